@@ -1,0 +1,85 @@
+# One place for what every target of the suite shares: warnings, Qt strictness,
+# the precompiled header and the program folder layout.
+
+set(VELMORA_PCH_CORE "${CMAKE_CURRENT_LIST_DIR}/pch_core.h")
+set(VELMORA_PCH_WIDGETS "${CMAKE_CURRENT_LIST_DIR}/pch_widgets.h")
+
+function(velmora_setup_target target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    target_compile_definitions(${target} PRIVATE
+        QT_RESTRICTED_CAST_FROM_ASCII
+        QT_NO_CAST_TO_ASCII
+        QT_NO_CAST_FROM_BYTEARRAY
+        QT_NO_URL_CAST_FROM_STRING
+        QT_USE_QSTRINGBUILDER
+        QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+        QT_NO_FOREACH)
+endfunction()
+
+function(velmora_use_pch target)
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    if("Qt6::Widgets" IN_LIST libs)
+        target_precompile_headers(${target} PRIVATE "${VELMORA_PCH_WIDGETS}")
+    else()
+        target_precompile_headers(${target} PRIVATE "${VELMORA_PCH_CORE}")
+    endif()
+endfunction()
+
+# velmora_library(name SOURCES ... PUBLIC_LIBS ... PRIVATE_LIBS ...)
+# Headers are included with their folder: #include "foundation/texts.h".
+function(velmora_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    velmora_setup_target(${name})
+    velmora_use_pch(${name})
+endfunction()
+
+# velmora_program(name SUBFOLDER dir VERSION x.y.z.w SOURCES ... LIBS ...)
+# SUBFOLDER is relative to the program folder ("" for the launcher itself).
+function(velmora_program name)
+    cmake_parse_arguments(ARG "" "SUBFOLDER;VERSION" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    velmora_setup_target(${name})
+    if(ARG_VERSION)
+        target_compile_definitions(${name} PRIVATE VELMORA_PROGRAM_VERSION="${ARG_VERSION}")
+    endif()
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY "${VELMORA_PROGRAM_DIR}/${ARG_SUBFOLDER}")
+    install(TARGETS ${name} RUNTIME DESTINATION "${VELMORA_INSTALL_DIR}/${ARG_SUBFOLDER}")
+    set(target_path "${CMAKE_INSTALL_PREFIX}/${VELMORA_INSTALL_DIR}/${ARG_SUBFOLDER}/${name}")
+    install(CODE "
+        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+        file(CREATE_LINK \"${target_path}\"
+             \"\$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\" SYMBOLIC)")
+endfunction()
+
+# velmora_test(name SOURCES ... LIBS ... [GUI] [X11])
+# GUI suites run on the offscreen platform, X11 suites on the display that
+# the test command's xvfb-run provides.
+function(velmora_test name)
+    cmake_parse_arguments(ARG "GUI;X11" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    if(ARG_GUI OR ARG_X11)
+        target_link_libraries(${name} PRIVATE velmora_testmain_gui)
+    else()
+        target_link_libraries(${name} PRIVATE velmora_testmain_core)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    velmora_setup_target(${name})
+    velmora_use_pch(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_X11)
+        set(platform xcb)
+    else()
+        set(platform offscreen)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=${platform};VELMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;VELMORA_PROGRAM_DIR=${VELMORA_PROGRAM_DIR}")
+endfunction()

@@ -1,0 +1,70 @@
+#include "scriptedinteraction.h"
+
+ScriptedInteraction::ScriptedInteraction()
+{
+    setInteraction(this);
+}
+
+ScriptedInteraction::~ScriptedInteraction()
+{
+    setInteraction(nullptr);
+}
+
+Interaction::Button ScriptedInteraction::message(const QString &text, DialogType type,
+                                                 Buttons buttons)
+{
+    messages.append({text, type, buttons});
+    if (!buttonAnswers.isEmpty())
+        return buttonAnswers.dequeue();
+    if (buttons & No)
+        return No;
+    if (buttons & Cancel)
+        return Cancel;
+    return Ok;
+}
+
+bool ScriptedInteraction::inputText(const QString &, const QString &prompt, QString &value)
+{
+    inputPrompts.append(prompt);
+    if (inputAnswers.isEmpty())
+        return false;
+    const QString answer = inputAnswers.dequeue();
+    if (answer.isNull())
+        return false;
+    value = answer;
+    return true;
+}
+
+QString ScriptedInteraction::openFileName(const FileDialog &dialog)
+{
+    fileDialogs.append(dialog);
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QStringList ScriptedInteraction::openFileNames(const FileDialog &dialog)
+{
+    const QString name = openFileName(dialog);
+    return name.isEmpty() ? QStringList() : QStringList{name};
+}
+
+QString ScriptedInteraction::saveFileName(const FileDialog &dialog)
+{
+    return openFileName(dialog);
+}
+
+QString ScriptedInteraction::folderName(const QString &caption, const QString &folder)
+{
+    return openFileName({caption, folder, QString(), QString()});
+}
+
+bool ScriptedInteraction::chooseFont(QFont &)
+{
+    ++fontDialogs;
+    return false;
+}
+
+bool ScriptedInteraction::choosePrinter(QPrinter &)
+{
+    ++printDialogs;
+    return false;
+}

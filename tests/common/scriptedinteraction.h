@@ -1,0 +1,47 @@
+#pragma once
+
+#include "foundation/interaction.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+// Records every exchange and answers from queues; an empty queue gives the
+// answer a user who cancels would give.
+class ScriptedInteraction final : public Interaction
+{
+public:
+    struct Shown
+    {
+        QString text;
+        DialogType type;
+        Buttons buttons;
+    };
+
+    ScriptedInteraction();
+    ~ScriptedInteraction() override;
+
+    QList<Shown> messages;
+    QQueue<Button> buttonAnswers;
+    QQueue<QString> inputAnswers;    // a null QString cancels the input box
+    QQueue<QString> fileAnswers;     // for open, save and folder dialogs
+    QStringList inputPrompts;
+    QList<FileDialog> fileDialogs;
+    int fontDialogs = 0;
+    int printDialogs = 0;
+    QString clipboard;
+
+    Button message(const QString &text, DialogType type, Buttons buttons) override;
+    bool inputText(const QString &caption, const QString &prompt, QString &value) override;
+    QString openFileName(const FileDialog &dialog) override;
+    QStringList openFileNames(const FileDialog &dialog) override;
+    QString saveFileName(const FileDialog &dialog) override;
+    QString folderName(const QString &caption, const QString &folder) override;
+    bool chooseFont(QFont &font) override;
+    bool choosePrinter(QPrinter &printer) override;
+    QString clipboardText() override { return clipboard; }
+    void setClipboardText(const QString &text) override { clipboard = text; }
+
+    // The text of the last message shown, empty when none was.
+    QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+};

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Velmora
+# need, when they are missing. Safe to run again: it installs nothing twice.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-webengine-dev libgl-dev
+    libsqlite3-dev libxcb1-dev libxlsxwriter-dev
+    libgtest-dev libgmock-dev
+    # run time
+    libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-psql libqt6sql6-odbc
+    qt6-image-formats-plugins fonts-dejavu-core fonts-liberation2 xdg-utils
+    # tests
+    sqlite3 xvfb xauth x11-apps x11-utils xterm poppler-utils
+    mariadb-server mariadb-client
+    clang libclang-rt-14-dev
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
