@@ -249,6 +249,8 @@ void SqliteEngine::open()
         throw DatabaseError(
             QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(m_fileName, message));
     }
+    if (m_exclusive)
+        sqlite3_exec(db, "pragma locking_mode = exclusive", nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "velmora_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
                                nullptr, nullptr, nullptr);
     m_db = db;
