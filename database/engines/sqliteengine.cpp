@@ -1,6 +1,7 @@
 #include "database/engines/sqliteengine.h"
 
 #include "database/engines/jetsyntax.h"
+#include "foundation/filetypes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,10 +30,7 @@ QString sqliteMessage(sqlite3 *db)
 bool isJetFile(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(12);
-    return head.startsWith(QByteArrayView("\x00\x01\x00\x00Standard", 12));
+    return file.open(QIODevice::ReadOnly) && SniffFileType(file.read(16)) == u"mdb";
 }
 
 void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
