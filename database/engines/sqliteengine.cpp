@@ -439,8 +439,10 @@ void SqliteEngine::addPrimaryKey(const QString &indexName, const QString &table,
         while (master->next())
             dependents.append(master->value(0).toString());
     }
-    const qsizetype close = createSql.lastIndexOf(u')');
-    if (close < 0)
+    qsizetype close = createSql.lastIndexOf(u')');
+    while (close > 0 && createSql.at(close - 1).isSpace())
+        --close;
+    if (close <= 0)
         throw DatabaseError(QStringLiteral("Die Tabelle \"%1\" kann keinen Primärschlüssel erhalten.").arg(table));
     QStringList quoted;
     for (const QString &field : fields)
