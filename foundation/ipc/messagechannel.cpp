@@ -3,6 +3,8 @@
 #include "foundation/ipc/messagereceiver.h"
 #include "foundation/ipc/x11connection.h"
 
+#include <QtEndian>
+
 namespace {
 
 constexpr const char *messageAtomName = "_VELMORA_MESSAGE";
@@ -71,8 +73,11 @@ qint32 MessageChannel::deliver(WId target, WindowMessage &message, int timeoutMs
     quint32 data[5] = {message.message, quint32(message.wParam), quint32(message.lParam),
                        nextSerial(), sender};
     if (WindowMessage::carriesText(message.message)) {
+        QByteArray tagged(4, '\0');
+        qToLittleEndian<quint32>(data[SerialSlot], tagged.data());
+        tagged += message.data;
         xcb_change_property(x->handle(), XCB_PROP_MODE_REPLACE, sender, payload, payload, 8,
-                            quint32(message.data.size()), message.data.constData());
+                            quint32(tagged.size()), tagged.constData());
         data[addressSlot(message.message)] = payload;
     }
 
@@ -110,7 +115,15 @@ bool MessageChannel::decode(X11Connection &x, const xcb_client_message_event_t &
     if (WindowMessage::carriesText(message.message)) {
         const int slot = addressSlot(message.message);
         const xcb_atom_t property = event.data.data32[slot];
-        message.data = x.property(event.data.data32[SenderSlot], property, property, true);
+        const xcb_window_t sender = event.data.data32[SenderSlot];
+        // The property is tagged with the serial: after a time-out the sender
+        // may already have put the next message's text there.
+        const QByteArray tagged = x.property(sender, property, property);
+        if (tagged.size() >= 4
+            && qFromLittleEndian<quint32>(tagged.constData()) == event.data.data32[SerialSlot]) {
+            xcb_delete_property(x.handle(), sender, property);
+            message.data = tagged.mid(4);
+        }
         if (slot == WParamSlot)
             message.wParam = 0;
         else

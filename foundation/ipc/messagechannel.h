@@ -9,14 +9,15 @@
 class X11Connection;
 
 // The synchronous window-message channel on X11. The sender writes a text's
-// bytes as a property on a window of its own (so two senders never overwrite
+// bytes, behind the message's serial, as a property on a window of its own (so two senders never overwrite
 // each other), sends the target a client message
 //     message number, wParam, lParam, serial, sender window
 // in which the slot that carries an address or atom on Windows (lParam for
 // copy-data, wParam for the text messages) holds the property's atom, and
 // waits on its private connection for the reply with the same serial, the
 // target's destruction or the time-out. The receiver reads and deletes the
-// property and replies with its result. Windows that take part carry the
+// property and replies with its result; a message whose text is no longer
+// there was given up by its sender and is dropped. Windows that take part carry the
 // receiver mark, so a send to any other window returns 0 at once.
 class MessageChannel
 {

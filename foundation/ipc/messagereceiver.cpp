@@ -87,6 +87,10 @@ bool MessageReceiver::nativeEventFilter(const QByteArray &eventType, void *messa
     WindowMessage windowMessage;
     if (!MessageChannel::decode(*x, clientMessage, windowMessage))
         return false;
+    // A text whose property is gone was given up by its sender after the
+    // time-out; nobody waits for the answer.
+    if (WindowMessage::carriesText(windowMessage.message) && windowMessage.data.isEmpty())
+        return true;
     MessageChannel::reply(*x, clientMessage, handle(windowMessage));
     return true;
 }

@@ -22,8 +22,10 @@ bool processRuns(quint32 pid)
     return state != 'T' && state != 't' && state != 'Z' && state != 'X';
 }
 
-// The ping goes to the client; its answer is sent to the root with the
-// substructure masks, so the private connection listens on the root.
+// The ping goes to the client; the answer is sent to the root, by Qt with
+// the structure-notify mask, by most other toolkits with substructure-notify,
+// and always with substructure-redirect, which only the window manager may
+// select; so the private connection listens to both notify masks on the root.
 bool answersPing(X11Connection &x, xcb_window_t window, int timeoutMs)
 {
     const xcb_atom_t protocols = x.atom("WM_PROTOCOLS");
@@ -31,7 +33,7 @@ bool answersPing(X11Connection &x, xcb_window_t window, int timeoutMs)
     static quint32 stamp = 0;
     const quint32 token = ++stamp;
     x.drain();
-    x.selectEvents(x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    x.selectEvents(x.root(), XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     x.selectEvents(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     const quint32 data[5] = {ping, token, window, 0, 0};
     bool answered = false;

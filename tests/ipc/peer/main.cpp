@@ -69,8 +69,8 @@ int main(int argc, char **argv)
                      [](const WindowMessage &message, const QString &text) {
                          const qint64 byteCount = message.message == WindowMessage::CopyData
                                  && message.data.size() >= 8
-                             ? qFromLittleEndian<quint32>(message.data.constData() + 4)
-                             : -1;
+                             ? qint64(qFromLittleEndian<quint32>(message.data.constData() + 4))
+                             : qint64(-1);
                          report("message " + QByteArray::number(message.message) + ' '
                                 + QByteArray::number(message.wParam) + ' '
                                 + QByteArray::number(message.lParam) + ' '
