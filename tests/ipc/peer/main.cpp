@@ -1,6 +1,8 @@
 // A small Qt program for the tests to find, dock, probe and message: it
 // reports what happens to it on stdout, one line per event.
 #include "foundation/ipc/messagereceiver.h"
+#include "foundation/ipc/windowdock.h"
+#include "foundation/ipc/windowfinder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,6 +56,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("class"), QString(), QStringLiteral("class")});
     parser.addOption({QStringLiteral("title"), QString(), QStringLiteral("title")});
     parser.addOption({QStringLiteral("no-window"), QString()});
+    parser.addOption({QStringLiteral("dock"), QString(), QStringLiteral("title")});
     parser.process(app);
 
     if (parser.isSet(QStringLiteral("no-window"))) {
@@ -79,5 +82,13 @@ int main(int argc, char **argv)
                      });
     window.show();
     report("ready " + QByteArray::number(window.winId()));
+
+    // As a host: docks another program's window into itself.
+    WindowDock dock(&window);
+    if (parser.isSet(QStringLiteral("dock"))) {
+        const WId guest =
+            waitForTopLevelWindow(WindowSpec(QString(), parser.value(QStringLiteral("dock"))), 30);
+        report("docked " + QByteArray::number(dock.dock(guest) ? guest : 0));
+    }
     return app.exec();
 }
