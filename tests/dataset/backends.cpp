@@ -1,0 +1,89 @@
+#include "backends.h"
+
+#include "database/dataset/memtable.h"
+
+namespace {
+
+void fill(DataSet &dataSet, const QList<TestRow> &rows)
+{
+    for (const TestRow &row : rows) {
+        dataSet.append();
+        dataSet.fieldByName(QStringLiteral("Name"))->setValue(row.name);
+        dataSet.fieldByName(QStringLiteral("City"))->setValue(row.city);
+        dataSet.fieldByName(QStringLiteral("Amount"))->setValue(row.amount);
+        if (!row.born.isEmpty())
+            dataSet.fieldByName(QStringLiteral("Born"))->setValue(QDate::fromString(row.born, Qt::ISODate));
+        dataSet.fieldByName(QStringLiteral("Active"))->setValue(row.active);
+        dataSet.post();
+    }
+    dataSet.first();
+}
+
+class MemBackend final : public Backend
+{
+public:
+    QString name() const override { return QStringLiteral("MemTable"); }
+
+    std::unique_ptr<DataSet> create(const QList<TestRow> &rows) override
+    {
+        auto table = std::make_unique<MemTable>();
+        table->addFieldDef(QStringLiteral("Id"), FieldType::AutoInc);
+        table->addFieldDef(QStringLiteral("Name"), FieldType::String, 30, true);
+        table->addFieldDef(QStringLiteral("City"), FieldType::String, 30);
+        table->addFieldDef(QStringLiteral("Amount"), FieldType::Float);
+        table->addFieldDef(QStringLiteral("Born"), FieldType::Date);
+        table->addFieldDef(QStringLiteral("Active"), FieldType::Boolean);
+        table->createDataSet();
+        fill(*table, rows);
+        m_table = table.get();
+        return table;
+    }
+
+    QStringList storedNames() override
+    {
+        const QString sort = m_table->sortFields();
+        const bool filtered = m_table->isFiltered();
+        m_table->setFiltered(false);
+        m_table->setSortFields(QString());
+        QStringList result = names(*m_table);
+        m_table->setSortFields(sort);
+        m_table->setFiltered(filtered);
+        return result;
+    }
+
+private:
+    MemTable *m_table = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeBackend(const QString &name)
+{
+    if (name == QLatin1String("MemTable"))
+        return std::make_unique<MemBackend>();
+    return nullptr;
+}
+
+QStringList backendNames()
+{
+    return {QStringLiteral("MemTable")};
+}
+
+QList<TestRow> sampleRows()
+{
+    return {
+        {QStringLiteral("Müller"), QStringLiteral("Zürich"), 12.5, QStringLiteral("1970-03-05"), true},
+        {QStringLiteral("Bauer"), QStringLiteral("Bern"), 3, QString(), false},
+        {QStringLiteral("Özdemir"), QStringLiteral("Basel"), 100.25, QStringLiteral("1985-12-24"), true},
+        {QStringLiteral("meier"), QStringLiteral("zürich"), 0, QStringLiteral("2001-07-01"), false},
+        {QStringLiteral("Äbi"), QStringLiteral("Luzern"), -7.75, QStringLiteral("1999-01-31"), true},
+    };
+}
+
+QStringList names(DataSet &dataSet)
+{
+    QStringList result;
+    for (dataSet.first(); !dataSet.eof(); dataSet.next())
+        result.append(dataSet.fieldByName(QStringLiteral("Name"))->displayText());
+    return result;
+}
