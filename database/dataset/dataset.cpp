@@ -392,6 +392,7 @@ void DataSet::refresh()
 {
     requireActive();
     checkBrowseMode();
+    refreshData();
     reloadKeepingRecord();
 }
 

@@ -108,6 +108,13 @@ public:
     // Sort: field names separated by ";" or ","; empty for the natural order.
     QString sortFields() const { return m_sortFields; }
     void setSortFields(const QString &fields);
+    struct SortKey
+    {
+        int field;
+        bool descending;
+    };
+    // The fields of sortFields() ("Name;City DESC"); raises DatabaseError for unknown names.
+    QVector<SortKey> sortKeys() const;
 
     // Signals are held back while the counter is above 0; the last
     // EnableControls announces one data change.
@@ -146,6 +153,8 @@ protected:
     virtual void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
     virtual void deleteRow(int row) = 0;
     virtual bool storageCanModify() const { return true; }
+    // Re-reads what refresh() must see anew before the rows are rebuilt.
+    virtual void refreshData() {}
     // A search over the rows; the default reads them one by one.
     virtual int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options);
 
@@ -153,13 +162,6 @@ protected:
     void clearFields();
     // The compiled filter when filtered and the text is not empty, else null.
     RecordFilter *activeFilter() const { return m_filter.get(); }
-    struct SortKey
-    {
-        int field;
-        bool descending;
-    };
-    // The fields of sortFields() ("Name;City DESC"); raises DatabaseError for unknown names.
-    QVector<SortKey> sortKeys() const;
     // The record value defaults of a new record.
     virtual QVector<QVariant> newRecordValues() const;
 

@@ -1,7 +1,6 @@
 #include "database/dataset/memtable.h"
 
 #include "database/engines/databaseerror.h"
-#include "database/dataset/singleconditionfilter.h"
 
 #include <algorithm>
 
@@ -52,9 +51,7 @@ void MemTable::createDataSet()
 
 void MemTable::emptyDataSet()
 {
-    m_records.clear();
-    m_order.clear();
-    m_rows.clear();
+    m_store.clear();
     m_nextAutoInc.clear();
     if (isActive()) {
         cancel();
@@ -76,52 +73,26 @@ void MemTable::openData()
 
 void MemTable::closeData()
 {
-    m_rows.clear();
-}
-
-bool MemTable::visible(const QVector<QVariant> &values) const
-{
-    const RecordFilter *filter = activeFilter();
-    return !filter || filter->matches(values);
 }
 
 void MemTable::reloadRows()
 {
-    m_rows.clear();
-    for (const qint64 id : std::as_const(m_order)) {
-        if (visible(m_records.value(id)))
-            m_rows.append(id);
-    }
-    const QVector<SortKey> keys = sortKeys();
-    if (keys.isEmpty())
-        return;
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](qint64 a, qint64 b) {
-        const QVector<QVariant> &left = m_records[a];
-        const QVector<QVariant> &right = m_records[b];
-        for (const SortKey &key : keys) {
-            const int order = compareValues(left.at(key.field), right.at(key.field));
-            if (order != 0)
-                return key.descending ? order > 0 : order < 0;
-        }
-        return false;
-    });
+    m_store.arrange(activeFilter(), sortKeys());
 }
 
 QVector<QVariant> MemTable::rowValues(int row)
 {
-    return m_records.value(m_rows.at(row));
+    return m_store.values(row);
 }
 
 QVariant MemTable::rowKey(int row) const
 {
-    return m_rows.at(row);
+    return m_store.id(row);
 }
 
 int MemTable::rowOfKey(const QVariant &key) const
 {
-    bool ok = false;
-    const qint64 id = key.toLongLong(&ok);
-    return ok ? static_cast<int>(m_rows.indexOf(id)) : -1;
+    return m_store.rowOfKey(key);
 }
 
 int MemTable::insertRow(int before, QVector<QVariant> &values)
@@ -130,38 +101,21 @@ int MemTable::insertRow(int before, QVector<QVariant> &values)
         if (field(i)->type() != FieldType::AutoInc)
             continue;
         qint64 &next = m_nextAutoInc[i];
-        if (values[i].isNull()) {
-            next = std::max<qint64>(next, 1);
+        next = std::max<qint64>(next, 1);
+        if (values[i].isNull())
             values[i] = next++;
-        } else {
+        else
             next = std::max(next, values[i].toLongLong() + 1);
-        }
     }
-    const qint64 id = m_nextId++;
-    m_records.insert(id, values);
-    if (before < m_rows.size()) {
-        const qint64 anchor = m_rows.at(before);
-        m_order.insert(m_order.indexOf(anchor), id);
-        m_rows.insert(before, id);
-        return before;
-    }
-    m_order.append(id);
-    m_rows.append(id);
-    return static_cast<int>(m_rows.size()) - 1;
+    return m_store.insert(before, values);
 }
 
 void MemTable::updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed)
 {
-    QVector<QVariant> &stored = m_records[m_rows.at(row)];
-    for (int i = 0; i < values.size(); ++i) {
-        if (changed.at(i))
-            stored[i] = values.at(i);
-    }
+    m_store.update(row, values, changed);
 }
 
 void MemTable::deleteRow(int row)
 {
-    const qint64 id = m_rows.takeAt(row);
-    m_order.removeOne(id);
-    m_records.remove(id);
+    m_store.remove(row);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/dataset/dataset.h"
+#include "database/dataset/rowstore.h"
 
 #include <QHash>
 
@@ -39,7 +40,7 @@ protected:
     void openData() override;
     void closeData() override;
     void reloadRows() override;
-    int rowCount() const override { return m_rows.size(); }
+    int rowCount() const override { return m_store.rowCount(); }
     QVector<QVariant> rowValues(int row) override;
     QVariant rowKey(int row) const override;
     int rowOfKey(const QVariant &key) const override;
@@ -49,12 +50,8 @@ protected:
 
 private:
     void requireClosed() const;
-    bool visible(const QVector<QVariant> &values) const;
 
     QList<FieldDef> m_defs;
-    QHash<qint64, QVector<QVariant>> m_records;
-    QVector<qint64> m_order;   // every record id in natural order
-    QVector<qint64> m_rows;    // the ids shown, in filter and sort order
-    qint64 m_nextId = 1;
-    QHash<int, qint64> m_nextAutoInc;
+    RowStore m_store;
+    QHash<int, qint64> m_nextAutoInc;   // by field index
 };

@@ -8,6 +8,7 @@
 #include <memory>
 
 class DataSet;
+class Engine;
 
 // A compiled filter text. One object serves both ways of filtering so that
 // they give the same records: matches() evaluates a record in memory, and
@@ -25,10 +26,9 @@ public:
     virtual QVector<int> fields() const = 0;
     // values holds one entry per field of the dataset.
     virtual bool matches(const QVector<QVariant> &values) const = 0;
-    // quoteName quotes a field name for the engine; parameters receive the
-    // values of the "?" placeholders in order.
-    virtual QString sqlCondition(const std::function<QString(const QString &)> &quoteName,
-                                 QVariantList &parameters) const = 0;
+    // The condition for engine's dialect; parameters receive the values of
+    // the "?" placeholders in order.
+    virtual QString sqlCondition(const Engine &engine, QVariantList &parameters) const = 0;
 };
 
 // Turns a filter text into a RecordFilter; raises DatabaseError for a text

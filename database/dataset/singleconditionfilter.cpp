@@ -3,6 +3,7 @@
 #include "database/engines/databaseerror.h"
 #include "database/dataset/dataset.h"
 #include "database/dataset/field.h"
+#include "database/engines/engine.h"
 
 #include <QRegularExpression>
 
@@ -170,14 +171,9 @@ bool SingleConditionFilter::matches(const QVector<QVariant> &values) const
     return compares(typedCompare(value, m_bound));
 }
 
-QString SingleConditionFilter::sqlCondition(const std::function<QString(const QString &)> &quoteName,
-                                            QVariantList &parameters) const
+QString SingleConditionFilter::sqlCondition(const Engine &engine, QVariantList &parameters) const
 {
-    // Text comparisons must fold umlauts, which the engines' own collations
-    // do not agree on; they are evaluated in memory instead.
-    if (!m_bound.isNull() && (m_operator == Operator::Like || m_bound.userType() == QMetaType::QString))
-        return QString();
-    const QString name = quoteName(m_fieldName);
+    const QString name = engine.quoteName(m_fieldName);
     if (m_bound.isNull()) {
         if (m_operator == Operator::Equal || m_operator == Operator::Like)
             return name + QLatin1String(" IS NULL");
@@ -185,7 +181,20 @@ QString SingleConditionFilter::sqlCondition(const std::function<QString(const QS
             return name + QLatin1String(" IS NOT NULL");
         return QStringLiteral("1=0");
     }
+    const bool textual = isStringType(m_fieldType) || isMemoType(m_fieldType);
+    if (m_operator == Operator::Like) {
+        // A pattern over a number or date reads its display text; only memory can do that.
+        if (!textual)
+            return QString();
+        QString pattern = m_bound.toString();
+        pattern.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), QLatin1Char('_'));
+        parameters.append(pattern);
+        return engine.foldExpression(name) + QLatin1String(" LIKE ") + engine.foldExpression(QStringLiteral("?"));
+    }
     static const char *const operators[] = {"=", "<>", "<", "<=", ">", ">="};
+    const QString op = QLatin1Char(' ') + QLatin1String(operators[static_cast<int>(m_operator)]) + QLatin1Char(' ');
     parameters.append(m_bound);
-    return name + QLatin1Char(' ') + QLatin1String(operators[static_cast<int>(m_operator)]) + QLatin1String(" ?");
+    if (textual)
+        return engine.foldExpression(name) + op + engine.foldExpression(QStringLiteral("?"));
+    return name + op + QLatin1Char('?');
 }

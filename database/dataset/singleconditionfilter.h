@@ -14,8 +14,7 @@ public:
     void bind(const DataSet &dataSet) override;
     QVector<int> fields() const override { return {m_fieldIndex}; }
     bool matches(const QVector<QVariant> &values) const override;
-    QString sqlCondition(const std::function<QString(const QString &)> &quoteName,
-                         QVariantList &parameters) const override;
+    QString sqlCondition(const Engine &engine, QVariantList &parameters) const override;
 
 private:
     bool compares(int order) const;

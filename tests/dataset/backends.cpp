@@ -1,6 +1,10 @@
 #include "backends.h"
 
 #include "database/dataset/memtable.h"
+#include "database/dataset/sqltable.h"
+#include "database/engines/sqliteengine.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -55,18 +59,77 @@ private:
     MemTable *m_table = nullptr;
 };
 
+// A table of an engine, created fresh for every dataset.
+class EngineBackend : public Backend
+{
+public:
+    std::unique_ptr<DataSet> create(const QList<TestRow> &rows) override
+    {
+        Engine &db = engine();
+        if (db.hasTable(QStringLiteral("Person")))
+            db.exec(QStringLiteral("DROP TABLE Person"));
+        db.exec(createStatement());
+        auto table = std::make_unique<SqlTable>(&db, QStringLiteral("Person"));
+        table->open();
+        fill(*table, rows);
+        return table;
+    }
+
+    QStringList storedNames() override
+    {
+        QStringList result;
+        const std::unique_ptr<Cursor> cursor = engine().query(QStringLiteral("SELECT Name FROM Person ORDER BY Id"));
+        while (cursor->next())
+            result.append(cursor->value(0).toString());
+        return result;
+    }
+
+protected:
+    virtual Engine &engine() = 0;
+    virtual QString createStatement() const = 0;
+};
+
+class SqliteBackend final : public EngineBackend
+{
+public:
+    QString name() const override { return QStringLiteral("SQLite"); }
+
+protected:
+    Engine &engine() override
+    {
+        if (!m_engine) {
+            m_engine = std::make_unique<SqliteEngine>(m_folder.filePath(QStringLiteral("test.db")),
+                                                      SqliteEngine::OpenMode::CreateFile);
+            m_engine->open();
+        }
+        return *m_engine;
+    }
+
+    QString createStatement() const override
+    {
+        return QStringLiteral("CREATE TABLE Person (Id integer primary key autoincrement, Name varchar(30) not null, "
+                              "City varchar(30), Amount double, Born date, Active logical)");
+    }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<SqliteEngine> m_engine;
+};
+
 } // namespace
 
 std::unique_ptr<Backend> makeBackend(const QString &name)
 {
     if (name == QLatin1String("MemTable"))
         return std::make_unique<MemBackend>();
+    if (name == QLatin1String("SQLite"))
+        return std::make_unique<SqliteBackend>();
     return nullptr;
 }
 
 QStringList backendNames()
 {
-    return {QStringLiteral("MemTable")};
+    return {QStringLiteral("MemTable"), QStringLiteral("SQLite")};
 }
 
 QList<TestRow> sampleRows()
