@@ -1,6 +1,7 @@
 #include "database/engines/sqliteengine.h"
 
 #include "database/engines/jetsyntax.h"
+#include "foundation/filetypes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,10 +30,7 @@ QString sqliteMessage(sqlite3 *db)
 bool isJetFile(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(12);
-    return head.startsWith(QByteArrayView("\x00\x01\x00\x00Standard", 12));
+    return file.open(QIODevice::ReadOnly) && SniffFileType(file.read(16)) == u"mdb";
 }
 
 void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
@@ -249,6 +247,8 @@ void SqliteEngine::open()
         throw DatabaseError(
             QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(m_fileName, message));
     }
+    if (m_exclusive)
+        sqlite3_exec(db, "pragma locking_mode = exclusive", nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "velmora_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
                                nullptr, nullptr, nullptr);
     m_db = db;

@@ -21,6 +21,8 @@ public:
     ~SqliteEngine() override;
 
     QString fileName() const { return m_fileName; }
+    // Keeps other programs out of the file while open; set before open().
+    void setExclusive(bool exclusive) { m_exclusive = exclusive; }
     // The native handle while open, for registering functions.
     sqlite3 *handle() const { return m_db; }
 
@@ -55,5 +57,6 @@ private:
 
     QString m_fileName;
     OpenMode m_mode;
+    bool m_exclusive = false;
     sqlite3 *m_db = nullptr;
 };
