@@ -5,6 +5,16 @@
 
 #include <QRegularExpression>
 
+ControlsDisabled::ControlsDisabled(DataSet &dataSet) : m_dataSet(dataSet)
+{
+    m_dataSet.disableControls();
+}
+
+ControlsDisabled::~ControlsDisabled()
+{
+    m_dataSet.enableControls();
+}
+
 DataSet::DataSet(QObject *parent) : QObject(parent)
 {
 }
@@ -228,7 +238,7 @@ bool DataSet::locate(const QString &keyFields, const QVariantList &values, int o
     return true;
 }
 
-static bool locateMatches(const QVariant &value, const QVariant &wanted, int options)
+bool DataSet::locateMatches(const QVariant &value, const QVariant &wanted, int options)
 {
     const bool valueNull = value.isNull() || !value.isValid();
     const bool wantedNull = wanted.isNull() || !wanted.isValid();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/dataset/field.h"
+#include "database/engines/databaseerror.h"
 #include "database/dataset/recordfilter.h"
 
 #include <QObject>
@@ -12,6 +13,21 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class DataSet;
+
+// Holds a dataset's signals back for the lifetime of the guard.
+class ControlsDisabled
+{
+public:
+    explicit ControlsDisabled(DataSet &dataSet);
+    ~ControlsDisabled();
+    ControlsDisabled(const ControlsDisabled &) = delete;
+    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
+
+private:
+    DataSet &m_dataSet;
+};
 
 // A cursor over the records of a table, query or in-memory table.
 //
@@ -157,6 +173,8 @@ protected:
     virtual void refreshData() {}
     // A search over the rows; the default reads them one by one.
     virtual int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options);
+    // Whether a field value answers a Locate value under options.
+    static bool locateMatches(const QVariant &value, const QVariant &wanted, int options);
 
     Field *addField(const QString &name, FieldType type, int size = 0);
     void clearFields();

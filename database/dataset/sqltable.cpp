@@ -179,11 +179,15 @@ void SqlTable::deleteRow(int row)
 
 int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options)
 {
+    // The engine narrows the candidates (its collation may ignore letter
+    // case where the search must not); the values decide.
+    QStringList columns;
     QStringList conditions;
     QVariantList parameters;
     for (int i = 0; i < fieldIndexes.size(); ++i) {
         const Field *searched = field(fieldIndexes.at(i));
         const QString name = m_engine->quoteName(searched->name());
+        columns.append(name);
         const QVariant &value = values.at(i);
         if (value.isNull() || !value.isValid()) {
             conditions.append(name + QLatin1String(" IS NULL"));
@@ -191,10 +195,7 @@ int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &valu
         }
         const bool textual = value.userType() == QMetaType::QString;
         const bool folded = textual && (options & CaseInsensitive);
-        QString column = folded ? m_engine->foldExpression(name) : name;
-        // MySQL's collations ignore letter case; an exact search must not.
-        if (textual && !folded && m_engine->dialect() == EngineDialect::MySql)
-            column = QLatin1String("BINARY ") + column;
+        const QString column = folded ? m_engine->foldExpression(name) : name;
         const QString mark = folded ? m_engine->foldExpression(QStringLiteral("?")) : QStringLiteral("?");
         if (textual && (options & PartialKey)) {
             conditions.append(QLatin1String("substr(") + column + QLatin1String(", 1, ?) = ") + mark);
@@ -205,12 +206,20 @@ int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &valu
         parameters.append(value);
     }
     const std::unique_ptr<Cursor> cursor = m_engine->query(
-        QLatin1String("SELECT ") + m_keyset->keyName() + QLatin1String(" FROM ") + m_engine->quoteName(m_tableName)
-            + QLatin1String(" WHERE ") + conditions.join(QLatin1String(" AND ")),
+        QLatin1String("SELECT ") + m_keyset->keyName() + QLatin1String(", ") + columns.join(QLatin1String(", "))
+            + QLatin1String(" FROM ") + m_engine->quoteName(m_tableName) + QLatin1String(" WHERE ")
+            + conditions.join(QLatin1String(" AND ")),
         parameters);
     QSet<QString> matching;
-    while (cursor->next())
-        matching.insert(cursor->value(0).toString());
+    while (cursor->next()) {
+        bool all = true;
+        for (int i = 0; i < fieldIndexes.size() && all; ++i) {
+            const QVariant stored = valueFromStorage(cursor->value(i + 1), field(fieldIndexes.at(i))->type());
+            all = locateMatches(stored, values.at(i), options);
+        }
+        if (all)
+            matching.insert(cursor->value(0).toString());
+    }
     if (matching.isEmpty())
         return -1;
     for (int row = 0; row < rowCount(); ++row) {

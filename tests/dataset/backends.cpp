@@ -1,7 +1,9 @@
 #include "backends.h"
 
 #include "database/dataset/memtable.h"
+#include "database/engines/databaseerror.h"
 #include "database/dataset/sqltable.h"
+#include "database/engines/enginefactory.h"
 #include "database/engines/sqliteengine.h"
 
 #include <QTemporaryDir>
@@ -63,13 +65,15 @@ private:
 class EngineBackend : public Backend
 {
 public:
+    explicit EngineBackend(const QString &table) : m_table(table) {}
+
     std::unique_ptr<DataSet> create(const QList<TestRow> &rows) override
     {
         Engine &db = engine();
-        if (db.hasTable(QStringLiteral("Person")))
-            db.exec(QStringLiteral("DROP TABLE Person"));
-        db.exec(createStatement());
-        auto table = std::make_unique<SqlTable>(&db, QStringLiteral("Person"));
+        if (db.hasTable(m_table))
+            db.exec(QStringLiteral("DROP TABLE ") + db.quoteName(m_table));
+        db.exec(createStatement().arg(db.quoteName(m_table)));
+        auto table = std::make_unique<SqlTable>(&db, m_table);
         table->open();
         fill(*table, rows);
         return table;
@@ -78,7 +82,8 @@ public:
     QStringList storedNames() override
     {
         QStringList result;
-        const std::unique_ptr<Cursor> cursor = engine().query(QStringLiteral("SELECT Name FROM Person ORDER BY Id"));
+        const std::unique_ptr<Cursor> cursor =
+            engine().query(QStringLiteral("SELECT Name FROM %1 ORDER BY Id").arg(engine().quoteName(m_table)));
         while (cursor->next())
             result.append(cursor->value(0).toString());
         return result;
@@ -86,12 +91,18 @@ public:
 
 protected:
     virtual Engine &engine() = 0;
+    // %1 is the quoted table name.
     virtual QString createStatement() const = 0;
+
+private:
+    QString m_table;
 };
 
 class SqliteBackend final : public EngineBackend
 {
 public:
+    using EngineBackend::EngineBackend;
+
     QString name() const override { return QStringLiteral("SQLite"); }
 
 protected:
@@ -107,7 +118,7 @@ protected:
 
     QString createStatement() const override
     {
-        return QStringLiteral("CREATE TABLE Person (Id integer primary key autoincrement, Name varchar(30) not null, "
+        return QStringLiteral("CREATE TABLE %1 (Id integer primary key autoincrement, Name varchar(30) not null, "
                               "City varchar(30), Amount double, Born date, Active logical)");
     }
 
@@ -116,20 +127,56 @@ private:
     std::unique_ptr<SqliteEngine> m_engine;
 };
 
+class MariaDbBackend final : public EngineBackend
+{
+public:
+    using EngineBackend::EngineBackend;
+
+    QString name() const override { return QStringLiteral("MariaDB"); }
+
+protected:
+    Engine &engine() override
+    {
+        if (!m_engine) {
+            const QString connection = qEnvironmentVariable("VELMORA_TEST_MYSQL");
+            if (connection.isEmpty())
+                throw DatabaseError(QStringLiteral("VELMORA_TEST_MYSQL is not set: no MariaDB server for the tests"));
+            m_engine = createEngine(connection);
+            m_engine->open();
+        }
+        return *m_engine;
+    }
+
+    QString createStatement() const override
+    {
+        return QStringLiteral("CREATE TABLE %1 (Id int(11) auto_increment primary key, Name varchar(30) not null, "
+                              "City varchar(30), Amount double, Born date, Active tinyint(1)) "
+                              "ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci");
+    }
+
+private:
+    std::unique_ptr<Engine> m_engine;
+};
+
 } // namespace
 
-std::unique_ptr<Backend> makeBackend(const QString &name)
+std::unique_ptr<Backend> makeBackend(const QString &name, const QString &table)
 {
     if (name == QLatin1String("MemTable"))
         return std::make_unique<MemBackend>();
     if (name == QLatin1String("SQLite"))
-        return std::make_unique<SqliteBackend>();
+        return std::make_unique<SqliteBackend>(table);
+    if (name == QLatin1String("MariaDB"))
+        return std::make_unique<MariaDbBackend>(table);
     return nullptr;
 }
 
 QStringList backendNames()
 {
-    return {QStringLiteral("MemTable"), QStringLiteral("SQLite")};
+    QStringList names = {QStringLiteral("MemTable"), QStringLiteral("SQLite")};
+    if (qEnvironmentVariableIsSet("VELMORA_TEST_MYSQL") || qEnvironmentVariable("CI") == QLatin1String("true"))
+        names.append(QStringLiteral("MariaDB"));
+    return names;
 }
 
 QList<TestRow> sampleRows()

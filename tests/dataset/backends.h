@@ -32,7 +32,11 @@ public:
     virtual QStringList storedNames() = 0;
 };
 
-std::unique_ptr<Backend> makeBackend(const QString &name);
+// table names the table, so that suites running at the same time on one
+// server keep apart.
+std::unique_ptr<Backend> makeBackend(const QString &name, const QString &table = QStringLiteral("Person"));
+// MemTable and SQLite always; MariaDB when the test command started a server
+// (VELMORA_TEST_MYSQL), and in CI, where a missing server must fail.
 QStringList backendNames();
 
 // Five rows with umlauts, a null date and mixed letter case.
