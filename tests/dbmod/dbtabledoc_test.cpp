@@ -65,7 +65,6 @@ TEST(DBTableDoc, PaddedDocumentPushesLongNamesRight)
 TEST(DBTableDoc, DatasetWithoutFieldsGivesOnlyTheTitleBlock)
 {
     MemTable empty;
-    empty.createDataSet();
     QStringList doc;
     EXPECT_EQ(DBTableDoc(empty, doc, QStringLiteral("doc")), 0);
     EXPECT_EQ(doc.size(), 4);
