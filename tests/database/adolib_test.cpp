@@ -1,4 +1,5 @@
 #include "database/adolib.h"
+#include "database/dataset/sqlquery.h"
 #include "database/dbx.h"
 #include "database/schemas.h"
 #include "foundation/folders.h"
@@ -133,6 +134,32 @@ TEST_F(OfficeFolder, MaxIdCountAndNames)
     Connection connection;
     bare.ADOOpen(&connection, path("bare.mdb"));
     EXPECT_EQ(bare.GetTableNames(), u"");
+}
+
+TEST_F(OfficeFolder, QueryOpenRunsTheStatementOnTheConnection)
+{
+    ScriptedInteraction scripted;
+    openSample();
+    m_lib.Log = 1;
+    m_lib.SqlChg = QStringList{QStringLiteral("#T#=T")};
+    ASSERT_TRUE(m_lib.QueryOpen(QStringLiteral("select Id, Name from #T# where Id > ? order by Id"), QStringLiteral("*"),
+                                {1}));
+    EXPECT_EQ(scripted.lastText(), u"select Id, Name from T where Id > ? order by Id");
+    EXPECT_EQ(m_lib.ADOQuery->recordCount(), 2);
+    EXPECT_EQ(m_lib.ADOQuery->fieldByName(QStringLiteral("Name"))->value().toString(), u"b");
+    EXPECT_THROW(m_lib.QueryOpen(QStringLiteral("select * from #T#")), DatabaseError);
+    EXPECT_FALSE(m_lib.ADOQuery->isActive());
+
+    SqlQuery own(m_connection.engine());
+    EXPECT_TRUE(m_lib.QueryOpen(&own, QStringLiteral("select count(*) as N from T")));
+    EXPECT_EQ(own.fieldByName(QStringLiteral("N"))->value().toInt(), 3);
+
+    // Closing the connection closes the module's query with it.
+    ASSERT_TRUE(m_lib.QueryOpen(QStringLiteral("select * from T")));
+    m_connection.close();
+    EXPECT_FALSE(m_lib.ADOQuery->isActive());
+    EXPECT_THROW(m_lib.QueryOpen(QStringLiteral("select * from T")), DatabaseError);
+    own.close();
 }
 
 TEST_F(OfficeFolder, StatementLog)
