@@ -86,7 +86,8 @@ std::unique_ptr<Engine> createEngine(const QString &connectionString, const QStr
         settings.dialect = driverIs(driver, {u"SQL Server", u"FreeTDS"}) ? EngineDialect::SqlServer : EngineDialect::Odbc;
         settings.database = connectionString;
     } else {
-        throw DatabaseError(QStringLiteral("Die Verbindung nennt weder eine Datenbankdatei noch einen Treiber."));
+        throw DatabaseError(QStringLiteral("Die Verbindung \"%1\" nennt weder eine Datenbankdatei noch einen Treiber.")
+                                .arg(ConnectionString::masked(connectionString)));
     }
     return std::make_unique<QtSqlEngine>(std::move(settings));
 }

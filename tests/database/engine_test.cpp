@@ -127,8 +127,31 @@ TEST_P(EngineContract, QuotedNamesAndInsertIds)
     EXPECT_TRUE(m_engine->columns(QStringLiteral("Auto Table")).first().autoIncrement);
 }
 
+TEST_P(EngineContract, FoldedComparisonIgnoresLetterCaseWithUmlauts)
+{
+    m_engine->exec(QStringLiteral("insert into Contract (Id, Name) values (1, ?), (2, ?), (3, ?)"),
+                   {QStringLiteral("Müller"), QStringLiteral("MÜLLER"), QStringLiteral("Mueller")});
+    const auto cursor = m_engine->query(QStringLiteral("select count(*) from Contract where ")
+                                            + m_engine->foldExpression(QStringLiteral("Name")) + QStringLiteral(" = ")
+                                            + m_engine->foldExpression(QStringLiteral("?")),
+                                        {QStringLiteral("mÜller")});
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0).toInt(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EngineContract, ::testing::Values("sqlite", "mariadb"),
                          [](const auto &info) { return std::string(info.param); });
+
+TEST(SqliteFilterFunctions, RegisteredOnEveryConnection)
+{
+    QTemporaryDir dir;
+    SqliteEngine engine(dir.filePath(QStringLiteral("f.db")), SqliteEngine::OpenMode::CreateFile);
+    engine.open();
+    const auto cursor = engine.query(QStringLiteral("select vlm_like(?, ?), ? = ? collate VLMNOCASE"),
+                                     {QStringLiteral("Ärger"), QStringLiteral("ä%"), QStringLiteral("ÖL"), QStringLiteral("öl")});
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->row(), (QVariantList{qint64(1), qint64(1)}));
+}
 
 TEST(EngineFactory, ConnectionStringsChooseTheEngine)
 {
@@ -164,7 +187,13 @@ TEST(EngineFactory, ConnectionStringsChooseTheEngine)
         SCOPED_TRACE(c.string);
         EXPECT_EQ(createEngine(QString::fromUtf8(c.string))->dialect(), c.dialect);
     }
-    EXPECT_THROW(createEngine(QStringLiteral("Server=h;Database=d;")), DatabaseError);
+    try {
+        createEngine(QStringLiteral("Server=h;Database=d;Pwd=geheim;"));
+        ADD_FAILURE() << "created";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.message(),
+                  u"Die Verbindung \"Server=h;Database=d;Pwd=***;\" nennt weder eine Datenbankdatei noch einen Treiber.");
+    }
 }
 
 TEST(EngineFactory, PasswordsStayOutOfMessages)
