@@ -219,3 +219,17 @@ TEST_F(SettingsStore, KilledWriteLeavesCompleteFile)
             << round << " payload of " << payload.size();
     }
 }
+
+TEST_F(SettingsStore, FullDiskLeavesOldFile)
+{
+    const QString file = m_dir.path() + "/full/test.ini"_L1;
+    const QByteArray oldContent = "[s]\r\npayload=alt\r\nend=1\r\n";
+    writeAll(file, oldContent);
+    QProcess writer;
+    writer.start(QStringLiteral(VELMORA_SETTINGS_WRITER), {file, u"full"_s});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    EXPECT_EQ(writer.exitCode(), 1);
+    EXPECT_TRUE(writer.readAllStandardError().contains("kann nicht gesichert werden"));
+    EXPECT_EQ(readAll(file), oldContent);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{u"test.ini"_s});
+}
