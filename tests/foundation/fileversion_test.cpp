@@ -19,6 +19,15 @@ TEST(ReadFileVersion, ProgramWithVersion)
     EXPECT_EQ(ReadNumericFileVersion(program), u"0.5.0.15"_s);
 }
 
+TEST(ReadFileVersion, ProgramsOfTheSuite)
+{
+    const QString folder = qEnvironmentVariable("VELMORA_PROGRAM_DIR");
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(ReadFileVersion(folder + "/velmora"_L1), u"0.1.0.2"_s);
+    EXPECT_EQ(ReadNumericFileVersion(folder + "/bin/editor"_L1), u"0.5.0.15"_s);
+    EXPECT_EQ(ReadNumericFileVersion(folder + "/bin/scrivane"_L1), u"0.5.0.15"_s);
+}
+
 TEST(ReadFileVersion, FilesWithoutVersion)
 {
     // The running test program carries none.
