@@ -2,6 +2,7 @@
 
 #include "foundation/error.h"
 #include "foundation/filetypes.h"
+#include "foundation/folders.h"
 #include "foundation/savefile.h"
 
 #include <QBuffer>
@@ -85,13 +86,6 @@ QByteArray encode(const QImage &image, const QString &format, int quality)
     return data;
 }
 
-QString withExtension(const QString &fileName, const QString &extension)
-{
-    const int slash = fileName.lastIndexOf(u'/');
-    const int dot = fileName.lastIndexOf(u'.');
-    return (dot > slash + 1 ? fileName.left(dot) : fileName) + extension;
-}
-
 void requireDrawable(const Picture &picture)
 {
     if (picture.isMetafile())
@@ -107,7 +101,7 @@ bool deliver(Picture &picture, const Picture &converted, const QString &fileName
     if (fileName.isEmpty())
         picture = converted;
     else
-        converted.save(withExtension(fileName, extension));
+        converted.save(ChangeFileExt(fileName, extension));
     return true;
 }
 
@@ -181,7 +175,7 @@ bool SaveAsBitmap(Picture &picture, const QString &fileName)
         if (fileName.isEmpty())
             return true;
         try {
-            picture.save(withExtension(fileName, u".bmp"_s));
+            picture.save(ChangeFileExt(fileName, u".bmp"_s));
         } catch (const VelmoraError &) {
             return false;
         }
