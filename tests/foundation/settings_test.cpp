@@ -105,6 +105,21 @@ TEST_F(SettingsStore, IniValuesWithDefaults)
     QFile::remove(other);
 }
 
+TEST_F(SettingsStore, WindowsFileKeepsItsCodePageAndLineEnds)
+{
+    writeAll(iniFile, "; von Windows\r\n[" + DefaultIniSection().toUtf8()
+                          + "]\r\nOrt=K\xF6ln\r\n\r\n[Andere]\r\nx=1\r\n");
+    EXPECT_EQ(ReadIniValue(QString(), u"Ort"_s), u"Köln"_s);
+    EXPECT_TRUE(WriteIniValue(QString(), u"Straße"_s, u"Hauptstraße"_s));
+    EXPECT_EQ(readAll(iniFile), "; von Windows\r\n[" + DefaultIniSection().toUtf8()
+                                    + "]\r\nOrt=K\xF6ln\r\nStra\xDF" "e=Hauptstra\xDF" "e\r\n\r\n[Andere]\r\nx=1\r\n");
+
+    // A UTF-8 file stays UTF-8 and keeps its LF line ends.
+    writeAll(iniFile, "[s]\nOrt=K\xC3\xB6ln\n");
+    EXPECT_TRUE(WriteIniValue(u"s"_s, u"Neu"_s, u"ä"_s));
+    EXPECT_EQ(readAll(iniFile), QByteArray("[s]\nOrt=K\xC3\xB6ln\nNeu=\xC3\xA4\n"));
+}
+
 TEST_F(SettingsStore, WritesOnlyWhenChanged)
 {
     // An empty value for a missing key creates nothing.
