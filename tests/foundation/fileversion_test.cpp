@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,12 @@ TEST(ReadFileVersion, ProgramWithVersion)
     EXPECT_EQ(ReadFileVersion(program, u"FileVersion"_s), u"0.5.0.15"_s);
     EXPECT_EQ(ReadFileVersion(program, u"CompanyName"_s), QString());
     EXPECT_EQ(ReadNumericFileVersion(program), u"0.5.0.15"_s);
+
+    // The running program reads its own version.
+    QProcess process;
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray("0.5.0.15|0.5.0.15\n"));
 }
 
 TEST(ReadFileVersion, ProgramsOfTheSuite)
