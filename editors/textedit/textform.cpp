@@ -85,6 +85,14 @@ QString withNewlines(const QString &text)
     return result;
 }
 
+// The search text is shown as typed, so it does not go through MsgDialog's
+// "/n" line breaks.
+void reportNotFound(const QString &searchText)
+{
+    interaction().message(QStringLiteral("Text nicht gefunden: \"%1\"").arg(searchText),
+                          Interaction::DialogType::Information, Interaction::Ok);
+}
+
 } // namespace
 
 TTextForm::TTextForm(QWidget *parent)
@@ -352,7 +360,6 @@ void TTextForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_loader->cancel();
     if (m_findDialog)
         m_findDialog->hide();
     if (m_replaceDialog)
@@ -410,33 +417,41 @@ bool TTextForm::exec(const QString &Titel, const QStringList &s, QString *Resul)
 
     // A form docked into another window becomes a window of its own for the
     // time of the dialog and goes back into its place afterwards.
+    const bool wasVisible = isVisible();
     const Qt::WindowFlags flags = windowFlags();
     const Qt::WindowModality modality = windowModality();
+    hide();
     if (!isWindow())
         setWindowFlags(flags | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
-    const QMetaObject::Connection quit = connect(this, &TTextForm::closed, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection quit =
+        connect(this, &TTextForm::closed, &loop, &QEventLoop::quit);
     show();
     loop.exec(QEventLoop::DialogExec);
     disconnect(quit);
+    m_execModul = false;
+    // Read before the form shows again, which clears the flag.
+    const bool modified = m_editor->document()->isModified();
     hide();
     setWindowModality(modality);
-    if (windowFlags() != flags) {
+    if (windowFlags() != flags)
         setWindowFlags(flags);
+    if (wasVisible)
         show();
-    }
-
-    m_execModul = false;
     m_mnCancel->setVisible(false);
-    return m_editor->document()->isModified();
+    return modified;
 }
 
 bool TTextForm::CheckFileSave()
 {
-    if (m_loader->isLoading() || !m_editor->document()->isModified())
+    // A half-loaded text must not stay behind under the file's name.
+    finishLoading();
+    if (!m_editor->document()->isModified())
         return true;
-    const Interaction::Button answer = MsgDialog(
+    // Not through MsgDialog: it would take the "/n" of a path such as
+    // /home/notes.txt for a line break.
+    const Interaction::Button answer = interaction().message(
         QStringLiteral("Speichern %1?").arg(m_dateiname), Interaction::DialogType::Confirmation,
         Interaction::Yes | Interaction::No | Interaction::Cancel);
     if (answer == Interaction::No)
@@ -605,6 +620,7 @@ void TTextForm::mnHomeClick()
 
 void TTextForm::acHtmlExec(QAction *sender)
 {
+    finishLoading();
     if (!sender || m_editor->isReadOnly())
         return;
     const HtmlTagRule rule(HtmlTagRule::tagOf(sender->text(), sender->objectName()));
@@ -662,8 +678,7 @@ void TTextForm::search(const SearchOptions &options)
     const QTextCursor match =
         TextSearch::findNext(*m_editor->document(), m_editor->textCursor(), options);
     if (match.isNull()) {
-        ShowMsg(QStringLiteral("Text nicht gefunden: \"%1\"").arg(options.text),
-                QStringLiteral("i"));
+        reportNotFound(options.text);
         return;
     }
     m_editor->setTextCursor(match);
@@ -678,8 +693,7 @@ void TTextForm::replace(const SearchOptions &options, const QString &replacement
     const QTextCursor match = TextSearch::replaceAndFindNext(cursor, options, replacement);
     if (match.isNull()) {
         m_editor->setTextCursor(cursor);
-        ShowMsg(QStringLiteral("Text nicht gefunden: \"%1\"").arg(options.text),
-                QStringLiteral("i"));
+        reportNotFound(options.text);
         return;
     }
     m_editor->setTextCursor(match);
@@ -691,8 +705,7 @@ void TTextForm::replaceAll(const SearchOptions &options, const QString &replacem
         return;
     m_lastSearch = options;
     if (TextSearch::replaceAll(*m_editor->document(), options, replacement) == 0)
-        ShowMsg(QStringLiteral("Text nicht gefunden: \"%1\"").arg(options.text),
-                QStringLiteral("i"));
+        reportNotFound(options.text);
 }
 
 void TTextForm::updateEditActions()

@@ -209,7 +209,8 @@ TEST_F(TextFormTest, CloseStillAsksAfterASave)
     form.show();
     form.Editor()->setPlainText(QStringLiteral("Inhalt"));
     form.Editor()->document()->setModified(true);
-    const QString fileName = path(QStringLiteral("a.txt"));
+    // "/n" in the path stays as it is.
+    const QString fileName = path(QStringLiteral("notiz.txt"));
     interaction.fileAnswers.enqueue(fileName);
     form.mnSaveClick();
     ASSERT_EQ(interaction.lastText(), QStringLiteral("Datei gespeichert"));
@@ -469,6 +470,26 @@ TEST(TextFormPage, WorksAsAPageInsideAnotherWindow)
     EXPECT_EQ(closed.size(), 1);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->parentWidget(), &host);
+}
+
+TEST(TextFormPage, ExecFromAPageRunsAsADialogAndReturnsToThePage)
+{
+    ScriptedInteraction interaction;
+    QWidget host;
+    auto *form = new TTextForm(&host);
+    host.show();
+    bool wasDialog = false;
+    QTimer::singleShot(0, form, [&] {
+        wasDialog = form->isWindow() && form->isModal();
+        form->Editor()->insertPlainText(QStringLiteral("neu "));
+        form->close(); // the question is answered No
+    });
+    EXPECT_TRUE(form->exec(QStringLiteral("Memo"), {QStringLiteral("alt")}));
+    EXPECT_TRUE(wasDialog);
+    EXPECT_FALSE(form->isWindow());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->parentWidget(), &host);
+    EXPECT_EQ(form->Editor()->toPlainText(), QStringLiteral("neu alt"));
 }
 
 } // namespace
