@@ -1,7 +1,6 @@
 #include "web/explorer.h"
 
 #include "foundation/interaction.h"
-#include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"
 #include "web/explorerrules.h"
 #include "web/shelllist.h"
@@ -180,7 +179,9 @@ void TExplorer::setPath(const QString &p)
 {
     const QString folder = normalizedFolder(p);
     if (!QFileInfo(folder).isDir()) {
-        ShowError(u"Der Ordner „" + p + u"“ existiert nicht.");
+        // Not through ShowError: it reads "/n" as a line break, and paths hold "/n".
+        interaction().message(u"Der Ordner „" + p + u"“ existiert nicht.",
+                              Interaction::DialogType::Error, Interaction::Ok);
         m_shellFolder->setEditText(m_shellList->folderPath());
         return;
     }

@@ -4,26 +4,33 @@
 
 namespace {
 
-QString endpoint(const QString &name, const QString &fallback)
+QString endpoint(const QString &key, const QString &fallback)
 {
-    return ReadSetting(QStringLiteral("#t\\Web"), name, fallback);
+    return ReadIniValue(QString(), key, fallback);
+}
+
+// A page below the homepage, unless configured.
+QString homepagePage(const QString &key, const QString &path)
+{
+    QString home = productHomepage();
+    if (!home.endsWith(u'/'))
+        home += u'/';
+    return endpoint(key, home + path);
 }
 
 } // namespace
 
 QString productHomepage()
 {
-    return endpoint(QStringLiteral("Homepage"), QStringLiteral("https://www.example.invalid/"));
+    return endpoint(QStringLiteral("Homepage"), QStringLiteral("https://www.velmora.example.invalid/"));
 }
 
 QStringList defaultLinkList()
 {
     return {
         u"Home=" + productHomepage(),
-        u"Support="
-            + endpoint(QStringLiteral("Support"), QStringLiteral("https://www.example.invalid/support")),
-        u"Download="
-            + endpoint(QStringLiteral("Download"), QStringLiteral("https://www.example.invalid/download")),
-        u"Shop=" + endpoint(QStringLiteral("Shop"), QStringLiteral("https://shop.example.invalid/")),
+        u"Support=" + homepagePage(QStringLiteral("Support"), QStringLiteral("support")),
+        u"Download=" + homepagePage(QStringLiteral("Download"), QStringLiteral("download")),
+        u"Shop=" + endpoint(QStringLiteral("Shop"), QStringLiteral("https://shop.velmora.example.invalid/")),
     };
 }

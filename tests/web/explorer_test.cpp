@@ -136,10 +136,10 @@ TEST_F(ExplorerTest, TreeListAndFolderBoxFollowEachOther)
 TEST_F(ExplorerTest, MissingFolderIsReportedAndThePreviousStays)
 {
     ScriptedInteraction scripted;
-    m_explorer.setPath(m_folder + u"/gibt-es-nicht");
+    m_explorer.setPath(m_folder + u"/nicht-da");
     ASSERT_EQ(scripted.messages.size(), 1);
     EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Error);
-    EXPECT_TRUE(scripted.lastText().contains(QStringLiteral("gibt-es-nicht")));
+    EXPECT_EQ(scripted.lastText(), u"Der Ordner „" + m_folder + u"/nicht-da“ existiert nicht.");
     EXPECT_EQ(m_explorer.getPath(), m_folder);
     EXPECT_EQ(m_explorer.shellList()->folderPath(), m_folder);
 }

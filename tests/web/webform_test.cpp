@@ -1,3 +1,5 @@
+#include "foundation/folders.h"
+#include "foundation/settings.h"
 #include "httptestserver.h"
 #include "scriptedinteraction.h"
 #include "web/linkbar.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -82,6 +85,8 @@ protected:
 
 TEST(WebFormCreation, EngineStartsOnFirstUseAndDefaultLinksAreThere)
 {
+    QTemporaryDir data;
+    SetDataFolder(data.path() + u'/');
     TWebForm form;
     EXPECT_EQ(form.findChild<QWebEngineView *>(), nullptr);
     EXPECT_EQ(form.history().historyIndex(), -1);
@@ -93,9 +98,9 @@ TEST(WebFormCreation, EngineStartsOnFirstUseAndDefaultLinksAreThere)
         links.append(button->objectName() + u':' + button->text() + u'=' + button->toolTip());
     EXPECT_EQ(links, QStringList({
                          u"btLink_4:Home=" + productHomepage(),
-                         QStringLiteral("btLink_3:Support=https://www.example.invalid/support"),
-                         QStringLiteral("btLink_2:Download=https://www.example.invalid/download"),
-                         QStringLiteral("btLink_1:Shop=https://shop.example.invalid/"),
+                         u"btLink_3:Support=" + productHomepage() + u"support",
+                         u"btLink_2:Download=" + productHomepage() + u"download",
+                         QStringLiteral("btLink_1:Shop=https://shop.velmora.example.invalid/"),
                      }));
     EXPECT_EQ(form.linkList().size(), 4);
 
@@ -235,11 +240,16 @@ TEST_F(WebFormTest, LinkButtonAndRefreshNavigate)
     EXPECT_EQ(m_form->history().historyList(), QStringList{target});
 }
 
-TEST_F(WebFormTest, HomePageRequestGoesToTheHomepage)
+TEST_F(WebFormTest, HomePageRequestGoesToTheConfiguredHomepage)
 {
+    QTemporaryDir data;
+    SetDataFolder(data.path() + u'/');
+    const QString home = m_server.url(QStringLiteral("/start"));
+    WriteIniValue(QString(), QStringLiteral("Homepage"), home);
     load([&] { m_form->HomePageRequest(); });
-    EXPECT_EQ(m_form->history().historyList(), QStringList{productHomepage()});
-    EXPECT_EQ(itemsOf(m_form->addressBox()), QStringList{productHomepage()});
+    EXPECT_EQ(m_form->history().historyList(), QStringList{home});
+    EXPECT_EQ(itemsOf(m_form->addressBox()), QStringList{home});
+    EXPECT_EQ(m_form->statusText(), home);
 }
 
 TEST_F(WebFormTest, PrintCancelledPrintsNothing)
