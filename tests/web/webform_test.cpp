@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,40 @@
 #include <unistd.h>
 
 namespace {
+
+// Accepts the print dialog with a PDF file as the printer.
+class PdfPrintInteraction final : public Interaction
+{
+public:
+    explicit PdfPrintInteraction(const QString &fileName) : m_fileName(fileName) { setInteraction(this); }
+    ~PdfPrintInteraction() override { setInteraction(nullptr); }
+
+    QStringList errors;
+
+    Button message(const QString &text, DialogType type, Buttons) override
+    {
+        if (type == DialogType::Error)
+            errors.append(text);
+        return Ok;
+    }
+    bool inputText(const QString &, const QString &, QString &) override { return false; }
+    QString openFileName(const FileDialog &) override { return {}; }
+    QStringList openFileNames(const FileDialog &) override { return {}; }
+    QString saveFileName(const FileDialog &) override { return {}; }
+    QString folderName(const QString &, const QString &) override { return {}; }
+    bool chooseFont(QFont &) override { return false; }
+    bool choosePrinter(QPrinter &printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_fileName);
+        return true;
+    }
+    QString clipboardText() override { return {}; }
+    void setClipboardText(const QString &) override {}
+
+private:
+    QString m_fileName;
+};
 
 QStringList itemsOf(const QComboBox *box)
 {
@@ -260,5 +296,37 @@ TEST_F(WebFormTest, PrintCancelledPrintsNothing)
     actionNamed(QStringLiteral("Print"))->trigger();
     EXPECT_EQ(scripted.printDialogs, 1);
     EXPECT_FALSE(printed.wait(500));
+    EXPECT_TRUE(scripted.messages.isEmpty());
+}
+
+TEST_F(WebFormTest, PrintWritesThePageToTheChosenPrinter)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.path() + u"/seite.pdf";
+    PdfPrintInteraction pdfPrinter(pdf);
+    goTo(QStringLiteral("/druck"));
+    QSignalSpy printed(m_form->web(), &QWebEngineView::printFinished);
+    actionNamed(QStringLiteral("Print"))->trigger();
+    ASSERT_TRUE(printed.wait(20000));
+    EXPECT_TRUE(printed.at(0).at(0).toBool());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_TRUE(pdfPrinter.errors.isEmpty());
+}
+
+TEST_F(WebFormTest, SaveWritesThePageToTheChosenFile)
+{
+    QTemporaryDir folder;
+    const QString target = folder.path() + u"/seite.mhtml";
+    ScriptedInteraction scripted;
+    scripted.fileAnswers.enqueue(target);
+    goTo(QStringLiteral("/sichern"));
+    actionNamed(QStringLiteral("Save"))->trigger();
+    ASSERT_EQ(scripted.fileDialogs.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(target).size() > 0; }, 20000));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("/sichern"));
     EXPECT_TRUE(scripted.messages.isEmpty());
 }
