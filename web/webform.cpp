@@ -5,7 +5,6 @@
 #include "foundation/messages.h"
 #include "web/addressbox.h"
 #include "web/linkbar.h"
-#include "web/navigationpage.h"
 #include "web/webendpoints.h"
 #include "web/webengine.h"
 
@@ -22,6 +21,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -156,11 +157,14 @@ QWebEngineView *TWebForm::web()
     prepareWebEngine();
     m_web = new QWebEngineView(m_webArea);
     m_web->setObjectName(QStringLiteral("web"));
-    auto *page = new NavigationPage(m_web);
-    m_web->setPage(page);
+    QWebEnginePage *page = m_web->page();
     m_webArea->layout()->addWidget(m_web);
-    connect(page, &NavigationPage::navigationRequested, this,
-            [this](const QUrl &url) { webBeforeNavigate2(url.toString()); });
+    // Every load of the main frame starts here, "about:" pages included,
+    // which never pass the page's navigation request.
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            webBeforeNavigate2(info.url().toString());
+    });
     connect(m_web, &QWebEngineView::loadProgress, this,
             [this](int percent) { webProgressChange(percent, 100); });
     connect(m_web, &QWebEngineView::loadFinished, this, [this] { webProgressChange(0, 0); });

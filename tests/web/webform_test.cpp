@@ -330,3 +330,12 @@ TEST_F(WebFormTest, SaveWritesThePageToTheChosenFile)
     EXPECT_TRUE(file.readAll().contains("/sichern"));
     EXPECT_TRUE(scripted.messages.isEmpty());
 }
+
+TEST_F(WebFormTest, LauncherAddressWithoutServerIsFiledToo)
+{
+    load([&] { m_form->go(QStringLiteral("about:blank"), 1); });
+    EXPECT_EQ(m_form->history().historyList(), QStringList{QStringLiteral("about:blank")});
+    EXPECT_EQ(m_form->addressBox()->currentText(), QStringLiteral("about:blank"));
+    m_form->go(QStringLiteral("about:blank"), 1);
+    EXPECT_TRUE(staysQuiet());
+}
