@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -217,4 +218,26 @@ TEST_F(ExplorerTest, RefreshReadsTheFolderAgainAndKeepsTheCurrentItem)
     EXPECT_EQ(m_explorer.shellList()->selectedName(), QStringLiteral("Brief.txt"));
     clickItem(QStringLiteral("Neu.txt"));
     EXPECT_EQ(m_explorer.itemName(), m_folder + u"/Neu.txt");
+}
+
+TEST_F(ExplorerTest, ExternOpensTheFolderInTheFileManager)
+{
+    // A stand-in for the desktop's opener that records what it was asked to open.
+    QTemporaryDir bin;
+    const QString record = bin.path() + u"/geoeffnet.txt";
+    QFile opener(bin.path() + u"/xdg-open");
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + record.toUtf8() + "'\n");
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+
+    m_explorer.button(QStringLiteral("btExtern"))->click();
+    const bool opened = QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }, 5000);
+    qputenv("PATH", path);
+    ASSERT_TRUE(opened);
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QUrl(QString::fromUtf8(file.readAll())).toLocalFile(), m_folder);
 }
