@@ -339,3 +339,19 @@ TEST_F(WebFormTest, LauncherAddressWithoutServerIsFiledToo)
     m_form->go(QStringLiteral("about:blank"), 1);
     EXPECT_TRUE(staysQuiet());
 }
+
+TEST_F(WebFormTest, AltLeftInsideThePageGoesBack)
+{
+    goTo(QStringLiteral("/a"));
+    goTo(QStringLiteral("/b"));
+    QWidget *view = m_form->web()->focusProxy();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QSignalSpy finished(m_form->web(), &QWebEngineView::loadFinished);
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(m_form->history().historyIndex(), 0);
+    EXPECT_EQ(m_form->history().historyList().size(), 2);
+    // The page's own Back ran (it files the address in the box's list).
+    EXPECT_EQ(itemsOf(m_form->addressBox()).value(0), m_server.url(QStringLiteral("/a")));
+}
