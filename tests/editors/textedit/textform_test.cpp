@@ -415,6 +415,14 @@ TEST_F(TextFormTest, ClipboardGoesThroughTheInteraction)
     EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("neu"));
 }
 
+TEST_F(TextFormTest, PrintDialogCancelledPrintsNothing)
+{
+    form.Editor()->setPlainText(QStringLiteral("Zeile"));
+    action("acPrint")->trigger();
+    EXPECT_EQ(interaction.printDialogs, 1);
+    EXPECT_TRUE(interaction.messages.isEmpty());
+}
+
 TEST_F(TextFormTest, LineWrapTogglesScrollBars)
 {
     QAction *wrap = action("mnZeilenumbruch");
