@@ -550,12 +550,22 @@ void DataSet::setFieldValue(int index, const QVariant &value)
 
 Field *DataSet::addField(const QString &name, FieldType type, int size)
 {
-    m_fields.push_back(std::make_unique<Field>(this, fieldCount(), name, type, size));
+    const size_t index = m_fields.size();
+    std::unique_ptr<Field> field;
+    if (index < m_closedFields.size() && m_closedFields[index] && m_closedFields[index]->name() == name
+        && m_closedFields[index]->type() == type) {
+        field = std::move(m_closedFields[index]);
+        field->setSize(size);
+    } else {
+        field = std::make_unique<Field>(this, static_cast<int>(index), name, type, size);
+    }
+    m_fields.push_back(std::move(field));
     return m_fields.back().get();
 }
 
 void DataSet::clearFields()
 {
+    m_closedFields = std::move(m_fields);
     m_fields.clear();
 }
 

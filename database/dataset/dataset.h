@@ -176,6 +176,9 @@ protected:
     // Whether a field value answers a Locate value under options.
     static bool locateMatches(const QVariant &value, const QVariant &wanted, int options);
 
+    // A field that had the same name and type at this place before the last
+    // close is handed out again, so pointers to it and its display settings
+    // survive a reopen.
     Field *addField(const QString &name, FieldType type, int size = 0);
     void clearFields();
     // The compiled filter when filtered and the text is not empty, else null.
@@ -198,6 +201,7 @@ private:
     void notifyDataChanged();
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<std::unique_ptr<Field>> m_closedFields;   // the fields of the last open, for reuse
     State m_state = State::Inactive;
     bool m_bof = true;
     bool m_eof = true;

@@ -172,5 +172,16 @@ TEST_P(CursorTest, ClosedDataSetRefusesToMove)
     EXPECT_EQ(table->recordCount(), 5);
 }
 
+TEST_P(CursorTest, FieldsSurviveAReopen)
+{
+    Field *city = table->fieldByName(QStringLiteral("City"));
+    city->setDisplayName(QStringLiteral("Ort"));
+    table->close();
+    table->open();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("City")), city);
+    EXPECT_EQ(city->displayText(), QStringLiteral("Zürich"));
+    EXPECT_EQ(city->displayName(), QStringLiteral("Ort"));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, CursorTest, ::testing::ValuesIn(backendNames()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
