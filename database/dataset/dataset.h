@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/dataset/field.h"
-#include "database/engines/databaseerror.h"
 #include "database/dataset/recordfilter.h"
+#include "database/engines/databaseerror.h"
 
 #include <QObject>
 #include <QString>
