@@ -212,6 +212,19 @@ QString TADOLib::getCreateIndex(const QString &tab, const QString &idx) const
     return QString();
 }
 
+QStringList TADOLib::getCreateStatements(const QString &tab)
+{
+    sTemp = SchemaText::section(DBCom, tab);
+    QStringList statements{getCreateTable(tab, sTemp)};
+    sTemp = SchemaText::section(DBCom, QStringLiteral("idx_") + tab);
+    for (const QString &line : std::as_const(sTemp)) {
+        const QString statement = getCreateIndex(tab, line);
+        if (!statement.isEmpty())
+            statements.append(statement);
+    }
+    return statements;
+}
+
 void TADOLib::CreateAllTables(const QString &Tabs)
 {
     Engine *engine = ADOCon ? ADOCon->engine() : nullptr;
@@ -223,19 +236,18 @@ void TADOLib::CreateAllTables(const QString &Tabs)
         const QString name = line.trimmed();
         if (name.isEmpty() || existing.contains(name, Qt::CaseInsensitive))
             continue;
-        sTemp = SchemaText::section(DBCom, name);
-        ADOExec(getCreateTable(name, sTemp), QString());
+        const QStringList statements = getCreateStatements(name);
+        ADOExec(statements.first(), QString());
         // A table without its keys would never be completed later, since
         // existing tables are left alone: it goes again when an index fails.
         try {
-            sTemp = SchemaText::section(DBCom, QStringLiteral("idx_") + name);
-            for (const QString &indexLine : std::as_const(sTemp))
-                ADOExec(getCreateIndex(name, indexLine), QString());
+            for (qsizetype i = 1; i < statements.size(); ++i)
+                ADOExec(statements.at(i), QString());
         } catch (const DatabaseError &) {
             try {
                 engine->exec(QStringLiteral("drop table ") + engine->quoteName(name));
             } catch (const DatabaseError &) {
-                // The index error below is the one to report.
+                // The index error is the one to report.
             }
             throw;
         }

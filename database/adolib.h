@@ -62,6 +62,9 @@ public:
     QString getCreateTable(const QString &tab, const QStringList &fl) const;
     QString getCreateIndex(const QString &tab, const QString &idx) const;
     void CreateAllTables(const QString &Tabs = {});
+    // What CreateAllTables runs for one table: its CREATE TABLE statement,
+    // then its index statements.
+    QStringList getCreateStatements(const QString &tab);
     QString getSql(const QString &sql) const;
 
     // The dialect a connection string implies.

@@ -4,7 +4,10 @@ namespace {
 
 QStringList lines(const QString &text)
 {
-    return text.split(u'\n');
+    QStringList list = text.split(u'\n');
+    if (list.last().isEmpty())
+        list.removeLast();
+    return list;
 }
 
 QString companySections()
