@@ -181,6 +181,15 @@ int DataSet::moveBy(int distance)
     return moved;
 }
 
+QVector<QVariant> DataSet::recordValues(int recNo)
+{
+    if (!isActive() || recNo < 1 || recNo > rowCount())
+        return {};
+    if (m_state == State::Edit && recNo - 1 == m_row)
+        return m_buffer;
+    return rowValues(recNo - 1);
+}
+
 DataSet::Bookmark DataSet::bookmark() const
 {
     if (!isActive() || m_row < 0)

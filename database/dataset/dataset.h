@@ -83,6 +83,11 @@ public:
     void prior();
     int moveBy(int distance);
 
+    // The values of record recNo (from 1) in the current order, for views
+    // that show many records at once; the cursor stays. While the current
+    // record is edited its edit buffer is given. Empty when out of range.
+    QVector<QVariant> recordValues(int recNo);
+
     Bookmark bookmark() const;
     bool bookmarkValid(const Bookmark &bookmark) const;
     // False, and the cursor stays, when the record is no longer shown.
