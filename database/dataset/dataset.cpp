@@ -29,11 +29,8 @@ void DataSet::open()
     try {
         openData();
         m_state = State::Browse;
-        if (m_filtered && !m_filterText.trimmed().isEmpty()) {
-            std::unique_ptr<RecordFilter> filter = std::make_unique<ExpressionFilter>(m_filterText);
-            filter->bind(*this);
-            m_filter = std::move(filter);
-        }
+        if (m_filtered)
+            m_filter = compiledFilter(m_filterText);
         reloadRows();
     } catch (...) {
         m_state = State::Inactive;
@@ -459,11 +456,7 @@ void DataSet::setFilterText(const QString &text)
         return;
     }
     checkBrowseMode();
-    std::unique_ptr<RecordFilter> filter;
-    if (!text.trimmed().isEmpty()) {
-        filter = std::make_unique<ExpressionFilter>(text);
-        filter->bind(*this);
-    }
+    std::unique_ptr<RecordFilter> filter = compiledFilter(text);
     m_filterText = text;
     m_filter = std::move(filter);
     reloadRows();
@@ -480,16 +473,21 @@ void DataSet::setFiltered(bool filtered)
         return;
     }
     checkBrowseMode();
-    std::unique_ptr<RecordFilter> filter;
-    if (filtered && !m_filterText.trimmed().isEmpty()) {
-        filter = std::make_unique<ExpressionFilter>(m_filterText);
-        filter->bind(*this);
-    }
+    std::unique_ptr<RecordFilter> filter = filtered ? compiledFilter(m_filterText) : nullptr;
     m_filtered = filtered;
     m_filter = std::move(filter);
     reloadRows();
     resetCursorToFirst();
     notifyDataChanged();
+}
+
+std::unique_ptr<RecordFilter> DataSet::compiledFilter(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    auto filter = std::make_unique<ExpressionFilter>(text);
+    filter->bind(*this);
+    return filter;
 }
 
 void DataSet::setSortFields(const QString &fields)

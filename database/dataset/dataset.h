@@ -194,6 +194,8 @@ protected:
 private:
     void requireActive() const;
     void requireModifiable() const;
+    // Null for an empty text; raises DatabaseError for a text that is no filter.
+    std::unique_ptr<RecordFilter> compiledFilter(const QString &text) const;
     void reloadKeepingRecord();
     void moveTo(int row);
     void loadCurrent();
