@@ -152,6 +152,11 @@ int main(int argc, char **argv)
     QString seen;
     const Figure figures[] = {
         {"open to first record", timed([&] { table.open(); seen = nameOf(table); })},
+        {"read a first page of 40 records", timed([&] {
+             const int name = table.fieldByName(QStringLiteral("Name"))->index();
+             for (int recNo = 1; recNo <= 40; ++recNo)
+                 seen = table.recordValues(recNo).value(name).toString();
+         })},
         {"move to last record", timed([&] { table.last(); seen = nameOf(table); })},
         {"move to record 500000", timed([&] { table.setRecNo(middle); seen = nameOf(table); })},
         {"move back to first record", timed([&] { table.first(); seen = nameOf(table); })},
