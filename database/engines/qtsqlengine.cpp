@@ -231,9 +231,12 @@ QList<ColumnInfo> QtSqlEngine::mySqlColumns(const QString &table)
 {
     QList<ColumnInfo> infos;
     const std::unique_ptr<Cursor> cursor =
-        query(QStringLiteral("select column_name, column_type, is_nullable, column_key, extra "
-                             "from information_schema.columns where table_schema = database() and table_name = ? "
-                             "order by ordinal_position"),
+        query(QStringLiteral("select c.column_name, c.column_type, c.is_nullable, c.column_key, c.extra, "
+                             "k.seq_in_index from information_schema.columns c "
+                             "left join information_schema.statistics k on k.table_schema = c.table_schema "
+                             "and k.table_name = c.table_name and k.column_name = c.column_name "
+                             "and k.index_name = 'PRIMARY' "
+                             "where c.table_schema = database() and c.table_name = ? order by c.ordinal_position"),
               {table});
     while (cursor->next()) {
         ColumnInfo info;
@@ -243,7 +246,8 @@ QList<ColumnInfo> QtSqlEngine::mySqlColumns(const QString &table)
         info.size = type.size;
         info.precision = type.precision;
         info.notNull = cursor->value(2).toString() == u"NO";
-        info.primaryKey = cursor->value(3).toString() == u"PRI";
+        info.keyPosition = cursor->value(5).toInt();
+        info.primaryKey = info.keyPosition != 0;
         info.autoIncrement = cursor->value(4).toString().contains(QStringLiteral("auto_increment"), Qt::CaseInsensitive);
         infos.append(info);
     }
@@ -260,7 +264,8 @@ QList<ColumnInfo> QtSqlEngine::columns(const QString &table)
     QList<ColumnInfo> infos;
     for (int i = 0; i < record.count(); ++i) {
         ColumnInfo info = fieldInfo(record.field(i));
-        info.primaryKey = key.contains(info.name);
+        info.keyPosition = key.indexOf(info.name) + 1;
+        info.primaryKey = info.keyPosition != 0;
         infos.append(info);
     }
     return infos;

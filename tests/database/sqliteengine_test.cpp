@@ -55,6 +55,48 @@ TEST_F(SqliteEngineTest, AccessStatementsKeepDeclaredTypesAndPrimaryKey)
     EXPECT_THROW(db.exec(QStringLiteral("insert into Address (Id, AddrId) values (1, 'A2')")), DatabaseError);
 }
 
+TEST_F(SqliteEngineTest, PrimaryKeyFormsOfAccessAndServers)
+{
+    SqliteEngine &db = created();
+    const struct
+    {
+        const char *table;
+        const char *statement;
+        QStringList key;
+    } cases[] = {
+        {"A", "create index idx_A on [A] ([Id]) with primary", {QStringLiteral("Id")}},
+        {"B", "create unique index idx_B on B (Id, [Name] desc) with primary;", {QStringLiteral("Id"), QStringLiteral("Name")}},
+        {"C", "alter table \"C\" add constraint idx_C primary key (\"Name\",\"Id\")", {QStringLiteral("Name"), QStringLiteral("Id")}},
+        {"D", "ALTER TABLE D ADD CONSTRAINT pk PRIMARY KEY (Id)", {QStringLiteral("Id")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        const QString table = QString::fromUtf8(c.table);
+        db.exec(QStringLiteral("create table ") + table + QStringLiteral(" (Id integer not null, Name varchar(10))"));
+        db.exec(QStringLiteral("create index idx_") + table + QStringLiteral("_Name on ") + table + QStringLiteral(" (Name)"));
+        db.exec(QStringLiteral("insert into ") + table + QStringLiteral(" values (1, 'x'), (2, 'y')"));
+        db.exec(QString::fromUtf8(c.statement));
+        EXPECT_EQ(db.primaryKey(table), c.key);
+        // Running it again is harmless; another key is refused.
+        db.exec(QString::fromUtf8(c.statement));
+        EXPECT_THROW(db.exec(QStringLiteral("create index other on ") + table + QStringLiteral(" (Name) with primary")),
+                     DatabaseError);
+        auto rows = db.query(QStringLiteral("select count(*) from ") + table);
+        ASSERT_TRUE(rows->next());
+        EXPECT_EQ(rows->value(0).toInt(), 2);
+        auto index = db.query(QStringLiteral("select count(*) from sqlite_master where name = ?"),
+                              {QString(QStringLiteral("idx_") + table + QStringLiteral("_Name"))});
+        ASSERT_TRUE(index->next());
+        EXPECT_EQ(index->value(0).toInt(), 1);
+    }
+    db.exec(QStringLiteral("create table E (Id integer)"));
+    db.exec(QStringLiteral("insert into E values (1), (1)"));
+    EXPECT_THROW(db.exec(QStringLiteral("create index idx_E on E (Id) with primary")), DatabaseError);
+    EXPECT_TRUE(db.primaryKey(QStringLiteral("E")).isEmpty());
+    EXPECT_THROW(db.exec(QStringLiteral("create index idx_E on E (Missing) with primary")), DatabaseError);
+    EXPECT_THROW(db.exec(QStringLiteral("create index idx_F on F (Id) with primary")), DatabaseError);
+}
+
 TEST_F(SqliteEngineTest, AutoincrementBecomesSqliteKey)
 {
     SqliteEngine &db = created();
