@@ -6,6 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <future>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class SqliteEngineTest : public ::testing::Test
@@ -180,6 +187,63 @@ TEST_F(SqliteEngineTest, TwoConnectionsShareOneFile)
     cursor = second.query(QStringLiteral("select count(*) from T"));
     ASSERT_TRUE(cursor->next());
     EXPECT_EQ(cursor->value(0).toInt(), 1);
+}
+
+TEST_F(SqliteEngineTest, AWriterWaitsForAnotherProgramsWriter)
+{
+    SqliteEngine &setup = created();
+    setup.exec(QStringLiteral("create table T (a integer)"));
+    setup.close();
+
+    std::promise<void> locked;
+    std::thread other([&] {
+        SqliteEngine first(path("office.mdb"));
+        first.open();
+        Transaction transaction(first);
+        first.exec(QStringLiteral("insert into T values (1)"));
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        transaction.commit();
+    });
+    locked.get_future().wait();
+    SqliteEngine second(path("office.mdb"));
+    second.open();
+    EXPECT_EQ(second.exec(QStringLiteral("insert into T values (2)")), 1);
+    other.join();
+    auto cursor = second.query(QStringLiteral("select count(*) from T"));
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0).toInt(), 2);
+}
+
+TEST_F(SqliteEngineTest, AProgramKilledMidWriteLeavesTheFileIntact)
+{
+    SqliteEngine &setup = created();
+    setup.exec(QStringLiteral("create table T (a integer, b varchar(200))"));
+    setup.exec(QStringLiteral("insert into T values (1, 'kept')"));
+    setup.close();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SqliteEngine writer(path("office.mdb"));
+        writer.open();
+        writer.beginTransaction();
+        for (int i = 0; i < 20000; ++i)
+            writer.exec(QStringLiteral("insert into T values (?, ?)"), {i, QString(150, u'x')});
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SqliteEngine reader(path("office.mdb"));
+    reader.open();
+    auto check = reader.query(QStringLiteral("pragma integrity_check"));
+    ASSERT_TRUE(check->next());
+    EXPECT_EQ(check->value(0).toString(), u"ok");
+    auto cursor = reader.query(QStringLiteral("select count(*), max(b) from T"));
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->row(), (QVariantList{qint64(1), QStringLiteral("kept")}));
 }
 
 TEST_F(SqliteEngineTest, ForeignFilesAreRefusedAndKept)
