@@ -1,8 +1,8 @@
 #include "database/engines/sqliteengine.h"
 
-#include "database/engines/jetsyntax.h"
 #include "database/filter/compiledfilter.h"
-#include "database/filter/textmatch.h"
+
+#include "database/engines/jetsyntax.h"
 #include "foundation/filetypes.h"
 
 #include <QDate>
@@ -33,17 +33,6 @@ bool isJetFile(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) && SniffFileType(file.read(16)) == u"mdb";
-}
-
-void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const QByteArray folded = TextMatch::fold(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
 QString isoText(const QVariant &value)
@@ -251,9 +240,6 @@ void SqliteEngine::open()
     }
     if (m_exclusive)
         sqlite3_exec(db, "pragma locking_mode = exclusive", nullptr, nullptr, nullptr);
-    // Filters pushed down to SQL compare texts exactly as the in-memory ones.
-    sqlite3_create_function_v2(db, "velmora_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                               foldFunction, nullptr, nullptr, nullptr);
     registerSqliteFilterFunctions(db);
     m_db = db;
 }
