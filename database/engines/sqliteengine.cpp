@@ -1,8 +1,7 @@
 #include "database/engines/sqliteengine.h"
 
-#include "database/filter/compiledfilter.h"
-
 #include "database/engines/jetsyntax.h"
+#include "database/filter/compiledfilter.h"
 #include "foundation/filetypes.h"
 
 #include <QDate>
