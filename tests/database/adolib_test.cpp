@@ -160,6 +160,14 @@ TEST_F(OfficeFolder, QueryOpenRunsTheStatementOnTheConnection)
     EXPECT_FALSE(m_lib.ADOQuery->isActive());
     EXPECT_THROW(m_lib.QueryOpen(QStringLiteral("select * from T")), DatabaseError);
     own.close();
+
+    // A connection that is gone leaves the module usable with the next one.
+    {
+        Connection passing;
+        ASSERT_TRUE(m_lib.ADOOpen(&passing, path("test.mdb")));
+    }
+    ASSERT_TRUE(m_lib.ADOOpen(&m_connection, path("test.mdb")));
+    EXPECT_TRUE(m_lib.QueryOpen(QStringLiteral("select * from T")));
 }
 
 TEST_F(OfficeFolder, StatementLog)
