@@ -1202,7 +1202,18 @@ bool RtfReader::isRtf(const QByteArray &data)
 bool RtfReader::read(const QByteArray &data, QTextDocument *document)
 {
     Q_ASSERT(document);
+    // Reading replaces the content, so it is no step to undo.
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
     document->clear();
-    Parser parser(data, document);
-    return parser.run();
+    bool wellFormed = false;
+    {
+        Parser parser(data, document);
+        QTextCursor edit(document);
+        edit.beginEditBlock();
+        wellFormed = parser.run();
+        edit.endEditBlock();
+    }
+    document->setUndoRedoEnabled(undo);
+    return wellFormed;
 }

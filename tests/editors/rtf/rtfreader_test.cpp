@@ -59,7 +59,7 @@ TEST_P(RtfFixture, ReadsToTheGoldenDocument)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixture,
                          ::testing::Values("formats", "codepages", "unicode", "nested", "lists",
-                                           "tables", "pictures"));
+                                           "tables", "pictures", "wordlike"));
 
 TEST(RtfReader, DecodesEachFontsCodePage)
 {

@@ -295,6 +295,7 @@ TEST_F(RtfFormTest, OpensRtfWithFormattingAndOtherFilesAsText)
 
     form.PerformFileOpen(path(QStringLiteral("notiz.txt")));
     EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("Grüße {\\b nicht}"));
+    EXPECT_FALSE(form.Editor()->document()->isUndoAvailable());
 
     form.PerformFileOpen(path(QStringLiteral("fehlt.rtf")));
     EXPECT_TRUE(form.Editor()->toPlainText().isEmpty());
