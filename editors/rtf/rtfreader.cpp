@@ -306,16 +306,20 @@ bool Parser::run()
         case RtfTokenizer::Type::ControlWord:
             if (token.word == "rtf" && m_stack.size() == 2)
                 sawHeader = true;
+            if (token.word == "bin" && token.hasParam) {
+                // The data after \binN is never RTF, whatever state we are in.
+                const RtfTokenizer::Token binary = m_tokenizer.readBinary(token.param);
+                if (m_skipCount > 0)
+                    --m_skipCount;
+                else if (state().destination == Destination::Picture)
+                    m_picture.bytes.append(binary.text);
+                break;
+            }
             if (m_skipCount > 0) {
                 --m_skipCount;
                 break;
             }
             controlWord(token);
-            if (token.word == "bin" && token.hasParam) {
-                const RtfTokenizer::Token binary = m_tokenizer.readBinary(token.param);
-                if (state().destination == Destination::Picture)
-                    m_picture.bytes.append(binary.text);
-            }
             break;
         case RtfTokenizer::Type::ControlSymbol:
             controlSymbol(token);
@@ -649,7 +653,7 @@ bool Parser::characterWord(const QByteArray &word, bool hasParam, int param)
         chars.italic = on;
     } else if (word == "ul" || word == "uld" || word == "uldb" || word == "uldash"
                || word == "uldashd" || word == "uldashdd" || word == "ulth" || word == "ulw"
-               || word == "ulwave" || word == "uldb") {
+               || word == "ulwave") {
         chars.underline = on;
     } else if (word == "ulnone") {
         chars.underline = false;

@@ -279,6 +279,25 @@ TEST_F(RtfFormTest, DroppedFilesReachTheFormInsteadOfTheText)
     EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("Brief"));
 }
 
+TEST_F(RtfFormTest, ClipboardCarriesRtf)
+{
+    type(QStringLiteral("normal fett"));
+    select(7, 11);
+    form.btBold()->setChecked(true);
+    select(5, 11);
+    std::unique_ptr<QMimeData> copied(form.Editor()->createMimeDataFromSelection());
+    ASSERT_TRUE(copied->hasFormat(QStringLiteral("text/rtf")));
+    QTextDocument copy;
+    RtfReader().read(copied->data(QStringLiteral("text/rtf")), &copy);
+    EXPECT_EQ(copy.toPlainText(), QStringLiteral("l fett"));
+
+    form.FileNew();
+    form.Editor()->insertFromMimeData(copied.get());
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("l fett"));
+    EXPECT_FALSE(boldAt(0));
+    EXPECT_TRUE(boldAt(3));
+}
+
 TEST_F(RtfFormTest, OpensRtfWithFormattingAndOtherFilesAsText)
 {
     write(QStringLiteral("format.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 normal {\\b fett}}");
