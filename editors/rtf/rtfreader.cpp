@@ -1034,6 +1034,16 @@ void Parser::applyParagraph()
     chars.href = -1;
     m_cursor.setBlockCharFormat(charFormat(chars));
     attachToList();
+    if (const QTextList *list = m_cursor.currentList()) {
+        // A list places its items by its own indent, and RTF's left indent
+        // already holds that indent; the first-line indent is the marker's
+        // hanging part, which the list draws itself.
+        QTextBlockFormat listed = m_cursor.blockFormat();
+        const double indent = list->format().indent() * m_document->indentWidth();
+        listed.setLeftMargin(qMax(0.0, listed.leftMargin() - indent));
+        listed.setTextIndent(0);
+        m_cursor.setBlockFormat(listed);
+    }
 }
 
 void Parser::attachToList()
