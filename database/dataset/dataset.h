@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/dataset/field.h"
-#include "database/engines/databaseerror.h"
 #include "database/dataset/recordfilter.h"
+#include "database/engines/databaseerror.h"
 
 #include <QObject>
 #include <QString>
@@ -82,6 +82,11 @@ public:
     void next();
     void prior();
     int moveBy(int distance);
+
+    // The values of record recNo (from 1) in the current order, for views
+    // that show many records at once; the cursor stays. While the current
+    // record is edited its edit buffer is given. Empty when out of range.
+    QVector<QVariant> recordValues(int recNo);
 
     Bookmark bookmark() const;
     bool bookmarkValid(const Bookmark &bookmark) const;
@@ -176,6 +181,9 @@ protected:
     // Whether a field value answers a Locate value under options.
     static bool locateMatches(const QVariant &value, const QVariant &wanted, int options);
 
+    // A field that had the same name and type at this place before the last
+    // close is handed out again, so pointers to it and its display settings
+    // survive a reopen.
     Field *addField(const QString &name, FieldType type, int size = 0);
     void clearFields();
     // The compiled filter when filtered and the text is not empty, else null.
@@ -186,6 +194,8 @@ protected:
 private:
     void requireActive() const;
     void requireModifiable() const;
+    // Null for an empty text; raises DatabaseError for a text that is no filter.
+    std::unique_ptr<RecordFilter> compiledFilter(const QString &text) const;
     void reloadKeepingRecord();
     void moveTo(int row);
     void loadCurrent();
@@ -198,6 +208,7 @@ private:
     void notifyDataChanged();
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<std::unique_ptr<Field>> m_closedFields;   // the fields of the last open, for reuse
     State m_state = State::Inactive;
     bool m_bof = true;
     bool m_eof = true;

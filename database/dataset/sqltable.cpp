@@ -198,7 +198,9 @@ int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &valu
         const QString column = folded ? m_engine->foldExpression(name) : name;
         const QString mark = folded ? m_engine->foldExpression(QStringLiteral("?")) : QStringLiteral("?");
         if (textual && (options & PartialKey)) {
-            conditions.append(QLatin1String("substr(") + column + QLatin1String(", 1, ?) = ") + mark);
+            const QString substring = m_engine->dialect() == EngineDialect::SqlServer ? QStringLiteral("SUBSTRING(")
+                                                                                        : QStringLiteral("substr(");
+            conditions.append(substring + column + QLatin1String(", 1, ?) = ") + mark);
             parameters.append(value.toString().size());
         } else {
             conditions.append(column + QLatin1String(" = ") + mark);
