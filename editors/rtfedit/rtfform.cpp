@@ -1,6 +1,5 @@
 #include "editors/rtfedit/rtfform.h"
 
-#include "editors/rtfedit/findreplacedialog.h"
 #include "editors/rtfedit/paraattributes.h"
 #include "editors/rtfedit/rtffile.h"
 #include "editors/rtfedit/rtfruler.h"
@@ -8,6 +7,7 @@
 #include "editors/rtfedit/rulerarithmetic.h"
 #include "editors/rtfedit/toolicons.h"
 #include "editors/rtfedit/updown.h"
+#include "editors/textedit/searchdialog.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"
@@ -67,6 +67,13 @@ QTextCharFormat defaultFormat()
     format.setFontStrikeOut(false);
     format.setForeground(QColor(Qt::black));
     return format;
+}
+
+// The same words as the text editor's search.
+void reportNotFound(const QString &searchText)
+{
+    interaction().message(QStringLiteral("Text nicht gefunden: \"%1\"").arg(searchText),
+                          Interaction::DialogType::Information, Interaction::Ok);
 }
 
 } // namespace
@@ -891,21 +898,72 @@ void TRtfForm::dropEvent(QDropEvent *event)
     }
 }
 
-FindReplaceDialog *TRtfForm::findDialog()
+TSearchDialog *TRtfForm::findDialog()
 {
-    if (!m_findDialog)
-        m_findDialog = new FindReplaceDialog(m_editor, this);
+    if (!m_findDialog) {
+        m_findDialog = new TSearchDialog(TSearchDialog::Mode::Find, this);
+        connect(m_findDialog, &TSearchDialog::findRequested, this, &TRtfForm::SearchText);
+    }
     return m_findDialog;
+}
+
+TSearchDialog *TRtfForm::replaceDialog()
+{
+    if (!m_replaceDialog) {
+        m_replaceDialog = new TSearchDialog(TSearchDialog::Mode::Replace, this);
+        connect(m_replaceDialog, &TSearchDialog::findRequested, this, &TRtfForm::SearchText);
+        connect(m_replaceDialog, &TSearchDialog::replaceRequested, this, &TRtfForm::ReplaceText);
+        connect(m_replaceDialog, &TSearchDialog::replaceAllRequested, this,
+                &TRtfForm::ReplaceAllText);
+    }
+    return m_replaceDialog;
 }
 
 void TRtfForm::SearchFind()
 {
-    findDialog()->start(false);
+    TSearchDialog *dialog = findDialog();
+    if (m_editor->textCursor().hasSelection())
+        dialog->setSearchText(m_editor->textCursor().selectedText());
+    dialog->show();
+    dialog->raise();
 }
 
 void TRtfForm::SearchReplace()
 {
-    findDialog()->start(true);
+    TSearchDialog *dialog = replaceDialog();
+    if (m_editor->textCursor().hasSelection())
+        dialog->setSearchText(m_editor->textCursor().selectedText());
+    dialog->show();
+    dialog->raise();
+}
+
+void TRtfForm::SearchText(const SearchOptions &options)
+{
+    const QTextCursor match =
+        TextSearch::findNext(*m_editor->document(), m_editor->textCursor(), options);
+    if (match.isNull()) {
+        reportNotFound(options.text);
+        return;
+    }
+    m_editor->setTextCursor(match);
+}
+
+void TRtfForm::ReplaceText(const SearchOptions &options, const QString &replacement)
+{
+    QTextCursor cursor = m_editor->textCursor();
+    const QTextCursor match = TextSearch::replaceAndFindNext(cursor, options, replacement);
+    if (match.isNull()) {
+        m_editor->setTextCursor(cursor);
+        reportNotFound(options.text);
+        return;
+    }
+    m_editor->setTextCursor(match);
+}
+
+void TRtfForm::ReplaceAllText(const SearchOptions &options, const QString &replacement)
+{
+    if (TextSearch::replaceAll(*m_editor->document(), options, replacement) == 0)
+        reportNotFound(options.text);
 }
 
 void TRtfForm::setFileCommandsVisible(bool visible)
