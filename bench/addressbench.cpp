@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -33,16 +32,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
-    const QStringList arguments = application.arguments();
-    const int count = arguments.size() > 1 ? arguments.at(1).toInt() : 1000000;
-    if (count < 2) {
-        std::fprintf(stderr, "usage: address_bench [records >= 2] [folder]\n");
-        return 2;
-    }
-    QTemporaryDir temporary;
-    const QString folder = arguments.size() > 2 ? arguments.at(2) : temporary.path();
     std::printf("Address benchmark\n");
-    const QString file = addressDatabase(count, folder);
+    int count = 0;
+    const QString file = addressDatabase(application.arguments(), &count);
+    if (file.isEmpty())
+        return 2;
     const ShellRun anchor = runSqliteShell(file, QStringLiteral("SELECT * FROM Address;"));
     const long baseKiB = statusKiB("VmRSS");
 

@@ -6,6 +6,7 @@
 #include "database/engines/connection.h"
 #include "database/schemas.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -70,8 +71,17 @@ long statusKiB(const char *key)
     return 0;
 }
 
-QString addressDatabase(int count, const QString &folder)
+QString addressDatabase(const QStringList &arguments, int *countOut)
 {
+    const int count = arguments.size() > 1 ? arguments.at(1).toInt() : 1000000;
+    if (count < 2) {
+        std::fprintf(stderr, "usage: %s [records >= 2] [folder]\n",
+                     qPrintable(QFileInfo(arguments.value(0)).fileName()));
+        return {};
+    }
+    if (countOut)
+        *countOut = count;
+    const QString folder = arguments.size() > 2 ? arguments.at(2) : QDir::tempPath();
     const QString file = folder + QStringLiteral("/Address-") + QString::number(count) + QStringLiteral(".mdb");
     std::printf("%d address records, seed %llu\n", count, static_cast<unsigned long long>(Seed));
     if (!QFileInfo::exists(file)) {

@@ -18,8 +18,10 @@ ShellRun runSqliteShell(const QString &file, const QString &statement);
 // A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
 long statusKiB(const char *key);
 
-// The address database of count records in folder, generated on first use.
-QString addressDatabase(int count, const QString &folder);
+// The address database of the size the command line asks for ("bench
+// [records] [folder]", 1,000,000 records in the temporary folder by default),
+// generated on first use; empty after a wrong call, which is reported.
+QString addressDatabase(const QStringList &arguments, int *count = nullptr);
 
 // Text padded by characters, not bytes, so umlauts keep columns straight.
 QByteArray benchLabel(const char *text, int width = 40);

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -46,16 +45,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
-    const QStringList arguments = application.arguments();
-    const int count = arguments.size() > 1 ? arguments.at(1).toInt() : 1000000;
-    if (count < 2) {
-        std::fprintf(stderr, "usage: filter_bench [records >= 2] [folder]\n");
-        return 2;
-    }
-    QTemporaryDir temporary;
-    const QString folder = arguments.size() > 2 ? arguments.at(2) : temporary.path();
     std::printf("Filter and search benchmark\n");
-    const QString file = addressDatabase(count, folder);
+    int count = 0;
+    const QString file = addressDatabase(application.arguments(), &count);
+    if (file.isEmpty())
+        return 2;
 
     const QString rareWord = QStringLiteral("Zauberwort");
     Connection connection;

@@ -117,6 +117,16 @@ Buffers &buffers()
     return instance;
 }
 
+// Folds both texts into the reused buffers and hands them to test.
+template<typename Text, typename Test>
+auto foldedBoth(Text a, Text b, Test test)
+{
+    Buffers &buffer = buffers();
+    appendFolded(a, buffer.a);
+    appendFolded(b, buffer.b);
+    return test(buffer.a, buffer.b);
+}
+
 } // namespace
 
 namespace TextMatch {
@@ -130,34 +140,22 @@ QString fold(QStringView text)
 
 int compare(QStringView a, QStringView b)
 {
-    Buffers &buffer = buffers();
-    appendFolded(a, buffer.a);
-    appendFolded(b, buffer.b);
-    return threeWay(buffer.a, buffer.b);
+    return foldedBoth(a, b, threeWay);
 }
 
 bool like(QStringView text, QStringView pattern)
 {
-    Buffers &buffer = buffers();
-    appendFolded(text, buffer.a);
-    appendFolded(pattern, buffer.b);
-    return wildcardMatch(buffer.a, buffer.b);
+    return foldedBoth(text, pattern, wildcardMatch);
 }
 
 int compareUtf8(QByteArrayView a, QByteArrayView b)
 {
-    Buffers &buffer = buffers();
-    appendFolded(a, buffer.a);
-    appendFolded(b, buffer.b);
-    return threeWay(buffer.a, buffer.b);
+    return foldedBoth(a, b, threeWay);
 }
 
 bool likeUtf8(QByteArrayView text, QByteArrayView pattern)
 {
-    Buffers &buffer = buffers();
-    appendFolded(text, buffer.a);
-    appendFolded(pattern, buffer.b);
-    return wildcardMatch(buffer.a, buffer.b);
+    return foldedBoth(text, pattern, wildcardMatch);
 }
 
 FoldedPattern foldPattern(QByteArrayView utf8)
