@@ -58,6 +58,17 @@ ShellRun runSqliteShell(const QString &file, const QString &statement)
     return run;
 }
 
+ShellRun bestShellRun(int runs, const QString &file, const QString &statement)
+{
+    ShellRun best = runSqliteShell(file, statement);
+    for (int run = 1; run < runs; ++run) {
+        const ShellRun next = runSqliteShell(file, statement);
+        if (next.seconds < best.seconds)
+            best = next;
+    }
+    return best;
+}
+
 long statusKiB(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));

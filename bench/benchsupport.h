@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <algorithm>
+
 // What the benchmarks share: the seeded address database, timing, memory
 // readings and the sqlite3 shell as the anchor.
 
@@ -37,3 +39,19 @@ double timed(Operation operation)
     operation();
     return timer.nsecsElapsed() / 1e9;
 }
+
+// The best of a few runs, so that a busy machine disturbs the figure less;
+// prepare runs untimed before each.
+template<typename Prepare, typename Operation>
+double bestOf(int runs, Prepare prepare, Operation operation)
+{
+    double best = 0;
+    for (int run = 0; run < runs; ++run) {
+        prepare();
+        const double seconds = timed(operation);
+        best = run == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
+ShellRun bestShellRun(int runs, const QString &file, const QString &statement);

@@ -18,6 +18,9 @@
 
 namespace {
 
+// Each figure is the best of this many runs, for both sides.
+constexpr int Runs = 3;
+
 // The search form's filter: the text framed by wildcards over its fields.
 QString searchFilter(DataSet &table, const QString &text)
 {
@@ -71,33 +74,35 @@ int main(int argc, char **argv)
     const QString word = QStringLiteral("mül");
     const QString filter = searchFilter(table, word);
     int shown = 0;
-    const double searchSeconds = timed([&] {
+    const auto unfiltered = [&] { table.setFiltered(false); };
+    const double searchSeconds = bestOf(Runs, unfiltered, [&] {
         table.setFilterText(filter);
         table.setFiltered(true);
         shown = table.recordCount();
         table.last();
     });
-    const ShellRun searchShell = runSqliteShell(
-        file, shellLikeAny({QStringLiteral("AddrId"), QStringLiteral("Company"), QStringLiteral("Name"),
+    const ShellRun searchShell = bestShellRun(
+        Runs, file, shellLikeAny({QStringLiteral("AddrId"), QStringLiteral("Company"), QStringLiteral("Name"),
                             QStringLiteral("Firstname")},
                            QStringLiteral("%mül%")));
     std::printf("search filter: %s\n  %d records\n", qPrintable(filter), shown);
 
-    const double prefixSeconds = timed([&] {
+    const double prefixSeconds = bestOf(Runs, unfiltered, [&] {
         DBFieldFilter(&table, QStringLiteral("Name"), QStringLiteral("Mei"));
         shown = table.recordCount();
         table.last();
     });
     const ShellRun prefixShell =
-        runSqliteShell(file, QStringLiteral("SELECT count(*) FROM Address WHERE Name LIKE 'Mei%';"));
+        bestShellRun(Runs, file, QStringLiteral("SELECT count(*) FROM Address WHERE Name LIKE 'Mei%';"));
     std::printf("prefix filter: %s\n  %d records\n", qPrintable(table.filterText()), shown);
 
     table.setFiltered(false);
     table.first();
     bool found = false;
-    const double findSeconds = timed([&] { found = DBFindText(&table, rareWord.toLower()); });
+    const double findSeconds = bestOf(Runs, [&] { table.first(); },
+                                      [&] { found = DBFindText(&table, rareWord.toLower()); });
     const ShellRun findShell =
-        runSqliteShell(file, shellLikeAny(textColumns, u'%' + rareWord.toLower() + u'%'));
+        bestShellRun(Runs, file, shellLikeAny(textColumns, u'%' + rareWord.toLower() + u'%'));
     std::printf("text search: %s at record %d\n\n", found ? "found" : "NOT FOUND", table.recNo());
 
     std::printf("%-40s %12s %18s\n", "", "time", "ratio to shell");

@@ -281,8 +281,11 @@ std::optional<QVector<int>> SqlTable::candidateRows(const QVector<int> &fieldInd
         case TextReach::Never:
             break;
         case TextReach::Searched:
-            conditions.append(QLatin1String("vlm_like(CAST(") + m_engine->quoteName(searched->name())
-                              + QLatin1String(" AS TEXT), ?)"));
+            conditions.append(isStringType(searched->type()) || isMemoType(searched->type())
+                                  ? QLatin1String("vlm_like(") + m_engine->quoteName(searched->name())
+                                        + QLatin1String(", ?)")
+                                  : QLatin1String("vlm_like(CAST(") + m_engine->quoteName(searched->name())
+                                        + QLatin1String(" AS TEXT), ?)"));
             parameters.append(QString(u'%' + text + u'%'));
             break;
         }

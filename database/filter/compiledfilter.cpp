@@ -401,7 +401,10 @@ CompiledFilter::Sql CompiledFilter::toSql(SqlFilterDialect dialect) const
             QString pattern = node.operand.toString();
             QString test;
             if (sqlite) {
-                test = QStringLiteral("vlm_like(CAST(") + column + QStringLiteral(" AS TEXT), ?)");
+                const QString text = node.field.kind == FilterFieldKind::Text
+                                         ? column
+                                         : QStringLiteral("CAST(") + column + QStringLiteral(" AS TEXT)");
+                test = QStringLiteral("vlm_like(") + text + QStringLiteral(", ?)");
             } else if (mysql) {
                 // Backslash escapes in MySQL patterns; the filter knows no escapes.
                 pattern.replace(u'\\', QStringLiteral("\\\\"));

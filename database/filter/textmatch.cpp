@@ -69,21 +69,43 @@ void appendFolded(QByteArrayView utf8, std::u32string &out)
     }
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Folded code points, or ASCII bytes folded as they are read.
+inline char32_t foldedAt(const std::u32string &text, size_t i)
+{
+    return text[i];
+}
+
+inline char32_t foldedAt(QByteArrayView text, size_t i)
+{
+    return foldCodePoint(static_cast<unsigned char>(text[qsizetype(i)]));
+}
+
 // Wildcard match with one back-tracking point: linear for patterns with a
 // single "%", and never worse than text length times pattern length.
-bool wildcardMatch(const std::u32string &text, const std::u32string &pattern)
+template<typename Text>
+bool wildcardMatch(const Text &text, const Text &pattern)
 {
-    const size_t n = text.size();
-    const size_t m = pattern.size();
+    const size_t n = size_t(text.size());
+    const size_t m = size_t(pattern.size());
     size_t t = 0;
     size_t p = 0;
     size_t starP = std::u32string::npos;
     size_t starT = 0;
     while (t < n) {
-        if (p < m && pattern[p] == U'%') {
+        const char32_t wanted = p < m ? foldedAt(pattern, p) : 0;
+        if (p < m && wanted == U'%') {
             starP = p++;
             starT = t;
-        } else if (p < m && (pattern[p] == U'_' || pattern[p] == text[t])) {
+        } else if (p < m && (wanted == U'_' || wanted == foldedAt(text, t))) {
             ++t;
             ++p;
         } else if (starP != std::u32string::npos) {
@@ -93,7 +115,7 @@ bool wildcardMatch(const std::u32string &text, const std::u32string &pattern)
             return false;
         }
     }
-    while (p < m && pattern[p] == U'%')
+    while (p < m && foldedAt(pattern, p) == U'%')
         ++p;
     return p == m;
 }
@@ -145,7 +167,7 @@ int compare(QStringView a, QStringView b)
 
 bool like(QStringView text, QStringView pattern)
 {
-    return foldedBoth(text, pattern, wildcardMatch);
+    return foldedBoth(text, pattern, wildcardMatch<std::u32string>);
 }
 
 int compareUtf8(QByteArrayView a, QByteArrayView b)
@@ -155,18 +177,32 @@ int compareUtf8(QByteArrayView a, QByteArrayView b)
 
 bool likeUtf8(QByteArrayView text, QByteArrayView pattern)
 {
-    return foldedBoth(text, pattern, wildcardMatch);
+    return foldedBoth(text, pattern, wildcardMatch<std::u32string>);
 }
 
 FoldedPattern foldPattern(QByteArrayView utf8)
 {
     FoldedPattern pattern;
     appendFolded(utf8, pattern.codePoints);
+    for (const char32_t c : pattern.codePoints) {
+        if (c >= 0x80)
+            pattern.beyondAscii = true;
+    }
+    if (!pattern.beyondAscii) {
+        for (const char32_t c : pattern.codePoints)
+            pattern.ascii.append(char(c));
+    }
     return pattern;
 }
 
 bool likeUtf8(QByteArrayView text, const FoldedPattern &pattern)
 {
+    // Folding keeps ASCII text ASCII: such a text is matched on its bytes.
+    if (isAscii(text)) {
+        if (pattern.beyondAscii)
+            return false;
+        return wildcardMatch(text, QByteArrayView(pattern.ascii));
+    }
     Buffers &buffer = buffers();
     appendFolded(text, buffer.a);
     return wildcardMatch(buffer.a, pattern.codePoints);

@@ -26,6 +26,10 @@ bool likeUtf8(QByteArrayView text, QByteArrayView pattern);
 struct FoldedPattern
 {
     std::u32string codePoints;
+    // Some letter of it lies beyond ASCII, so no pure ASCII text matches it.
+    bool beyondAscii = false;
+    // The pattern as ASCII bytes, when it is pure ASCII.
+    QByteArray ascii;
 };
 FoldedPattern foldPattern(QByteArrayView utf8);
 bool likeUtf8(QByteArrayView text, const FoldedPattern &pattern);
