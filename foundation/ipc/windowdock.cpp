@@ -1,0 +1,206 @@
+#include "foundation/ipc/windowdock.h"
+
+#include "foundation/ipc/foreignwindow.h"
+#include "foundation/ipc/x11connection.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <cstdlib>
+
+namespace {
+
+// WM_NORMAL_HINTS: flags, then x, y, width, height (obsolete fields that
+// window managers still read with the user-given flags), then the rest.
+void setUserPlacement(X11Connection &x, xcb_window_t window, const QPoint &position,
+                      const QSize &size)
+{
+    constexpr quint32 userPosition = 1;
+    constexpr quint32 userSize = 2;
+    constexpr int hintFields = 18;
+    QList<quint32> hints = x.property32(window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    hints.resize(hintFields, 0);
+    hints[0] |= userPosition | userSize;
+    hints[1] = quint32(position.x());
+    hints[2] = quint32(position.y());
+    hints[3] = quint32(size.width());
+    hints[4] = quint32(size.height());
+    xcb_change_property(x.handle(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, hintFields, hints.constData());
+}
+
+} // namespace
+
+WindowDock::WindowDock(QWidget *panel)
+    : QObject(panel), m_panel(panel), m_topLevel(panel->window())
+{
+    panel->setAttribute(Qt::WA_NativeWindow);
+    panel->setFocusPolicy(Qt::StrongFocus);
+    panel->installEventFilter(this);
+    if (m_topLevel != panel)
+        m_topLevel->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+WindowDock::~WindowDock()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    release();
+}
+
+QSize WindowDock::panelSize() const
+{
+    const QSize size = m_panel->size() * m_panel->devicePixelRatio();
+    return size.expandedTo(QSize(1, 1));
+}
+
+void WindowDock::reparent(WId parent, const QPoint &position, const QSize &size)
+{
+    X11Connection *x = X11Connection::privateConnection();
+    const xcb_window_t id = xcb_window_t(m_window);
+    xcb_reparent_window(x->handle(), id, xcb_window_t(parent), qint16(position.x()),
+                        qint16(position.y()));
+    const quint32 values[] = {quint32(position.x()), quint32(position.y()),
+                              quint32(size.width()), quint32(size.height()), 0};
+    xcb_configure_window(x->handle(), id,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                             | XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_BORDER_WIDTH,
+                         values);
+    if (parent == x->root())
+        setUserPlacement(*x, id, position, size);
+    xcb_map_window(x->handle(), id);
+    x->flush();
+    notifyWindowPosition(m_window);
+}
+
+bool WindowDock::dock(WId window)
+{
+    X11Connection *qt = X11Connection::qt();
+    if (!qt || !m_panel || !windowExists(window))
+        return false;
+    if (m_window && m_window != window)
+        release();
+    const WId panelId = m_panel->winId();
+    withdrawWindow(window);
+    // The save-set belongs to the connection that owns the panel; the checked
+    // request also makes sure the panel exists on the server before the
+    // private connection refers to it.
+    const quint32 events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(qt->handle(), xcb_window_t(window), XCB_CW_EVENT_MASK, &events);
+    xcb_generic_error_t *error = xcb_request_check(
+        qt->handle(), xcb_change_save_set_checked(qt->handle(), XCB_SET_MODE_INSERT,
+                                                  xcb_window_t(window)));
+    if (error) {
+        std::free(error);
+        return false;
+    }
+    m_window = window;
+    m_state = State::Docked;
+    reparent(panelId, QPoint(0, 0), panelSize());
+    return true;
+}
+
+bool WindowDock::redock()
+{
+    return m_state == State::Floating && dock(m_window);
+}
+
+void WindowDock::floatOut(const QPoint &position)
+{
+    if (m_state != State::Docked)
+        return;
+    X11Connection *x = X11Connection::privateConnection();
+    m_state = State::Floating;
+    reparent(x->root(), position, panelSize());
+}
+
+void WindowDock::fit()
+{
+    if (m_state != State::Docked || !m_window)
+        return;
+    X11Connection *x = X11Connection::privateConnection();
+    const QSize size = panelSize();
+    const quint32 values[] = {0, 0, quint32(size.width()), quint32(size.height())};
+    xcb_configure_window(x->handle(), xcb_window_t(m_window),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                             | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    x->flush();
+    notifyWindowPosition(m_window);
+}
+
+bool WindowDock::closeWindow(int timeoutMs)
+{
+    if (!m_window)
+        return true;
+    if (::closeWindow(m_window, timeoutMs)) {
+        // A program that only hid its window may show it again later, as a
+        // top-level window of its own.
+        if (windowExists(m_window) && m_state == State::Docked)
+            release();
+        forget();
+    }
+    return m_window == 0;
+}
+
+void WindowDock::release()
+{
+    if (!m_window)
+        return;
+    if (m_state == State::Docked && windowExists(m_window)) {
+        X11Connection *x = X11Connection::privateConnection();
+        const QPoint position = windowRootPosition(m_window);
+        const QSize size = windowSize(m_window);
+        reparent(x->root(), position, size);
+    }
+    if (X11Connection *qt = X11Connection::qt()) {
+        xcb_change_save_set(qt->handle(), XCB_SET_MODE_DELETE, xcb_window_t(m_window));
+        qt->flush();
+    }
+    forget();
+}
+
+void WindowDock::forget()
+{
+    m_window = 0;
+    m_state = State::Empty;
+}
+
+bool WindowDock::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t" || !m_window)
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if (x11EventType(event) == XCB_DESTROY_NOTIFY
+        && reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window
+            == xcb_window_t(m_window)) {
+        forget();
+        emit windowDestroyed();
+    }
+    return false;
+}
+
+bool WindowDock::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_panel)
+            fit();
+        break;
+    case QEvent::Move:
+        if (m_state == State::Docked)
+            notifyWindowPosition(m_window);
+        break;
+    case QEvent::FocusIn:
+        if (watched == m_panel && m_state == State::Docked)
+            focusWindow(m_window);
+        break;
+    case QEvent::WindowActivate:
+        if (watched == m_topLevel && m_state == State::Docked && m_panel->hasFocus())
+            focusWindow(m_window);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,98 @@
+#include "foundation/ipc/windowmessage.h"
+
+#include <QStringEncoder>
+#include <QtEndian>
+
+#include <limits>
+
+namespace {
+
+QByteArray utf16WithNul(const QString &text)
+{
+    QByteArray bytes;
+    bytes.resize((text.size() + 1) * 2);
+    char *out = bytes.data();
+    for (QChar c : text) {
+        qToLittleEndian<quint16>(c.unicode(), out);
+        out += 2;
+    }
+    qToLittleEndian<quint16>(0, out);
+    return bytes;
+}
+
+} // namespace
+
+bool WindowMessage::isKnown(quint32 message)
+{
+    return message == CopyData || (message >= Number && message <= AtomText);
+}
+
+bool WindowMessage::carriesText(quint32 message)
+{
+    return message == CopyData || (message >= Text8Bit && message <= AtomText);
+}
+
+QByteArray WindowMessage::copyDataRecord(qint32 value, const QString &text)
+{
+    const QByteArray textBytes = utf16WithNul(text);
+    QByteArray record(8, '\0');
+    qToLittleEndian<qint32>(value, record.data());
+    qToLittleEndian<quint32>(quint32(textBytes.size()), record.data() + 4);
+    return record + textBytes;
+}
+
+WindowMessage WindowMessage::forText(quint32 message, const QString &text, qint32 value)
+{
+    WindowMessage result;
+    if (!isKnown(message))
+        return result;
+    result.message = message;
+    result.lParam = value;
+    switch (message) {
+    case Number:
+    case NumberWithValue:
+        result.wParam = leadingInteger(text);
+        break;
+    case Text8Bit: {
+        QStringEncoder encoder("windows-1252");
+        result.data = QByteArray(encoder.encode(text)) + '\0';
+        break;
+    }
+    case TextUtf16:
+        result.data = utf16WithNul(text);
+        break;
+    case AtomText:
+        result.data = utf16WithNul(text);
+        result.lParam = qint32(text.size() + 1);
+        break;
+    case CopyData:
+        result.wParam = value;
+        result.lParam = 0;
+        result.data = copyDataRecord(value, text);
+        break;
+    }
+    return result;
+}
+
+qint32 leadingInteger(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        negative = text.at(i++) == u'-';
+    qint64 value = 0;
+    const qsizetype firstDigit = i;
+    while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9') {
+        value = value * 10 + (text.at(i++).unicode() - u'0');
+        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return 0;
+    }
+    if (i == firstDigit)
+        return 0;
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<qint32>::max())
+        return 0;
+    return qint32(value);
+}

@@ -1,0 +1,77 @@
+#include "database/filter/filterexpression.h"
+#include "database/filter/textmatch.h"
+
+#include <gtest/gtest.h>
+
+TEST(FilterExpression, AcceptsTheFormsDatasetsAreGiven)
+{
+    const char *accepted[] = {
+        "[Name] like 'Mül%' ",
+        "[Name] = 'O''Brien' ",
+        "[Rating] > 12",
+        "[Note] is not NULL",
+        "[Note] <> null",
+        "[Flag_Select] = -1",
+        "[Flag_Select] = true",
+        "[Birthday] >= #2024-03-05 14:30:00#",
+        "[Birthday] = 2024-03-05",
+        "[Birthday] = '24.12.2012'",
+        "[A] = 1 and ([B] like 'x%' or not [C] is null)",
+        "(([Name] like 'Mei%')) and [Rating] > 5",
+        "Name = 'x' or Firstname <= 'y'",
+        "[Name] not like '%a_'",
+    };
+    for (const char *text : accepted) {
+        const FilterExpression expression = FilterExpression::parse(QString::fromUtf8(text));
+        EXPECT_TRUE(expression.isValid()) << text << ": " << expression.error().toStdString();
+        EXPECT_FALSE(expression.isEmpty()) << text;
+    }
+}
+
+TEST(FilterExpression, RefusesBrokenTextWithAMessage)
+{
+    const char *refused[] = {
+        "[Name] = 'open",  "[Name", "[Name] 'x'", "[Name] = ", "[A] = 1 and", "([A] = 1",
+        "[A] = 1)",        "[A] < null", "= 5", "[A] = #no date#", "[A] = 1 [B] = 2", "[] = 1",
+        "[A] => 1",
+    };
+    for (const char *text : refused) {
+        const FilterExpression expression = FilterExpression::parse(QString::fromUtf8(text));
+        EXPECT_FALSE(expression.isValid()) << text;
+        EXPECT_TRUE(expression.error().startsWith(QStringLiteral("Ungültiger Filter"))) << text;
+    }
+}
+
+TEST(FilterExpression, SurvivesDeepNesting)
+{
+    const QString deep = QString(100000, u'(') + QStringLiteral("[A] = 1") + QString(100000, u')');
+    EXPECT_FALSE(FilterExpression::parse(deep).isValid());
+    EXPECT_TRUE(FilterExpression::parse(QStringLiteral("   ")).isEmpty());
+}
+
+TEST(FilterExpression, QuotesDoubledInsideTextStayInTheValue)
+{
+    const FilterExpression e = FilterExpression::parse(QStringLiteral("[N] = 'a'' or ''1''=''1'"));
+    ASSERT_TRUE(e.isValid());
+    EXPECT_EQ(e.root()->kind, FilterNode::Kind::Compare);
+    EXPECT_EQ(e.root()->value.text, QStringLiteral("a' or '1'='1"));
+}
+
+TEST(TextMatch, IgnoresCaseOfEveryLetter)
+{
+    struct Case { const char *text; const char *pattern; bool match; } cases[] = {
+        {"Müller", "mü%", true},   {"MÜLLER", "%ü%", true}, {"Mueller", "mü%", false},
+        {"Meier", "m_ier", true},  {"Meier", "m_er", false}, {"", "%", true},
+        {"abc", "", false},        {"Straße", "%STRASSE%", false}, {"ÄÖÜ", "äöü", true},
+        {"aXbXc", "%x%x%", true},  {"aaa", "a%a%a%a", false},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString pattern = QString::fromUtf8(c.pattern);
+        EXPECT_EQ(TextMatch::like(text, pattern), c.match) << c.text << " " << c.pattern;
+        EXPECT_EQ(TextMatch::likeUtf8(text.toUtf8(), pattern.toUtf8()), c.match)
+            << c.text << " " << c.pattern;
+    }
+    EXPECT_EQ(TextMatch::compareUtf8("abc", "ABD"), -1);
+    EXPECT_EQ(TextMatch::compareUtf8(QByteArrayView("Ärger"), QByteArrayView("äRGER")), 0);
+}
