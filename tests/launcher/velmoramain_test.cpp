@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <memory>
 
@@ -357,4 +360,60 @@ TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
     EXPECT_TRUE(main->isVisible());
 }
 
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    UrlCatcher()
+    {
+        for (const QString &scheme : {QStringLiteral("https"), QStringLiteral("mailto"),
+                                      QStringLiteral("file")})
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const QString &scheme : {QStringLiteral("https"), QStringLiteral("mailto"),
+                                      QStringLiteral("file")})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    QStringList urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url.toString()); }
+};
+
+TEST_F(VelmoraMainTest, MenuAndShellButtonsOpenTheConfiguredAddresses)
+{
+    WriteIniValue(QString(), QStringLiteral("Homepage"), QStringLiteral("https://home.example.invalid/"));
+    WriteIniValue(QString(), QStringLiteral("Shop"), QStringLiteral("https://laden.example.invalid/"));
+    writeButtons({QStringLiteral("@a=Büro,1"), QStringLiteral("acShell_Mail=Post,mailto:a@example.invalid"),
+                  QStringLiteral("acShell_Doc=Dokumente,*"), QStringLiteral("acWeb=Web")});
+    auto main = showMain();
+    UrlCatcher catcher;
+    main->clickButton(QStringLiteral("acWeb"));
+    main->clickButton(QStringLiteral("acShell_Mail"));
+    // Nothing is docked for a shell target; the page shown before is closed.
+    EXPECT_EQ(main->LastForm(), nullptr);
+    main->clickButton(QStringLiteral("acShell_Doc"));
+    main->acHome()->trigger();
+    main->acSupport()->trigger();
+    main->acShop()->trigger();
+    main->acUpdate()->trigger();
+    ASSERT_EQ(catcher.urls.size(), 6);
+    EXPECT_EQ(catcher.urls.at(0), QStringLiteral("mailto:a@example.invalid"));
+    EXPECT_EQ(catcher.urls.at(1), QUrl::fromLocalFile(DocFolder()).toString());
+    EXPECT_EQ(catcher.urls.at(2), QStringLiteral("https://home.example.invalid/"));
+    EXPECT_EQ(catcher.urls.at(3), QStringLiteral("https://home.example.invalid/support"));
+    EXPECT_EQ(catcher.urls.at(4), QStringLiteral("https://laden.example.invalid/"));
+    EXPECT_TRUE(catcher.urls.at(5).startsWith(
+        QLatin1String("https://www.velmora.example.invalid/ver.php?e=launcher_velmoramain_test&v=")));
+
+    main->acExit()->trigger();
+    EXPECT_FALSE(main->isVisible());
+}
+
 } // namespace
+
+#include "velmoramain_test.moc"
