@@ -1,7 +1,8 @@
 #include "database/dataset/dataset.h"
 
 #include "database/engines/databaseerror.h"
-#include "database/dataset/singleconditionfilter.h"
+#include "database/dataset/expressionfilter.h"
+#include "database/dataset/valuecompare.h"
 
 #include <QRegularExpression>
 
@@ -29,7 +30,7 @@ void DataSet::open()
         openData();
         m_state = State::Browse;
         if (m_filtered && !m_filterText.trimmed().isEmpty()) {
-            std::unique_ptr<RecordFilter> filter = filterFactory()(m_filterText);
+            std::unique_ptr<RecordFilter> filter = std::make_unique<ExpressionFilter>(m_filterText);
             filter->bind(*this);
             m_filter = std::move(filter);
         }
@@ -451,7 +452,7 @@ void DataSet::setFilterText(const QString &text)
     checkBrowseMode();
     std::unique_ptr<RecordFilter> filter;
     if (!text.trimmed().isEmpty()) {
-        filter = filterFactory()(text);
+        filter = std::make_unique<ExpressionFilter>(text);
         filter->bind(*this);
     }
     m_filterText = text;
@@ -472,7 +473,7 @@ void DataSet::setFiltered(bool filtered)
     checkBrowseMode();
     std::unique_ptr<RecordFilter> filter;
     if (filtered && !m_filterText.trimmed().isEmpty()) {
-        filter = filterFactory()(m_filterText);
+        filter = std::make_unique<ExpressionFilter>(m_filterText);
         filter->bind(*this);
     }
     m_filtered = filtered;

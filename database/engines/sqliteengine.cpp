@@ -1,5 +1,7 @@
 #include "database/engines/sqliteengine.h"
 
+#include "database/filter/compiledfilter.h"
+
 #include "database/engines/jetsyntax.h"
 #include "foundation/filetypes.h"
 
@@ -31,17 +33,6 @@ bool isJetFile(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) && SniffFileType(file.read(16)) == u"mdb";
-}
-
-void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const QByteArray folded = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toCaseFolded().toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
 QString isoText(const QVariant &value)
@@ -249,8 +240,7 @@ void SqliteEngine::open()
     }
     if (m_exclusive)
         sqlite3_exec(db, "pragma locking_mode = exclusive", nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "velmora_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
-                               nullptr, nullptr, nullptr);
+    registerSqliteFilterFunctions(db);
     m_db = db;
 }
 

@@ -9,11 +9,11 @@
 
 struct CompiledFilter::Node
 {
-    enum class Kind { And, Or, Not, IsNull, Compare, Never };
+    enum class Kind { And, Or, Not, IsNull, Compare };
     // How a comparison is made; chosen from the field's kind and the operator.
     enum class Mode { Text, Like, Number, Boolean, DateTime };
 
-    Kind kind = Kind::Never;
+    Kind kind = Kind::Compare;
     int left = -1;
     int right = -1;
     FilterField field;
@@ -106,7 +106,7 @@ std::optional<bool> toBoolean(const FilterNode::Literal &literal)
 }
 
 // The operand of a comparison in its field's kind; invalid when it cannot be
-// converted, which makes the condition false.
+// converted.
 QVariant convertOperand(const FilterNode::Literal &literal, FilterFieldKind kind, bool like)
 {
     using Kind = FilterNode::Literal::Kind;
@@ -272,8 +272,10 @@ CompiledFilter CompiledFilter::compile(const FilterExpression &expression,
                               || source.op == FilterNode::Operator::NotLike;
             node.op = source.op;
             node.operand = convertOperand(source.value, field->kind, like);
-            if (!node.operand.isValid() || (!like && field->kind == FilterFieldKind::Other)) {
-                node.kind = Node::Kind::Never;
+            if (!node.operand.isValid()) {
+                if (filter.m_error.isEmpty())
+                    filter.m_error = tr("Der Wert \"%1\" passt nicht zum Feld \"%2\"")
+                                         .arg(source.value.text, source.field);
                 break;
             }
             node.kind = Node::Kind::Compare;
@@ -328,8 +330,6 @@ bool CompiledFilter::matches(const std::function<QVariant(int)> &valueAt) const
             const Truth a = eval(node.left);
             return a == Truth::Unknown ? a : fromBool(a == Truth::False);
         }
-        case Node::Kind::Never:
-            return Truth::False;
         case Node::Kind::IsNull: {
             const bool isNull = valueAt(node.field.index).isNull();
             return fromBool(isNull != node.negated);
@@ -387,8 +387,6 @@ CompiledFilter::Sql CompiledFilter::toSql(SqlFilterDialect dialect) const
         }
         case Node::Kind::Not:
             return QStringLiteral("(NOT ") + build(node.left) + u')';
-        case Node::Kind::Never:
-            return QStringLiteral("(1 = 0)");
         case Node::Kind::IsNull:
             return u'(' + quoteIdentifier(node.field.column, dialect)
                    + (node.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
@@ -468,6 +466,18 @@ void sqliteLike(sqlite3_context *context, int, sqlite3_value **values)
                                                     QByteArrayView(pattern, patternLength)));
 }
 
+void sqliteFold(sqlite3_context *context, int, sqlite3_value **values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
+    const QByteArray folded =
+        TextMatch::fold(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 int registerSqliteFilterFunctions(sqlite3 *db)
@@ -477,5 +487,9 @@ int registerSqliteFilterFunctions(sqlite3 *db)
         rc = sqlite3_create_function(db, "vlm_like", 2,
                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                      sqliteLike, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "velmora_fold", 1,
+                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                     sqliteFold, nullptr, nullptr);
     return rc;
 }

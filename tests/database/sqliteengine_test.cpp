@@ -1,4 +1,5 @@
 #include "database/engines/sqliteengine.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 
