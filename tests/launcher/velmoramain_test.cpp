@@ -5,6 +5,7 @@
 #include "launcher/catbt.h"
 #include "launcher/dockform.h"
 #include "launcher/pages.h"
+#include "web/explorer.h"
 #include "scriptedinteraction.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +143,7 @@ TEST_F(VelmoraMainTest, PrefixRowsDockAndUnknownIdentifiersOnlyClose)
 {
     writeButtons({QStringLiteral("@a=Alles,1"), QStringLiteral("acWeb=Web"),
                   QStringLiteral("acWebNews=Nachrichten,https://news.example.invalid/"),
-                  QStringLiteral("acAddress=Keine Adressen"), QStringLiteral("acText=Texteditor")});
+                  QStringLiteral("acAddress=Keine Adressen"), QStringLiteral("acArticle=Artikel")});
     auto main = showMain();
     main->clickButton(QStringLiteral("acWeb"));
     QWidget *web = main->LastForm();
@@ -159,10 +160,10 @@ TEST_F(VelmoraMainTest, PrefixRowsDockAndUnknownIdentifiersOnlyClose)
     EXPECT_FALSE(eventLog().contains(QStringLiteral("OpenDB")));
 
     // A module this build lacks docks a placeholder named after its button.
-    main->clickButton(QStringLiteral("acText"));
+    main->clickButton(QStringLiteral("acArticle"));
     auto *placeholder = qobject_cast<PlaceholderPage *>(main->LastForm());
     ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->module(), QStringLiteral("Texteditor"));
+    EXPECT_EQ(placeholder->module(), QStringLiteral("Artikel"));
     EXPECT_TRUE(showsDocked(*main, placeholder));
 }
 
@@ -179,6 +180,35 @@ TEST_F(VelmoraMainTest, AddressesOpenTheOfficeDatabaseFirst)
     EXPECT_EQ(eventLog().size(), 2);
     EXPECT_FALSE(addresses->isVisible());
     EXPECT_TRUE(showsDocked(*main, main->LastForm()));
+}
+
+TEST_F(VelmoraMainTest, EditorAndExplorerButtonsDockTheRealPages)
+{
+    QDir().mkpath(DocFolder());
+    writeButtons({QStringLiteral("@a=Texte,1"), QStringLiteral("acText=Texteditor"),
+                  QStringLiteral("acRtfBrief=Brief"), QStringLiteral("acExpl=Dokumente,*"),
+                  QStringLiteral("PanelB=Unten")});
+    TVelmoraMain main(programDir.path());
+    main.show();
+    main.clickButton(QStringLiteral("acText"));
+    QWidget *text = main.LastForm();
+    EXPECT_TRUE(text && text->inherits("TTextForm"));
+    EXPECT_TRUE(showsDocked(main, text));
+    main.clickButton(QStringLiteral("acRtfBrief"));
+    EXPECT_TRUE(main.LastForm() && main.LastForm()->inherits("TRtfForm"));
+    EXPECT_TRUE(showsDocked(main, main.LastForm()));
+    EXPECT_FALSE(text->isVisible());
+
+    main.clickButton(QStringLiteral("PanelB"));
+    EXPECT_TRUE(main.PanelB()->isVisible());
+    main.clickButton(QStringLiteral("acExpl"));
+    auto *explorer = qobject_cast<TExplorer *>(main.LastForm());
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_TRUE(showsDocked(main, explorer));
+    EXPECT_FALSE(main.PanelB()->isVisible());
+    EXPECT_EQ(QDir(explorer->getPath()), QDir(DocFolder()));
+    EXPECT_TRUE(scripted.messages.isEmpty()) << qPrintable(scripted.lastText());
+    main.close();
 }
 
 TEST_F(VelmoraMainTest, AddressButtonOpensTheRealOfficeDatabase)
