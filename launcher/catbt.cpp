@@ -36,6 +36,7 @@ void CatBt::clear()
 {
     m_categories.clear();
     m_current = {};
+    m_selected = {};
     m_hot = {};
     contentChanged();
 }
@@ -89,6 +90,7 @@ void CatBt::click(int category, int button)
     if (category < 0 || category >= m_categories.size() || button < 0
         || button >= m_categories.at(category).buttons.size())
         return;
+    m_selected = RowId{category, button};
     setCurrent(category, button);
     emit buttonClicked(category, button);
 }
@@ -227,7 +229,7 @@ void CatBt::paintEvent(QPaintEvent *)
         if (row.id.button < 0) {
             paintHeader(painter, rect, category, focused && row.id == m_current);
         } else {
-            paintButton(painter, rect, category.buttons.at(row.id.button), row.id == m_current,
+            paintButton(painter, rect, category.buttons.at(row.id.button), row.id == m_selected,
                         row.id == m_hot, focused && row.id == m_current);
         }
     }

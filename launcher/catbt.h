@@ -7,8 +7,9 @@
 
 // A vertical bar of collapsible categories holding full-width buttons.
 // Buttons are drawn with a gradient and bold captions; the selected button
-// takes the selected colour. Rows are addressed by (category, button); a
-// button index of -1 means the category's header.
+// (the one clicked last) takes the selected colour, the current row (the
+// keyboard's position) shows a focus frame. Rows are addressed by
+// (category, button); a button index of -1 means the category's header.
 //
 // Keys: Up/Down move between the visible rows, Home/End jump, Left collapses
 // and Right expands the current category, Enter or Space clicks the current
@@ -50,7 +51,11 @@ public:
     int currentButton() const { return m_current.button; }
     void setCurrent(int category, int button);
 
-    // Makes the button current and emits buttonClicked.
+    // The button clicked last; category -1 when none is.
+    int selectedCategory() const { return m_selected.category; }
+    int selectedButton() const { return m_selected.button; }
+
+    // Makes the button current and selected and emits buttonClicked.
     void click(int category, int button);
 
     QColor buttonColor() const { return m_buttonColor; }
@@ -110,6 +115,7 @@ private:
 
     QList<Category> m_categories;
     RowId m_current;
+    RowId m_selected;
     RowId m_hot;
     QColor m_buttonColor = Qt::white;
     QColor m_selectedColor = QColor(230, 230, 230);

@@ -112,7 +112,12 @@ TEST_F(CatBtTest, MouseTogglesHeadersAndClicksButtons)
 
 TEST_F(CatBtTest, SelectedButtonIsDrawnInTheSelectedColour)
 {
-    bar.setCurrent(office, 0);
+    bar.click(office, 0);
+    // Walking on with the keyboard or opening a category keeps the selection.
+    bar.setCurrent(web, -1);
+    QTest::keyClick(&bar, Qt::Key_Space);
+    EXPECT_EQ(bar.selectedCategory(), office);
+    EXPECT_EQ(bar.selectedButton(), 0);
     bar.clearFocus();
     const QImage image = bar.viewport()->grab().toImage();
     // Near the top edge of a button the gradient still shows its base colour.
@@ -124,10 +129,11 @@ TEST_F(CatBtTest, SelectedButtonIsDrawnInTheSelectedColour)
 
 TEST_F(CatBtTest, ClearRemovesEverything)
 {
-    bar.setCurrent(office, 0);
+    bar.click(office, 0);
     bar.clear();
     EXPECT_EQ(bar.categoryCount(), 0);
     EXPECT_EQ(bar.currentCategory(), -1);
+    EXPECT_EQ(bar.selectedCategory(), -1);
     QSignalSpy clicked(&bar, &CatBt::buttonClicked);
     QTest::keyClick(&bar, Qt::Key_Return);
     bar.click(0, 0);
