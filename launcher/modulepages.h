@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/apphost.h"
 #include "launcher/buttonaction.h"
 
 #include <QHash>
@@ -72,14 +73,16 @@ private:
     QHash<int, Entry> m_entries;
 };
 
-// The database services the bar's actions reach; empty until the database
-// modules are linked in.
-struct OfficeServices
+// What the bar's actions reach besides pages: the databases to open and
+// close, and the host forms of foreign programs. Each is empty until its
+// module is linked in.
+struct ModuleServices
 {
     std::function<void()> openOfficeDb;
     std::function<void()> closeOfficeDb;
     std::function<void()> closeAddressDb;
+    AppHostFactory appHosts;
 };
 
 // The one place where the suite's modules are made known to the launcher.
-void RegisterModules(ModulePages &pages, OfficeServices &services);
+void RegisterModules(ModulePages &pages, ModuleServices &services);

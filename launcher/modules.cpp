@@ -12,7 +12,7 @@
 
 // Every module page the bar can dock, by the action of its button. A page
 // that is not listed here docks a placeholder named after its button.
-void RegisterModules(ModulePages &pages, OfficeServices &services)
+void RegisterModules(ModulePages &pages, ModuleServices &services)
 {
     services.openOfficeDb = [] { Dbx().OpenDB(); };
     services.closeOfficeDb = [] {

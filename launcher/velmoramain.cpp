@@ -62,12 +62,15 @@ protected:
     }
 };
 
-// Waits without freezing the window: events go on being processed.
+// Waits without freezing the window: it goes on painting, but clicks wait
+// until the action in progress has finished.
 void pause(int milliseconds)
 {
     QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, int(deadline.remainingTime()));
+    while (!deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents,
+                                    int(deadline.remainingTime()));
+    }
 }
 
 // A folder parameter may name one of the program's folders by its
@@ -374,7 +377,7 @@ void TVelmoraMain::dockPage(ButtonAction action, const QString &parameter,
 
 void TVelmoraMain::openApp(const QString &id, const QString &parameters, const QString &caption)
 {
-    if (!m_appHostFactory) {
+    if (!m_services.appHosts) {
         QWidget *form = pageFor(ButtonAction::App, caption);
         DockForm(form, m_panelC);
         m_lastForm = form;
@@ -432,13 +435,13 @@ AppHost *TVelmoraMain::getAppForm(const QString &n, const QString &app)
         }
         return nullptr;
     }
-    if (app.isEmpty() || !m_appHostFactory)
+    if (app.isEmpty() || !m_services.appHosts)
         return host;
     if (!host) {
         if (!isComponentName(n)) {
             throw VelmoraError(QStringLiteral("„%1“ ist kein gültiger Komponentenname.").arg(n));
         }
-        host = m_appHostFactory();
+        host = m_services.appHosts();
         host->setObjectName(n);
         host->setPanel(m_panelC);
         host->setAct([this](AppHost &form, const QString &what) { AppFormAct(form, what); });

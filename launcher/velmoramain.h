@@ -36,8 +36,7 @@ public:
     ~TVelmoraMain() override;
 
     ModulePages &pages() { return m_pages; }
-    OfficeServices &services() { return m_services; }
-    void setAppHostFactory(AppHostFactory factory) { m_appHostFactory = std::move(factory); }
+    ModuleServices &services() { return m_services; }
 
     const QList<AppHost *> &AppObj() const { return m_appObj; }
     QWidget *LastForm() const { return m_lastForm; }
@@ -104,8 +103,7 @@ private:
 
     QString m_programFolder;
     ModulePages m_pages;
-    OfficeServices m_services;
-    AppHostFactory m_appHostFactory;
+    ModuleServices m_services;
     ButtonList m_btList;
     QList<AppHost *> m_appObj;
     QHash<QString, QPointer<QWidget>> m_placeholders;

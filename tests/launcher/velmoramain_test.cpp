@@ -97,7 +97,7 @@ protected:
         main->services().openOfficeDb = [] { eventLog().append(QStringLiteral("OpenDB")); };
         main->services().closeOfficeDb = [] { eventLog().append(QStringLiteral("Tdbx.CloseDB")); };
         main->services().closeAddressDb = [] { eventLog().append(QStringLiteral("TAddrForm.CloseDB")); };
-        main->setAppHostFactory([] { return new FakeHost; });
+        main->services().appHosts = [] { return new FakeHost; };
         main->show();
         return main;
     }
