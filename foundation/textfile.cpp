@@ -58,22 +58,27 @@ LineEnd firstLineEnd(const QString &text)
     return LineEnd::CrLf;
 }
 
+// One pass over the text: any of CR LF, CR and LF becomes the wanted end.
 QString withLineEnds(const QString &text, LineEnd lineEnd)
 {
-    QString normalised = text;
-    normalised.replace("\r\n"_L1, "\n"_L1);
-    normalised.replace(u'\r', u'\n');
-    switch (lineEnd) {
-    case LineEnd::CrLf:
-        normalised.replace(u'\n', "\r\n"_L1);
-        break;
-    case LineEnd::Cr:
-        normalised.replace(u'\n', u'\r');
-        break;
-    case LineEnd::Lf:
-        break;
+    const QStringView end = lineEnd == LineEnd::CrLf ? u"\r\n" : lineEnd == LineEnd::Cr ? u"\r" : u"\n";
+    QString result;
+    result.reserve(text.size() + text.size() / 32);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        result.append(QStringView(data + runStart, i - runStart));
+        result.append(end);
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        runStart = i + 1;
     }
-    return normalised;
+    result.append(QStringView(data + runStart, size - runStart));
+    return result;
 }
 
 } // namespace

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs the address benchmark:
+#   tools/bench.sh [records] [folder]
+# records defaults to 1000000; the generated database is kept in folder
+# (default build-bench/data) and reused by later runs of the same size.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup-deps.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=ON -DVELMORA_BUILD_TESTS=OFF >/dev/null
+cmake --build build-bench --parallel "$(nproc)" --target address_bench
+records=${1:-1000000}
+folder=${2:-build-bench/data}
+mkdir -p "$folder"
+build-bench/bench/address_bench "$records" "$(cd "$folder" && pwd)"
