@@ -2,6 +2,7 @@
 #include "launcher/applycolor.h"
 #include "launcher/pathform.h"
 #include "launcher/updatecheck.h"
+#include "urlcatcher.h"
 
 #include "foundation/builddate.h"
 #include "foundation/folders.h"
@@ -69,27 +70,14 @@ TEST(UpdateCheck, CurrentRequestUsesTheRunningProgram)
     EXPECT_TRUE(request.buildDate.isValid());
 }
 
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
 TEST(UpdateCheck, OpensTheRequestWithTheDesktop)
 {
     SetProgramVersion(QStringLiteral("0.1.0.2"));
     UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     CheckForUpdate();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls.at(0), QUrl(UpdateUrl(CurrentUpdateRequest())));
-    EXPECT_TRUE(catcher.urls.at(0).toString().contains(QLatin1String("ver.php?e=launcher_dialogs_test&v=0.1.0.2&")));
+    EXPECT_EQ(QUrl(catcher.urls.at(0)), QUrl(UpdateUrl(CurrentUpdateRequest())));
+    EXPECT_TRUE(catcher.urls.at(0).contains(QLatin1String("ver.php?e=launcher_dialogs_test&v=0.1.0.2&")));
 }
 
 TEST(PathForm, OnlyOkWithAFolderConfirms)
@@ -175,5 +163,3 @@ TEST(ApplyColor, ColoursFormsBelowTheRootAndTheirParentColouredToolBars)
 }
 
 } // namespace
-
-#include "dialogs_test.moc"

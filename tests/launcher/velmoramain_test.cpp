@@ -7,6 +7,7 @@
 #include "launcher/pages.h"
 #include "web/explorer.h"
 #include "scriptedinteraction.h"
+#include "urlcatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -390,30 +391,6 @@ TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
     EXPECT_TRUE(main->isVisible());
 }
 
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlCatcher()
-    {
-        for (const QString &scheme : {QStringLiteral("https"), QStringLiteral("mailto"),
-                                      QStringLiteral("file")})
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        for (const QString &scheme : {QStringLiteral("https"), QStringLiteral("mailto"),
-                                      QStringLiteral("file")})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-
-    QStringList urls;
-
-public slots:
-    void open(const QUrl &url) { urls.append(url.toString()); }
-};
-
 TEST_F(VelmoraMainTest, MenuAndShellButtonsOpenTheConfiguredAddresses)
 {
     WriteIniValue(QString(), QStringLiteral("Homepage"), QStringLiteral("https://home.example.invalid/"));
@@ -445,5 +422,3 @@ TEST_F(VelmoraMainTest, MenuAndShellButtonsOpenTheConfiguredAddresses)
 }
 
 } // namespace
-
-#include "velmoramain_test.moc"
