@@ -2,6 +2,7 @@
 #include "launcher/applycolor.h"
 #include "launcher/pathform.h"
 #include "launcher/updatecheck.h"
+#include "scriptedinteraction.h"
 #include "urlcatcher.h"
 
 #include "foundation/builddate.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 
@@ -106,6 +108,26 @@ TEST(PathForm, OnlyOkWithAFolderConfirms)
         EXPECT_EQ(form.lTitel()->text(), QStringLiteral("Ordner für Briefe"));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Ordner"));
     }
+}
+
+TEST(PathForm, BrowsingStartsAtTheLastFolderAndFillsTheEdit)
+{
+    ScriptedInteraction scripted;
+    scripted.fileAnswers.enqueue(QStringLiteral("/home/anna/Rechnungen"));
+    scripted.fileAnswers.enqueue(QString());
+    TPathForm form;
+    QString path = QStringLiteral("/home/anna/");
+    whenShown(&form, [&form] {
+        form.findChild<QToolButton *>()->click();
+        // A cancelled browse dialog leaves the edit as it was.
+        form.findChild<QToolButton *>()->click();
+        form.btOk()->click();
+    });
+    EXPECT_EQ(form.exec(QStringLiteral("Ordner"), path), 1);
+    EXPECT_EQ(path, QStringLiteral("/home/anna/Rechnungen/"));
+    ASSERT_EQ(scripted.fileDialogs.size(), 2);
+    EXPECT_EQ(scripted.fileDialogs.at(0).folder, QStringLiteral("/home/anna/"));
+    EXPECT_EQ(scripted.fileDialogs.at(1).folder, QStringLiteral("/home/anna/Rechnungen"));
 }
 
 TEST(AboutBox, ShowsVersionEditionAndTheFreeEditionNote)
