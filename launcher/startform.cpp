@@ -88,7 +88,10 @@ void TStart::Timer1Timer()
     // Step 5, wrapping round while start-up takes longer.
     m_bar->setValue((m_bar->value() + 5) % (m_bar->maximum() + 5));
     const QWidget *main = MainForm();
-    if (main && main->isVisible())
+    // A message shown during start-up (a missing button file, say) must not
+    // lie hidden under a splash that stays on top.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if ((main && main->isVisible()) || (modal && modal != this))
         close();
 }
 

@@ -8,7 +8,8 @@ class QProgressBar;
 class QTimer;
 
 // The start-up splash. It closes itself at the first tick of its 100 ms
-// timer that finds the main window visible, and deletes itself on closing.
+// timer that finds the main window or a modal dialog visible, and deletes
+// itself on closing.
 class TStart : public QDialog
 {
     Q_OBJECT

@@ -12,10 +12,12 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -78,6 +80,18 @@ TEST(Startup, IdentityFoldersSplashAndMainWindowInOrder)
     EXPECT_EQ(Start()->lInfo()->text(), QStringLiteral("Noch einmal"));
     processFor(250);
     EXPECT_EQ(Start(), nullptr);
+
+    // A dialog during start-up is not left under the splash.
+    main->hide();
+    ShowSplash();
+    QDialog question;
+    bool splashGone = false;
+    QTimer::singleShot(300, &question, [&] {
+        splashGone = Start() == nullptr;
+        question.accept();
+    });
+    question.exec();
+    EXPECT_TRUE(splashGone);
 
     main->close();
     DestroyLauncherForms();
