@@ -1,5 +1,6 @@
 #include "launcher/aboutbox.h"
 #include "launcher/applycolor.h"
+#include "launcher/fonts.h"
 #include "launcher/pathform.h"
 #include "launcher/updatecheck.h"
 #include "scriptedinteraction.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +185,19 @@ TEST(ApplyColor, ColoursFormsBelowTheRootAndTheirParentColouredToolBars)
     // The system button face is drawn as $D6D6D6 in tool bars.
     ApplyColor(QApplication::palette().color(QPalette::Button), &form);
     EXPECT_TRUE(bar->styleSheet().contains(QLatin1String("#d6d6d6")));
+}
+
+TEST(Fonts, WindowsFamiliesResolveToInstalledOnes)
+{
+    InstallFontSubstitutes();
+    for (const char *windows : {"Tahoma", "Arial", "Courier New", "Times New Roman"}) {
+        const QString family = SuiteFontFamily(QLatin1String(windows));
+        EXPECT_TRUE(QFontDatabase::hasFamily(family)) << windows;
+        QFont font(QLatin1String(windows), 8);
+        EXPECT_EQ(QFontInfo(font).family(), family) << windows;
+        EXPECT_EQ(QFontInfo(font).pointSize(), 8) << windows;
+    }
+    EXPECT_TRUE(QFontInfo(QFont(QStringLiteral("Courier New"))).fixedPitch());
 }
 
 } // namespace
