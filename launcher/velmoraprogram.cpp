@@ -38,6 +38,11 @@ std::unique_ptr<TVelmoraMain> StartVelmora()
 
 int RunVelmora(int argc, char **argv)
 {
+    // Docking foreign windows needs X11: a Wayland session runs the launcher,
+    // and with the inherited environment the programs it starts, on XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     // The class part of the X11 WM_CLASS; it must be set before the first
     // window exists, so foreign-program tools can find the launcher.
     QApplication::setApplicationName(QStringLiteral("TVelmoraMain"));
