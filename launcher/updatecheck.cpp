@@ -2,8 +2,8 @@
 
 #include "foundation/builddate.h"
 #include "foundation/folders.h"
-#include "foundation/widgets/shellopen.h"
 #include "foundation/texts.h"
+#include "foundation/widgets/shellopen.h"
 #include "launcher/siteaddresses.h"
 
 #include <QFileInfo>

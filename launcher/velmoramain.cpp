@@ -2,11 +2,10 @@
 
 #include "foundation/error.h"
 #include "foundation/folders.h"
-#include "foundation/messages.h"
 #include "foundation/settings.h"
-#include "foundation/widgets/shellopen.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/formplacement.h"
+#include "foundation/widgets/shellopen.h"
 #include "foundation/widgets/velmoraapplication.h"
 #include "launcher/aboutbox.h"
 #include "launcher/applycolor.h"
