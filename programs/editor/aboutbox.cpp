@@ -1,6 +1,6 @@
 #include "programs/editor/aboutbox.h"
 
-#include "editors/textedit/productsite.h"
+#include "foundation/siteaddresses.h"
 #include "foundation/folders.h"
 #include "foundation/widgets/shellopen.h"
 
@@ -49,11 +49,11 @@ TAboutBox::TAboutBox(QWidget *parent)
     m_copyright->setWordWrap(true);
 
     // The maker's name opens the homepage like the link below it.
-    QLabel *maker = addLink(QStringLiteral("lbMaker"), MakerName, ProductSite::homepage());
+    QLabel *maker = addLink(QStringLiteral("lbMaker"), MakerName, SiteAddresses::homepage());
     QLabel *homepage =
-        addLink(QStringLiteral("lbHomepage"), ProductSite::homepage(), ProductSite::homepage());
-    QLabel *shop = addLink(QStringLiteral("lbShop"), u"Shop: " + ProductSite::shop(),
-                           ProductSite::shop());
+        addLink(QStringLiteral("lbHomepage"), SiteAddresses::homepage(), SiteAddresses::homepage());
+    QLabel *shop = addLink(QStringLiteral("lbShop"), u"Shop: " + SiteAddresses::shop(),
+                           SiteAddresses::shop());
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("Memo"));
@@ -72,7 +72,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     auto *support = new QPushButton(QStringLiteral("&Support"), this);
     support->setObjectName(QStringLiteral("btSupport"));
     connect(support, &QPushButton::clicked, this,
-            [] { ShellOpen(ProductSite::support()); });
+            [] { ShellOpen(SiteAddresses::support()); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
