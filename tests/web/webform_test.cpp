@@ -1,10 +1,10 @@
 #include "foundation/folders.h"
 #include "foundation/settings.h"
+#include "foundation/siteaddresses.h"
 #include "httptestserver.h"
 #include "scriptedinteraction.h"
 #include "web/linkbar.h"
 #include "web/webendpoints.h"
-#include "foundation/siteaddresses.h"
 #include "web/webform.h"
 
 #include "qstringprinter.h"
