@@ -1,4 +1,4 @@
-#include "programs/editor/aboutbox.h"
+#include "launcher/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
 #include "foundation/folders.h"
 #include "scriptedinteraction.h"
@@ -34,7 +34,7 @@ TEST(TRtfMain, ShowsTheHelpMenuWithHomepageAndInfo)
     EXPECT_FALSE(docked.mnHelp()->menuAction()->isVisible());
     EXPECT_FALSE(docked.mnInfo()->isVisible());
 
-    TAboutBox about(&main);
+    TAboutBox about(TAboutBox::Style::StandAlone, &main);
     main.setAboutBox(&about);
     QString shownTitle;
     QTimer::singleShot(0, &about, [&] {
