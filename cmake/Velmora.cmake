@@ -72,8 +72,9 @@ function(velmora_test name)
         target_link_libraries(${name} PRIVATE velmora_testmain_core)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    # No precompiled header here: a suite has a few sources, and a header of
+    # its own would cost as much to build as it saves, and 100 MB of disk.
     velmora_setup_target(${name})
-    velmora_use_pch(${name})
     add_test(NAME ${name} COMMAND ${name})
     if(ARG_X11)
         set(platform xcb)
