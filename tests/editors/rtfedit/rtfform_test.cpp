@@ -379,6 +379,27 @@ TEST_F(RtfFormTest, FailedWriteKeepsNameAndModifiedFlag)
     EXPECT_EQ(form.statusPanel(1), QStringLiteral("geändert"));
 }
 
+// "Yes" to "Speichern ...?" on an untitled document leads to the name
+// dialog; cancelling it must not go on and lose the text.
+TEST_F(RtfFormTest, CancelledSaveDuringAQuestionKeepsTheDocument)
+{
+    type(QStringLiteral("wichtig"));
+    write(QStringLiteral("anderes.txt"), "anderes");
+    scripted.buttonAnswers.enqueue(Interaction::Yes);
+    form.FilesDropped({path(QStringLiteral("anderes.txt"))});
+    EXPECT_EQ(scripted.fileDialogs.size(), 1);
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("wichtig"));
+    EXPECT_EQ(form.FileName(), QStringLiteral("Unbenannt"));
+
+    scripted.buttonAnswers.enqueue(Interaction::Yes);
+    scripted.fileAnswers.enqueue(path(QStringLiteral("wichtig.rtf")));
+    form.FilesDropped({path(QStringLiteral("anderes.txt"))});
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("anderes"));
+    QTextDocument saved;
+    RtfReader().read(read(QStringLiteral("wichtig.rtf")), &saved);
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("wichtig"));
+}
+
 TEST_F(RtfFormTest, ClosingAsksAndCancelKeepsTheWindowOpen)
 {
     type(QStringLiteral("offen"));
