@@ -146,18 +146,19 @@ QString DecodeText(const QByteArray &bytes, TextFormat *format)
 {
     TextFormat found;
     QString text;
+    // Only the first mark is the byte-order mark; a second one is text.
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         found.encoding = TextEncoding::Utf8;
         found.bom = true;
-        text = QString::fromUtf8(bytes.mid(3));
+        text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
         found.encoding = TextEncoding::Utf16LE;
         found.bom = true;
-        text = QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+        text = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(2));
     } else if (bytes.startsWith("\xFE\xFF")) {
         found.encoding = TextEncoding::Utf16BE;
         found.bom = true;
-        text = QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+        text = QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(2));
     } else if (isValidUtf8(bytes)) {
         // Pure ASCII is valid UTF-8 too, but then Windows-1252 is the same
         // text and stays the format to write back.

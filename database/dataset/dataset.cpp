@@ -277,6 +277,25 @@ int DataSet::findRow(const QVector<int> &fieldIndexes, const QVariantList &value
     return -1;
 }
 
+std::optional<QVector<int>> DataSet::textSearchCandidates(const QStringList &fieldNames,
+                                                          const QString &text)
+{
+    requireActive();
+    QVector<int> indexes;
+    for (const QString &name : fieldNames) {
+        const Field *found = findField(name);
+        if (!found)
+            return std::nullopt;
+        indexes.append(found->index());
+    }
+    std::optional<QVector<int>> rows = candidateRows(indexes, text);
+    if (rows) {
+        for (int &row : *rows)
+            ++row;
+    }
+    return rows;
+}
+
 bool DataSet::canModify() const
 {
     return isActive() && !m_readOnly && storageCanModify();

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DataSet;
@@ -101,6 +102,12 @@ public:
         return locate(keyField, QVariantList{value}, options);
     }
 
+    // The record numbers, ascending, among which every record is found whose
+    // field texts (of the fields named) contain text without regard to letter
+    // case; nullopt when the storage cannot narrow a search, so every record
+    // must be looked at. A text search still tests each candidate itself.
+    std::optional<QVector<int>> textSearchCandidates(const QStringList &fieldNames, const QString &text);
+
     // Editing
     State state() const { return m_state; }
     bool isModified() const { return m_modified; }
@@ -178,6 +185,11 @@ protected:
     virtual void refreshData() {}
     // A search over the rows; the default reads them one by one.
     virtual int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options);
+    // Rows (from 0, ascending) narrowing a text search; nullopt: no narrowing.
+    virtual std::optional<QVector<int>> candidateRows(const QVector<int> &fieldIndexes, const QString &text)
+    {
+        return std::nullopt;
+    }
     // Whether a field value answers a Locate value under options.
     static bool locateMatches(const QVariant &value, const QVariant &wanted, int options);
 

@@ -90,6 +90,34 @@ TEST_P(DBCmdTest, OpenWordsWorkOnClosedDataSets)
     EXPECT_EQ(table->recNo(), 1);
 }
 
+TEST_P(DBCmdTest, NewRecordWordsInsertOrAppend)
+{
+    struct Case { const char *word; int recNo; };
+    const Case cases[] = {
+        {"ins", 3}, {"insert", 3}, {"add", 6}, {"app", 6}, {"append", 6}, {"neu", 6},
+    };
+    for (const Case &c : cases) {
+        table->setRecNo(3);
+        EXPECT_TRUE(DBCmd(table.get(), QString::fromLatin1(c.word))) << c.word;
+        EXPECT_EQ(state(), DataSet::State::Insert) << c.word;
+        EXPECT_EQ(table->recNo(), c.recNo) << c.word;
+        EXPECT_TRUE(DBCmd(table.get(), QStringLiteral("cancel")));
+    }
+    EXPECT_EQ(table->recordCount(), 5);
+}
+
+TEST_P(DBCmdTest, RefreshWordsKeepTheRecord)
+{
+    table->setRecNo(4);
+    EXPECT_TRUE(DBCmd(table.get(), QStringLiteral("refresh")));
+    EXPECT_EQ(name(), QStringLiteral("meier"));
+    EXPECT_TRUE(DBCmd(table.get(), QStringLiteral("refreshx")));
+    EXPECT_EQ(name(), QStringLiteral("meier"));
+    table->close();
+    EXPECT_FALSE(DBCmd(table.get(), QStringLiteral("refresh")));
+    EXPECT_FALSE(DBCmd(table.get(), QStringLiteral("refreshx")));
+}
+
 TEST_P(DBCmdTest, EditOnAnEmptyDataSet)
 {
     struct Case { const char *word; const char *mode; bool result; DataSet::State state; };

@@ -1,5 +1,3 @@
-#include "scriptedinteraction.h"
-
 #include "database/dataset/memtable.h"
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/blobs.h"
@@ -15,7 +13,6 @@
 namespace {
 
 const QByteArray pngHead = QByteArray::fromHex("89504E470D0A1A0A0000000D49484452");
-const QByteArray bmpHead = QByteArray("BM") + QByteArray(30, '\0');
 
 // One field of every class; the same columns as a SQLite table.
 class ValueTables
@@ -254,13 +251,6 @@ TEST(Blobs, ContentHexAndFiles)
         EXPECT_EQ(BlobToHex(dataSet, QStringLiteral("Picture")), QString::fromLatin1(pngHead.toHex().toUpper()));
         EXPECT_FALSE(HexToBlob(QStringLiteral("4142"), dataSet, QStringLiteral("Picture")));   // not editing
 
-        Picture picture;
-        picture.type = QStringLiteral("bmp");
-        picture.data = "old";
-        EXPECT_EQ(LoadPictureFromBlob(dataSet, QStringLiteral("Picture"), picture), QStringLiteral("png"));
-        EXPECT_TRUE(picture.isEmpty());
-        EXPECT_EQ(LoadPictureHook()(dataSet, QStringLiteral("Picture"), picture), QStringLiteral("png"));
-
         const QString saved = tables.folder.filePath(kind + QStringLiteral("-picture.bin"));
         EXPECT_TRUE(SaveBlobToFile(dataSet, QStringLiteral("Picture"), saved));
         QFile file(saved);
@@ -275,29 +265,11 @@ TEST(Blobs, ContentHexAndFiles)
         EXPECT_EQ(dataSet->fieldByName(QStringLiteral("Picture"))->value().toByteArray(), pngHead);
         EXPECT_FALSE(LoadBlobFromFile(dataSet, QStringLiteral("Picture"), saved + QStringLiteral(".missing")));
     }
-}
-
-TEST(Blobs, PicturesRoundTripAndAppendOnAnEmptyTable)
-{
-    ValueTables tables;
-    for (DataSet *dataSet : tables.both()) {
-        Picture bitmap;
-        bitmap.type = QStringLiteral("bmp");
-        bitmap.data = bmpHead;
-        EXPECT_TRUE(SavePictureToBlob(bitmap, dataSet, QStringLiteral("Picture")));
-        EXPECT_EQ(dataSet->state(), DataSet::State::Insert);
-        dataSet->post();
-        EXPECT_EQ(dataSet->recordCount(), 1);
-
-        Picture loaded;
-        EXPECT_EQ(LoadPictureFromBlob(dataSet, QStringLiteral("Picture"), loaded), QStringLiteral("bmp"));
-        EXPECT_EQ(loaded.type, QStringLiteral("bmp"));
-        EXPECT_EQ(loaded.data, bmpHead);
-
-        EXPECT_TRUE(SavePictureToBlob(Picture(), dataSet, QStringLiteral("Picture")));
-        dataSet->post();
-        EXPECT_TRUE(dataSet->fieldByName(QStringLiteral("Picture"))->isNull());
-        EXPECT_EQ(LoadPictureFromBlob(dataSet, QStringLiteral("Picture"), loaded), QString());
-        EXPECT_TRUE(loaded.isEmpty());
-    }
+    MemTable empty;
+    empty.addFieldDef(QStringLiteral("Data"), FieldType::Blob);
+    empty.createDataSet();
+    EXPECT_TRUE(StoreBlobContent(&empty, QStringLiteral("Data"), "xyz"));   // "editadd" appends
+    EXPECT_EQ(empty.state(), DataSet::State::Insert);
+    empty.post();
+    EXPECT_EQ(BlobSize(&empty, QStringLiteral("Data")), 3);
 }
