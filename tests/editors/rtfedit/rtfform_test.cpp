@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 
@@ -29,7 +30,6 @@ class RtfFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetApplicationTitle(QStringLiteral("RTF Editor"));
         ASSERT_TRUE(dir.isValid());
         form.resize(600, 400);
         form.show();
@@ -67,6 +67,14 @@ protected:
         return cursor.charFormat().fontWeight() > QFont::Medium;
     }
 
+    static bool titled()
+    {
+        SetApplicationTitle(QStringLiteral("RTF Editor"));
+        return true;
+    }
+
+    // The caption is made when the form is created, so the title comes first.
+    const bool m_titled = titled();
     ScriptedInteraction scripted;
     QTemporaryDir dir;
     TRtfForm form;
@@ -228,6 +236,18 @@ TEST_F(RtfFormTest, NewDocumentCaptionAndStatus)
     EXPECT_EQ(form.statusPanel(1), QString());
     type(QStringLiteral("ab\ncd"));
     EXPECT_EQ(form.statusPanel(0), QStringLiteral("Z:   2   K:   3"));
+
+    // A paragraph wrapped over several lines counts each line.
+    form.FileNew();
+    type(QString(400, u'x') + QStringLiteral(" ende"));
+    const QTextBlock block = form.Editor()->document()->begin();
+    ASSERT_GT(block.layout()->lineCount(), 1);
+    QTextCursor end = form.Editor()->textCursor();
+    end.movePosition(QTextCursor::End);
+    form.Editor()->setTextCursor(end);
+    const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
+    EXPECT_EQ(form.statusPanel(0), QString::asprintf("Z: %3d   K: %3d", block.layout()->lineCount(),
+                                                      end.position() - last.textStart() + 1));
     EXPECT_EQ(form.statusPanel(1), QStringLiteral("geändert"));
 
     form.ShowHint(QStringLiteral("Speichern unter"));
