@@ -330,11 +330,8 @@ void Parser::controlWord(const RtfTokenizer::Token &token)
     }
     if (destination == Destination::Picture) {
         const int value = qBound(0, token.param, 1 << 20);
-        if (word == "pngblip")
-            m_picture.kind = PictureData::Kind::Png;
-        else if (word == "jpegblip")
-            m_picture.kind = PictureData::Kind::Jpeg;
-        else if (word == "picw")
+        // The picture's kind is read from its bytes, which cannot lie.
+        if (word == "picw")
             m_picture.widthPixels = value;
         else if (word == "pich")
             m_picture.heightPixels = value;

@@ -84,7 +84,6 @@ struct ListLevel
 
 struct PictureData
 {
-    enum class Kind { Unknown, Png, Jpeg } kind = Kind::Unknown;
     QByteArray bytes;
     int pendingNibble = -1;
     int widthPixels = 0;
