@@ -303,6 +303,9 @@ void TRtfForm::createActions()
 
 void TRtfForm::createMenus()
 {
+    // The menu belongs to the page, docked or not, never to a desktop's
+    // global menu bar.
+    m_menuBar->setNativeMenuBar(false);
     QMenu *file = m_menuBar->addMenu(QStringLiteral("&Datei"));
     file->addActions({m_fileNew, m_fileOpen, m_fileSave, m_fileSaveAs, m_filePrint});
     file->addSeparator();
