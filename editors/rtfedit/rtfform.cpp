@@ -772,6 +772,7 @@ bool TRtfForm::saveAs()
     dialog.folder = DocFolder();
     dialog.fileName = FFileName == untitled() ? QString() : QFileInfo(FFileName).fileName();
     dialog.filter = FileFilter;
+    dialog.confirmOverwrite = false;  // "Ueberschreiben" below asks
     QString fileName = interaction().saveFileName(dialog);
     if (fileName.isEmpty())
         return false;
