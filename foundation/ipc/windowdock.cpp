@@ -97,6 +97,8 @@ bool WindowDock::dock(WId window)
     m_window = window;
     m_state = State::Docked;
     reparent(panelId, QPoint(0, 0), panelSize());
+    if (m_panel->hasFocus() && m_topLevel->isActiveWindow())
+        focusWindow(m_window);
     return true;
 }
 
