@@ -44,7 +44,8 @@ WindowDock::WindowDock(QWidget *panel)
 
 WindowDock::~WindowDock()
 {
-    QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
     release();
 }
 

@@ -129,6 +129,20 @@ TEST_F(PeerChannelTest, TextsAndNumbersArriveInTheirLayouts)
     }
 }
 
+TEST_F(PeerChannelTest, LongTextsArriveWholeUpToTheLimit)
+{
+    const QString long1 = QString(1000000, u'ä') + u'!';
+    EXPECT_EQ(SendCopyData(m_window, 0, long1), 1);
+    const QList<QByteArray> report = nextMessage();
+    EXPECT_EQ(report.value(3), number((long1.size() + 1) * 2));
+    EXPECT_TRUE(report.value(4) == long1.toUtf8());
+
+    const QString tooLong(MessageChannel::MaxTextBytes / 2, u'x');
+    EXPECT_EQ(SendCopyData(m_window, 0, tooLong), 0);
+    EXPECT_EQ(SendCopyData(m_window, 0, QStringLiteral("Danach")), 1);
+    EXPECT_EQ(nextMessage().value(4), "Danach");
+}
+
 TEST_F(PeerChannelTest, AStoppedOrVanishedReceiverGivesZero)
 {
     ::kill(pid_t(m_peer->processId()), SIGSTOP);
