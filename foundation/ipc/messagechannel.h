@@ -2,7 +2,7 @@
 
 #include "foundation/ipc/windowmessage.h"
 
-#include <QWindow>
+#include <qwindowdefs.h>
 
 #include <xcb/xcb.h>
 

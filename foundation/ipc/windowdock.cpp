@@ -55,7 +55,7 @@ QSize WindowDock::panelSize() const
     return size.expandedTo(QSize(1, 1));
 }
 
-void WindowDock::reparent(WId parent, const QPoint &position, const QSize &size)
+void WindowDock::reparent(WId parent, const QPoint &position, const QSize &size, bool map)
 {
     X11Connection *x = X11Connection::privateConnection();
     const xcb_window_t id = xcb_window_t(m_window);
@@ -69,7 +69,8 @@ void WindowDock::reparent(WId parent, const QPoint &position, const QSize &size)
                          values);
     if (parent == x->root())
         setUserPlacement(*x, id, position, size);
-    xcb_map_window(x->handle(), id);
+    if (map)
+        xcb_map_window(x->handle(), id);
     x->flush();
     notifyWindowPosition(m_window);
 }
@@ -154,7 +155,8 @@ void WindowDock::release()
         X11Connection *x = X11Connection::privateConnection();
         const QPoint position = windowRootPosition(m_window);
         const QSize size = windowSize(m_window);
-        reparent(x->root(), position, size);
+        // A window its program hid stays hidden.
+        reparent(x->root(), position, size, isWindowMapped(m_window));
     }
     if (X11Connection *qt = X11Connection::qt()) {
         xcb_change_save_set(qt->handle(), XCB_SET_MODE_DELETE, xcb_window_t(m_window));

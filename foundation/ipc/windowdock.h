@@ -54,7 +54,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void reparent(WId parent, const QPoint &position, const QSize &size);
+    void reparent(WId parent, const QPoint &position, const QSize &size, bool map = true);
     QSize panelSize() const;
     void forget();
 

@@ -217,6 +217,42 @@ TEST(WindowDockTest, ClosingAsksTheProgramToEnd)
     }
 }
 
+TEST(WindowDockTest, AProgramMayHideItsWindowOrRefuseToClose)
+{
+    const QString title = uniqueName(QStringLiteral("Versteckt "));
+    {
+        Host host;
+        PeerProcess hiding(PeerProcess::peerProgram(),
+                           PeerProcess::peerArguments(QStringLiteral("THide"), title)
+                               << QStringLiteral("--hide-on-close"));
+        const WId window = hiding.waitForReady();
+        ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title)), window);
+        ASSERT_TRUE(host.dock->dock(window));
+
+        EXPECT_TRUE(host.dock->closeWindow());
+        EXPECT_EQ(host.dock->window(), 0u);
+        EXPECT_TRUE(windowExists(window));
+        EXPECT_EQ(windowParent(window), rootWindow()) << "let go, so the host's end cannot destroy it";
+        EXPECT_FALSE(isWindowMapped(window)) << "and not shown again";
+        EXPECT_EQ(hiding.process().state(), QProcess::Running);
+    }
+    {
+        Host host;
+        PeerProcess refusing(PeerProcess::peerProgram(),
+                             PeerProcess::peerArguments(QStringLiteral("TRefuse"), title + u'2')
+                                 << QStringLiteral("--refuse-close"));
+        const WId window = refusing.waitForReady();
+        ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title + u'2')), window);
+        ASSERT_TRUE(host.dock->dock(window));
+
+        EXPECT_FALSE(host.dock->closeWindow(300));
+        EXPECT_FALSE(refusing.waitForLine("close").isNull());
+        EXPECT_EQ(host.dock->window(), window);
+        EXPECT_EQ(host.dock->state(), WindowDock::State::Docked);
+        EXPECT_EQ(windowParent(window), host.panel->winId());
+    }
+}
+
 TEST(WindowDockTest, AWindowDestroyedByItsProgramIsForgotten)
 {
     Host host;
