@@ -1,0 +1,616 @@
+#include "database/dataset/dataset.h"
+
+#include "database/engines/databaseerror.h"
+#include "database/dataset/singleconditionfilter.h"
+
+#include <QRegularExpression>
+
+ControlsDisabled::ControlsDisabled(DataSet &dataSet) : m_dataSet(dataSet)
+{
+    m_dataSet.disableControls();
+}
+
+ControlsDisabled::~ControlsDisabled()
+{
+    m_dataSet.enableControls();
+}
+
+DataSet::DataSet(QObject *parent) : QObject(parent)
+{
+}
+
+DataSet::~DataSet() = default;
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    try {
+        openData();
+        m_state = State::Browse;
+        if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+            std::unique_ptr<RecordFilter> filter = filterFactory()(m_filterText);
+            filter->bind(*this);
+            m_filter = std::move(filter);
+        }
+        reloadRows();
+    } catch (...) {
+        m_state = State::Inactive;
+        m_filter.reset();
+        closeData();
+        clearFields();
+        throw;
+    }
+    m_modified = false;
+    resetCursorToFirst();
+    if (!controlsDisabled())
+        Q_EMIT stateChanged(m_state);
+    notifyDataChanged();
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    m_modified = false;
+    m_state = State::Inactive;
+    closeData();
+    m_filter.reset();
+    m_row = -1;
+    m_buffer.clear();
+    m_changed.clear();
+    m_bof = m_eof = true;
+    clearFields();
+    if (!controlsDisabled())
+        Q_EMIT stateChanged(m_state);
+    notifyDataChanged();
+}
+
+Field *DataSet::field(int index) const
+{
+    return index >= 0 && index < fieldCount() ? m_fields[static_cast<size_t>(index)].get() : nullptr;
+}
+
+Field *DataSet::findField(const QString &name) const
+{
+    const QString wanted = name.trimmed();
+    for (const std::unique_ptr<Field> &field : m_fields) {
+        if (field->name().compare(wanted, Qt::CaseInsensitive) == 0)
+            return field.get();
+    }
+    return nullptr;
+}
+
+Field *DataSet::fieldByName(const QString &name) const
+{
+    Field *field = findField(name);
+    if (!field)
+        throw DatabaseError(QStringLiteral("Feld '%1' nicht gefunden.").arg(name));
+    return field;
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList names;
+    for (const std::unique_ptr<Field> &field : m_fields)
+        names.append(field->name());
+    return names;
+}
+
+int DataSet::recordCount() const
+{
+    return isActive() ? rowCount() : 0;
+}
+
+int DataSet::recNo() const
+{
+    if (m_state == State::Insert)
+        return m_insertRow + 1;
+    return m_row + 1;
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    requireActive();
+    checkBrowseMode();
+    const int count = rowCount();
+    if (count == 0)
+        return;
+    moveTo(qBound(1, recNo, count) - 1);
+    m_bof = m_eof = false;
+}
+
+void DataSet::first()
+{
+    requireActive();
+    checkBrowseMode();
+    resetCursorToFirst();
+}
+
+void DataSet::last()
+{
+    requireActive();
+    checkBrowseMode();
+    const int count = rowCount();
+    moveTo(count - 1);
+    m_eof = true;
+    m_bof = count == 0;
+}
+
+void DataSet::next()
+{
+    requireActive();
+    checkBrowseMode();
+    const int count = rowCount();
+    if (m_row + 1 < count) {
+        moveTo(m_row + 1);
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+    m_bof = count == 0;
+}
+
+void DataSet::prior()
+{
+    requireActive();
+    checkBrowseMode();
+    const int count = rowCount();
+    if (m_row > 0) {
+        moveTo(m_row - 1);
+        m_bof = false;
+    } else {
+        m_bof = true;
+    }
+    m_eof = count == 0;
+}
+
+int DataSet::moveBy(int distance)
+{
+    requireActive();
+    checkBrowseMode();
+    const int count = rowCount();
+    if (count == 0 || distance == 0)
+        return 0;
+    const int target = qBound(0, m_row + distance, count - 1);
+    const int moved = target - m_row;
+    moveTo(target);
+    m_bof = distance < 0 && moved != distance;
+    m_eof = distance > 0 && moved != distance;
+    return moved;
+}
+
+DataSet::Bookmark DataSet::bookmark() const
+{
+    if (!isActive() || m_row < 0)
+        return Bookmark();
+    return rowKey(m_row);
+}
+
+bool DataSet::bookmarkValid(const Bookmark &bookmark) const
+{
+    return isActive() && bookmark.isValid() && rowOfKey(bookmark) >= 0;
+}
+
+bool DataSet::gotoBookmark(const Bookmark &bookmark)
+{
+    requireActive();
+    checkBrowseMode();
+    const int row = bookmark.isValid() ? rowOfKey(bookmark) : -1;
+    if (row < 0)
+        return false;
+    moveTo(row);
+    m_bof = m_eof = false;
+    return true;
+}
+
+static QStringList splitNames(const QString &names)
+{
+    static const QRegularExpression separators(QStringLiteral("[;,]"));
+    QStringList result;
+    for (const QString &name : names.split(separators, Qt::SkipEmptyParts)) {
+        if (!name.trimmed().isEmpty())
+            result.append(name.trimmed());
+    }
+    return result;
+}
+
+bool DataSet::locate(const QString &keyFields, const QVariantList &values, int options)
+{
+    requireActive();
+    checkBrowseMode();
+    const QStringList names = splitNames(keyFields);
+    if (names.isEmpty() || names.size() != values.size())
+        throw DatabaseError(QStringLiteral("Ungültige Suchfelder '%1'.").arg(keyFields));
+    QVector<int> indexes;
+    QVariantList converted;
+    for (int i = 0; i < names.size(); ++i) {
+        const Field *found = fieldByName(names.at(i));
+        indexes.append(found->index());
+        const bool textual = isStringType(found->type()) || isMemoType(found->type());
+        converted.append(textual ? QVariant(values.at(i).toString()) : found->convert(values.at(i)));
+    }
+    const int row = findRow(indexes, converted, options);
+    if (row < 0)
+        return false;
+    moveTo(row);
+    m_bof = m_eof = false;
+    return true;
+}
+
+bool DataSet::locateMatches(const QVariant &value, const QVariant &wanted, int options)
+{
+    const bool valueNull = value.isNull() || !value.isValid();
+    const bool wantedNull = wanted.isNull() || !wanted.isValid();
+    if (valueNull || wantedNull)
+        return valueNull && wantedNull;
+    if (wanted.userType() == QMetaType::QString) {
+        const Qt::CaseSensitivity sensitivity = (options & DataSet::CaseInsensitive) ? Qt::CaseInsensitive
+                                                                                       : Qt::CaseSensitive;
+        const QString text = value.toString();
+        const QString wantedText = wanted.toString();
+        if (options & DataSet::PartialKey)
+            return text.startsWith(wantedText, sensitivity);
+        return text.compare(wantedText, sensitivity) == 0;
+    }
+    return compareValues(value, wanted) == 0;
+}
+
+int DataSet::findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options)
+{
+    const int count = rowCount();
+    for (int row = 0; row < count; ++row) {
+        const QVector<QVariant> record = rowValues(row);
+        bool all = true;
+        for (int i = 0; i < fieldIndexes.size() && all; ++i)
+            all = locateMatches(record.at(fieldIndexes.at(i)), values.at(i), options);
+        if (all)
+            return row;
+    }
+    return -1;
+}
+
+bool DataSet::canModify() const
+{
+    return isActive() && !m_readOnly && storageCanModify();
+}
+
+void DataSet::edit()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    requireModifiable();
+    if (rowCount() == 0) {
+        insert();
+        return;
+    }
+    m_changed.fill(false, fieldCount());
+    setState(State::Edit);
+}
+
+void DataSet::insert()
+{
+    requireActive();
+    checkBrowseMode();
+    requireModifiable();
+    startNew(m_row < 0 ? 0 : m_row);
+}
+
+void DataSet::append()
+{
+    requireActive();
+    checkBrowseMode();
+    requireModifiable();
+    startNew(rowCount());
+}
+
+void DataSet::startNew(int before)
+{
+    m_rowBeforeInsert = m_row;
+    m_insertRow = before;
+    m_buffer = newRecordValues();
+    m_changed.fill(false, fieldCount());
+    m_modified = false;
+    setState(State::Insert);
+    notifyScrolled();
+}
+
+QVector<QVariant> DataSet::newRecordValues() const
+{
+    return QVector<QVariant>(fieldCount());
+}
+
+void DataSet::post()
+{
+    requireActive();
+    if (m_state == State::Browse)
+        return;
+    if (m_beforePost)
+        m_beforePost(*this);
+    checkRequiredFields();
+    if (m_state == State::Edit) {
+        if (m_changed.contains(true))
+            updateRow(m_row, m_buffer, m_changed);
+    } else {
+        QVector<QVariant> values = m_buffer;
+        m_row = insertRow(qBound(0, m_insertRow, rowCount()), values);
+        m_insertRow = -1;
+    }
+    m_modified = false;
+    m_bof = m_eof = false;
+    setState(State::Browse);
+    loadCurrent();
+    notifyDataChanged();
+}
+
+void DataSet::checkRequiredFields() const
+{
+    for (const std::unique_ptr<Field> &field : m_fields) {
+        if (!field->isRequired() || field->type() == FieldType::AutoInc)
+            continue;
+        const QVariant &value = m_buffer.at(field->index());
+        if (value.isNull() || !value.isValid() || value.toString().isEmpty())
+            throw DatabaseError(QStringLiteral("Das Feld '%1' muss einen Wert haben.").arg(field->displayName()));
+    }
+}
+
+void DataSet::cancel()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    const bool wasInsert = m_state == State::Insert;
+    if (wasInsert) {
+        const int count = rowCount();
+        m_row = count == 0 ? -1 : qBound(0, m_rowBeforeInsert, count - 1);
+        m_insertRow = -1;
+    }
+    m_modified = false;
+    setState(State::Browse);
+    loadCurrent();
+    notifyScrolled();
+}
+
+void DataSet::remove()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (rowCount() == 0)
+        throw DatabaseError(QStringLiteral("Die Datenmenge enthält keine Datensätze."));
+    requireModifiable();
+    if (m_state == State::Edit) {
+        m_modified = false;
+        setState(State::Browse);
+    }
+    deleteRow(m_row);
+    const int count = rowCount();
+    if (count == 0) {
+        m_row = -1;
+        m_bof = m_eof = true;
+    } else {
+        m_row = qMin(m_row, count - 1);
+        m_bof = m_eof = false;
+    }
+    loadCurrent();
+    notifyDataChanged();
+}
+
+void DataSet::refresh()
+{
+    requireActive();
+    checkBrowseMode();
+    refreshData();
+    reloadKeepingRecord();
+}
+
+void DataSet::reloadKeepingRecord()
+{
+    const QVariant key = bookmark();
+    const int oldRow = m_row;
+    reloadRows();
+    const int found = key.isValid() ? rowOfKey(key) : -1;
+    placeAfterReload(found >= 0 ? found : oldRow);
+}
+
+void DataSet::placeAfterReload(int row)
+{
+    const int count = rowCount();
+    if (count == 0) {
+        m_row = -1;
+        m_bof = m_eof = true;
+    } else {
+        m_row = qBound(0, row, count - 1);
+        m_bof = m_bof && m_row == 0;
+        m_eof = m_eof && m_row == count - 1;
+    }
+    loadCurrent();
+    notifyDataChanged();
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void DataSet::setFilterText(const QString &text)
+{
+    if (text == m_filterText)
+        return;
+    if (!isActive() || !m_filtered) {
+        m_filterText = text;
+        return;
+    }
+    checkBrowseMode();
+    std::unique_ptr<RecordFilter> filter;
+    if (!text.trimmed().isEmpty()) {
+        filter = filterFactory()(text);
+        filter->bind(*this);
+    }
+    m_filterText = text;
+    m_filter = std::move(filter);
+    reloadRows();
+    resetCursorToFirst();
+    notifyDataChanged();
+}
+
+void DataSet::setFiltered(bool filtered)
+{
+    if (filtered == m_filtered)
+        return;
+    if (!isActive()) {
+        m_filtered = filtered;
+        return;
+    }
+    checkBrowseMode();
+    std::unique_ptr<RecordFilter> filter;
+    if (filtered && !m_filterText.trimmed().isEmpty()) {
+        filter = filterFactory()(m_filterText);
+        filter->bind(*this);
+    }
+    m_filtered = filtered;
+    m_filter = std::move(filter);
+    reloadRows();
+    resetCursorToFirst();
+    notifyDataChanged();
+}
+
+void DataSet::setSortFields(const QString &fields)
+{
+    if (fields == m_sortFields)
+        return;
+    const QString previous = m_sortFields;
+    m_sortFields = fields;
+    if (!isActive())
+        return;
+    try {
+        sortKeys();
+    } catch (const DatabaseError &) {
+        m_sortFields = previous;
+        throw;
+    }
+    checkBrowseMode();
+    reloadKeepingRecord();
+}
+
+QVector<DataSet::SortKey> DataSet::sortKeys() const
+{
+    QVector<SortKey> keys;
+    for (const QString &entry : splitNames(m_sortFields)) {
+        QString name = entry;
+        bool descending = false;
+        static const QRegularExpression suffix(QStringLiteral("\\s+(asc|desc)$"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = suffix.match(name);
+        if (match.hasMatch()) {
+            descending = match.captured(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+            name = name.left(match.capturedStart()).trimmed();
+        }
+        keys.append({fieldByName(name)->index(), descending});
+    }
+    return keys;
+}
+
+void DataSet::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0)
+        Q_EMIT dataChanged();
+}
+
+QVariant DataSet::fieldValue(int index) const
+{
+    if (!isActive() || index < 0 || index >= m_buffer.size())
+        return QVariant();
+    return m_buffer.at(index);
+}
+
+void DataSet::setFieldValue(int index, const QVariant &value)
+{
+    requireActive();
+    Field *target = field(index);
+    Q_ASSERT(target);
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DatabaseError(QStringLiteral("Der Datensatz ist nicht im Bearbeitungsmodus."));
+    if (target->isReadOnly())
+        throw DatabaseError(QStringLiteral("Das Feld '%1' kann nicht geändert werden.").arg(target->displayName()));
+    m_buffer[index] = target->convert(value);
+    m_changed[index] = true;
+    m_modified = true;
+    if (!controlsDisabled())
+        Q_EMIT fieldChanged(target);
+}
+
+Field *DataSet::addField(const QString &name, FieldType type, int size)
+{
+    m_fields.push_back(std::make_unique<Field>(this, fieldCount(), name, type, size));
+    return m_fields.back().get();
+}
+
+void DataSet::clearFields()
+{
+    m_fields.clear();
+}
+
+void DataSet::requireActive() const
+{
+    if (!isActive())
+        throw DatabaseError(QStringLiteral("Die Datenmenge ist nicht geöffnet."));
+}
+
+void DataSet::requireModifiable() const
+{
+    if (!canModify())
+        throw DatabaseError(QStringLiteral("Die Datenmenge kann nicht geändert werden."));
+}
+
+void DataSet::moveTo(int row)
+{
+    const bool moved = row != m_row;
+    m_row = row;
+    loadCurrent();
+    if (moved)
+        notifyScrolled();
+}
+
+void DataSet::loadCurrent()
+{
+    m_buffer = m_row >= 0 ? rowValues(m_row) : QVector<QVariant>(fieldCount());
+    m_changed.fill(false, fieldCount());
+}
+
+void DataSet::resetCursorToFirst()
+{
+    const int count = rowCount();
+    moveTo(count == 0 ? -1 : 0);
+    m_bof = true;
+    m_eof = count == 0;
+}
+
+void DataSet::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    if (!controlsDisabled())
+        Q_EMIT stateChanged(state);
+}
+
+void DataSet::notifyScrolled()
+{
+    if (!controlsDisabled())
+        Q_EMIT scrolled();
+}
+
+void DataSet::notifyDataChanged()
+{
+    if (!controlsDisabled())
+        Q_EMIT dataChanged();
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "database/dataset/field.h"
+#include "database/engines/databaseerror.h"
+#include "database/dataset/recordfilter.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DataSet;
+
+// Holds a dataset's signals back for the lifetime of the guard.
+class ControlsDisabled
+{
+public:
+    explicit ControlsDisabled(DataSet &dataSet);
+    ~ControlsDisabled();
+    ControlsDisabled(const ControlsDisabled &) = delete;
+    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
+
+private:
+    DataSet &m_dataSet;
+};
+
+// A cursor over the records of a table, query or in-memory table.
+//
+// Cursor rules: after open BOF is set; First sets BOF; Next on the last record
+// sets EOF and stays there; Prior on the first sets BOF; Last sets EOF. An
+// empty dataset has both flags set and RecNo 0. Moving while editing posts a
+// modified record first and cancels an unmodified one.
+//
+// The storage behind it (rows, keys, writing) is supplied by the subclass
+// through the protected row interface; rows are numbered from 0 in the
+// current filter and sort order.
+class DataSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    Q_ENUM(State)
+
+    // The kinds a caller may ask for in place of a class name.
+    enum class Kind { Sql, Memory };
+
+    using Bookmark = QVariant;
+    using BeforePostHook = std::function<void(DataSet &)>;
+
+    explicit DataSet(QObject *parent = nullptr);
+    ~DataSet() override;
+
+    virtual Kind kind() const = 0;
+
+    void open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    void setActive(bool active) { active ? open() : close(); }
+
+    // Fields
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    Field *field(int index) const;
+    Field *findField(const QString &name) const;   // without regard to case; null when missing
+    Field *fieldByName(const QString &name) const; // raises DatabaseError when missing
+    QStringList fieldNames() const;
+
+    // Cursor
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty() const { return recordCount() == 0; }
+    int recordCount() const;
+    int recNo() const;
+    void setRecNo(int recNo);
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark &bookmark) const;
+    // False, and the cursor stays, when the record is no longer shown.
+    bool gotoBookmark(const Bookmark &bookmark);
+
+    // keyFields separated by ";" or ","; one value per key field.
+    enum LocateOption { NoLocateOption = 0, CaseInsensitive = 1, PartialKey = 2 };
+    bool locate(const QString &keyFields, const QVariantList &values, int options = NoLocateOption);
+    bool locate(const QString &keyField, const QVariant &value, int options = NoLocateOption)
+    {
+        return locate(keyField, QVariantList{value}, options);
+    }
+
+    // Editing
+    State state() const { return m_state; }
+    bool isModified() const { return m_modified; }
+    bool canModify() const;
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void remove();
+    void refresh();
+    // Posts a modified record, cancels an unmodified one; nothing in browse state.
+    void checkBrowseMode();
+
+    // Called by post() before the record is written; raising DatabaseError refuses the post.
+    void setBeforePost(BeforePostHook hook) { m_beforePost = std::move(hook); }
+
+    // Filter
+    QString filterText() const { return m_filterText; }
+    void setFilterText(const QString &text);
+    bool isFiltered() const { return m_filtered; }
+    void setFiltered(bool filtered);
+
+    // Sort: field names separated by ";" or ","; empty for the natural order.
+    QString sortFields() const { return m_sortFields; }
+    void setSortFields(const QString &fields);
+    struct SortKey
+    {
+        int field;
+        bool descending;
+    };
+    // The fields of sortFields() ("Name;City DESC"); raises DatabaseError for unknown names.
+    QVector<SortKey> sortKeys() const;
+
+    // Signals are held back while the counter is above 0; the last
+    // EnableControls announces one data change.
+    void disableControls() { ++m_disableCount; }
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // Used by Field.
+    QVariant fieldValue(int index) const;
+    void setFieldValue(int index, const QVariant &value);
+
+Q_SIGNALS:
+    void stateChanged(DataSet::State state);
+    // Records were added, removed, reloaded or re-ordered.
+    void dataChanged();
+    // The cursor moved to another record.
+    void scrolled();
+    // A field of the current record changed in the edit buffer.
+    void fieldChanged(Field *field);
+
+protected:
+    // Opens the storage and creates the fields with addField().
+    virtual void openData() = 0;
+    virtual void closeData() = 0;
+    // Rebuilds the row order after a change of filter, sort or refresh; the
+    // filter is activeFilter().
+    virtual void reloadRows() = 0;
+    virtual int rowCount() const = 0;
+    virtual QVector<QVariant> rowValues(int row) = 0;
+    virtual QVariant rowKey(int row) const = 0;
+    virtual int rowOfKey(const QVariant &key) const = 0;
+    // Writes a new record; values may receive generated values (auto
+    // increment). The row takes position before (rowCount() to append);
+    // returns its row.
+    virtual int insertRow(int before, QVector<QVariant> &values) = 0;
+    virtual void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
+    virtual void deleteRow(int row) = 0;
+    virtual bool storageCanModify() const { return true; }
+    // Re-reads what refresh() must see anew before the rows are rebuilt.
+    virtual void refreshData() {}
+    // A search over the rows; the default reads them one by one.
+    virtual int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options);
+    // Whether a field value answers a Locate value under options.
+    static bool locateMatches(const QVariant &value, const QVariant &wanted, int options);
+
+    Field *addField(const QString &name, FieldType type, int size = 0);
+    void clearFields();
+    // The compiled filter when filtered and the text is not empty, else null.
+    RecordFilter *activeFilter() const { return m_filter.get(); }
+    // The record value defaults of a new record.
+    virtual QVector<QVariant> newRecordValues() const;
+
+private:
+    void requireActive() const;
+    void requireModifiable() const;
+    void reloadKeepingRecord();
+    void moveTo(int row);
+    void loadCurrent();
+    void resetCursorToFirst();
+    void placeAfterReload(int row);
+    void setState(State state);
+    void startNew(int before);
+    void checkRequiredFields() const;
+    void notifyScrolled();
+    void notifyDataChanged();
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    State m_state = State::Inactive;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_modified = false;
+    bool m_readOnly = false;
+    int m_row = -1;              // current row, -1 when there is none
+    int m_rowBeforeInsert = -1;
+    int m_insertRow = -1;        // position of the record being inserted
+    QVector<QVariant> m_buffer;  // values of the current record or the edit buffer
+    QVector<bool> m_changed;
+    QString m_filterText;
+    bool m_filtered = false;
+    std::unique_ptr<RecordFilter> m_filter;
+    QString m_sortFields;
+    int m_disableCount = 0;
+    BeforePostHook m_beforePost;
+};

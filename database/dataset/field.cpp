@@ -1,0 +1,196 @@
+#include "database/dataset/field.h"
+
+#include "database/engines/databaseerror.h"
+#include "database/dataset/dataset.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+Field::Field(DataSet *dataSet, int index, const QString &name, FieldType type, int size)
+    : m_dataSet(dataSet), m_index(index), m_name(name), m_type(type), m_size(size)
+{
+}
+
+int Field::displayWidth() const
+{
+    if (m_displayWidth > 0)
+        return m_displayWidth;
+    if (isStringType(m_type))
+        return qBound(1, m_size, 60);
+    if (isDateTimeType(m_type))
+        return m_type == FieldType::Date ? 10 : 19;
+    if (m_type == FieldType::Boolean)
+        return 5;
+    if (isNumericType(m_type))
+        return 10;
+    return 10;
+}
+
+QVariant Field::value() const
+{
+    return m_dataSet->fieldValue(m_index);
+}
+
+bool Field::isNull() const
+{
+    const QVariant current = value();
+    return current.isNull() || !current.isValid();
+}
+
+void Field::setValue(const QVariant &value)
+{
+    m_dataSet->setFieldValue(m_index, value);
+}
+
+QString Field::displayText() const
+{
+    return localeValueText(value(), m_type);
+}
+
+QByteArray Field::asBytes() const
+{
+    const QVariant current = value();
+    if (current.userType() == QMetaType::QByteArray)
+        return current.toByteArray();
+    return current.toString().toUtf8();
+}
+
+static DatabaseError conversionError(const QVariant &value, const QString &fieldName)
+{
+    return DatabaseError(QStringLiteral("'%1' ist kein gültiger Wert für das Feld '%2'.")
+                             .arg(value.toString(), fieldName));
+}
+
+QVariant Field::convert(const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    const int sourceType = value.userType();
+    const bool fromText = sourceType == QMetaType::QString;
+    const QString text = fromText ? value.toString() : QString();
+    if (fromText && text.isEmpty() && !isStringType(m_type) && !isMemoType(m_type))
+        return QVariant();
+
+    bool ok = true;
+    if (isIntegerType(m_type)) {
+        qlonglong number = 0;
+        if (fromText) {
+            number = QLocale().toLongLong(text.trimmed(), &ok);
+            if (!ok)
+                number = text.trimmed().toLongLong(&ok);
+        } else if (sourceType == QMetaType::Double || sourceType == QMetaType::Float) {
+            const double real = value.toDouble();
+            ok = std::isfinite(real);
+            number = qRound64(real);
+        } else {
+            number = value.toLongLong(&ok);
+        }
+        if (!ok)
+            throw conversionError(value, m_name);
+        return m_type == FieldType::LargeInt || m_type == FieldType::AutoInc
+            ? QVariant(number) : QVariant(static_cast<int>(number));
+    }
+    if (isNumericType(m_type)) {
+        double number = 0;
+        if (fromText) {
+            number = QLocale().toDouble(text.trimmed(), &ok);
+            if (!ok)
+                number = text.trimmed().toDouble(&ok);
+        } else {
+            number = value.toDouble(&ok);
+        }
+        if (!ok || !std::isfinite(number))
+            throw conversionError(value, m_name);
+        return number;
+    }
+    switch (m_type) {
+    case FieldType::Boolean:
+        if (fromText) {
+            const QString lower = text.trimmed().toLower();
+            if (lower == QLatin1String("true") || lower == QLatin1String("1") || lower == QLatin1String("-1")
+                || lower == QLatin1String("wahr"))
+                return true;
+            if (lower == QLatin1String("false") || lower == QLatin1String("0") || lower == QLatin1String("falsch"))
+                return false;
+            throw conversionError(value, m_name);
+        }
+        return value.toBool();
+    case FieldType::Date:
+    case FieldType::DateTime:
+    case FieldType::TimeStamp:
+    case FieldType::Time: {
+        QDateTime dateTime;
+        if (sourceType == QMetaType::QDateTime)
+            dateTime = value.toDateTime();
+        else if (sourceType == QMetaType::QDate)
+            dateTime = value.toDate().startOfDay();
+        else if (sourceType == QMetaType::QTime)
+            dateTime = QDateTime(QDate(1899, 12, 30), value.toTime());
+        else if (fromText) {
+            const QString trimmed = text.trimmed();
+            for (const QString &format : {QStringLiteral("dd.MM.yyyy HH:mm:ss"), QStringLiteral("dd.MM.yyyy HH:mm"),
+                                          QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"),
+                                          QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm")}) {
+                dateTime = QDateTime::fromString(trimmed, format);
+                if (dateTime.isValid())
+                    break;
+            }
+            if (!dateTime.isValid())
+                dateTime = QDateTime::fromString(trimmed, Qt::ISODate);
+        }
+        if (!dateTime.isValid())
+            throw conversionError(value, m_name);
+        if (m_type == FieldType::Date)
+            return dateTime.date();
+        if (m_type == FieldType::Time)
+            return dateTime.time();
+        return dateTime;
+    }
+    case FieldType::Blob:
+    case FieldType::Bytes:
+    case FieldType::Graphic:
+    case FieldType::FmtMemo:
+        return sourceType == QMetaType::QByteArray ? value : QVariant(value.toString().toUtf8());
+    default:
+        if (sourceType == QMetaType::QByteArray)
+            return QString::fromUtf8(value.toByteArray());
+        return value.toString();
+    }
+}
+
+QString localeValueText(const QVariant &value, FieldType type)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    switch (value.userType()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        if (type == FieldType::Time)
+            return dateTime.time().toString(QStringLiteral("HH:mm:ss"));
+        if (dateTime.time() == QTime(0, 0) || type == FieldType::Date)
+            return dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
+        return dateTime.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}

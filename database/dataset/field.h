@@ -1,0 +1,71 @@
+#pragma once
+
+#include "database/dataset/fieldtype.h"
+
+#include <QString>
+#include <QVariant>
+
+class DataSet;
+
+// One column of a dataset. Its value is that of the dataset's current record
+// (the edit buffer while editing); a field without a record reads as null.
+class Field
+{
+public:
+    Field(DataSet *dataSet, int index, const QString &name, FieldType type, int size = 0);
+
+    DataSet *dataSet() const { return m_dataSet; }
+    int index() const { return m_index; }
+    QString name() const { return m_name; }
+    FieldType type() const { return m_type; }
+    QString typeName() const { return fieldTypeName(m_type); }
+    int size() const { return m_size; }
+    void setSize(int size) { m_size = size; }
+    // Digits of a float or BCD column; 0 when not declared.
+    int precision() const { return m_precision; }
+    void setPrecision(int precision) { m_precision = precision; }
+    bool isRequired() const { return m_required; }
+    void setRequired(bool required) { m_required = required; }
+    // Auto-increment fields are always read-only.
+    bool isReadOnly() const { return m_readOnly || m_type == FieldType::AutoInc; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    QString displayName() const { return m_displayName.isEmpty() ? m_name : m_displayName; }
+    void setDisplayName(const QString &displayName) { m_displayName = displayName; }
+    // Characters shown in a grid column.
+    int displayWidth() const;
+    void setDisplayWidth(int width) { m_displayWidth = width; }
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+
+    QVariant value() const;
+    bool isNull() const;
+    // Converts to the field's type; raises DatabaseError when the dataset is
+    // not in edit or insert state, the field is read-only or the value does
+    // not fit the type. A null or empty value clears the field.
+    void setValue(const QVariant &value);
+    void clear() { setValue(QVariant()); }
+
+    // The value as text in the user's locale; empty for null.
+    QString displayText() const;
+    QByteArray asBytes() const;
+
+    // The value converted to this field's type, or raises DatabaseError.
+    QVariant convert(const QVariant &value) const;
+
+private:
+    DataSet *m_dataSet;
+    int m_index;
+    QString m_name;
+    FieldType m_type;
+    int m_size;
+    int m_precision = 0;
+    bool m_required = false;
+    bool m_readOnly = false;
+    QString m_displayName;
+    int m_displayWidth = 0;
+    bool m_visible = true;
+};
+
+// The text of a value in the user's locale (numbers with the locale's decimal
+// mark, dates as dd.MM.yyyy with the time when it is not midnight).
+QString localeValueText(const QVariant &value, FieldType type);

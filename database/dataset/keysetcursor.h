@@ -1,0 +1,63 @@
+#pragma once
+
+#include "database/dataset/fieldtype.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class Engine;
+class RecordFilter;
+
+// The rows of one table for the current filter and sort, held as the ordered
+// list of their keys (SQLite's rowid, or the single-column primary key of a
+// server table). Values are fetched by page on demand into a small cache, so
+// a table of millions of records costs only its key list.
+class KeysetCursor
+{
+public:
+    static constexpr int PageSize = 64;
+    static constexpr int CachedPages = 32;
+
+    KeysetCursor(Engine &engine, const QString &table, const QString &keyColumn,
+                 const QStringList &columns, const QVector<FieldType> &types);
+
+    // Reads the keys of the rows matching where (empty for all) in orderBy
+    // order; the key column always breaks ties. A filter without SQL
+    // condition is evaluated on the values of its fields instead.
+    void load(const QString &where, const QVariantList &parameters, const QString &orderBy,
+              const RecordFilter *memoryFilter = nullptr);
+
+    int size() const { return static_cast<int>(m_keys.size()); }
+    QVariant key(int row) const { return m_keys.at(row); }
+    int rowOfKey(const QVariant &key) const;
+    // Field values of a row, converted to the field types.
+    QVector<QVariant> values(int row);
+    // The values of the row with key, read now; empty when it is gone.
+    QVector<QVariant> fetchByKey(const QVariant &key);
+
+    // Keep the key list in step with writes done through the dataset.
+    void insertKey(int before, const QVariant &key);
+    void removeKey(int row);
+    void setKey(int row, const QVariant &key);
+    void invalidate();
+
+    QString selectList() const;
+    QString keyName() const;
+
+private:
+    void fetchPage(int page);
+    QVector<QVariant> convertRow(const class Cursor &cursor, int firstColumn) const;
+
+    Engine &m_engine;
+    QString m_table;
+    QString m_keyColumn;
+    QStringList m_columns;
+    QVector<FieldType> m_types;
+    QVector<QVariant> m_keys;
+    QHash<int, QVector<QVector<QVariant>>> m_pages;
+    QList<int> m_pageAge;   // least recently fetched first
+};

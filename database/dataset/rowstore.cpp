@@ -1,0 +1,70 @@
+#include "database/dataset/rowstore.h"
+
+#include "database/dataset/singleconditionfilter.h"
+
+#include <algorithm>
+
+void RowStore::clear()
+{
+    m_records.clear();
+    m_order.clear();
+    m_rows.clear();
+}
+
+int RowStore::rowOfKey(const QVariant &key) const
+{
+    bool ok = false;
+    const qint64 id = key.toLongLong(&ok);
+    return ok ? static_cast<int>(m_rows.indexOf(id)) : -1;
+}
+
+void RowStore::arrange(const RecordFilter *filter, const QVector<DataSet::SortKey> &keys)
+{
+    m_rows.clear();
+    for (const qint64 id : std::as_const(m_order)) {
+        if (!filter || filter->matches(m_records.value(id)))
+            m_rows.append(id);
+    }
+    if (keys.isEmpty())
+        return;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](qint64 a, qint64 b) {
+        const QVector<QVariant> &left = m_records.find(a).value();
+        const QVector<QVariant> &right = m_records.find(b).value();
+        for (const DataSet::SortKey &key : keys) {
+            const int order = compareValues(left.at(key.field), right.at(key.field));
+            if (order != 0)
+                return key.descending ? order > 0 : order < 0;
+        }
+        return false;
+    });
+}
+
+int RowStore::insert(int before, const QVector<QVariant> &values)
+{
+    const qint64 id = m_nextId++;
+    m_records.insert(id, values);
+    if (before < m_rows.size()) {
+        m_order.insert(m_order.indexOf(m_rows.at(before)), id);
+        m_rows.insert(before, id);
+        return before;
+    }
+    m_order.append(id);
+    m_rows.append(id);
+    return rowCount() - 1;
+}
+
+void RowStore::update(int row, const QVector<QVariant> &values, const QVector<bool> &changed)
+{
+    QVector<QVariant> &stored = m_records[m_rows.at(row)];
+    for (int i = 0; i < values.size(); ++i) {
+        if (changed.at(i))
+            stored[i] = values.at(i);
+    }
+}
+
+void RowStore::remove(int row)
+{
+    const qint64 id = m_rows.takeAt(row);
+    m_order.removeOne(id);
+    m_records.remove(id);
+}

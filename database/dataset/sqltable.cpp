@@ -1,0 +1,230 @@
+#include "database/dataset/sqltable.h"
+
+#include "database/dataset/keysetcursor.h"
+#include "database/dataset/storedvalue.h"
+#include "database/engines/engine.h"
+
+#include <QSet>
+
+SqlTable::SqlTable(Engine *engine, const QString &tableName, QObject *parent)
+    : DataSet(parent), m_engine(engine), m_tableName(tableName)
+{
+}
+
+SqlTable::~SqlTable() = default;
+
+void SqlTable::requireClosed() const
+{
+    if (isActive())
+        throw DatabaseError(QStringLiteral("Die Tabelle ist geöffnet und kann nicht umgestellt werden."));
+}
+
+void SqlTable::setEngine(Engine *engine)
+{
+    requireClosed();
+    m_engine = engine;
+}
+
+void SqlTable::setTableName(const QString &tableName)
+{
+    requireClosed();
+    m_tableName = tableName;
+}
+
+void SqlTable::openData()
+{
+    if (!m_engine)
+        throw DatabaseError(QStringLiteral("Die Tabelle '%1' hat keine Datenbankverbindung.").arg(m_tableName));
+    if (!m_engine->isOpen())
+        m_engine->open();
+    const QList<ColumnInfo> columns = m_engine->columns(m_tableName);
+    if (columns.isEmpty())
+        throw DatabaseError(QStringLiteral("Die Tabelle '%1' gibt es nicht.").arg(m_tableName));
+
+    QStringList names;
+    QVector<FieldType> types;
+    QStringList keyColumns;
+    for (const ColumnInfo &column : columns) {
+        const FieldType type = fieldTypeOfColumn(column);
+        Field *field = addField(column.name, type, column.size > 0 && isStringType(type) ? column.size : 0);
+        field->setPrecision(qMax(0, column.precision));
+        field->setRequired(column.notNull && type != FieldType::AutoInc);
+        names.append(column.name);
+        types.append(type);
+        if (column.primaryKey)
+            keyColumns.append(column.name);
+    }
+    QString keyColumn = QStringLiteral("rowid");
+    m_keyField = -1;
+    if (m_engine->dialect() != EngineDialect::Sqlite) {
+        if (keyColumns.size() != 1)
+            throw DatabaseError(QStringLiteral("Die Tabelle '%1' braucht einen Primärschlüssel aus einem Feld.")
+                                    .arg(m_tableName));
+        keyColumn = keyColumns.first();
+        m_keyField = static_cast<int>(names.indexOf(keyColumn));
+    }
+    m_keyset = std::make_unique<KeysetCursor>(*m_engine, m_tableName, keyColumn, names, types);
+}
+
+void SqlTable::closeData()
+{
+    m_keyset.reset();
+}
+
+QString SqlTable::orderBy() const
+{
+    QStringList terms;
+    for (const SortKey &key : sortKeys()) {
+        const Field *sorted = field(key.field);
+        QString term = m_engine->quoteName(sorted->name());
+        if (isStringType(sorted->type()) || isMemoType(sorted->type()))
+            term = m_engine->foldExpression(term);
+        if (key.descending)
+            term += QLatin1String(" DESC");
+        terms.append(term);
+    }
+    return terms.join(QLatin1String(", "));
+}
+
+void SqlTable::reloadRows()
+{
+    const RecordFilter *filter = activeFilter();
+    QString where;
+    QVariantList parameters;
+    if (filter)
+        where = filter->sqlCondition(*m_engine, parameters);
+    m_keyset->load(where, parameters, orderBy(), filter && where.isEmpty() ? filter : nullptr);
+}
+
+int SqlTable::rowCount() const
+{
+    return m_keyset ? m_keyset->size() : 0;
+}
+
+QVector<QVariant> SqlTable::rowValues(int row)
+{
+    return m_keyset->values(row);
+}
+
+QVariant SqlTable::rowKey(int row) const
+{
+    return m_keyset->key(row);
+}
+
+int SqlTable::rowOfKey(const QVariant &key) const
+{
+    return m_keyset ? m_keyset->rowOfKey(key) : -1;
+}
+
+int SqlTable::insertRow(int before, QVector<QVariant> &values)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList parameters;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (values.at(i).isNull())
+            continue;
+        names.append(m_engine->quoteName(field(i)->name()));
+        marks.append(QStringLiteral("?"));
+        parameters.append(values.at(i));
+    }
+    QString sql = QLatin1String("INSERT INTO ") + m_engine->quoteName(m_tableName);
+    if (names.isEmpty())
+        sql += m_engine->dialect() == EngineDialect::MySql ? QStringLiteral(" () VALUES ()") : QStringLiteral(" DEFAULT VALUES");
+    else
+        sql += QLatin1String(" (") + names.join(QLatin1String(", ")) + QLatin1String(") VALUES (")
+            + marks.join(QLatin1String(", ")) + QLatin1Char(')');
+    m_engine->exec(sql, parameters);
+
+    QVariant key;
+    if (m_keyField < 0 || field(m_keyField)->type() == FieldType::AutoInc || values.at(m_keyField).isNull())
+        key = m_engine->lastInsertId();
+    else
+        key = values.at(m_keyField);
+    const QVector<QVariant> stored = m_keyset->fetchByKey(key);
+    if (!stored.isEmpty())
+        values = stored;
+    m_keyset->insertKey(before, key);
+    return qBound(0, before, rowCount() - 1);
+}
+
+void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed)
+{
+    QStringList assignments;
+    QVariantList parameters;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (!changed.at(i))
+            continue;
+        assignments.append(m_engine->quoteName(field(i)->name()) + QLatin1String(" = ?"));
+        parameters.append(values.at(i));
+    }
+    parameters.append(m_keyset->key(row));
+    m_engine->exec(QLatin1String("UPDATE ") + m_engine->quoteName(m_tableName) + QLatin1String(" SET ")
+                       + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ") + m_keyset->keyName()
+                       + QLatin1String(" = ?"),
+                   parameters);
+    if (m_keyField >= 0 && changed.at(m_keyField))
+        m_keyset->setKey(row, values.at(m_keyField));
+    else
+        m_keyset->invalidate();
+}
+
+void SqlTable::deleteRow(int row)
+{
+    m_engine->exec(QLatin1String("DELETE FROM ") + m_engine->quoteName(m_tableName) + QLatin1String(" WHERE ")
+                       + m_keyset->keyName() + QLatin1String(" = ?"),
+                   {m_keyset->key(row)});
+    m_keyset->removeKey(row);
+}
+
+int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options)
+{
+    // The engine narrows the candidates (its collation may ignore letter
+    // case where the search must not); the values decide.
+    QStringList columns;
+    QStringList conditions;
+    QVariantList parameters;
+    for (int i = 0; i < fieldIndexes.size(); ++i) {
+        const Field *searched = field(fieldIndexes.at(i));
+        const QString name = m_engine->quoteName(searched->name());
+        columns.append(name);
+        const QVariant &value = values.at(i);
+        if (value.isNull() || !value.isValid()) {
+            conditions.append(name + QLatin1String(" IS NULL"));
+            continue;
+        }
+        const bool textual = value.userType() == QMetaType::QString;
+        const bool folded = textual && (options & CaseInsensitive);
+        const QString column = folded ? m_engine->foldExpression(name) : name;
+        const QString mark = folded ? m_engine->foldExpression(QStringLiteral("?")) : QStringLiteral("?");
+        if (textual && (options & PartialKey)) {
+            conditions.append(QLatin1String("substr(") + column + QLatin1String(", 1, ?) = ") + mark);
+            parameters.append(value.toString().size());
+        } else {
+            conditions.append(column + QLatin1String(" = ") + mark);
+        }
+        parameters.append(value);
+    }
+    const std::unique_ptr<Cursor> cursor = m_engine->query(
+        QLatin1String("SELECT ") + m_keyset->keyName() + QLatin1String(", ") + columns.join(QLatin1String(", "))
+            + QLatin1String(" FROM ") + m_engine->quoteName(m_tableName) + QLatin1String(" WHERE ")
+            + conditions.join(QLatin1String(" AND ")),
+        parameters);
+    QSet<QString> matching;
+    while (cursor->next()) {
+        bool all = true;
+        for (int i = 0; i < fieldIndexes.size() && all; ++i) {
+            const QVariant stored = valueFromStorage(cursor->value(i + 1), field(fieldIndexes.at(i))->type());
+            all = locateMatches(stored, values.at(i), options);
+        }
+        if (all)
+            matching.insert(cursor->value(0).toString());
+    }
+    if (matching.isEmpty())
+        return -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (matching.contains(m_keyset->key(row).toString()))
+            return row;
+    }
+    return -1;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "database/dataset/dataset.h"
+
+#include <memory>
+
+class Engine;
+class KeysetCursor;
+
+// One table of an engine. It holds only the keys of the rows it shows (see
+// KeysetCursor), so it opens large tables quickly; filters and the sort
+// order ("index field names") are handed to the engine as SQL.
+class SqlTable : public DataSet
+{
+    Q_OBJECT
+
+public:
+    explicit SqlTable(Engine *engine = nullptr, const QString &tableName = QString(), QObject *parent = nullptr);
+    ~SqlTable() override;
+
+    Kind kind() const override { return Kind::Sql; }
+
+    Engine *engine() const { return m_engine; }
+    // Engine and table name change only while the table is closed.
+    void setEngine(Engine *engine);
+    QString tableName() const { return m_tableName; }
+    void setTableName(const QString &tableName);
+
+    QString indexFieldNames() const { return sortFields(); }
+    void setIndexFieldNames(const QString &names) { setSortFields(names); }
+
+protected:
+    void openData() override;
+    void closeData() override;
+    void reloadRows() override;
+    int rowCount() const override;
+    QVector<QVariant> rowValues(int row) override;
+    QVariant rowKey(int row) const override;
+    int rowOfKey(const QVariant &key) const override;
+    int insertRow(int before, QVector<QVariant> &values) override;
+    void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) override;
+    void deleteRow(int row) override;
+    int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options) override;
+
+private:
+    void requireClosed() const;
+    QString orderBy() const;
+
+    Engine *m_engine;
+    QString m_tableName;
+    std::unique_ptr<KeysetCursor> m_keyset;
+    int m_keyField = -1;   // the field holding the key; -1 for SQLite's rowid
+};

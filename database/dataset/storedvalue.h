@@ -1,0 +1,14 @@
+#pragma once
+
+#include "database/dataset/fieldtype.h"
+#include "database/engines/engine.h"
+
+#include <QVariant>
+
+// The field type of a column as an engine describes it.
+FieldType fieldTypeOfColumn(const ColumnInfo &column);
+// The field type for a result column without a declaration, from a value of it.
+FieldType fieldTypeOfValue(const QVariant &value);
+// An engine's value (null, qint64, double, text, bytes, or a server's date
+// and bool values) as the value of a field of type.
+QVariant valueFromStorage(const QVariant &stored, FieldType type);

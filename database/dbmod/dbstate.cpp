@@ -1,0 +1,31 @@
+#include "database/dbmod/dbstate.h"
+
+QString &LastDBError()
+{
+    static QString text;
+    return text;
+}
+
+bool &DBErrorFlag()
+{
+    static bool flag = false;
+    return flag;
+}
+
+QStringList &DBErrorList()
+{
+    static QStringList list;
+    return list;
+}
+
+QString &NewRecMode()
+{
+    static QString mode = QStringLiteral("app");
+    return mode;
+}
+
+QString &AfterPostCmd()
+{
+    static QString word = QStringLiteral("refreshx");
+    return word;
+}

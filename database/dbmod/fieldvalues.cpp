@@ -1,0 +1,211 @@
+#include "database/dbmod/fieldvalues.h"
+
+#include "database/dataset/dataset.h"
+#include "database/dbmod/blobs.h"
+#include "database/dbmod/dbcmd.h"
+#include "foundation/texts.h"
+
+#include <QLocale>
+
+Field *FieldBySpec(DataSet *dataSet, const QString &field)
+{
+    if (!dataSet || !dataSet->isActive())
+        return nullptr;
+    if (field.isEmpty() || IsDigits(field)) {
+        bool ok = false;
+        const int index = field.isEmpty() ? 0 : field.toInt(&ok);
+        return field.isEmpty() || ok ? dataSet->field(index) : nullptr;
+    }
+    return dataSet->findField(field);
+}
+
+static QString rawLetter(FieldType type)
+{
+    switch (type) {
+    case FieldType::String:
+    case FieldType::FixedChar:
+    case FieldType::WideString:
+        return QStringLiteral("s");
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::Word:
+        return QStringLiteral("i");
+    case FieldType::Boolean:
+        return QStringLiteral("b");
+    case FieldType::Float:
+        return QStringLiteral("f");
+    case FieldType::Currency:
+    case FieldType::BCD:
+        return QStringLiteral("c");
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
+    case FieldType::TimeStamp:
+        return QStringLiteral("d");
+    case FieldType::AutoInc:
+        return QStringLiteral("a");
+    case FieldType::Blob:
+        return QStringLiteral("x");
+    case FieldType::Memo:
+    case FieldType::WideMemo:
+        return QStringLiteral("m");
+    default:
+        return QString();
+    }
+}
+
+static QString groupList(FieldType type)
+{
+    const QString letter = rawLetter(type);
+    if (letter == QLatin1String("i"))
+        return QStringLiteral("i,n");
+    if (letter == QLatin1String("a"))
+        return QStringLiteral("i,n,a");
+    if (letter == QLatin1String("c"))
+        return QStringLiteral("c,i,n,f");
+    if (letter == QLatin1String("f"))
+        return QStringLiteral("n,f");
+    return letter;
+}
+
+QString RawFieldTypeLetter(DataSet *dataSet, const QString &field)
+{
+    const Field *found = FieldBySpec(dataSet, field);
+    return found ? rawLetter(found->type()) : QString();
+}
+
+QString FieldTypeLetter(DataSet *dataSet, const QString &field)
+{
+    const QString letter = RawFieldTypeLetter(dataSet, field);
+    if (letter == QLatin1String("i") || letter == QLatin1String("f") || letter == QLatin1String("c")
+        || letter == QLatin1String("a"))
+        return QStringLiteral("n");
+    return letter;
+}
+
+bool IsFieldType(DataSet *dataSet, const QString &field, const QString &spec)
+{
+    const Field *found = FieldBySpec(dataSet, field);
+    if (!found)
+        return false;
+    const QString wanted = spec.toLower();
+    if (wanted.size() >= 2 && found->typeName().toLower().contains(wanted) && !wanted.contains(QLatin1Char(',')))
+        return true;
+    const QString groups = QLatin1Char(',') + groupList(found->type()) + QLatin1Char(',');
+    return groups.contains(QLatin1Char(',') + wanted + QLatin1Char(','));
+}
+
+QString SqlDateLiteral(bool withTime, const QString &dialect, const QDateTime &value)
+{
+    const QString word = dialect.toLower();
+    QString quote;
+    if (word.contains(QLatin1String("sql")))
+        quote = QStringLiteral("'");
+    if (word.contains(QLatin1String("acc")))
+        quote = QStringLiteral("#");
+    QString format = word.contains(QLatin1String("mssql")) ? QStringLiteral("d/M/yyyy") : QStringLiteral("yyyy-MM-dd");
+    if (withTime)
+        format += QLatin1String(" HH:mm:ss");
+    QString literal = quote + value.toString(format) + quote;
+    literal.remove(QLatin1String(" 00:00:00"));
+    return literal;
+}
+
+QString SqlDateLiteralOfText(const QString &text, bool withTime, const QString &dialect)
+{
+    QDateTime value = StrToDateTimeLoose(text);
+    if (!value.isValid())
+        value = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    return SqlDateLiteral(withTime, dialect, value);
+}
+
+// A memo value typed on one line: its separator stands for line breaks. A
+// detected "," counts as a tab and ";" as "|", so commas and semicolons stay.
+static QString restoreLineBreaks(const QString &text)
+{
+    QString separator = DetectSeparator(text);
+    if (separator == QLatin1String(","))
+        separator = QStringLiteral("\t");
+    else if (separator == QLatin1String(";"))
+        separator = QStringLiteral("|");
+    return QString(text).replace(separator, QLatin1String("\r\n"));
+}
+
+bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value)
+{
+    const QString letter = FieldTypeLetter(dataSet, field);
+    if (letter.isEmpty() || !QStringLiteral("snbdmx").contains(letter))
+        return false;
+    try {
+        QString text = value.isNull() ? QString()
+                                      : (value.userType() == QMetaType::QString ? value.toString() : VarToStrSafe(value));
+        if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+            text = text.mid(1, text.size() - 2);
+
+        QVariant converted = text;
+        if (letter == QLatin1String("n")) {
+            converted = StrToFloatLocal(text);
+        } else if (letter == QLatin1String("b")) {
+            converted = IsYes(text);
+        } else if (letter == QLatin1String("d")) {
+            const QDateTime dateTime = StrToDateTimeLoose(text);
+            converted = dateTime.isValid() ? QVariant(dateTime) : QVariant(QString());
+        } else if (letter == QLatin1String("m")) {
+            converted = restoreLineBreaks(text);
+        }
+
+        if (!DBCmd(dataSet, QStringLiteral("edit"), DBErrSilent))
+            return false;
+        Field *target = FieldBySpec(dataSet, field);
+        if (text.isEmpty() || converted.toString().isEmpty()) {
+            target->clear();
+            return true;
+        }
+        if (letter == QLatin1String("x") && text.startsWith(QLatin1String("0x")))
+            return HexToBlob(text, dataSet, field);
+        target->setValue(converted);
+        return true;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+QVariant FieldValueOrZero(DataSet *dataSet, const QString &field)
+{
+    const Field *found = FieldBySpec(dataSet, field);
+    if (!found)
+        return QString();
+    if (!found->isNull())
+        return found->value();
+    const QString letter = FieldTypeLetter(dataSet, field);
+    if (letter == QLatin1String("n") || letter == QLatin1String("d"))
+        return 0;
+    if (letter == QLatin1String("b"))
+        return false;
+    return QString();
+}
+
+QString FieldValueText(DataSet *dataSet, const QString &field)
+{
+    const Field *found = FieldBySpec(dataSet, field);
+    return found ? found->displayText() : QString();
+}
+
+QString FieldAsText(DataSet *dataSet, const QString &field)
+{
+    const Field *found = FieldBySpec(dataSet, field);
+    if (!found || found->isNull())
+        return QString();
+    if (found->type() == FieldType::Blob) {
+        const QString hex = BlobToHex(dataSet, field);
+        return hex.isEmpty() ? QString() : QLatin1String("0x") + hex;
+    }
+    const QString text = found->displayText();
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (IsFieldType(dataSet, field, QStringLiteral("c")))
+        return locale.toString(found->value().toDouble(), 'f', 2);
+    if (found->type() == FieldType::Float && found->precision() > 0)
+        return locale.toString(StrToFloatLoose(text), 'f', found->precision());
+    return text;
+}

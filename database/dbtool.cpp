@@ -1,0 +1,206 @@
+#include "database/dbtool.h"
+
+#include "database/adolib.h"
+#include "database/schemas.h"
+#include "database/schematext.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+const char *const Usage =
+    "Aufruf:\n"
+    "  velmora-db create DATEI [--schema office|address]\n"
+    "  velmora-db schema --schema office|address --dialect Acc|SQL|FBD|MySQL\n"
+    "  velmora-db sql VERBINDUNG ANWEISUNG\n";
+
+struct Options
+{
+    QStringList positional;
+    QString schema;
+    QString dialect;
+    QString error;
+};
+
+Options parseOptions(const QStringList &arguments)
+{
+    Options options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        QString *target = argument == u"--schema" ? &options.schema : argument == u"--dialect" ? &options.dialect : nullptr;
+        if (target) {
+            if (i + 1 >= arguments.size()) {
+                options.error = QStringLiteral("Nach %1 fehlt der Wert.").arg(argument);
+                return options;
+            }
+            *target = arguments.at(++i);
+        } else if (argument.startsWith(QStringLiteral("--"))) {
+            options.error = QStringLiteral("Unbekannte Option %1.").arg(argument);
+            return options;
+        } else {
+            options.positional.append(argument);
+        }
+    }
+    return options;
+}
+
+bool schemaText(const QString &name, QStringList &text)
+{
+    if (name == u"office")
+        text = OfficeSchema();
+    else if (name == u"address")
+        text = AddressSchema();
+    else
+        return false;
+    return true;
+}
+
+// The Access form of a connection string, so a SQLite file of any name gets
+// the "Acc" statements the embedded engine takes.
+QString accessConnection(const QString &file)
+{
+    return QStringLiteral("DRIVER=Microsoft Access Driver (*.mdb); DBQ=") + file + u';';
+}
+
+void removeDatabaseFiles(const QString &file)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QString::fromUtf8(suffix));
+}
+
+int create(const Options &options, QTextStream &out, QTextStream &err)
+{
+    QStringList text;
+    if (options.positional.size() != 1 || !schemaText(options.schema.isEmpty() ? QStringLiteral("office") : options.schema, text)) {
+        err << Usage;
+        return 2;
+    }
+    const QString file = options.positional.first();
+    const bool office = options.schema.isEmpty() || options.schema == u"office";
+    const bool created = !QFileInfo::exists(file);
+    try {
+        if (created)
+            CreateJetDatabase(file, QString());
+        TADOLib lib;
+        lib.DBCom = text;
+        Connection connection;
+        lib.ADOOpen(&connection, accessConnection(file));
+        const QStringList before = connection.engine()->tableNames();
+        // The office database gets the tables Tdbx.OpenDB makes.
+        lib.CreateAllTables(office ? QStringLiteral("Company,Ini,Article") : QString());
+        const QStringList after = connection.engine()->tableNames();
+        for (const QString &table : after) {
+            if (!before.contains(table))
+                out << QStringLiteral("Tabelle %1 angelegt.").arg(table) << Qt::endl;
+        }
+        connection.close();
+    } catch (const DatabaseError &error) {
+        if (created)
+            removeDatabaseFiles(file);
+        err << error.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+int schema(const Options &options, QTextStream &out, QTextStream &err)
+{
+    QStringList text;
+    static const QStringList dialects{QStringLiteral("Acc"), QStringLiteral("SQL"), QStringLiteral("FBD"),
+                                      QStringLiteral("MySQL")};
+    if (!options.positional.isEmpty() || !schemaText(options.schema, text) || !dialects.contains(options.dialect)) {
+        err << Usage;
+        return 2;
+    }
+    TADOLib lib;
+    lib.DBCom = text;
+    lib.CreaEngMap(options.dialect);
+    bool first = true;
+    const QStringList tables = SchemaText::section(text, QStringLiteral("Tables"));
+    for (const QString &table : tables) {
+        if (table.trimmed().isEmpty())
+            continue;
+        const QStringList statements = lib.getCreateStatements(table.trimmed());
+        for (const QString &statement : statements) {
+            if (!first)
+                out << '\n';
+            first = false;
+            out << QString(statement).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
+        }
+    }
+    return 0;
+}
+
+bool returnsRows(const QString &statement)
+{
+    static const QRegularExpression rows(QStringLiteral(R"(^\s*(select|with|pragma|show|explain|values)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return rows.match(statement).hasMatch();
+}
+
+QString cellText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("(%1 Bytes)").arg(value.toByteArray().size());
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    QString text = value.toString();
+    text.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+    return text;
+}
+
+int sql(const Options &options, QTextStream &out, QTextStream &err)
+{
+    if (options.positional.size() != 2 || !options.schema.isEmpty() || !options.dialect.isEmpty()) {
+        err << Usage;
+        return 2;
+    }
+    const QString &statement = options.positional.at(1);
+    try {
+        TADOLib lib;
+        Connection connection;
+        lib.ADOOpen(&connection, options.positional.at(0));
+        if (returnsRows(statement)) {
+            const std::unique_ptr<Cursor> cursor = connection.engine()->query(statement);
+            out << cursor->columnNames().join(u'\t') << '\n';
+            while (cursor->next()) {
+                QStringList cells;
+                const QVariantList row = cursor->row();
+                for (const QVariant &value : row)
+                    cells.append(cellText(value));
+                out << cells.join(u'\t') << '\n';
+            }
+        } else {
+            out << lib.ADOExec(statement) << '\n';
+        }
+    } catch (const DatabaseError &error) {
+        err << error.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    const Options options = parseOptions(arguments.mid(1));
+    if (!options.error.isEmpty()) {
+        err << options.error << '\n' << Usage;
+        return 2;
+    }
+    const QString command = arguments.value(0);
+    if (command == u"create")
+        return create(options, out, err);
+    if (command == u"schema")
+        return schema(options, out, err);
+    if (command == u"sql")
+        return sql(options, out, err);
+    err << Usage;
+    return 2;
+}

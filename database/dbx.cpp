@@ -1,0 +1,39 @@
+#include "database/dbx.h"
+
+#include "database/schemas.h"
+#include "foundation/folders.h"
+#include "foundation/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+Tdbx::Tdbx(TADOLib &adoLib)
+    : DBCom(OfficeSchema()), m_adoLib(adoLib)
+{
+    OfficePath = QDir::fromNativeSeparators(ReadIniValue(QString(), QStringLiteral("OfficePath"), DocFolder()));
+    // A configured folder without its closing separator would put the file
+    // beside the folder instead of into it.
+    if (!OfficePath.isEmpty() && !OfficePath.endsWith(u'/'))
+        OfficePath += u'/';
+    OfficeDatei = OfficePath + QStringLiteral("office.mdb");
+}
+
+bool Tdbx::OpenDB()
+{
+    if (ADOCon.connected())
+        return true;
+    if (!EnsureFolder(OfficePath, 1))
+        return false;
+    if (!QFileInfo::exists(OfficeDatei))
+        CreateJetDatabase(OfficeDatei, QString());
+    m_adoLib.DBCom = DBCom;
+    m_adoLib.ADOOpen(&ADOCon, OfficeDatei, QString(), QString(), QString());
+    m_adoLib.CreateAllTables(QStringLiteral("Company,Ini,Article"));
+    return ADOCon.connected();
+}
+
+bool Tdbx::CloseDB()
+{
+    ADOCon.close();
+    return ADOCon.connected();
+}

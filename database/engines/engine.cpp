@@ -1,0 +1,81 @@
+#include "database/engines/engine.h"
+
+QStringList Cursor::columnNames() const
+{
+    QStringList names;
+    const QList<ColumnInfo> infos = columns();
+    for (const ColumnInfo &info : infos)
+        names.append(info.name);
+    return names;
+}
+
+QVariantList Cursor::row() const
+{
+    QVariantList values;
+    const int count = columnCount();
+    values.reserve(count);
+    for (int i = 0; i < count; ++i)
+        values.append(value(i));
+    return values;
+}
+
+bool Engine::hasTable(const QString &table)
+{
+    return tableNames().contains(table, Qt::CaseInsensitive);
+}
+
+QStringList Engine::primaryKey(const QString &table)
+{
+    QStringList key;
+    const QList<ColumnInfo> infos = columns(table);
+    for (const ColumnInfo &info : infos) {
+        if (info.primaryKey)
+            key.append(info.name);
+    }
+    return key;
+}
+
+QString Engine::quoteName(const QString &name) const
+{
+    switch (dialect()) {
+    case EngineDialect::MySql:
+        return u'`' + QString(name).replace(u'`', QStringLiteral("``")) + u'`';
+    case EngineDialect::SqlServer:
+        return u'[' + QString(name).replace(u']', QStringLiteral("]]")) + u']';
+    case EngineDialect::Sqlite:
+    case EngineDialect::PostgreSql:
+    case EngineDialect::Firebird:
+    case EngineDialect::Odbc:
+        break;
+    }
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString Engine::foldExpression(const QString &expr) const
+{
+    return QStringLiteral("lower(") + expr + u')';
+}
+
+Transaction::Transaction(Engine &engine)
+    : m_engine(engine)
+{
+    m_engine.beginTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_engine.rollback();
+    } catch (const DatabaseError &) {
+        // A failed rollback leaves the database as the failed work left it;
+        // a destructor has no one to report to.
+    }
+}
+
+void Transaction::commit()
+{
+    m_engine.commit();
+    m_done = true;
+}

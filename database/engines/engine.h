@@ -1,0 +1,114 @@
+#pragma once
+
+#include "database/engines/databaseerror.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// The SQL flavour an engine speaks; it decides name quoting and the few
+// statements the dataset layer writes itself.
+enum class EngineDialect { Sqlite, MySql, PostgreSql, Firebird, SqlServer, Odbc };
+
+// One column of a table or of a result, as the database declares it.
+struct ColumnInfo
+{
+    QString name;
+    // Type word as declared, lower case, without size: "varchar", "memo",
+    // "integer", "logical", "currency", "datetime", "image" ... Empty for
+    // result columns that are expressions.
+    QString declaredType;
+    int size = -1;         // -1 when the declaration gives none
+    int precision = -1;    // -1 when the declaration gives none
+    bool notNull = false;
+    bool primaryKey = false;
+    bool autoIncrement = false;
+};
+
+// A forward cursor over the rows of one statement. It starts before the
+// first row; values are valid after next() returned true.
+//
+// Values come back as QVariant: null, qint64, double, QString or QByteArray
+// (SQLite keeps no other storage classes; server engines may also return
+// QDate, QTime, QDateTime and bool). Interpreting them by declared type is the
+// dataset layer's task.
+class Cursor
+{
+public:
+    virtual ~Cursor() = default;
+
+    virtual int columnCount() const = 0;
+    virtual QList<ColumnInfo> columns() const = 0;
+    // Advances to the next row; false when none is left.
+    virtual bool next() = 0;
+    virtual QVariant value(int column) const = 0;
+
+    QStringList columnNames() const;
+    QVariantList row() const;
+};
+
+// One open connection to one database. Every method that talks to the
+// database raises DatabaseError on failure.
+//
+// Statements take positional "?" parameters bound from a QVariantList; values
+// never go into the statement text. Bound QDate, QTime and QDateTime become
+// ISO texts ("yyyy-MM-dd", "hh:mm:ss", "yyyy-MM-dd hh:mm:ss") on SQLite, bool
+// becomes 0 or 1, QByteArray a blob.
+class Engine
+{
+public:
+    virtual ~Engine() = default;
+
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual EngineDialect dialect() const = 0;
+    // The database for messages: file name, or server and database name;
+    // never a password.
+    virtual QString displayName() const = 0;
+
+    // Runs a statement without a result set; returns the rows affected
+    // (-1 when the database does not report it).
+    virtual qint64 exec(const QString &sql, const QVariantList &params = {}) = 0;
+    virtual std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) = 0;
+    // The key of the row inserted last on this connection.
+    virtual QVariant lastInsertId() = 0;
+
+    // User tables only, sorted by name without regard to letter case.
+    virtual QStringList tableNames() = 0;
+    // Empty when the table does not exist.
+    virtual QList<ColumnInfo> columns(const QString &table) = 0;
+    bool hasTable(const QString &table);
+    QStringList primaryKey(const QString &table);
+
+    // Transactions do not nest; prefer Transaction below.
+    virtual void beginTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // A table or column name quoted for this dialect.
+    QString quoteName(const QString &name) const;
+    // An SQL expression comparing texts without regard to letter case,
+    // umlauts included: the folded form of expr.
+    virtual QString foldExpression(const QString &expr) const;
+};
+
+// Rolls back on destruction unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Engine &engine);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+
+private:
+    Engine &m_engine;
+    bool m_done = false;
+};

@@ -1,0 +1,296 @@
+#include "database/engines/qtsqlengine.h"
+
+#include "database/engines/jetsyntax.h"
+
+#include <QAtomicInteger>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+
+QString uniqueConnectionName()
+{
+    static QAtomicInteger<int> counter;
+    return QStringLiteral("velmora-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// A type word for a value type, where the driver tells no declared type.
+QString typeWord(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Bool:
+        return QStringLiteral("logical");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QStringLiteral("integer");
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QStringLiteral("bigint");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QStringLiteral("double");
+    case QMetaType::QDate:
+        return QStringLiteral("date");
+    case QMetaType::QTime:
+        return QStringLiteral("time");
+    case QMetaType::QDateTime:
+        return QStringLiteral("datetime");
+    case QMetaType::QByteArray:
+        return QStringLiteral("blob");
+    case QMetaType::QString:
+        return QStringLiteral("varchar");
+    default:
+        return QString();
+    }
+}
+
+ColumnInfo fieldInfo(const QSqlField &field)
+{
+    ColumnInfo info;
+    info.name = field.name();
+    info.declaredType = typeWord(field.metaType());
+    info.size = field.length();
+    info.precision = field.precision();
+    info.notNull = field.requiredStatus() == QSqlField::Required;
+    info.autoIncrement = field.isAutoValue();
+    return info;
+}
+
+class QtSqlCursor final : public Cursor
+{
+public:
+    QtSqlCursor(QSqlQuery query, const QtSqlEngine &engine)
+        : m_query(std::move(query)), m_engine(engine)
+    {
+    }
+
+    int columnCount() const override { return m_query.record().count(); }
+
+    QList<ColumnInfo> columns() const override
+    {
+        QList<ColumnInfo> infos;
+        const QSqlRecord record = m_query.record();
+        for (int i = 0; i < record.count(); ++i)
+            infos.append(fieldInfo(record.field(i)));
+        return infos;
+    }
+
+    bool next() override
+    {
+        if (m_query.next())
+            return true;
+        if (m_query.lastError().isValid())
+            throw DatabaseError(QStringLiteral("Datensätze können nicht gelesen werden (%1): %2")
+                                    .arg(m_engine.displayName(), m_engine.cleaned(m_query.lastError().text())));
+        return false;
+    }
+
+    QVariant value(int column) const override
+    {
+        const QVariant value = m_query.value(column);
+        return value.isNull() ? QVariant() : value;
+    }
+
+private:
+    QSqlQuery m_query;
+    const QtSqlEngine &m_engine;
+};
+
+} // namespace
+
+QtSqlEngine::QtSqlEngine(Settings settings)
+    : m_settings(std::move(settings)), m_connectionName(uniqueConnectionName())
+{
+}
+
+QtSqlEngine::~QtSqlEngine()
+{
+    close();
+}
+
+QString QtSqlEngine::displayName() const
+{
+    if (m_settings.driver == u"QODBC")
+        return QStringLiteral("ODBC");
+    if (m_settings.host.isEmpty())
+        return m_settings.database;
+    return m_settings.host + u'/' + m_settings.database;
+}
+
+QString QtSqlEngine::cleaned(const QString &message) const
+{
+    if (m_settings.password.isEmpty())
+        return message;
+    return QString(message).replace(m_settings.password, QStringLiteral("***"));
+}
+
+void QtSqlEngine::open()
+{
+    if (isOpen())
+        return;
+    if (!QSqlDatabase::isDriverAvailable(m_settings.driver))
+        throw DatabaseError(QStringLiteral("Der Datenbanktreiber \"%1\" ist nicht installiert.").arg(m_settings.driver));
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+        ? QSqlDatabase::database(m_connectionName, false)
+        : QSqlDatabase::addDatabase(m_settings.driver, m_connectionName);
+    db.setHostName(m_settings.host);
+    if (m_settings.port > 0)
+        db.setPort(m_settings.port);
+    db.setDatabaseName(m_settings.database);
+    db.setUserName(m_settings.user);
+    db.setPassword(m_settings.password);
+    db.setConnectOptions(m_settings.options);
+    if (!db.open()) {
+        const QString message = cleaned(db.lastError().text());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw DatabaseError(
+            QStringLiteral("Die Verbindung zur Datenbank \"%1\" kann nicht hergestellt werden: %2").arg(displayName(), message));
+    }
+}
+
+void QtSqlEngine::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_inTransaction = false;
+}
+
+bool QtSqlEngine::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase QtSqlEngine::checkedDatabase() const
+{
+    if (!isOpen())
+        throw DatabaseError(QStringLiteral("Die Datenbank \"%1\" ist nicht geöffnet.").arg(displayName()));
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+qint64 QtSqlEngine::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query(checkedDatabase());
+    bool ok = false;
+    if (params.isEmpty()) {
+        ok = query.exec(sql);
+    } else if (query.prepare(sql)) {
+        for (const QVariant &param : params)
+            query.addBindValue(param);
+        ok = query.exec();
+    }
+    if (!ok)
+        throw DatabaseError(QStringLiteral("Die Anweisung kann nicht ausgeführt werden (%1): %2")
+                                .arg(displayName(), cleaned(query.lastError().text())));
+    const QVariant id = query.lastInsertId();
+    if (id.isValid() && !id.isNull() && id.toLongLong() != 0)
+        m_lastInsertId = id;
+    return query.numRowsAffected();
+}
+
+std::unique_ptr<Cursor> QtSqlEngine::query(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query(checkedDatabase());
+    query.setForwardOnly(true);
+    bool ok = false;
+    if (params.isEmpty()) {
+        ok = query.exec(sql);
+    } else if (query.prepare(sql)) {
+        for (const QVariant &param : params)
+            query.addBindValue(param);
+        ok = query.exec();
+    }
+    if (!ok)
+        throw DatabaseError(QStringLiteral("Die Abfrage kann nicht ausgeführt werden (%1): %2")
+                                .arg(displayName(), cleaned(query.lastError().text())));
+    return std::make_unique<QtSqlCursor>(std::move(query), *this);
+}
+
+QStringList QtSqlEngine::tableNames()
+{
+    QStringList names = checkedDatabase().tables(QSql::Tables);
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+QList<ColumnInfo> QtSqlEngine::mySqlColumns(const QString &table)
+{
+    QList<ColumnInfo> infos;
+    const std::unique_ptr<Cursor> cursor =
+        query(QStringLiteral("select column_name, column_type, is_nullable, column_key, extra "
+                             "from information_schema.columns where table_schema = database() and table_name = ? "
+                             "order by ordinal_position"),
+              {table});
+    while (cursor->next()) {
+        ColumnInfo info;
+        info.name = cursor->value(0).toString();
+        const JetSyntax::DeclaredType type = JetSyntax::parseDeclaredType(cursor->value(1).toString());
+        info.declaredType = type.word;
+        info.size = type.size;
+        info.precision = type.precision;
+        info.notNull = cursor->value(2).toString() == u"NO";
+        info.primaryKey = cursor->value(3).toString() == u"PRI";
+        info.autoIncrement = cursor->value(4).toString().contains(QStringLiteral("auto_increment"), Qt::CaseInsensitive);
+        infos.append(info);
+    }
+    return infos;
+}
+
+QList<ColumnInfo> QtSqlEngine::columns(const QString &table)
+{
+    if (m_settings.dialect == EngineDialect::MySql)
+        return mySqlColumns(table);
+    QSqlDatabase db = checkedDatabase();
+    const QSqlRecord record = db.record(table);
+    const QSqlIndex key = db.primaryIndex(table);
+    QList<ColumnInfo> infos;
+    for (int i = 0; i < record.count(); ++i) {
+        ColumnInfo info = fieldInfo(record.field(i));
+        info.primaryKey = key.contains(info.name);
+        infos.append(info);
+    }
+    return infos;
+}
+
+void QtSqlEngine::beginTransaction()
+{
+    if (m_inTransaction)
+        throw DatabaseError(QStringLiteral("Es läuft bereits eine Transaktion."));
+    QSqlDatabase db = checkedDatabase();
+    if (!db.transaction())
+        throw DatabaseError(QStringLiteral("Die Transaktion kann nicht begonnen werden (%1): %2")
+                                .arg(displayName(), cleaned(db.lastError().text())));
+    m_inTransaction = true;
+}
+
+void QtSqlEngine::commit()
+{
+    QSqlDatabase db = checkedDatabase();
+    if (!db.commit())
+        throw DatabaseError(QStringLiteral("Die Transaktion kann nicht abgeschlossen werden (%1): %2")
+                                .arg(displayName(), cleaned(db.lastError().text())));
+    m_inTransaction = false;
+}
+
+void QtSqlEngine::rollback()
+{
+    QSqlDatabase db = checkedDatabase();
+    m_inTransaction = false;
+    if (!db.rollback())
+        throw DatabaseError(QStringLiteral("Die Transaktion kann nicht zurückgenommen werden (%1): %2")
+                                .arg(displayName(), cleaned(db.lastError().text())));
+}

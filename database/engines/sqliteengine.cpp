@@ -1,0 +1,499 @@
+#include "database/engines/sqliteengine.h"
+
+#include "database/engines/jetsyntax.h"
+#include "foundation/filetypes.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+// Ends a prepared statement however the scope is left.
+struct StatementDeleter
+{
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+QString sqliteMessage(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+bool isJetFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && SniffFileType(file.read(16)) == u"mdb";
+}
+
+void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray folded = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toCaseFolded().toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+QString isoText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        return time.toString(time.msec() ? QStringLiteral("hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss"));
+    }
+    default: {
+        const QDateTime stamp = value.toDateTime();
+        return stamp.toString(stamp.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
+                                                  : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    }
+}
+
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong number = value.toULongLong();
+        if (number > qulonglong(std::numeric_limits<qint64>::max()))
+            return sqlite3_bind_double(statement, index, double(number));
+        return sqlite3_bind_int64(statement, index, qint64(number));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: {
+        const QByteArray text = isoText(value).toUtf8();
+        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                          sqlite3_column_bytes(statement, column)));
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+bool hasAutoIncrement(const QString &createSql)
+{
+    return createSql.contains(QStringLiteral("autoincrement"), Qt::CaseInsensitive);
+}
+
+class SqliteCursor final : public Cursor
+{
+public:
+    SqliteCursor(sqlite3 *db, StatementPtr statement, QString source)
+        : m_db(db), m_statement(std::move(statement)), m_source(std::move(source))
+    {
+    }
+
+    int columnCount() const override { return sqlite3_column_count(m_statement.get()); }
+
+    QList<ColumnInfo> columns() const override
+    {
+        QList<ColumnInfo> infos;
+        sqlite3_stmt *statement = m_statement.get();
+        const int count = columnCount();
+        for (int i = 0; i < count; ++i) {
+            ColumnInfo info;
+            info.name = QString::fromUtf8(sqlite3_column_name(statement, i));
+            const JetSyntax::DeclaredType type =
+                JetSyntax::parseDeclaredType(QString::fromUtf8(sqlite3_column_decltype(statement, i)));
+            info.declaredType = type.word;
+            info.size = type.size;
+            info.precision = type.precision;
+            const char *table = sqlite3_column_table_name(statement, i);
+            const char *origin = sqlite3_column_origin_name(statement, i);
+            int notNull = 0;
+            int primaryKey = 0;
+            int autoIncrement = 0;
+            if (table && origin
+                && sqlite3_table_column_metadata(m_db, sqlite3_column_database_name(statement, i), table, origin,
+                                                 nullptr, nullptr, &notNull, &primaryKey, &autoIncrement)
+                    == SQLITE_OK) {
+                info.notNull = notNull;
+                info.primaryKey = primaryKey;
+                info.autoIncrement = autoIncrement;
+            }
+            infos.append(info);
+        }
+        return infos;
+    }
+
+    bool next() override
+    {
+        if (m_atEnd)
+            return false;
+        const int rc = sqlite3_step(m_statement.get());
+        if (rc == SQLITE_ROW)
+            return true;
+        m_atEnd = true;
+        if (rc != SQLITE_DONE)
+            throw DatabaseError(QStringLiteral("Datensätze können nicht gelesen werden (%1): %2")
+                                    .arg(m_source, sqliteMessage(m_db)));
+        return false;
+    }
+
+    QVariant value(int column) const override { return columnValue(m_statement.get(), column); }
+
+private:
+    sqlite3 *m_db;
+    StatementPtr m_statement;
+    QString m_source;
+    bool m_atEnd = false;
+};
+
+} // namespace
+
+SqliteEngine::SqliteEngine(const QString &fileName, OpenMode mode)
+    : m_fileName(fileName), m_mode(mode)
+{
+}
+
+SqliteEngine::~SqliteEngine()
+{
+    close();
+}
+
+void SqliteEngine::open()
+{
+    if (m_db)
+        return;
+    const QFileInfo info(m_fileName);
+    if (info.exists() && isJetFile(m_fileName))
+        throw DatabaseError(QStringLiteral("Die Datei \"%1\" ist eine Access-Datenbank (Jet) und kann nicht "
+                                           "geöffnet werden. Bitte die Daten exportieren und in eine neue "
+                                           "Datenbank einlesen.")
+                                .arg(m_fileName));
+    if (!info.exists() && m_mode == OpenMode::ExistingFile)
+        throw DatabaseError(QStringLiteral("Die Datenbank \"%1\" wurde nicht gefunden.").arg(m_fileName));
+
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (m_mode == OpenMode::CreateFile)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_fileName).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? sqliteMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DatabaseError(
+            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(m_fileName, message));
+    }
+    sqlite3_busy_timeout(db, BusyTimeout);
+    sqlite3_extended_result_codes(db, 1);
+    // The first statement reads the header: a file that is no database fails here.
+    // A write-ahead log lets readers go on while another program writes and
+    // survives a crash mid-write; where it cannot be set up (read-only folder)
+    // the rollback journal stays, which is crash-safe as well.
+    if (sqlite3_exec(db, "pragma journal_mode = wal", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_errcode(db) & 0xff;
+        const QString message = sqliteMessage(db);
+        sqlite3_close_v2(db);
+        if (code == SQLITE_NOTADB)
+            throw DatabaseError(QStringLiteral("Die Datei \"%1\" ist keine Datenbank.").arg(m_fileName));
+        throw DatabaseError(
+            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(m_fileName, message));
+    }
+    if (m_exclusive)
+        sqlite3_exec(db, "pragma locking_mode = exclusive", nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "velmora_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
+                               nullptr, nullptr, nullptr);
+    m_db = db;
+}
+
+void SqliteEngine::close()
+{
+    if (!m_db)
+        return;
+    // Cursors still alive keep the connection until they are gone.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+sqlite3 *SqliteEngine::checkedHandle() const
+{
+    if (!m_db)
+        throw DatabaseError(QStringLiteral("Die Datenbank \"%1\" ist nicht geöffnet.").arg(m_fileName));
+    return m_db;
+}
+
+void SqliteEngine::fail(const QString &what) const
+{
+    throw DatabaseError(QStringLiteral("%1 (%2): %3").arg(what, m_fileName, sqliteMessage(m_db)));
+}
+
+qint64 SqliteEngine::exec(const QString &sql, const QVariantList &params)
+{
+    checkedHandle();
+    if (const std::optional<JetSyntax::PrimaryIndex> index = JetSyntax::parsePrimaryIndex(sql)) {
+        if (!params.isEmpty())
+            throw DatabaseError(QStringLiteral("Eine Indexanweisung nimmt keine Parameter."));
+        addPrimaryKey(index->name, index->table, index->fields);
+        return 0;
+    }
+    return execPlain(JetSyntax::adaptCreateTable(sql), params);
+}
+
+qint64 SqliteEngine::execPlain(const QString &sql, const QVariantList &params)
+{
+    sqlite3 *db = checkedHandle();
+    const QByteArray text = sql.toUtf8();
+    const char *rest = text.constData();
+    const char *end = rest + text.size();
+    const sqlite3_int64 before = sqlite3_total_changes64(db);
+    int bound = 0;
+    while (rest < end) {
+        sqlite3_stmt *raw = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(db, rest, int(end - rest), &raw, &tail) != SQLITE_OK)
+            fail(QStringLiteral("Die Anweisung ist fehlerhaft"));
+        rest = tail;
+        if (!raw)
+            continue;    // only blanks or a comment were left
+        StatementPtr statement(raw);
+        const int count = sqlite3_bind_parameter_count(raw);
+        for (int i = 1; i <= count; ++i) {
+            if (bound >= params.size())
+                throw DatabaseError(QStringLiteral("Der Anweisung fehlen Parameterwerte."));
+            if (bindValue(raw, i, params.at(bound++)) != SQLITE_OK)
+                fail(QStringLiteral("Ein Parameterwert kann nicht übergeben werden"));
+        }
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(raw);
+        if (rc != SQLITE_DONE)
+            fail(QStringLiteral("Die Anweisung kann nicht ausgeführt werden"));
+    }
+    if (bound != params.size())
+        throw DatabaseError(QStringLiteral("Die Anweisung hat weniger Parameter als Werte übergeben wurden."));
+    return qint64(sqlite3_total_changes64(db) - before);
+}
+
+std::unique_ptr<Cursor> SqliteEngine::query(const QString &sql, const QVariantList &params)
+{
+    sqlite3 *db = checkedHandle();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK)
+        fail(QStringLiteral("Die Abfrage ist fehlerhaft"));
+    if (!raw)
+        throw DatabaseError(QStringLiteral("Die Abfrage ist leer."));
+    StatementPtr statement(raw);
+    if (!QByteArray(tail).trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("Eine Abfrage darf nur eine Anweisung enthalten."));
+    if (sqlite3_bind_parameter_count(raw) != params.size())
+        throw DatabaseError(QStringLiteral("Die Anzahl der Parameterwerte passt nicht zur Abfrage."));
+    for (int i = 0; i < params.size(); ++i) {
+        if (bindValue(raw, i + 1, params.at(i)) != SQLITE_OK)
+            fail(QStringLiteral("Ein Parameterwert kann nicht übergeben werden"));
+    }
+    return std::make_unique<SqliteCursor>(db, std::move(statement), m_fileName);
+}
+
+QVariant SqliteEngine::lastInsertId()
+{
+    return QVariant(qint64(sqlite3_last_insert_rowid(checkedHandle())));
+}
+
+QStringList SqliteEngine::tableNames()
+{
+    QStringList names;
+    const std::unique_ptr<Cursor> cursor = query(QStringLiteral(
+        "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\'"));
+    while (cursor->next())
+        names.append(cursor->value(0).toString());
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+QList<ColumnInfo> SqliteEngine::columns(const QString &table)
+{
+    QString createSql;
+    {
+        const std::unique_ptr<Cursor> master = query(
+            QStringLiteral("select sql from sqlite_master where type = 'table' and name = ? collate nocase"),
+            {table});
+        if (master->next())
+            createSql = master->value(0).toString();
+    }
+    QList<ColumnInfo> infos;
+    const std::unique_ptr<Cursor> cursor =
+        query(QStringLiteral("select name, type, \"notnull\", pk from pragma_table_info(?)"), {table});
+    int keyColumns = 0;
+    while (cursor->next()) {
+        ColumnInfo info;
+        info.name = cursor->value(0).toString();
+        const JetSyntax::DeclaredType type = JetSyntax::parseDeclaredType(cursor->value(1).toString());
+        info.declaredType = type.word;
+        info.size = type.size;
+        info.precision = type.precision;
+        info.notNull = cursor->value(2).toLongLong() != 0;
+        info.primaryKey = cursor->value(3).toLongLong() != 0;
+        if (info.primaryKey)
+            ++keyColumns;
+        infos.append(info);
+    }
+    // Only a single integer primary key can carry SQLite's auto-increment.
+    if (keyColumns == 1 && hasAutoIncrement(createSql)) {
+        for (ColumnInfo &info : infos) {
+            if (info.primaryKey && info.declaredType == u"integer")
+                info.autoIncrement = true;
+        }
+    }
+    return infos;
+}
+
+void SqliteEngine::addPrimaryKey(const QString &indexName, const QString &table, const QStringList &fields)
+{
+    const QList<ColumnInfo> infos = columns(table);
+    if (infos.isEmpty())
+        throw DatabaseError(QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(table));
+    QStringList existingKey;
+    QStringList names;
+    for (const ColumnInfo &info : infos) {
+        names.append(info.name);
+        if (info.primaryKey)
+            existingKey.append(info.name);
+    }
+    for (const QString &field : fields) {
+        if (!names.contains(field, Qt::CaseInsensitive))
+            throw DatabaseError(QStringLiteral("Das Feld \"%1\" gibt es in der Tabelle \"%2\" nicht.").arg(field, table));
+    }
+    if (!existingKey.isEmpty()) {
+        if (existingKey.join(u',').compare(fields.join(u','), Qt::CaseInsensitive) == 0)
+            return;
+        throw DatabaseError(QStringLiteral("Die Tabelle \"%1\" hat bereits einen Primärschlüssel.").arg(table));
+    }
+
+    QString realName;
+    QString createSql;
+    {
+        const std::unique_ptr<Cursor> master = query(
+            QStringLiteral("select name, sql from sqlite_master where type = 'table' and name = ? collate nocase"),
+            {table});
+        master->next();
+        realName = master->value(0).toString();
+        createSql = master->value(1).toString();
+    }
+    QStringList dependents;
+    {
+        const std::unique_ptr<Cursor> master = query(
+            QStringLiteral("select sql from sqlite_master where type in ('index', 'trigger') and tbl_name = ? "
+                           "and sql is not null order by rowid"),
+            {realName});
+        while (master->next())
+            dependents.append(master->value(0).toString());
+    }
+    qsizetype close = createSql.lastIndexOf(u')');
+    while (close > 0 && createSql.at(close - 1).isSpace())
+        --close;
+    if (close <= 0)
+        throw DatabaseError(QStringLiteral("Die Tabelle \"%1\" kann keinen Primärschlüssel erhalten.").arg(table));
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted.append(quoteName(field));
+    const QString keyedSql = createSql.left(close) + QStringLiteral(",\r\n constraint ") + quoteName(indexName)
+        + QStringLiteral(" primary key (") + quoted.join(u',') + u')' + createSql.mid(close);
+
+    // SQLite cannot add a key to a table: the table is rebuilt with it, its
+    // rows, indexes and triggers kept, all or nothing.
+    const QString parked = quoteName(realName + QStringLiteral("__rekey"));
+    execPlain(QStringLiteral("savepoint velmora_rekey"), {});
+    try {
+        execPlain(QStringLiteral("alter table ") + quoteName(realName) + QStringLiteral(" rename to ") + parked, {});
+        execPlain(keyedSql, {});
+        execPlain(QStringLiteral("insert into ") + quoteName(realName) + QStringLiteral(" select * from ") + parked,
+                  {});
+        execPlain(QStringLiteral("drop table ") + parked, {});
+        for (const QString &statement : std::as_const(dependents))
+            execPlain(statement, {});
+        execPlain(QStringLiteral("release velmora_rekey"), {});
+    } catch (const DatabaseError &) {
+        sqlite3_exec(m_db, "rollback to velmora_rekey; release velmora_rekey", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void SqliteEngine::beginTransaction()
+{
+    if (inTransaction())
+        throw DatabaseError(QStringLiteral("Es läuft bereits eine Transaktion."));
+    // Taking the write lock at the start waits for another program's writer
+    // instead of failing half-way through.
+    execPlain(QStringLiteral("begin immediate"), {});
+}
+
+void SqliteEngine::commit()
+{
+    execPlain(QStringLiteral("commit"), {});
+}
+
+void SqliteEngine::rollback()
+{
+    execPlain(QStringLiteral("rollback"), {});
+}
+
+bool SqliteEngine::inTransaction() const
+{
+    return sqlite3_get_autocommit(checkedHandle()) == 0;
+}
+
+QString SqliteEngine::foldExpression(const QString &expr) const
+{
+    return QStringLiteral("velmora_fold(") + expr + u')';
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "database/engines/engine.h"
+
+struct sqlite3;
+
+// The embedded engine: one SQLite database file.
+//
+// The file is shared with other running programs (busy timeout, write-ahead
+// log, immediate write transactions). Statements written for Access are
+// adapted where SQLite differs: "create index ... with primary" makes the
+// index the table's primary key, "autoincrement" / "counter" columns become
+// SQLite auto-increment keys, and memo columns get text affinity. Declared
+// types stay as written, so columns() reads back what the schema declared.
+class SqliteEngine final : public Engine
+{
+public:
+    enum class OpenMode { ExistingFile, CreateFile };
+
+    explicit SqliteEngine(const QString &fileName, OpenMode mode = OpenMode::ExistingFile);
+    ~SqliteEngine() override;
+
+    QString fileName() const { return m_fileName; }
+    // Keeps other programs out of the file while open; set before open().
+    void setExclusive(bool exclusive) { m_exclusive = exclusive; }
+    // The native handle while open, for registering functions.
+    sqlite3 *handle() const { return m_db; }
+
+    void open() override;
+    void close() override;
+    bool isOpen() const override { return m_db != nullptr; }
+    EngineDialect dialect() const override { return EngineDialect::Sqlite; }
+    QString displayName() const override { return m_fileName; }
+
+    qint64 exec(const QString &sql, const QVariantList &params = {}) override;
+    std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) override;
+    QVariant lastInsertId() override;
+
+    QStringList tableNames() override;
+    QList<ColumnInfo> columns(const QString &table) override;
+
+    void beginTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+
+    QString foldExpression(const QString &expr) const override;
+
+    // Milliseconds a statement waits for another program's lock.
+    static constexpr int BusyTimeout = 5000;
+
+private:
+    sqlite3 *checkedHandle() const;
+    qint64 execPlain(const QString &sql, const QVariantList &params);
+    void addPrimaryKey(const QString &indexName, const QString &table, const QStringList &fields);
+    [[noreturn]] void fail(const QString &what) const;
+
+    QString m_fileName;
+    OpenMode m_mode;
+    bool m_exclusive = false;
+    sqlite3 *m_db = nullptr;
+};

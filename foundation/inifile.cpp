@@ -1,0 +1,190 @@
+#include "foundation/inifile.h"
+
+#include "foundation/savefile.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The section a header line names, or a null string for other lines.
+QString headerName(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(u'['))
+        return {};
+    const int close = trimmed.indexOf(u']');
+    if (close < 0)
+        return {};
+    return trimmed.mid(1, close - 1).trimmed();
+}
+
+bool isComment(const QString &trimmed)
+{
+    return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
+}
+
+// The key of a "key=value" line, or a null string.
+QString keyOf(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || isComment(trimmed) || trimmed.startsWith(u'['))
+        return {};
+    const int eq = line.indexOf(u'=');
+    if (eq < 0)
+        return {};
+    return line.left(eq).trimmed();
+}
+
+QString valueOf(const QString &line)
+{
+    QString value = line.mid(line.indexOf(u'=') + 1).trimmed();
+    if (value.size() >= 2 && (value.startsWith(u'"') || value.startsWith(u'\''))
+        && value.endsWith(value.at(0)))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+IniFile IniFile::load(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    IniFile ini;
+    const QString text = DecodeText(file.readAll(), &ini.m_format);
+    ini.m_lines = fromText(text).m_lines;
+    ini.m_loaded = true;
+    return ini;
+}
+
+IniFile IniFile::fromText(const QString &text)
+{
+    IniFile ini;
+    QString normalised = text;
+    normalised.replace("\r\n"_L1, "\n"_L1);
+    normalised.replace(u'\r', u'\n');
+    ini.m_lines = normalised.split(u'\n');
+    // A final line end leaves no extra line.
+    if (!ini.m_lines.isEmpty() && ini.m_lines.last().isEmpty())
+        ini.m_lines.removeLast();
+    return ini;
+}
+
+int IniFile::sectionLine(const QString &section) const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QString name = headerName(m_lines.at(i));
+        if (!name.isNull() && name.compare(section, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int IniFile::sectionEnd(int headerLine) const
+{
+    int i = headerLine + 1;
+    while (i < m_lines.size() && headerName(m_lines.at(i)).isNull())
+        ++i;
+    return i;
+}
+
+int IniFile::keyLine(const QString &section, const QString &key) const
+{
+    const int header = sectionLine(section);
+    if (header < 0)
+        return -1;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        const QString name = keyOf(m_lines.at(i));
+        if (!name.isNull() && name.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool IniFile::contains(const QString &section, const QString &key) const
+{
+    return keyLine(section, key) >= 0;
+}
+
+QString IniFile::value(const QString &section, const QString &key,
+                       const QString &defaultValue) const
+{
+    const int line = keyLine(section, key);
+    return line < 0 ? defaultValue : valueOf(m_lines.at(line));
+}
+
+void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    QString single = value;
+    single.replace("\r\n"_L1, " "_L1);
+    single.replace(u'\n', u' ');
+    single.replace(u'\r', u' ');
+
+    const int existing = keyLine(section, key);
+    if (existing >= 0) {
+        const QString &line = m_lines.at(existing);
+        m_lines[existing] = line.left(line.indexOf(u'=')).trimmed() + u'=' + single;
+        return;
+    }
+    const QString entry = key + u'=' + single;
+    const int header = sectionLine(section);
+    if (header < 0) {
+        m_lines.append(u'[' + section + u']');
+        m_lines.append(entry);
+        return;
+    }
+    // After the last non-blank line of the section.
+    int insertAt = sectionEnd(header);
+    while (insertAt > header + 1 && m_lines.at(insertAt - 1).trimmed().isEmpty())
+        --insertAt;
+    m_lines.insert(insertAt, entry);
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const QString &line : m_lines) {
+        const QString name = headerName(line);
+        if (!name.isNull())
+            names.append(name);
+    }
+    return names;
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    QStringList names;
+    const int header = sectionLine(section);
+    if (header < 0)
+        return names;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        const QString name = keyOf(m_lines.at(i));
+        if (!name.isNull())
+            names.append(name);
+    }
+    return names;
+}
+
+QString IniFile::text() const
+{
+    return m_lines.isEmpty() ? QString() : m_lines.join(u'\n') + u'\n';
+}
+
+void IniFile::save(const QString &fileName) const
+{
+    const QString content = text();
+    // A file that is already UTF-8 or UTF-16 stays so; otherwise the write
+    // encoding decides. Line ends are kept.
+    TextFormat format = WriteFormatFor(content);
+    if (m_loaded) {
+        format = m_format.encoding == TextEncoding::Windows1252 ? format
+                                                                : KeepFormatFor(m_format, content);
+        format.lineEnd = m_format.lineEnd;
+    }
+    SaveFile(fileName, EncodeText(content, format));
+}

@@ -1,0 +1,23 @@
+#include "foundation/savefile.h"
+
+#include "foundation/error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+void SaveFile(const QString &fileName, const QByteArray &data)
+{
+    const QFileInfo info(fileName);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw VelmoraError(u"Ordner %1 kann nicht angelegt werden."_s.arg(info.absolutePath()));
+    QSaveFile file(fileName);
+    // Without this, a file that cannot be renamed over would be written in place.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, file.errorString()));
+    if (file.write(data) != data.size() || !file.commit())
+        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, file.errorString()));
+}

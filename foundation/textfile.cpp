@@ -1,0 +1,218 @@
+#include "foundation/textfile.h"
+
+#include "foundation/error.h"
+#include "foundation/savefile.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the five unassigned bytes map to the C1
+// controls of the same value, as the Windows converter does.
+constexpr char16_t upperControlRange[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int windows1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    static const QHash<char16_t, int> reverse = [] {
+        QHash<char16_t, int> map;
+        for (int i = 0; i < 32; ++i)
+            map.insert(upperControlRange[i], 0x80 + i);
+        return map;
+    }();
+    return reverse.value(c, -1);
+}
+
+TextEncoding &writeEncoding()
+{
+    static TextEncoding encoding = TextEncoding::Windows1252;
+    return encoding;
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+LineEnd firstLineEnd(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\n')
+            return LineEnd::Lf;
+        if (text.at(i) == u'\r')
+            return (i + 1 < text.size() && text.at(i + 1) == u'\n') ? LineEnd::CrLf : LineEnd::Cr;
+    }
+    return LineEnd::CrLf;
+}
+
+QString withLineEnds(const QString &text, LineEnd lineEnd)
+{
+    QString normalised = text;
+    normalised.replace("\r\n"_L1, "\n"_L1);
+    normalised.replace(u'\r', u'\n');
+    switch (lineEnd) {
+    case LineEnd::CrLf:
+        normalised.replace(u'\n', "\r\n"_L1);
+        break;
+    case LineEnd::Cr:
+        normalised.replace(u'\n', u'\r');
+        break;
+    case LineEnd::Lf:
+        break;
+    }
+    return normalised;
+}
+
+} // namespace
+
+TextEncoding WriteEncoding()
+{
+    return writeEncoding();
+}
+
+void SetWriteEncoding(TextEncoding encoding)
+{
+    writeEncoding() = encoding;
+}
+
+TextFormat WriteFormatFor(const QString &text)
+{
+    TextFormat format;
+    format.encoding = WriteEncoding();
+    if (format.encoding == TextEncoding::Windows1252 && !IsWindows1252Encodable(text))
+        format.encoding = TextEncoding::Utf8;
+    return format;
+}
+
+TextFormat KeepFormatFor(const TextFormat &original, const QString &text)
+{
+    TextFormat format = original;
+    if (format.encoding == TextEncoding::Windows1252 && !IsWindows1252Encodable(text))
+        format.encoding = TextEncoding::Utf8;
+    return format;
+}
+
+bool IsWindows1252Encodable(const QString &text)
+{
+    for (const QChar c : text) {
+        if (windows1252Byte(c.unicode()) < 0)
+            return false;
+    }
+    return true;
+}
+
+QString DecodeWindows1252(const QByteArray &bytes)
+{
+    QString text;
+    text.resize(bytes.size());
+    QChar *out = text.data();
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        *out++ = QChar((b >= 0x80 && b < 0xA0) ? upperControlRange[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+QByteArray EncodeWindows1252(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const int b = windows1252Byte(c.unicode());
+        bytes += b < 0 ? '?' : char(b);
+    }
+    return bytes;
+}
+
+QString DecodeText(const QByteArray &bytes, TextFormat *format)
+{
+    TextFormat found;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        found.encoding = TextEncoding::Utf8;
+        found.bom = true;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        found.encoding = TextEncoding::Utf16LE;
+        found.bom = true;
+        text = QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        found.encoding = TextEncoding::Utf16BE;
+        found.bom = true;
+        text = QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+    } else if (isValidUtf8(bytes)) {
+        // Pure ASCII is valid UTF-8 too, but then Windows-1252 is the same
+        // text and stays the format to write back.
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        found.encoding = ascii ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+        text = QString::fromUtf8(bytes);
+    } else {
+        found.encoding = TextEncoding::Windows1252;
+        text = DecodeWindows1252(bytes);
+    }
+    found.lineEnd = firstLineEnd(text);
+    if (format)
+        *format = found;
+    return text;
+}
+
+QByteArray EncodeText(const QString &text, const TextFormat &format)
+{
+    const QString lines = withLineEnds(text, format.lineEnd);
+    switch (format.encoding) {
+    case TextEncoding::Windows1252:
+        return EncodeWindows1252(lines);
+    case TextEncoding::Utf8:
+        return (format.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + lines.toUtf8();
+    case TextEncoding::Utf16LE:
+        return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(lines));
+    case TextEncoding::Utf16BE:
+        return QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(lines));
+    }
+    return {};
+}
+
+QString ReadTextFile(const QString &fileName, TextFormat *format)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VelmoraError(u"Datei %1 kann nicht geladen werden: %2"_s.arg(fileName, file.errorString()));
+    return DecodeText(file.readAll(), format);
+}
+
+void WriteTextFile(const QString &fileName, const QString &text, const TextFormat &format)
+{
+    SaveFile(fileName, EncodeText(text, format));
+}
+
+void WriteTextFile(const QString &fileName, const QString &text)
+{
+    WriteTextFile(fileName, text, WriteFormatFor(text));
+}
+
+bool WriteTextFile(const QByteArray &bytes, const QString &fileName, bool append)
+{
+    if (!append || !QFile::exists(fileName)) {
+        SaveFile(fileName, bytes);
+        return true;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size()
+        || !file.flush())
+        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, file.errorString()));
+    return true;
+}

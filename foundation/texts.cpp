@@ -1,0 +1,606 @@
+#include "foundation/texts.h"
+
+#include "foundation/error.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Qt::CaseSensitivity caseOf(bool ignoreCase)
+{
+    return ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+}
+
+QString separatorFor(const QString &list, const QString &sep)
+{
+    return sep.isEmpty() ? DetectSeparator(list) : sep;
+}
+
+// Length of the longest prefix of text (after leading blanks) that reads as a
+// decimal number with '.' as the decimal mark; 0 when none does.
+int numberPrefixLength(const QString &text)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n && text.at(i) == u' ')
+        ++i;
+    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    int digits = 0;
+    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text.at(i) == u'.') {
+        int j = i + 1;
+        while (j < n && text.at(j).unicode() >= '0' && text.at(j).unicode() <= '9') {
+            ++j;
+            ++digits;
+        }
+        i = j;
+    }
+    if (digits == 0)
+        return 0;
+    if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        int j = i + 1;
+        if (j < n && (text.at(j) == u'+' || text.at(j) == u'-'))
+            ++j;
+        const int start = j;
+        while (j < n && text.at(j).unicode() >= '0' && text.at(j).unicode() <= '9')
+            ++j;
+        if (j > start)
+            i = j;
+    }
+    return i;
+}
+
+double parsePointNumber(const QString &text)
+{
+    const int length = numberPrefixLength(text);
+    if (length == 0)
+        return 0;
+    bool ok = false;
+    const double value = text.left(length).trimmed().toDouble(&ok);
+    return ok ? value : 0;
+}
+
+QDate dateFromItems(const QString &text, QChar sep, int dayItem, int monthItem, int yearItem)
+{
+    const QString separator(sep);
+    const auto item = [&](int n) {
+        QString value = ItemAt(text, separator, n);
+        // The last item ends at a blank ("24.12.2012 10:00").
+        if (n == 3) {
+            const int blank = value.indexOf(u' ');
+            if (blank >= 0)
+                value.truncate(blank);
+        }
+        return StrToIntLoose(value);
+    };
+    const int year = item(yearItem);
+    const int month = item(monthItem);
+    const int day = item(dayItem);
+    if (year == 0 || month == 0 || day == 0)
+        return {};
+    const QDate date(year, month, day);
+    return date.isValid() ? date : QDate();
+}
+
+// Qt reads two-digit years as 19xx; like the desktop's date input, put them
+// into the century window around today instead.
+QDate applyCenturyWindow(QDate date, const QString &format)
+{
+    if (!date.isValid() || format.contains("yyyy"_L1) || !format.contains("yy"_L1))
+        return date;
+    const int current = QDate::currentDate().year();
+    int year = date.year();
+    while (year < current - 50)
+        year += 100;
+    return QDate(year, date.month(), date.day());
+}
+
+QDate localeDate(const QString &text)
+{
+    const QLocale locale;
+    const QString formats[] = {locale.dateFormat(QLocale::ShortFormat),
+                               locale.dateFormat(QLocale::LongFormat)};
+    for (const QString &format : formats) {
+        const QDate date = locale.toDate(text, format);
+        if (date.isValid())
+            return applyCenturyWindow(date, format);
+    }
+    return {};
+}
+
+QTime localeTime(const QString &text)
+{
+    const QLocale locale;
+    const QString formats[] = {locale.timeFormat(QLocale::ShortFormat),
+                               locale.timeFormat(QLocale::LongFormat), u"H:mm:ss"_s,
+                               u"H:mm"_s};
+    for (const QString &format : formats) {
+        const QTime time = locale.toTime(text, format);
+        if (time.isValid())
+            return time;
+    }
+    return {};
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+const QString &yesWords()
+{
+    static const QString words = u"j,ja,o,oui,y,yes,w,wahr,x,true,an,on"_s;
+    return words;
+}
+
+struct Entity
+{
+    QString plain;
+    QString encoded;
+};
+
+const QList<Entity> &umlautEntities()
+{
+    static const QList<Entity> entities = {
+        {u"ä"_s, u"&auml;"_s}, {u"ö"_s, u"&ouml;"_s}, {u"ü"_s, u"&uuml;"_s},
+        {u"Ä"_s, u"&Auml;"_s}, {u"Ö"_s, u"&Ouml;"_s}, {u"Ü"_s, u"&Uuml;"_s},
+        {u"ß"_s, u"&szlig;"_s}};
+    return entities;
+}
+
+const QList<Entity> &markupEntities()
+{
+    static const QList<Entity> entities = {
+        {u"<"_s, u"&lt;"_s}, {u">"_s, u"&gt;"_s}, {u"\""_s, u"&quot;"_s}, {u" "_s, u"&nbsp;"_s}};
+    return entities;
+}
+
+} // namespace
+
+QString DetectSeparator(const QString &text, const QString &candidates)
+{
+    if (!candidates.isEmpty()) {
+        for (const QChar c : candidates) {
+            if (text.contains(c))
+                return QString(c);
+        }
+        return QString(candidates.at(0));
+    }
+    static const QString byPriority[] = {u"\t"_s, u";"_s, u"|"_s, u"<br>"_s, u","_s};
+    for (const QString &candidate : byPriority) {
+        if (text.contains(candidate))
+            return candidate;
+    }
+    return u"\t"_s;
+}
+
+QString CutItem(QString &list, const QString &sep)
+{
+    const QString separator = separatorFor(list, sep);
+    const int pos = list.indexOf(separator);
+    QString item;
+    if (pos < 0) {
+        item = list;
+        list.clear();
+    } else {
+        item = list.left(pos);
+        list.remove(0, pos + separator.size());
+    }
+    return item;
+}
+
+QString ItemAt(const QString &list, const QString &sep, int n)
+{
+    if (n < 1)
+        return {};
+    const QString separator = separatorFor(list, sep);
+    QString rest = list;
+    QString item;
+    for (int i = 0; i < n; ++i) {
+        if (rest.isEmpty())
+            return {};
+        item = CutItem(rest, separator);
+    }
+    return item;
+}
+
+QString ListWithout(const QString &list, const QString &sep, int n)
+{
+    const QString separator = separatorFor(list, sep);
+    QString rest = list;
+    QString result;
+    bool started = false;
+    for (int i = 1; !rest.isEmpty(); ++i) {
+        const QString item = CutItem(rest, separator);
+        if (i == n || (!started && item.isEmpty()))
+            continue;
+        if (started)
+            result += separator;
+        result += item;
+        started = true;
+    }
+    return result;
+}
+
+bool InList(const QString &word, const QString &list, bool ignoreCase)
+{
+    const QString framedList = u',' + list + u',';
+    const QString framedWord = u',' + word + u',';
+    return framedList.contains(framedWord, caseOf(ignoreCase));
+}
+
+bool ReadIniSection(const QStringList &source, QStringList &target, const QString &name,
+                    bool keepBlank, bool clear)
+{
+    if (clear)
+        target.clear();
+    const QString header = u'[' + name + u']';
+    bool inSection = false;
+    bool found = false;
+    for (const QString &line : source) {
+        if (!inSection) {
+            if (line.startsWith(header, Qt::CaseInsensitive)) {
+                inSection = true;
+                found = true;
+            }
+            continue;
+        }
+        if (line.startsWith(u'['))
+            break;
+        if (keepBlank || !line.trimmed().isEmpty())
+            target.append(line);
+    }
+    return found;
+}
+
+QString ReplaceAll(const QString &text, const QString &find, const QString &replacement,
+                   bool ignoreCase)
+{
+    QString result = text;
+    ReplaceAllIn(result, find, replacement, ignoreCase);
+    return result;
+}
+
+void ReplaceAllIn(QString &text, const QString &find, const QString &replacement, bool ignoreCase)
+{
+    if (!find.isEmpty())
+        text.replace(find, replacement, caseOf(ignoreCase));
+}
+
+QString RemoveAll(const QString &text, const QString &find)
+{
+    QString result = text;
+    if (find.isEmpty())
+        return result;
+    for (int pos = result.indexOf(find); pos >= 0; pos = result.indexOf(find))
+        result.remove(pos, find.size());
+    return result;
+}
+
+int PosNoCase(const QString &find, const QString &text)
+{
+    return PosNoCaseFrom(find, text, 0);
+}
+
+int PosNoCaseFrom(const QString &find, const QString &text, int skip)
+{
+    if (find.isEmpty() || text.isEmpty())
+        return 0;
+    return int(text.indexOf(find, qMax(skip, 0), Qt::CaseInsensitive)) + 1;
+}
+
+int LastPosNoCase(const QString &find, const QString &text)
+{
+    if (find.isEmpty() || text.isEmpty())
+        return 0;
+    return int(text.lastIndexOf(find, -1, Qt::CaseInsensitive)) + 1;
+}
+
+QString TrimSeparator(const QString &text, const QString &sep)
+{
+    if (sep.isEmpty() || !text.contains(sep))
+        return text;
+    QString result = text;
+    while (result.startsWith(sep))
+        result.remove(0, sep.size());
+    while (!result.isEmpty() && result.endsWith(sep, Qt::CaseInsensitive))
+        result.chop(sep.size());
+    return result;
+}
+
+QString RemoveEnclosed(const QString &text, const QString &opening, int max,
+                       const QString &closingPair)
+{
+    if (closingPair.isEmpty())
+        return text;
+    const QChar first = closingPair.at(0);
+    const QString open = opening.startsWith(first) ? opening : first + opening;
+    const QString close = closingPair.mid(1);
+    QString result = text;
+    int removed = 0;
+    int from = 0;
+    while (max <= 0 || removed < max) {
+        const int start = int(result.indexOf(open, from, Qt::CaseInsensitive));
+        if (start < 0)
+            break;
+        const int end = int(result.indexOf(close, start + open.size(), Qt::CaseInsensitive));
+        if (end < 0)
+            break;
+        result.remove(start, end + close.size() - start);
+        from = start;
+        ++removed;
+    }
+    return result;
+}
+
+QString PadRight(const QString &text, int width, QChar fill)
+{
+    return text.size() >= width ? text : text.leftJustified(width, fill);
+}
+
+QString ShortenPath(const QString &path, int max)
+{
+    if (max <= 4 || path.size() < max)
+        return path;
+    const QChar sep = path.contains(u'\\') ? u'\\' : u'/';
+    // A path without a drive ("/home/...") keeps no head.
+    const QString head = (path.size() >= 2 && path.at(1) == u':') ? path.left(2) : QString();
+    QString rest = path.mid(path.size() + 6 - max);
+    const int next = rest.indexOf(sep);
+    if (next >= 0)
+        rest.remove(0, next + 1);
+    return head + sep + "..."_L1 + sep + rest;
+}
+
+bool IsDigits(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    }
+    return true;
+}
+
+void RaiseMessage(const QString &message)
+{
+    throw VelmoraError(message);
+}
+
+int StrToIntLoose(const QString &text)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n && text.at(i) == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    qint64 value = 0;
+    const qint64 limit = negative ? -qint64(std::numeric_limits<int>::min())
+                                  : qint64(std::numeric_limits<int>::max());
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < '0' || c > '9')
+            break;
+        const qint64 next = value * 10 + (c - '0');
+        // Digits that overflow end the number, like any other stop character.
+        if (next > limit)
+            break;
+        value = next;
+    }
+    return int(negative ? -value : value);
+}
+
+bool IsYes(const QString &text)
+{
+    if (text.isEmpty() || text == "0"_L1)
+        return false;
+    if (!text.contains(u',') && InList(text.toLower(), yesWords()))
+        return true;
+    return StrToIntLoose(text) != 0;
+}
+
+QString YesNoItem(bool flag, const QString &list)
+{
+    return ItemAt(list.isEmpty() ? u"1,0"_s : list, QString(), flag ? 1 : 2);
+}
+
+double StrToFloatLoose(const QString &text)
+{
+    QString normalised = text;
+    if (!normalised.contains(u'.'))
+        normalised.replace(u',', u'.');
+    normalised.remove(u',');
+    normalised.remove(u'\'');
+    return parsePointNumber(normalised);
+}
+
+double StrToFloatLocal(const QString &text)
+{
+    QString normalised = text;
+    if (!normalised.contains(u'.'))
+        normalised.replace(u',', u'.');
+    const QString decimal = QLocale().decimalPoint();
+    if (decimal != "."_L1)
+        normalised.replace(decimal, "."_L1);
+    normalised.remove(u',');
+    normalised.remove(u'\'');
+    return parsePointNumber(normalised);
+}
+
+QString FormatAmount(double number)
+{
+    if (!std::isfinite(number))
+        return u"0.00"_s;
+    const double rounded = std::round(number * 100.0) / 100.0;
+    if (rounded == 0.0)
+        return u"0.00"_s;
+    return QString::number(rounded, 'f', 2);
+}
+
+QString FormatAmountText(const QString &text)
+{
+    return FormatAmount(StrToFloatLoose(text));
+}
+
+QDate StrToDateLoose(const QString &text)
+{
+    const QDate parsed = localeDate(text);
+    if (parsed.isValid())
+        return parsed;
+    if (text.contains(u'/'))
+        return dateFromItems(text, u'/', 2, 1, 3);
+    if (text.contains(u'-'))
+        return dateFromItems(text, u'-', 3, 2, 1);
+    if (text.contains(u'.'))
+        return dateFromItems(text, u'.', 1, 2, 3);
+    return {};
+}
+
+QTime StrToTimeLoose(const QString &text)
+{
+    const QTime parsed = localeTime(text);
+    if (parsed.isValid())
+        return parsed;
+    return localeTime(ItemAt(text, u" "_s, 2));
+}
+
+QDateTime StrToDateTimeLoose(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QLocale locale;
+    const QDateTime parsed = locale.toDateTime(trimmed, QLocale::ShortFormat);
+    if (parsed.isValid())
+        return parsed;
+    const int blank = trimmed.indexOf(u' ');
+    const QDate date = StrToDateLoose(blank < 0 ? trimmed : trimmed.left(blank));
+    if (!date.isValid())
+        return {};
+    const QTime time = blank < 0 ? QTime(0, 0) : localeTime(trimmed.mid(blank + 1).trimmed());
+    return QDateTime(date, time.isValid() ? time : QTime(0, 0));
+}
+
+QString VarToStrSafe(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const QLocale locale;
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case QMetaType::QTime:
+        return locale.toString(value.toTime(), QLocale::LongFormat);
+    case QMetaType::QDateTime:
+        return locale.toString(value.toDateTime(), QLocale::ShortFormat);
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString number = QString::number(value.toDouble(), 'g', 15);
+        return number.replace(u'.', locale.decimalPoint());
+    }
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(value.toByteArray());
+    default:
+        break;
+    }
+    return value.canConvert<QString>() ? value.toString() : QString();
+}
+
+QByteArray UrlEncode(const QByteArray &bytes, bool spaceAsPlus)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray result;
+    result.reserve(bytes.size() * 3);
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                          || QByteArrayView("*-./:@_{}").contains(char(c));
+        if (keep) {
+            result += char(c);
+        } else if (c == ' ') {
+            result += spaceAsPlus ? QByteArrayView("+") : QByteArrayView("%20");
+        } else {
+            result += '%';
+            result += hex[c >> 4];
+            result += hex[c & 0x0F];
+        }
+    }
+    return result;
+}
+
+QString UrlEncodeUmlauts(const QString &text)
+{
+    static const Entity codes[] = {{u"ä"_s, u"%E4"_s}, {u"ö"_s, u"%F6"_s}, {u"ü"_s, u"%FC"_s},
+                                   {u"Ä"_s, u"%C4"_s}, {u"Ö"_s, u"%D6"_s}, {u"Ü"_s, u"%DC"_s},
+                                   {u"ß"_s, u"%DF"_s}, {u" "_s, u"%20"_s}};
+    QString result = text;
+    for (const Entity &code : codes)
+        result.replace(code.plain, code.encoded);
+    return result;
+}
+
+QString HtmlEntities(const QString &text, int mode)
+{
+    QString result = text;
+    if (mode >= 0) {
+        for (const Entity &entity : umlautEntities())
+            result.replace(entity.plain, entity.encoded);
+        if (mode >= 1) {
+            for (const Entity &entity : markupEntities())
+                result.replace(entity.plain, entity.encoded);
+        }
+        if (mode >= 2) {
+            result.replace("\r\n"_L1, "<br>"_L1);
+            result.replace(u'\n', "<br>"_L1);
+        }
+        return result;
+    }
+    for (const Entity &entity : umlautEntities())
+        result.replace(entity.encoded, entity.plain);
+    if (mode <= -2) {
+        for (const Entity &entity : markupEntities())
+            result.replace(entity.encoded, entity.plain);
+    }
+    return result;
+}
+
+QString BinToHexText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex()).toUpper();
+}
+
+QByteArray HexTextToBin(const QString &text)
+{
+    QString digits = text;
+    if (digits.startsWith("0x"_L1, Qt::CaseInsensitive))
+        digits.remove(0, 2);
+    QByteArray result;
+    result.reserve(digits.size() / 2);
+    for (int i = 0; i + 1 < digits.size(); i += 2) {
+        const int high = hexValue(digits.at(i));
+        const int low = hexValue(digits.at(i + 1));
+        if (high < 0 || low < 0)
+            break;
+        result += char(high * 16 + low);
+    }
+    return result;
+}

@@ -1,0 +1,172 @@
+#include "foundation/widgets/qtinteraction.h"
+
+#include "foundation/folders.h"
+#include "foundation/messages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ButtonText
+{
+    Interaction::Button button;
+    QMessageBox::ButtonRole role;
+    QString text;
+};
+
+const QList<ButtonText> &buttonTexts()
+{
+    static const QList<ButtonText> texts = {
+        {Interaction::Yes, QMessageBox::YesRole, u"&Ja"_s},
+        {Interaction::No, QMessageBox::NoRole, u"&Nein"_s},
+        {Interaction::Ok, QMessageBox::AcceptRole, u"OK"_s},
+        {Interaction::Cancel, QMessageBox::RejectRole, u"Abbrechen"_s},
+        {Interaction::Abort, QMessageBox::RejectRole, u"&Abbrechen"_s},
+        {Interaction::Retry, QMessageBox::AcceptRole, u"&Wiederholen"_s},
+        {Interaction::Ignore, QMessageBox::AcceptRole, u"&Ignorieren"_s},
+        {Interaction::All, QMessageBox::AcceptRole, u"&Alle"_s},
+    };
+    return texts;
+}
+
+QMessageBox::Icon iconOf(Interaction::DialogType type)
+{
+    switch (type) {
+    case Interaction::DialogType::Warning:
+        return QMessageBox::Warning;
+    case Interaction::DialogType::Error:
+        return QMessageBox::Critical;
+    case Interaction::DialogType::Information:
+        return QMessageBox::Information;
+    case Interaction::DialogType::Confirmation:
+        return QMessageBox::Question;
+    case Interaction::DialogType::Custom:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget *dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QString startFolder(const QString &folder)
+{
+    // Dialogs without an initial folder start in the current directory.
+    return folder.isEmpty() ? QDir::currentPath() : folder;
+}
+
+} // namespace
+
+QString QtInteraction::caption(DialogType type)
+{
+    switch (type) {
+    case DialogType::Warning:
+        return TranslateText(u"Warning"_s, u"Warnung"_s);
+    case DialogType::Error:
+        return TranslateText(u"Error"_s, u"Fehler"_s);
+    case DialogType::Information:
+        return TranslateText(u"Information"_s, u"Informationen"_s);
+    case DialogType::Confirmation:
+        return TranslateText(u"Confirmation"_s, u"Bestätigen"_s);
+    case DialogType::Custom:
+        break;
+    }
+    return TranslateText(u"Custom"_s, ApplicationTitle());
+}
+
+Interaction::Button QtInteraction::message(const QString &text, DialogType type, Buttons buttons)
+{
+    QMessageBox box(iconOf(type), caption(type), text, QMessageBox::NoButton, dialogParent());
+    QList<QPair<QAbstractButton *, Button>> added;
+    for (const ButtonText &entry : buttonTexts()) {
+        if (!(buttons & entry.button))
+            continue;
+        QString label = entry.text;
+        if (HasTranslationTable()) {
+            const QString plain = QString(label).remove(u'&');
+            label = TranslateText(u"bt."_s + plain, TranslateText(plain, label));
+        }
+        added.append({box.addButton(label, entry.role), entry.button});
+    }
+    if (added.isEmpty())
+        added.append({box.addButton(u"OK"_s, QMessageBox::AcceptRole), Ok});
+    box.setDefaultButton(qobject_cast<QPushButton *>(added.first().first));
+    box.exec();
+    for (const auto &[widget, button] : added) {
+        if (box.clickedButton() == widget)
+            return button;
+    }
+    return Cancel;
+}
+
+bool QtInteraction::inputText(const QString &caption, const QString &prompt, QString &value)
+{
+    bool ok = false;
+    const QString entered = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal,
+                                                  value, &ok);
+    if (ok)
+        value = entered;
+    return ok;
+}
+
+QString QtInteraction::openFileName(const FileDialog &dialog)
+{
+    const QString start = dialog.fileName.isEmpty() ? startFolder(dialog.folder)
+                                                    : QDir(startFolder(dialog.folder)).filePath(dialog.fileName);
+    return QFileDialog::getOpenFileName(dialogParent(), dialog.caption, start, dialog.filter);
+}
+
+QStringList QtInteraction::openFileNames(const FileDialog &dialog)
+{
+    return QFileDialog::getOpenFileNames(dialogParent(), dialog.caption, startFolder(dialog.folder),
+                                         dialog.filter);
+}
+
+QString QtInteraction::saveFileName(const FileDialog &dialog)
+{
+    const QString start = dialog.fileName.isEmpty() ? startFolder(dialog.folder)
+                                                    : QDir(startFolder(dialog.folder)).filePath(dialog.fileName);
+    return QFileDialog::getSaveFileName(dialogParent(), dialog.caption, start, dialog.filter);
+}
+
+QString QtInteraction::folderName(const QString &caption, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), caption, startFolder(folder));
+}
+
+bool QtInteraction::chooseFont(QFont &font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, dialogParent());
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+bool QtInteraction::choosePrinter(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString QtInteraction::clipboardText()
+{
+    return QApplication::clipboard()->text();
+}
+
+void QtInteraction::setClipboardText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}

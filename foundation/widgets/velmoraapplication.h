@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+
+class QtInteraction;
+
+// The application object of every Velmora program. Its construction is the
+// shared start-up work: the user's locale becomes the default, the Qt
+// dialogs become the interaction, and the folders are derived provisionally
+// (StartUp derives them again under the final title). It is also the
+// general error handler: an exception escaping an event handler is shown
+// as an error message and the program goes on.
+class VelmoraApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    VelmoraApplication(int &argc, char **argv);
+    ~VelmoraApplication() override;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    std::unique_ptr<QtInteraction> m_interaction;
+};
+
+// Shows the exception in flight as an error message; call only from a
+// catch block.
+void ShowCurrentException();

@@ -1,0 +1,68 @@
+create table Ini (
+ `Name` varchar(60) not null,
+ `Value` varchar(255)
+) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+
+alter table `Ini` add primary key idx_Ini (`Name`)
+
+create table Status (
+ `Code` integer not null,
+ `Text` varchar(20)
+) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+
+alter table `Status` add primary key idx_Starus (`Code`)
+
+create table Address (
+ `Id` integer not null,
+ `AddrId` varchar(20) not null,
+ `Oid` integer,
+ `Company` varchar(60),
+ `Title` varchar(20),
+ `Firstname` varchar(30),
+ `Name` varchar(30),
+ `Address1` varchar(30),
+ `Address2` varchar(30),
+ `Zip` varchar(5),
+ `City` varchar(30),
+ `Country` varchar(20),
+ `Code` varchar(6),
+ `Status` varchar(3),
+ `Phone` varchar(30),
+ `PhoneDirect` varchar(30),
+ `Mobile` varchar(30),
+ `Fax` varchar(30),
+ `EMail` varchar(60),
+ `Language` varchar(5),
+ `Uid` varchar(40),
+ `Pw` varchar(20),
+ `DateCrea` datetime,
+ `DateMut` datetime,
+ `Birthday` date,
+ `Flag_Inactive` tinyint(1),
+ `Flag_Customer` tinyint(1),
+ `Flag_Supplier` tinyint(1),
+ `Flag_Private` tinyint(1),
+ `Flag_Select` tinyint(1),
+ `Rating` integer,
+ `Vat` varchar(30),
+ `Url` varchar(60),
+ `Remark` varchar(255),
+ `Field1` varchar(255),
+ `Field2` varchar(255),
+ `Field3` varchar(255),
+ `Note` text,
+ `Picture` blob
+) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+
+alter table `Address` add primary key idx_Address (`Id`)
+
+alter table `Address` add unique index idx_AddressId (`AddrId`)
+
+create table AddrContact (
+ `Id` integer not null,
+ `AddrId` varchar(20) not null,
+ `Type` varchar(3),
+ `Text` varchar(120)
+) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+
+alter table `AddrContact` add primary key idx_AddrContact (`Id`)

@@ -1,0 +1,181 @@
+#include "database/engines/sqliteengine.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class SqliteEngineTest : public ::testing::Test
+{
+protected:
+    QString path(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+
+    SqliteEngine &created()
+    {
+        m_engine = std::make_unique<SqliteEngine>(path("office.mdb"), SqliteEngine::OpenMode::CreateFile);
+        m_engine->open();
+        return *m_engine;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<SqliteEngine> m_engine;
+};
+
+TEST_F(SqliteEngineTest, AccessStatementsKeepDeclaredTypesAndPrimaryKey)
+{
+    SqliteEngine &db = created();
+    db.exec(QStringLiteral("create table Address (\r\n [Id] integer not null,\r\n [AddrId] varchar(20) not null,"
+                           "\r\n [Note] memo,\r\n [Flag] logical,\r\n [Price] currency\r\n)"));
+    db.exec(QStringLiteral("create unique index idx_AddressId on [Address] ([AddrId])"));
+    db.exec(QStringLiteral("insert into Address (Id, AddrId, Note) values (?, ?, ?)"),
+            {1, QStringLiteral("A1"), QStringLiteral("0791234567")});
+    db.exec(QStringLiteral("create index idx_Address on [Address] ([Id]) with primary"));
+
+    const QList<ColumnInfo> columns = db.columns(QStringLiteral("address"));
+    ASSERT_EQ(columns.size(), 5);
+    EXPECT_EQ(columns[0].declaredType, u"integer");
+    EXPECT_TRUE(columns[0].primaryKey);
+    EXPECT_TRUE(columns[0].notNull);
+    EXPECT_EQ(columns[1].declaredType, u"varchar");
+    EXPECT_EQ(columns[1].size, 20);
+    EXPECT_FALSE(columns[1].primaryKey);
+    EXPECT_EQ(columns[2].declaredType, u"memo");
+    EXPECT_EQ(columns[3].declaredType, u"logical");
+    EXPECT_EQ(columns[4].declaredType, u"currency");
+    EXPECT_EQ(db.primaryKey(QStringLiteral("Address")), QStringList{QStringLiteral("Id")});
+
+    // The rebuild kept the row, the unique index and the memo as text.
+    auto cursor = db.query(QStringLiteral("select Note from Address where Id = ?"), {1});
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0), QVariant(QStringLiteral("0791234567")));
+    EXPECT_THROW(db.exec(QStringLiteral("insert into Address (Id, AddrId) values (2, 'A1')")), DatabaseError);
+    EXPECT_THROW(db.exec(QStringLiteral("insert into Address (Id, AddrId) values (1, 'A2')")), DatabaseError);
+}
+
+TEST_F(SqliteEngineTest, AutoincrementBecomesSqliteKey)
+{
+    SqliteEngine &db = created();
+    db.exec(QStringLiteral("create table Brief ([Id] autoincrement, [Titel] varchar(60))"));
+    db.exec(QStringLiteral("insert into Brief (Titel) values (?)"), {QStringLiteral("a")});
+    db.exec(QStringLiteral("insert into Brief (Titel) values (?)"), {QStringLiteral("b")});
+    EXPECT_EQ(db.lastInsertId().toLongLong(), 2);
+    const QList<ColumnInfo> columns = db.columns(QStringLiteral("Brief"));
+    ASSERT_EQ(columns.size(), 2);
+    EXPECT_TRUE(columns[0].autoIncrement);
+    EXPECT_TRUE(columns[0].primaryKey);
+    EXPECT_FALSE(columns[1].autoIncrement);
+}
+
+TEST_F(SqliteEngineTest, ExecCountsRowsAndBindsValues)
+{
+    SqliteEngine &db = created();
+    db.exec(QStringLiteral("create table T (a integer, b varchar(10), c blob, d datetime)"));
+    const QByteArray bytes("\x00\x01\x02", 3);
+    EXPECT_EQ(db.exec(QStringLiteral("insert into T values (?, ?, ?, ?)"),
+                      {1, QStringLiteral("x'); drop table T; --"), bytes,
+                       QDateTime(QDate(2024, 2, 29), QTime(13, 5, 0))}),
+              1);
+    db.exec(QStringLiteral("insert into T (a) values (2)"));
+    db.exec(QStringLiteral("insert into T (a) values (3)"));
+    EXPECT_EQ(db.exec(QStringLiteral("update T set a = a + 10 where a > ?"), {1}), 2);
+    auto cursor = db.query(QStringLiteral("select a, b, c, d from T where a = 1"));
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->row(), (QVariantList{qint64(1), QStringLiteral("x'); drop table T; --"), bytes,
+                                           QStringLiteral("2024-02-29 13:05:00")}));
+    EXPECT_FALSE(cursor->next());
+    EXPECT_FALSE(cursor->next());
+    EXPECT_EQ(cursor->columns().at(1).declaredType, u"varchar");
+    EXPECT_EQ(cursor->columns().at(1).size, 10);
+    EXPECT_THROW(db.query(QStringLiteral("select * from T where a = ?")), DatabaseError);
+}
+
+TEST_F(SqliteEngineTest, TransactionRollsBackUnlessCommitted)
+{
+    SqliteEngine &db = created();
+    db.exec(QStringLiteral("create table T (a integer)"));
+    {
+        Transaction transaction(db);
+        db.exec(QStringLiteral("insert into T values (1)"));
+    }
+    {
+        Transaction transaction(db);
+        db.exec(QStringLiteral("insert into T values (2)"));
+        transaction.commit();
+    }
+    auto cursor = db.query(QStringLiteral("select count(*), max(a) from T"));
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->row(), (QVariantList{qint64(1), qint64(2)}));
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(SqliteEngineTest, TableNamesAreUserTablesSorted)
+{
+    SqliteEngine &db = created();
+    EXPECT_TRUE(db.tableNames().isEmpty());
+    db.exec(QStringLiteral("create table ini (a integer)"));
+    db.exec(QStringLiteral("create table Company (a integer primary key autoincrement)"));
+    db.exec(QStringLiteral("insert into Company default values"));
+    EXPECT_EQ(db.tableNames(), (QStringList{QStringLiteral("Company"), QStringLiteral("ini")}));
+    EXPECT_TRUE(db.hasTable(QStringLiteral("INI")));
+}
+
+TEST_F(SqliteEngineTest, TwoConnectionsShareOneFile)
+{
+    SqliteEngine &first = created();
+    first.exec(QStringLiteral("create table T (a integer)"));
+    SqliteEngine second(path("office.mdb"));
+    second.open();
+    Transaction writing(first);
+    first.exec(QStringLiteral("insert into T values (1)"));
+    auto cursor = second.query(QStringLiteral("select count(*) from T"));
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0).toInt(), 0);
+    cursor.reset();
+    writing.commit();
+    cursor = second.query(QStringLiteral("select count(*) from T"));
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0).toInt(), 1);
+}
+
+TEST_F(SqliteEngineTest, ForeignFilesAreRefusedAndKept)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"jet.mdb", QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, 'j'), "Access-Datenbank"},
+        {"text.mdb", QByteArray(2000, 't'), "keine Datenbank"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.name);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.content);
+        out.close();
+        for (const SqliteEngine::OpenMode mode : {SqliteEngine::OpenMode::ExistingFile, SqliteEngine::OpenMode::CreateFile}) {
+            SqliteEngine db(file, mode);
+            try {
+                db.open();
+                ADD_FAILURE() << "opened";
+            } catch (const DatabaseError &error) {
+                EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.expected))) << error.what();
+                EXPECT_TRUE(error.message().contains(file));
+            }
+            EXPECT_FALSE(db.isOpen());
+        }
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), c.content);
+    }
+    SqliteEngine missing(path("missing.mdb"));
+    EXPECT_THROW(missing.open(), DatabaseError);
+    EXPECT_FALSE(QFile::exists(path("missing.mdb")));
+}
+
+} // namespace

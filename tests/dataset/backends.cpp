@@ -1,0 +1,199 @@
+#include "backends.h"
+
+#include "database/dataset/memtable.h"
+#include "database/engines/databaseerror.h"
+#include "database/dataset/sqltable.h"
+#include "database/engines/enginefactory.h"
+#include "database/engines/sqliteengine.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+void fill(DataSet &dataSet, const QList<TestRow> &rows)
+{
+    for (const TestRow &row : rows) {
+        dataSet.append();
+        dataSet.fieldByName(QStringLiteral("Name"))->setValue(row.name);
+        dataSet.fieldByName(QStringLiteral("City"))->setValue(row.city);
+        dataSet.fieldByName(QStringLiteral("Amount"))->setValue(row.amount);
+        if (!row.born.isEmpty())
+            dataSet.fieldByName(QStringLiteral("Born"))->setValue(QDate::fromString(row.born, Qt::ISODate));
+        dataSet.fieldByName(QStringLiteral("Active"))->setValue(row.active);
+        dataSet.post();
+    }
+    dataSet.first();
+}
+
+class MemBackend final : public Backend
+{
+public:
+    QString name() const override { return QStringLiteral("MemTable"); }
+
+    std::unique_ptr<DataSet> create(const QList<TestRow> &rows) override
+    {
+        auto table = std::make_unique<MemTable>();
+        table->addFieldDef(QStringLiteral("Id"), FieldType::AutoInc);
+        table->addFieldDef(QStringLiteral("Name"), FieldType::String, 30, true);
+        table->addFieldDef(QStringLiteral("City"), FieldType::String, 30);
+        table->addFieldDef(QStringLiteral("Amount"), FieldType::Float);
+        table->addFieldDef(QStringLiteral("Born"), FieldType::Date);
+        table->addFieldDef(QStringLiteral("Active"), FieldType::Boolean);
+        table->createDataSet();
+        fill(*table, rows);
+        m_table = table.get();
+        return table;
+    }
+
+    QStringList storedNames() override
+    {
+        const QString sort = m_table->sortFields();
+        const bool filtered = m_table->isFiltered();
+        m_table->setFiltered(false);
+        m_table->setSortFields(QString());
+        QStringList result = names(*m_table);
+        m_table->setSortFields(sort);
+        m_table->setFiltered(filtered);
+        return result;
+    }
+
+private:
+    MemTable *m_table = nullptr;
+};
+
+// A table of an engine, created fresh for every dataset.
+class EngineBackend : public Backend
+{
+public:
+    explicit EngineBackend(const QString &table) : m_table(table) {}
+
+    std::unique_ptr<DataSet> create(const QList<TestRow> &rows) override
+    {
+        Engine &db = engine();
+        if (db.hasTable(m_table))
+            db.exec(QStringLiteral("DROP TABLE ") + db.quoteName(m_table));
+        db.exec(createStatement().arg(db.quoteName(m_table)));
+        auto table = std::make_unique<SqlTable>(&db, m_table);
+        table->open();
+        fill(*table, rows);
+        return table;
+    }
+
+    QStringList storedNames() override
+    {
+        QStringList result;
+        const std::unique_ptr<Cursor> cursor =
+            engine().query(QStringLiteral("SELECT Name FROM %1 ORDER BY Id").arg(engine().quoteName(m_table)));
+        while (cursor->next())
+            result.append(cursor->value(0).toString());
+        return result;
+    }
+
+protected:
+    virtual Engine &engine() = 0;
+    // %1 is the quoted table name.
+    virtual QString createStatement() const = 0;
+
+private:
+    QString m_table;
+};
+
+class SqliteBackend final : public EngineBackend
+{
+public:
+    using EngineBackend::EngineBackend;
+
+    QString name() const override { return QStringLiteral("SQLite"); }
+
+protected:
+    Engine &engine() override
+    {
+        if (!m_engine) {
+            m_engine = std::make_unique<SqliteEngine>(m_folder.filePath(QStringLiteral("test.db")),
+                                                      SqliteEngine::OpenMode::CreateFile);
+            m_engine->open();
+        }
+        return *m_engine;
+    }
+
+    QString createStatement() const override
+    {
+        return QStringLiteral("CREATE TABLE %1 (Id integer primary key autoincrement, Name varchar(30) not null, "
+                              "City varchar(30), Amount double, Born date, Active logical)");
+    }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<SqliteEngine> m_engine;
+};
+
+class MariaDbBackend final : public EngineBackend
+{
+public:
+    using EngineBackend::EngineBackend;
+
+    QString name() const override { return QStringLiteral("MariaDB"); }
+
+protected:
+    Engine &engine() override
+    {
+        if (!m_engine) {
+            const QString connection = qEnvironmentVariable("VELMORA_TEST_MYSQL");
+            if (connection.isEmpty())
+                throw DatabaseError(QStringLiteral("VELMORA_TEST_MYSQL is not set: no MariaDB server for the tests"));
+            m_engine = createEngine(connection);
+            m_engine->open();
+        }
+        return *m_engine;
+    }
+
+    QString createStatement() const override
+    {
+        return QStringLiteral("CREATE TABLE %1 (Id int(11) auto_increment primary key, Name varchar(30) not null, "
+                              "City varchar(30), Amount double, Born date, Active tinyint(1)) "
+                              "ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci");
+    }
+
+private:
+    std::unique_ptr<Engine> m_engine;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeBackend(const QString &name, const QString &table)
+{
+    if (name == QLatin1String("MemTable"))
+        return std::make_unique<MemBackend>();
+    if (name == QLatin1String("SQLite"))
+        return std::make_unique<SqliteBackend>(table);
+    if (name == QLatin1String("MariaDB"))
+        return std::make_unique<MariaDbBackend>(table);
+    return nullptr;
+}
+
+QStringList backendNames()
+{
+    QStringList names = {QStringLiteral("MemTable"), QStringLiteral("SQLite")};
+    if (qEnvironmentVariableIsSet("VELMORA_TEST_MYSQL") || qEnvironmentVariable("CI") == QLatin1String("true"))
+        names.append(QStringLiteral("MariaDB"));
+    return names;
+}
+
+QList<TestRow> sampleRows()
+{
+    return {
+        {QStringLiteral("Müller"), QStringLiteral("Zürich"), 12.5, QStringLiteral("1970-03-05"), true},
+        {QStringLiteral("Bauer"), QStringLiteral("Bern"), 3, QString(), false},
+        {QStringLiteral("Özdemir"), QStringLiteral("Basel"), 100.25, QStringLiteral("1985-12-24"), true},
+        {QStringLiteral("meier"), QStringLiteral("zürich"), 0, QStringLiteral("2001-07-01"), false},
+        {QStringLiteral("Äbi"), QStringLiteral("Luzern"), -7.75, QStringLiteral("1999-01-31"), true},
+    };
+}
+
+QStringList names(DataSet &dataSet)
+{
+    QStringList result;
+    for (dataSet.first(); !dataSet.eof(); dataSet.next())
+        result.append(dataSet.fieldByName(QStringLiteral("Name"))->displayText());
+    return result;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "database/dataset/dataset.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+// The same small table on every kind of dataset, so that one suite checks
+// that they all keep the cursor and editing rules.
+//
+// Fields: Id (auto-increment), Name (varchar 30, required), City (varchar 30),
+// Amount (float), Born (date), Active (logical).
+struct TestRow
+{
+    QString name;
+    QString city;
+    double amount;
+    QString born;   // yyyy-MM-dd, empty for null
+    bool active;
+};
+
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+    virtual QString name() const = 0;
+    // An open dataset over a fresh table holding rows, in that order.
+    virtual std::unique_ptr<DataSet> create(const QList<TestRow> &rows) = 0;
+    // Reads the stored Name column in storage order, past the dataset.
+    virtual QStringList storedNames() = 0;
+};
+
+// table names the table, so that suites running at the same time on one
+// server keep apart.
+std::unique_ptr<Backend> makeBackend(const QString &name, const QString &table = QStringLiteral("Person"));
+// MemTable and SQLite always; MariaDB when the test command started a server
+// (VELMORA_TEST_MYSQL), and in CI, where a missing server must fail.
+QStringList backendNames();
+
+// Five rows with umlauts, a null date and mixed letter case.
+QList<TestRow> sampleRows();
+
+// The Name values of the dataset from first to last (moves the cursor).
+QStringList names(DataSet &dataSet);

@@ -1,0 +1,176 @@
+#include "backends.h"
+
+#include "database/engines/databaseerror.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+class CursorTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        backend = makeBackend(GetParam());
+        ASSERT_TRUE(backend);
+        table = backend->create(sampleRows());
+    }
+
+    QString name() const { return table->fieldByName(QStringLiteral("Name"))->displayText(); }
+
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<DataSet> table;
+};
+
+TEST_P(CursorTest, OpenSetsBofAndStandsOnTheFirstRecord)
+{
+    table->close();
+    table->open();
+    EXPECT_TRUE(table->bof());
+    EXPECT_FALSE(table->eof());
+    EXPECT_EQ(table->recNo(), 1);
+    EXPECT_EQ(table->recordCount(), 5);
+    EXPECT_EQ(name(), QStringLiteral("Müller"));
+}
+
+TEST_P(CursorTest, NextOnTheLastSetsEofAndStays)
+{
+    table->first();
+    for (int expected = 2; expected <= 5; ++expected) {
+        table->next();
+        EXPECT_EQ(table->recNo(), expected);
+        EXPECT_FALSE(table->bof());
+        EXPECT_FALSE(table->eof());
+    }
+    table->next();
+    EXPECT_TRUE(table->eof());
+    EXPECT_EQ(table->recNo(), 5);
+    EXPECT_EQ(name(), QStringLiteral("Äbi"));
+}
+
+TEST_P(CursorTest, PriorOnTheFirstSetsBofAndLastSetsEof)
+{
+    table->last();
+    EXPECT_TRUE(table->eof());
+    EXPECT_FALSE(table->bof());
+    EXPECT_EQ(table->recNo(), 5);
+    table->prior();
+    EXPECT_FALSE(table->eof());
+    EXPECT_EQ(table->recNo(), 4);
+    table->first();
+    EXPECT_TRUE(table->bof());
+    table->next();
+    table->prior();
+    EXPECT_FALSE(table->bof());
+    table->prior();
+    EXPECT_TRUE(table->bof());
+    EXPECT_EQ(table->recNo(), 1);
+}
+
+TEST_P(CursorTest, MoveByAndRecNo)
+{
+    struct Case { int start; int distance; int moved; int recNo; bool bof; bool eof; };
+    const Case cases[] = {
+        {1, 2, 2, 3, false, false},
+        {2, 10, 3, 5, false, true},
+        {4, -10, -3, 1, true, false},
+        {5, -4, -4, 1, false, false},
+        {3, 0, 0, 3, false, false},
+    };
+    for (const Case &c : cases) {
+        table->setRecNo(c.start);
+        EXPECT_EQ(table->moveBy(c.distance), c.moved) << c.start << " by " << c.distance;
+        EXPECT_EQ(table->recNo(), c.recNo) << c.start << " by " << c.distance;
+        EXPECT_EQ(table->bof(), c.bof) << c.start << " by " << c.distance;
+        EXPECT_EQ(table->eof(), c.eof) << c.start << " by " << c.distance;
+    }
+    table->setRecNo(3);
+    EXPECT_EQ(name(), QStringLiteral("Özdemir"));
+}
+
+TEST_P(CursorTest, EmptyDataSetHasBothFlagsAndRecNoZero)
+{
+    std::unique_ptr<DataSet> empty = backend->create({});
+    EXPECT_TRUE(empty->bof());
+    EXPECT_TRUE(empty->eof());
+    EXPECT_EQ(empty->recNo(), 0);
+    EXPECT_EQ(empty->recordCount(), 0);
+    empty->next();
+    empty->last();
+    EXPECT_TRUE(empty->bof());
+    EXPECT_TRUE(empty->eof());
+    EXPECT_TRUE(empty->fieldByName(QStringLiteral("Name"))->isNull());
+    EXPECT_FALSE(empty->bookmark().isValid());
+}
+
+TEST_P(CursorTest, BookmarkReturnsToTheRecordUntilItIsDeleted)
+{
+    table->setRecNo(3);
+    const DataSet::Bookmark mark = table->bookmark();
+    table->last();
+    ASSERT_TRUE(table->gotoBookmark(mark));
+    EXPECT_EQ(name(), QStringLiteral("Özdemir"));
+    EXPECT_TRUE(table->bookmarkValid(mark));
+    table->remove();
+    EXPECT_FALSE(table->bookmarkValid(mark));
+    const int where = table->recNo();
+    EXPECT_FALSE(table->gotoBookmark(mark));
+    EXPECT_EQ(table->recNo(), where);
+}
+
+TEST_P(CursorTest, LocateOnOneAndTwoFields)
+{
+    struct Case { QString fields; QVariantList values; int options; QString found; };
+    const QList<Case> cases = {
+        {QStringLiteral("Name"), {QStringLiteral("Bauer")}, DataSet::NoLocateOption, QStringLiteral("Bauer")},
+        {QStringLiteral("Name"), {QStringLiteral("MEIER")}, DataSet::CaseInsensitive, QStringLiteral("meier")},
+        {QStringLiteral("Name"), {QStringLiteral("MEIER")}, DataSet::NoLocateOption, QString()},
+        {QStringLiteral("Name"), {QStringLiteral("Öz")}, DataSet::PartialKey, QStringLiteral("Özdemir")},
+        {QStringLiteral("City;Active"), {QStringLiteral("Zürich"), true}, DataSet::NoLocateOption, QStringLiteral("Müller")},
+        {QStringLiteral("City;Active"), {QStringLiteral("zürich"), false}, DataSet::NoLocateOption, QStringLiteral("meier")},
+        {QStringLiteral("Amount"), {100.25}, DataSet::NoLocateOption, QStringLiteral("Özdemir")},
+        {QStringLiteral("Born"), {QVariant()}, DataSet::NoLocateOption, QStringLiteral("Bauer")},
+    };
+    for (const Case &c : cases) {
+        table->setRecNo(5);
+        const bool found = table->locate(c.fields, c.values, c.options);
+        EXPECT_EQ(found, !c.found.isEmpty()) << c.fields.toStdString();
+        EXPECT_EQ(name(), c.found.isEmpty() ? QStringLiteral("Äbi") : c.found) << c.fields.toStdString();
+    }
+    EXPECT_THROW(table->locate(QStringLiteral("Nope"), QStringLiteral("x")), DatabaseError);
+}
+
+TEST_P(CursorTest, SignalsAreHeldWhileControlsAreDisabled)
+{
+    QSignalSpy scrolled(table.get(), &DataSet::scrolled);
+    QSignalSpy changed(table.get(), &DataSet::dataChanged);
+    table->next();
+    EXPECT_EQ(scrolled.count(), 1);
+
+    table->disableControls();
+    table->disableControls();
+    table->next();
+    table->last();
+    table->enableControls();
+    EXPECT_EQ(changed.count(), 0);
+    table->enableControls();
+    EXPECT_EQ(scrolled.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(table->controlsDisabled());
+    table->enableControls();
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_P(CursorTest, ClosedDataSetRefusesToMove)
+{
+    table->close();
+    EXPECT_FALSE(table->isActive());
+    EXPECT_EQ(table->recordCount(), 0);
+    EXPECT_EQ(table->fieldCount(), 0);
+    EXPECT_THROW(table->next(), DatabaseError);
+    table->open();
+    EXPECT_EQ(table->recordCount(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, CursorTest, ::testing::ValuesIn(backendNames()),
+                         [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });

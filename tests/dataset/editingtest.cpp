@@ -1,0 +1,218 @@
+#include "backends.h"
+
+#include "database/engines/databaseerror.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+class EditingTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        backend = makeBackend(GetParam());
+        ASSERT_TRUE(backend);
+        table = backend->create(sampleRows());
+    }
+
+    Field *field(const char *name) const { return table->fieldByName(QString::fromLatin1(name)); }
+    QString name() const { return field("Name")->displayText(); }
+
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<DataSet> table;
+};
+
+TEST_P(EditingTest, EditAndPostStoresTheValue)
+{
+    table->setRecNo(2);
+    table->edit();
+    EXPECT_EQ(table->state(), DataSet::State::Edit);
+    EXPECT_FALSE(table->isModified());
+    field("City")->setValue(QStringLiteral("Genève"));
+    field("Amount")->setValue(QStringLiteral("4,5"));
+    EXPECT_TRUE(table->isModified());
+    table->post();
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
+    EXPECT_FALSE(table->isModified());
+    EXPECT_EQ(table->recNo(), 2);
+
+    table->close();
+    table->open();
+    table->setRecNo(2);
+    EXPECT_EQ(field("City")->displayText(), QStringLiteral("Genève"));
+    EXPECT_DOUBLE_EQ(field("Amount")->value().toDouble(), 4.5);
+}
+
+TEST_P(EditingTest, CancelRestoresTheRecord)
+{
+    table->setRecNo(3);
+    table->edit();
+    field("Name")->setValue(QStringLiteral("Anders"));
+    table->cancel();
+    EXPECT_EQ(name(), QStringLiteral("Özdemir"));
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
+
+    table->insert();
+    field("Name")->setValue(QStringLiteral("Neu"));
+    table->cancel();
+    EXPECT_EQ(name(), QStringLiteral("Özdemir"));
+    EXPECT_EQ(table->recNo(), 3);
+    EXPECT_EQ(table->recordCount(), 5);
+}
+
+TEST_P(EditingTest, InsertGoesBeforeTheCurrentRecordAndAppendAfterTheLast)
+{
+    table->setRecNo(2);
+    table->insert();
+    EXPECT_EQ(table->state(), DataSet::State::Insert);
+    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_TRUE(field("Name")->isNull());
+    field("Name")->setValue(QStringLiteral("Vorne"));
+    table->post();
+    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_EQ(table->recordCount(), 6);
+
+    table->append();
+    field("Name")->setValue(QStringLiteral("Hinten"));
+    table->post();
+    EXPECT_EQ(table->recNo(), 7);
+    EXPECT_EQ(names(*table), (QStringList{QStringLiteral("Müller"), QStringLiteral("Vorne"), QStringLiteral("Bauer"),
+                                          QStringLiteral("Özdemir"), QStringLiteral("meier"), QStringLiteral("Äbi"),
+                                          QStringLiteral("Hinten")}));
+    EXPECT_TRUE(backend->storedNames().contains(QStringLiteral("Vorne")));
+}
+
+TEST_P(EditingTest, AutoIncrementIsGeneratedAndReadOnly)
+{
+    QSet<qlonglong> ids;
+    for (table->first(); !table->eof(); table->next())
+        ids.insert(field("Id")->value().toLongLong());
+    EXPECT_EQ(ids.size(), 5);
+    EXPECT_FALSE(ids.contains(0));
+
+    table->append();
+    EXPECT_THROW(field("Id")->setValue(99), DatabaseError);
+    field("Name")->setValue(QStringLiteral("Neu"));
+    table->post();
+    const qlonglong newId = field("Id")->value().toLongLong();
+    EXPECT_GT(newId, *std::max_element(ids.begin(), ids.end()));
+}
+
+TEST_P(EditingTest, RequiredFieldRefusesThePostWithItsName)
+{
+    table->append();
+    field("City")->setValue(QStringLiteral("Chur"));
+    try {
+        table->post();
+        FAIL() << "post accepted an empty required field";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Das Feld 'Name' muss einen Wert haben."));
+    }
+    EXPECT_EQ(table->state(), DataSet::State::Insert);
+    field("Name")->setValue(QString());
+    EXPECT_THROW(table->post(), DatabaseError);
+    table->cancel();
+    EXPECT_EQ(backend->storedNames().size(), 5);
+}
+
+TEST_P(EditingTest, BeforePostHookRefusesThePost)
+{
+    int calls = 0;
+    table->setBeforePost([&](DataSet &dataSet) {
+        ++calls;
+        if (dataSet.fieldByName(QStringLiteral("City"))->isNull())
+            throw DatabaseError(QStringLiteral("Ort fehlt"));
+    });
+    table->append();
+    field("Name")->setValue(QStringLiteral("Ohne Ort"));
+    EXPECT_THROW(table->post(), DatabaseError);
+    EXPECT_EQ(table->state(), DataSet::State::Insert);
+    field("City")->setValue(QStringLiteral("Thun"));
+    table->post();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(backend->storedNames().size(), 6);
+}
+
+TEST_P(EditingTest, MovingPostsAModifiedRecordAndDropsAnUnchangedNewOne)
+{
+    table->edit();
+    field("City")->setValue(QStringLiteral("Aarau"));
+    table->next();
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
+    table->first();
+    EXPECT_EQ(field("City")->displayText(), QStringLiteral("Aarau"));
+
+    table->append();
+    table->first();
+    EXPECT_EQ(table->recordCount(), 5);
+}
+
+TEST_P(EditingTest, DeleteMovesToTheNextOrTheNewLastRecord)
+{
+    table->setRecNo(2);
+    table->remove();
+    EXPECT_EQ(name(), QStringLiteral("Özdemir"));
+    EXPECT_EQ(table->recordCount(), 4);
+    table->last();
+    table->remove();
+    EXPECT_EQ(name(), QStringLiteral("meier"));
+    EXPECT_FALSE(table->eof());
+    while (!table->isEmpty())
+        table->remove();
+    EXPECT_TRUE(table->bof());
+    EXPECT_TRUE(table->eof());
+    EXPECT_TRUE(backend->storedNames().isEmpty());
+    EXPECT_THROW(table->remove(), DatabaseError);
+}
+
+TEST_P(EditingTest, ValuesNeedEditStateAndAModifiableDataSet)
+{
+    EXPECT_THROW(field("Name")->setValue(QStringLiteral("x")), DatabaseError);
+    EXPECT_TRUE(table->canModify());
+    table->setReadOnly(true);
+    EXPECT_FALSE(table->canModify());
+    EXPECT_THROW(table->edit(), DatabaseError);
+    EXPECT_THROW(table->append(), DatabaseError);
+    table->setReadOnly(false);
+    table->edit();
+    EXPECT_THROW(field("Amount")->setValue(QStringLiteral("zwölf")), DatabaseError);
+    EXPECT_THROW(field("Born")->setValue(QStringLiteral("32.13.2020")), DatabaseError);
+    field("Born")->setValue(QStringLiteral("24.12.2020"));
+    EXPECT_EQ(field("Born")->value().toDate(), QDate(2020, 12, 24));
+}
+
+TEST_P(EditingTest, EditOnAnEmptyDataSetStartsANewRecord)
+{
+    std::unique_ptr<DataSet> empty = backend->create({});
+    empty->edit();
+    EXPECT_EQ(empty->state(), DataSet::State::Insert);
+}
+
+TEST_P(EditingTest, StateChangesAreSignalled)
+{
+    QSignalSpy states(table.get(), &DataSet::stateChanged);
+    QSignalSpy fields(table.get(), &DataSet::fieldChanged);
+    table->edit();
+    field("City")->setValue(QStringLiteral("Olten"));
+    table->post();
+    table->insert();
+    table->cancel();
+    ASSERT_EQ(states.count(), 4);
+    EXPECT_EQ(states.at(0).at(0).value<DataSet::State>(), DataSet::State::Edit);
+    EXPECT_EQ(states.at(1).at(0).value<DataSet::State>(), DataSet::State::Browse);
+    EXPECT_EQ(states.at(2).at(0).value<DataSet::State>(), DataSet::State::Insert);
+    ASSERT_EQ(fields.count(), 1);
+    EXPECT_EQ(fields.at(0).at(0).value<Field *>()->name(), QStringLiteral("City"));
+}
+
+TEST_P(EditingTest, RefreshKeepsTheCurrentRecord)
+{
+    table->setRecNo(4);
+    table->refresh();
+    EXPECT_EQ(name(), QStringLiteral("meier"));
+    EXPECT_EQ(table->recordCount(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, EditingTest, ::testing::ValuesIn(backendNames()),
+                         [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });

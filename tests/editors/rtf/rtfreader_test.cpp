@@ -1,0 +1,201 @@
+#include "documentdump.h"
+
+#include "editors/rtf/rtfreader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+namespace {
+
+QString dataPath(const QString &name)
+{
+    return QDir(qEnvironmentVariable("VELMORA_TEST_DATA")).filePath(name);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QString readRtf(const QByteArray &rtf, bool *wellFormed = nullptr)
+{
+    QTextDocument document;
+    const bool ok = RtfReader().read(rtf, &document);
+    if (wellFormed)
+        *wellFormed = ok;
+    return document.toPlainText();
+}
+
+// Each hand-written fixture has a golden dump of the document it reads to.
+// VELMORA_UPDATE_GOLDEN=1 rewrites the dumps; review them before committing.
+class RtfFixture : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(RtfFixture, ReadsToTheGoldenDocument)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    const QByteArray rtf = readFile(dataPath(name + QStringLiteral(".rtf")));
+    ASSERT_FALSE(rtf.isEmpty()) << qPrintable(name);
+    QTextDocument document;
+    EXPECT_TRUE(RtfReader().read(rtf, &document));
+    const QString dump = dumpDocument(document);
+    const QString goldenPath = dataPath(name + QStringLiteral(".dump"));
+    if (qEnvironmentVariableIntValue("VELMORA_UPDATE_GOLDEN")) {
+        QFile out(goldenPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(dump.toUtf8());
+    }
+    EXPECT_EQ(dump.toStdString(), QString::fromUtf8(readFile(goldenPath)).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixture,
+                         ::testing::Values("formats", "codepages", "unicode", "nested", "lists",
+                                           "tables", "pictures"));
+
+TEST(RtfReader, DecodesEachFontsCodePage)
+{
+    const QString text = readRtf(readFile(dataPath(QStringLiteral("codepages.rtf"))));
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("Grüße € “quoted”"));
+    EXPECT_EQ(lines[1], QStringLiteral("Привет"));
+    EXPECT_EQ(lines[2], QStringLiteral("αβγ"));
+    EXPECT_EQ(lines[3], QStringLiteral("žčř"));
+    EXPECT_EQ(lines[4], QStringLiteral("あい"));
+    EXPECT_EQ(lines[5], QStringLiteral("АБ ÀÁ"));
+}
+
+TEST(RtfReader, SkipsUnicodeFallbacks)
+{
+    const QStringList lines =
+        readRtf(readFile(dataPath(QStringLiteral("unicode.rtf")))).split(u'\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Euro €, arrow →, Omega Ω."));
+    EXPECT_EQ(lines[1], QStringLiteral("two Я bytes, back to one Я."));
+    EXPECT_EQ(lines[2], QStringLiteral("none Яа."));
+    EXPECT_EQ(lines[3], QStringLiteral("minus \uF020 and smile 😀."));
+    EXPECT_EQ(lines[4], QStringLiteral("group ends fallback 你x"));
+}
+
+TEST(RtfReader, NumbersListsFromTablesAndOldStyleGroups)
+{
+    QTextDocument document;
+    RtfReader().read(readFile(dataPath(QStringLiteral("lists.rtf"))), &document);
+    struct Expected { const char *text; QTextListFormat::Style style; int indent; const char *item; };
+    const Expected expected[] = {
+        {"first bullet", QTextListFormat::ListDisc, 1, nullptr},
+        {"second bullet", QTextListFormat::ListDisc, 1, nullptr},
+        {"nested bullet", QTextListFormat::ListCircle, 2, nullptr},
+        {"plain paragraph", QTextListFormat::ListStyleUndefined, 0, nullptr},
+        {"one", QTextListFormat::ListDecimal, 1, "1."},
+        {"two", QTextListFormat::ListDecimal, 1, "2."},
+        {"two a", QTextListFormat::ListLowerAlpha, 2, "(a)"},
+        {"unknown list", QTextListFormat::ListDisc, 1, nullptr},
+        {"old bullet", QTextListFormat::ListDisc, 1, nullptr},
+        {"old bullet two", QTextListFormat::ListDisc, 1, nullptr},
+        {"old number", QTextListFormat::ListDecimal, 1, "1)"},
+        {"old number two", QTextListFormat::ListDecimal, 1, "2)"},
+    };
+    QTextBlock block = document.begin();
+    for (const Expected &e : expected) {
+        ASSERT_TRUE(block.isValid()) << e.text;
+        EXPECT_EQ(block.text(), QString::fromUtf8(e.text));
+        QTextList *list = block.textList();
+        if (e.style == QTextListFormat::ListStyleUndefined) {
+            EXPECT_EQ(list, nullptr) << e.text;
+        } else {
+            ASSERT_NE(list, nullptr) << e.text;
+            EXPECT_EQ(list->format().style(), e.style) << e.text;
+            EXPECT_EQ(list->format().indent(), e.indent) << e.text;
+            if (e.item) {
+                EXPECT_EQ(list->itemText(block), QString::fromUtf8(e.item)) << e.text;
+            }
+        }
+        block = block.next();
+    }
+    EXPECT_FALSE(block.isValid());
+}
+
+TEST(RtfReader, KeepsPngAndJpegPicturesWithTheirBytes)
+{
+    QTextDocument document;
+    RtfReader().read(readFile(dataPath(QStringLiteral("pictures.rtf"))), &document);
+    QStringList names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                names << it.fragment().charFormat().toImageFormat().name();
+        }
+    }
+    ASSERT_EQ(names.size(), 3);
+    const QByteArray png = document.resource(QTextDocument::ImageResource, QUrl(names[0])).toByteArray();
+    const QByteArray jpeg = document.resource(QTextDocument::ImageResource, QUrl(names[1])).toByteArray();
+    EXPECT_TRUE(png.startsWith("\x89PNG"));
+    EXPECT_TRUE(jpeg.startsWith("\xFF\xD8"));
+    EXPECT_EQ(document.resource(QTextDocument::ImageResource, QUrl(names[2])).toByteArray(), png);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(png));
+    EXPECT_EQ(image.size(), QSize(4, 3));
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 255));
+}
+
+// Damaged input: the reader must come back, report damage where there is
+// some, and keep the text it saw.
+TEST(RtfReader, RecoversFromDamagedInput)
+{
+    const QByteArray deep = QByteArray(100000, '{') + "deep text";
+    QByteArray manyGroups = "{\\rtf1 ";
+    for (int i = 0; i < 20000; ++i)
+        manyGroups += "{\\b x}";
+    manyGroups += '}';
+    const struct {
+        const char *name;
+        QByteArray rtf;
+        const char *contains;
+        bool wellFormed;
+    } cases[] = {
+        {"truncated in text", "{\\rtf1\\ansi {\\b kept text", "kept text", false},
+        {"truncated in control word", "{\\rtf1 Hallo\\pa", "Hallo", false},
+        {"truncated in hex escape", "{\\rtf1 caf\\'e", "caf", false},
+        {"truncated in picture", "{\\rtf1 before{\\pict\\pngblip 89504e", "before", false},
+        {"stray closing braces", "{\\rtf1 one}}} ignored", "one", true},
+        {"closing before opening", "}}{\\rtf1 two}", "two", false},
+        {"no header", "just words", "just words", false},
+        {"huge numbers", "{\\rtf1\\fs99999999999999999999 \\li-99999999999\\uc999999999 big\\u999999999999 "
+                         "\\bin99999999999}", "big", true},
+        {"huge picture", "{\\rtf1 a{\\pict\\pngblip\\picwgoal2147483647\\pichgoal2147483647\\picscalex999999 "
+                         "89504e470d0a1a0a}b}", "a\xEF\xBF\xBC" "b", true},
+        {"deep nesting", deep, "deep text", false},
+        {"many groups", manyGroups, "xxxxxxxxxx", true},
+        {"word too long", "{\\rtf1 \\" + QByteArray(5000, 'a') + " after}", "after", true},
+        {"unknown star group unclosed", "{\\rtf1 seen{\\*\\zzz lost", "seen", false},
+        {"zero bytes", QByteArray("{\\rtf1 a\0b}", 11), "ab", true},
+        {"backslash at end", "{\\rtf1 end\\", "end", false},
+        {"lists without tables", "{\\rtf1\\pard\\ls5\\ilvl99 item\\par}", "item", true},
+    };
+    for (const auto &c : cases) {
+        bool wellFormed = true;
+        const QString text = readRtf(c.rtf, &wellFormed);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.contains))) << c.name << ": " << qPrintable(text);
+        EXPECT_EQ(wellFormed, c.wellFormed) << c.name;
+    }
+}
+
+TEST(RtfReader, RecognisesRtfByItsHeader)
+{
+    EXPECT_TRUE(RtfReader::isRtf("{\\rtf1\\ansi}"));
+    EXPECT_TRUE(RtfReader::isRtf("\xEF\xBB\xBF \r\n{\\rtf1}"));
+    EXPECT_FALSE(RtfReader::isRtf("plain {\\rtf1}"));
+    EXPECT_FALSE(RtfReader::isRtf("{\\rt"));
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "foundation/widgets/qtinteraction.h"
+
+#include "printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using Type = Interaction::DialogType;
+
+namespace {
+
+struct Seen
+{
+    QString caption;
+    QString text;
+    QStringList buttons;
+};
+
+
+} // namespace
+
+TEST(QtInteraction, GermanCaptionsAndButtons)
+{
+    struct Case { Type type; Interaction::Buttons buttons; QString click; QString caption;
+                  QStringList labels; Interaction::Button result; };
+    const Case cases[] = {
+        {Type::Information, Interaction::Ok, u"OK"_s, u"Informationen"_s, {u"OK"_s}, Interaction::Ok},
+        {Type::Warning, Interaction::Ok, u"OK"_s, u"Warnung"_s, {u"OK"_s}, Interaction::Ok},
+        {Type::Error, Interaction::Ok, u"OK"_s, u"Fehler"_s, {u"OK"_s}, Interaction::Ok},
+        {Type::Confirmation, Interaction::Yes | Interaction::No, u"&Ja"_s, u"Bestätigen"_s,
+         {u"&Ja"_s, u"&Nein"_s}, Interaction::Yes},
+        {Type::Confirmation, Interaction::Yes | Interaction::No, u"&Nein"_s, u"Bestätigen"_s,
+         {u"&Ja"_s, u"&Nein"_s}, Interaction::No},
+    };
+    QtInteraction qt;
+    for (const Case &c : cases) {
+        auto seen = std::make_shared<Seen>();
+        QTimer::singleShot(0, [seen, click = c.click] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen->caption = box->windowTitle();
+            seen->text = box->text();
+            for (QAbstractButton *button : box->buttons())
+                seen->buttons.append(button->text());
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == click)
+                    button->click();
+            }
+        });
+        EXPECT_EQ(qt.message(u"Text"_s, c.type, c.buttons), c.result);
+        EXPECT_EQ(seen->caption, c.caption);
+        EXPECT_EQ(seen->text, u"Text"_s);
+        QStringList sortedSeen = seen->buttons;
+        QStringList sortedExpected = c.labels;
+        sortedSeen.sort();
+        sortedExpected.sort();
+        EXPECT_EQ(sortedSeen, sortedExpected);
+    }
+}
+
+TEST(QtInteraction, Clipboard)
+{
+    QtInteraction qt;
+    qt.setClipboardText(u"Kopiert ä"_s);
+    EXPECT_EQ(qt.clipboardText(), u"Kopiert ä"_s);
+}
