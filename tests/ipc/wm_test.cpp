@@ -84,12 +84,14 @@ protected:
 
     QSize panelSize() const { return panel->size() * panel->devicePixelRatio(); }
 
-    QString title = uniqueName(QStringLiteral("Uhr "));
-    PeerProcess clock{QStringLiteral("xclock"), {QStringLiteral("-title"), title}};
-    WId window = 0;
+    // The clock ends before its host lets go of it: openbox may lose track of
+    // a window it is just taking over when the window dies at once.
     std::unique_ptr<QWidget> host;
     QWidget *panel = nullptr;
     WindowDock *dock = nullptr;
+    QString title = uniqueName(QStringLiteral("Uhr "));
+    PeerProcess clock{QStringLiteral("xclock"), {QStringLiteral("-title"), title}};
+    WId window = 0;
 };
 
 } // namespace
