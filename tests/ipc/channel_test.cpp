@@ -129,6 +129,14 @@ TEST_F(PeerChannelTest, TextsAndNumbersArriveInTheirLayouts)
     }
 }
 
+TEST_F(PeerChannelTest, ARecordWithByteCountZeroGivesAnEmptyText)
+{
+    WindowMessage message = WindowMessage::forText(WindowMessage::CopyData, QStringLiteral("Hallo"), 6);
+    qToLittleEndian<quint32>(0, message.data.data() + 4);
+    EXPECT_EQ(MessageChannel::deliver(m_window, message), 1);
+    EXPECT_EQ(nextMessage(), (QList<QByteArray>{"74", "6", "0", "0", ""}));
+}
+
 TEST_F(PeerChannelTest, LongTextsArriveWholeUpToTheLimit)
 {
     const QString long1 = QString(1000000, u'ä') + u'!';
