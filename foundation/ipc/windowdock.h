@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 // Hosts the top-level window of another program inside a panel: the window
@@ -58,8 +60,12 @@ private:
     QSize panelSize() const;
     void forget();
 
+    void watchAncestors();
+    void notifyPosition();
+
     QPointer<QWidget> m_panel;
-    QPointer<QWidget> m_topLevel;
+    QList<QPointer<QWidget>> m_watched;
+    QTimer m_positionTimer;
     WId m_window = 0;
     State m_state = State::Empty;
 };

@@ -136,6 +136,44 @@ TEST(WindowDockTest, TheClientLearnsItsScreenPosition)
         << guest.lastLine("geometry").constData();
 }
 
+TEST(WindowDockTest, TheHostFormItselfCanBeDockedIntoAnotherWindow)
+{
+    Host host;
+    const QString title = uniqueName(QStringLiteral("Gast "));
+    PeerProcess guest(PeerProcess::peerProgram(),
+                      PeerProcess::peerArguments(uniqueName(QStringLiteral("TGast")), title));
+    const WId window = guest.waitForReady();
+    ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title)), window);
+    ASSERT_TRUE(host.dock->dock(window));
+
+    QWidget launcher;
+    launcher.setGeometry(50, 60, 700, 500);
+    auto *layout = new QVBoxLayout(&launcher);
+    layout->setContentsMargins(120, 0, 0, 0);
+    auto *clientPanel = new QWidget;
+    layout->addWidget(clientPanel);
+    launcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+    auto *form = host.window.release();
+    form->setParent(clientPanel);
+    (new QVBoxLayout(clientPanel))->addWidget(form);
+    form->show();
+    QTest::qWait(100);
+
+    EXPECT_TRUE(windowExists(window));
+    EXPECT_EQ(windowParent(window), host.panel->winId());
+    EXPECT_EQ(windowSize(window), host.panelSize());
+    const auto expected = [&]() -> QByteArray {
+        const QPoint origin = host.panel->mapToGlobal(QPoint(0, 0));
+        return QByteArray::number(origin.x()) + ' ' + QByteArray::number(origin.y());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry").startsWith(expected()); }, 3000))
+        << guest.lastLine("geometry").constData() << " != " << expected().constData();
+    launcher.move(90, 70);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry").startsWith(expected()); }, 3000))
+        << guest.lastLine("geometry").constData() << " != " << expected().constData();
+}
+
 TEST(WindowDockTest, DockedWindowGetsTheFocusWithThePanel)
 {
     Host host;
