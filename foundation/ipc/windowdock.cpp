@@ -50,6 +50,12 @@ WindowDock::WindowDock(QWidget *panel)
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
+WindowDock *WindowDock::of(QWidget *panel)
+{
+    WindowDock *dock = panel->findChild<WindowDock *>(QString(), Qt::FindDirectChildrenOnly);
+    return dock ? dock : new WindowDock(panel);
+}
+
 // Any move of the panel or of one of its ancestors moves the window on the
 // screen.
 void WindowDock::watchAncestors()

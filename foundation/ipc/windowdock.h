@@ -26,6 +26,9 @@ public:
     explicit WindowDock(QWidget *panel);
     ~WindowDock() override;
 
+    // The dock of a panel, made on first use.
+    static WindowDock *of(QWidget *panel);
+
     QWidget *panel() const { return m_panel; }
     WId window() const { return m_window; }
     State state() const { return m_state; }

@@ -83,6 +83,7 @@ TEST(WindowDockTest, DockedWindowIsABorderlessChildSizedToThePanel)
     host.window->resize(640, 480);
     EXPECT_TRUE(QTest::qWaitFor([&] { return windowSize(clock.window) == host.panelSize(); }, 2000));
     EXPECT_EQ(host.panelSize(), QSize(640, 480 - 29));
+    EXPECT_EQ(WindowDock::of(host.panel), host.dock);
 }
 
 TEST(WindowDockTest, FloatsOutAt20With20ThePanelsSizeAndComesBack)
