@@ -59,7 +59,7 @@ protected:
             PeerProcess::peerArguments(m_className, QStringLiteral("Gegenstelle")));
         m_window = m_peer->waitForReady();
         ASSERT_NE(m_window, 0u);
-        ASSERT_EQ(waitForTopLevelWindow(WindowSpec(m_className, QString())), m_window);
+        ASSERT_EQ(waitForWindow(WindowSpec(m_className, QString())), m_window);
     }
 
     // The peer's report of the next message: number, wParam, lParam, byte
@@ -173,7 +173,7 @@ TEST(ChannelTest, WindowsWithoutAReceiverAnswerZeroAtOnce)
 {
     const QString title = uniqueName(QStringLiteral("Uhr "));
     PeerProcess clock(QStringLiteral("xclock"), {QStringLiteral("-title"), title});
-    const WId window = waitForTopLevelWindow(WindowSpec(QString(), title));
+    const WId window = waitForWindow(WindowSpec(QString(), title));
     ASSERT_NE(window, 0u);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -237,7 +237,7 @@ TEST(VelmoraSendTest, FindsByClassAndFailsWithoutWindowOrAnswer)
     const QString className = uniqueName(QStringLiteral("TZiel"));
     PeerProcess peer(PeerProcess::peerProgram(), PeerProcess::peerArguments(className, QStringLiteral("Ziel")));
     ASSERT_NE(peer.waitForReady(), 0u);
-    ASSERT_NE(waitForTopLevelWindow(WindowSpec(className, QString())), 0u);
+    ASSERT_NE(waitForWindow(WindowSpec(className, QString())), 0u);
 
     const SendRun found = runSend({QStringLiteral("--class"), className, QStringLiteral("--title"),
                                    QStringLiteral("Ziel"), QStringLiteral("Hallo")});

@@ -50,7 +50,7 @@ struct Clock
 {
     Clock() : process(QStringLiteral("xclock"), {QStringLiteral("-title"), title})
     {
-        window = waitForTopLevelWindow(WindowSpec(QStringLiteral("XClock"), title), 20);
+        window = waitForWindow(WindowSpec(QStringLiteral("XClock"), title));
     }
 
     QString title = uniqueName(QStringLiteral("Uhr "));
@@ -97,7 +97,7 @@ TEST(WindowDockTest, FloatsOutAt20With20ThePanelsSizeAndComesBack)
     EXPECT_EQ(windowParent(clock.window), rootWindow());
     EXPECT_EQ(windowPosition(clock.window), QPoint(20, 20));
     EXPECT_EQ(windowSize(clock.window), host.panelSize());
-    EXPECT_EQ(waitForTopLevelWindow(WindowSpec(QString(), clock.title)), clock.window);
+    EXPECT_EQ(waitForWindow(WindowSpec(QString(), clock.title)), clock.window);
 
     host.window->resize(300, 300);
     QTest::qWait(50);
@@ -116,7 +116,7 @@ TEST(WindowDockTest, TheClientLearnsItsScreenPosition)
     PeerProcess guest(PeerProcess::peerProgram(),
                       PeerProcess::peerArguments(uniqueName(QStringLiteral("TGast")), title));
     const WId window = guest.waitForReady();
-    ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title)), window);
+    ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
 
     const auto expected = [&]() -> QByteArray {
         const QPoint origin = host.panel->mapToGlobal(QPoint(0, 0));
@@ -144,7 +144,7 @@ TEST(WindowDockTest, TheHostFormItselfCanBeDockedIntoAnotherWindow)
     PeerProcess guest(PeerProcess::peerProgram(),
                       PeerProcess::peerArguments(uniqueName(QStringLiteral("TGast")), title));
     const WId window = guest.waitForReady();
-    ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title)), window);
+    ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
     ASSERT_TRUE(host.dock->dock(window));
 
     QWidget launcher;
@@ -182,7 +182,7 @@ TEST(WindowDockTest, DockedWindowGetsTheFocusWithThePanel)
     PeerProcess guest(PeerProcess::peerProgram(),
                       PeerProcess::peerArguments(uniqueName(QStringLiteral("TFokus")), title));
     const WId window = guest.waitForReady();
-    ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title)), window);
+    ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
     ASSERT_TRUE(host.dock->dock(window));
 
     host.window->activateWindow();
@@ -208,7 +208,7 @@ TEST(WindowDockTest, TheWindowOutlivesItsHost)
     QTest::qWait(50);
     EXPECT_TRUE(windowExists(clock.window));
     EXPECT_EQ(windowParent(clock.window), rootWindow());
-    EXPECT_EQ(waitForTopLevelWindow(WindowSpec(QString(), clock.title)), clock.window);
+    EXPECT_EQ(waitForWindow(WindowSpec(QString(), clock.title)), clock.window);
 }
 
 TEST(WindowDockTest, TheSaveSetKeepsTheWindowWhenTheHostIsKilled)
@@ -246,7 +246,7 @@ TEST(WindowDockTest, ClosingAsksTheProgramToEnd)
     for (const Program &program : programs) {
         Host host;
         PeerProcess process(program.name, program.arguments);
-        const WId window = waitForTopLevelWindow(program.spec, 30);
+        const WId window = waitForWindow(program.spec);
         ASSERT_NE(window, 0u) << qPrintable(program.name);
         ASSERT_TRUE(host.dock->dock(window));
 
@@ -265,7 +265,7 @@ TEST(WindowDockTest, AProgramMayHideItsWindowOrRefuseToClose)
                            PeerProcess::peerArguments(QStringLiteral("THide"), title)
                                << QStringLiteral("--hide-on-close"));
         const WId window = hiding.waitForReady();
-        ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title)), window);
+        ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
         ASSERT_TRUE(host.dock->dock(window));
 
         EXPECT_TRUE(host.dock->closeWindow());
@@ -281,7 +281,7 @@ TEST(WindowDockTest, AProgramMayHideItsWindowOrRefuseToClose)
                              PeerProcess::peerArguments(QStringLiteral("TRefuse"), title + u'2')
                                  << QStringLiteral("--refuse-close"));
         const WId window = refusing.waitForReady();
-        ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title + u'2')), window);
+        ASSERT_EQ(waitForWindow(WindowSpec(QString(), title + u'2')), window);
         ASSERT_TRUE(host.dock->dock(window));
 
         EXPECT_FALSE(host.dock->closeWindow(300));

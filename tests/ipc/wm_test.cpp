@@ -67,7 +67,7 @@ class ManagedClock : public ::testing::Test
 protected:
     void SetUp() override
     {
-        window = waitForTopLevelWindow(WindowSpec(QStringLiteral("XClock"), title), 30);
+        window = waitForWindow(WindowSpec(QStringLiteral("XClock"), title));
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(QTest::qWaitFor([this] { return isWindowManaged(window); }, 3000));
 
@@ -150,10 +150,9 @@ TEST(ManagedQtProgram, AnswersThePingAndTakesTheFocusWhenDocked)
     PeerProcess guest(PeerProcess::peerProgram(),
                       PeerProcess::peerArguments(uniqueName(QStringLiteral("TGast")), title));
     const WId window = guest.waitForReady();
-    ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title), 30), window);
-    const ProbeResult probe = probeWindow(window);
-    EXPECT_TRUE(probe.responsive);
-    EXPECT_EQ(probe.method, ProbeMethod::Ping);
+    ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
+    EXPECT_TRUE(becomesResponsive(window));
+    EXPECT_EQ(probeWindow(window).method, ProbeMethod::Ping);
 
     QWidget host;
     auto *layout = new QVBoxLayout(&host);
@@ -174,5 +173,5 @@ TEST(ManagedQtProgram, AnswersThePingAndTakesTheFocusWhenDocked)
         return focused;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == window; }, 2000));
-    EXPECT_TRUE(IsWindowResponsive(window));
+    EXPECT_TRUE(becomesResponsive(window)) << "a docked Qt program answers the ping";
 }
