@@ -1,4 +1,5 @@
 #include "foundation/ipc/foreignwindow.h"
+#include "foundation/ipc/responsiveness.h"
 #include "foundation/ipc/windowdock.h"
 #include "foundation/ipc/windowfinder.h"
 #include "foundation/ipc/x11connection.h"
@@ -305,4 +306,52 @@ TEST(WindowDockTest, AWindowDestroyedByItsProgramIsForgotten)
     EXPECT_EQ(host.dock->window(), 0u);
     EXPECT_TRUE(host.dock->closeWindow());
     EXPECT_FALSE(host.dock->dock(clock.window));
+}
+
+namespace {
+
+// Other suites may run the same programs on the display: the window is the
+// one of the process started here.
+WId waitForWindowOf(const PeerProcess &process, const QString &className)
+{
+    WId found = 0;
+    QTest::qWaitFor(
+        [&] {
+            const QList<TopLevelWindow> windows = topLevelWindows();
+            for (const TopLevelWindow &window : windows) {
+                if (window.className == className && window.processId == quint32(process.processId()))
+                    found = window.id;
+            }
+            return found != 0;
+        },
+        10000);
+    return found;
+}
+
+} // namespace
+
+TEST(WindowDockTest, TheSuitesOwnEditorsAreHostedLikeAnyProgram)
+{
+    const QString programs = qEnvironmentVariable("VELMORA_PROGRAM_DIR") + QStringLiteral("/bin/");
+    const struct
+    {
+        const char *program;
+        const char *className;
+    } editors[] = {{"editor", "TEditorMain"}, {"scrivane", "TRtfMain"}};
+    for (const auto &editor : editors) {
+        Host host;
+        PeerProcess process(programs + QLatin1String(editor.program), {});
+        ASSERT_TRUE(process.started()) << editor.program;
+        const WId window = waitForWindowOf(process, QLatin1String(editor.className));
+        ASSERT_NE(window, 0u) << editor.program;
+
+        ASSERT_TRUE(host.dock->dock(window));
+        EXPECT_EQ(windowParent(window), host.panel->winId());
+        EXPECT_EQ(windowSize(window), host.panelSize());
+        EXPECT_TRUE(becomesResponsive(window)) << editor.program;
+        EXPECT_EQ(probeWindow(window).method, ProbeMethod::Ping);
+
+        EXPECT_TRUE(host.dock->closeWindow()) << editor.program;
+        EXPECT_TRUE(process.waitForExit()) << editor.program;
+    }
 }
