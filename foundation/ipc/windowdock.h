@@ -46,7 +46,9 @@ public:
     // true when no window is held any more.
     bool closeWindow(int timeoutMs = 3000);
     // Lets go of the held window: a docked one becomes a top-level window
-    // again where it is on the screen.
+    // again where it is on the screen. A window manager that is just taking
+    // such a window over may lose track of it when it dies at once, so
+    // programs are best closed while docked.
     void release();
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
