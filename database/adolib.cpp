@@ -1,5 +1,7 @@
 #include "database/adolib.h"
 
+#include "database/dataset/sqlquery.h"
+
 #include "database/engines/enginefactory.h"
 #include "database/engines/sqliteengine.h"
 #include "database/schematext.h"
@@ -48,7 +50,11 @@ QString itemsToText(const QStringList &names)
 
 } // namespace
 
-TADOLib::TADOLib() = default;
+TADOLib::TADOLib()
+    : ADOQuery(std::make_unique<SqlQuery>())
+{
+}
+
 TADOLib::~TADOLib() = default;
 
 QString TADOLib::CompleteConnectionString(const QString &conStr, bool exclusive)
@@ -88,7 +94,18 @@ bool TADOLib::ADOOpen(Connection *ADO, const QString &conStr, const QString &DB,
         ADO->open(Usr, Pw);
     }
     const bool connected = ADO->connected();
+    if (ADOCon != ADO || !m_closedLink) {
+        // A handle, not the old sender: the previous connection may be gone.
+        QObject::disconnect(m_closedLink);
+        // The query lets go of the engine before the connection drops it.
+        m_closedLink = QObject::connect(ADO, &Connection::closed, ADOQuery.get(), [query = ADOQuery.get()] {
+            query->close();
+            query->setEngine(nullptr);
+        });
+    }
     ADOCon = ADO;
+    ADOQuery->close();
+    ADOQuery->setEngine(ADO->engine());
     if (conStr.isEmpty())
         ConStr = ADO->connectionString();
     SQLDialect = DetectDialect(ConStr);
@@ -312,6 +329,23 @@ int TADOLib::ADOExec(const QStringList &sql, const QString &Eng)
     for (const QString &line : sql)
         sum += ADOExec(line, Eng);
     return sum;
+}
+
+bool TADOLib::QueryOpen(SqlQuery *query, const QString &sql, const QString &Eng, const QVariantList &params)
+{
+    query->close();
+    const QString statement = prepared(sql, Eng);
+    logStatement(statement);
+    query->setSql(statement, params);
+    query->open();
+    return query->isActive();
+}
+
+bool TADOLib::QueryOpen(const QString &sql, const QString &Eng, const QVariantList &params)
+{
+    ADOQuery->close();
+    ADOQuery->setEngine(ADOCon ? ADOCon->engine() : nullptr);
+    return QueryOpen(ADOQuery.get(), sql, Eng, params);
 }
 
 qint64 TADOLib::firstInteger(const QString &sql)

@@ -2,6 +2,8 @@
 
 #include "database/engines/connection.h"
 
+#include <memory>
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -13,6 +15,8 @@
 //
 // The connection belongs to its owner; TADOLib closes it only at the start
 // of ADOOpen and never frees it. Database errors propagate as DatabaseError.
+class SqlQuery;
+
 class TADOLib
 {
 public:
@@ -41,6 +45,8 @@ public:
     QString ConStr;
     // The connection in use; not owned.
     Connection *ADOCon = nullptr;
+    // The module's own query on ADOCon.
+    std::unique_ptr<SqlQuery> ADOQuery;
 
     bool ADOOpen(Connection *ADO, const QString &ConStr, const QString &DB = {}, const QString &Usr = {},
                  const QString &Pw = {});
@@ -51,6 +57,11 @@ public:
     int ADOExec(const QString &sql, const QString &Eng = {});
     // Every line its own statement; the sum of the results.
     int ADOExec(const QStringList &sql, const QString &Eng = {});
+
+    // Closes the query, sets its statement and opens it; true when active.
+    // No stored-block lookup here.
+    bool QueryOpen(SqlQuery *query, const QString &sql, const QString &Eng = {}, const QVariantList &params = {});
+    bool QueryOpen(const QString &sql, const QString &Eng = {}, const QVariantList &params = {});
 
     int getMaxId(const QString &Tab, const QString &Field, int inc);
     int getRecCt(const QString &Tab);
@@ -79,6 +90,8 @@ private:
     QString prepared(const QString &sql, const QString &Eng) const;
     void logStatement(const QString &sql) const;
     qint64 firstInteger(const QString &sql);
+
+    QMetaObject::Connection m_closedLink;
 };
 
 // Makes sure folder path exists: mode 0 only tests, 1 creates it with its

@@ -3,11 +3,17 @@
 #include "database/adolib.h"
 #include "database/schemas.h"
 #include "database/schematext.h"
+#include "database/dataset/sqltable.h"
+#include "database/dbmod/dbtabledoc.h"
+#include "database/dbmod/textsearch.h"
+#include "foundation/messages.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+
+#include <functional>
 
 namespace {
 
@@ -15,13 +21,19 @@ const char *const Usage =
     "Aufruf:\n"
     "  velmora-db create DATEI [--schema office|address]\n"
     "  velmora-db schema --schema office|address --dialect Acc|SQL|FBD|MySQL\n"
-    "  velmora-db sql VERBINDUNG ANWEISUNG\n";
+    "  velmora-db sql VERBINDUNG ANWEISUNG\n"
+    "  velmora-db count VERBINDUNG TABELLE [--filter TEXT]\n"
+    "  velmora-db find VERBINDUNG TABELLE TEXT [--whole]\n"
+    "  velmora-db doc VERBINDUNG TABELLE [--mode doc|list|nam|crea]\n";
 
 struct Options
 {
     QStringList positional;
     QString schema;
     QString dialect;
+    QString filter;
+    QString mode;
+    bool whole = false;
     QString error;
 };
 
@@ -30,8 +42,14 @@ Options parseOptions(const QStringList &arguments)
     Options options;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        QString *target = argument == u"--schema" ? &options.schema : argument == u"--dialect" ? &options.dialect : nullptr;
-        if (target) {
+        QString *target = argument == u"--schema"    ? &options.schema
+                          : argument == u"--dialect" ? &options.dialect
+                          : argument == u"--filter"  ? &options.filter
+                          : argument == u"--mode"    ? &options.mode
+                                                     : nullptr;
+        if (argument == u"--whole") {
+            options.whole = true;
+        } else if (target) {
             if (i + 1 >= arguments.size()) {
                 options.error = QStringLiteral("Nach %1 fehlt der Wert.").arg(argument);
                 return options;
@@ -185,6 +203,64 @@ int sql(const Options &options, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+// Runs work on one table of a connection; database errors end in a message.
+int onTable(const Options &options, int positional, QTextStream &err,
+            const std::function<int(SqlTable &)> &work)
+{
+    if (options.positional.size() != positional || !options.schema.isEmpty()
+        || !options.dialect.isEmpty()) {
+        err << Usage;
+        return 2;
+    }
+    try {
+        TADOLib lib;
+        Connection connection;
+        lib.ADOOpen(&connection, options.positional.at(0));
+        SqlTable table(connection.engine(), options.positional.at(1));
+        table.open();
+        return work(table);
+    } catch (const DatabaseError &error) {
+        err << error.message() << Qt::endl;
+        return 1;
+    }
+}
+
+int count(const Options &options, QTextStream &out, QTextStream &err)
+{
+    return onTable(options, 2, err, [&](SqlTable &table) {
+        if (!options.filter.isEmpty()) {
+            table.setFilterText(options.filter);
+            table.setFiltered(true);
+        }
+        out << table.recordCount() << '\n';
+        return 0;
+    });
+}
+
+int find(const Options &options, QTextStream &out, QTextStream &err)
+{
+    return onTable(options, 3, err, [&](SqlTable &table) {
+        if (!DBFindText(&table, options.positional.at(2), 0, options.whole)) {
+            out << TranslateText(QStringLiteral("e_not_found"), QStringLiteral("Nicht gefunden"))
+                << '\n';
+            return 1;
+        }
+        out << table.recNo() << '\n';
+        return 0;
+    });
+}
+
+int doc(const Options &options, QTextStream &out, QTextStream &err)
+{
+    return onTable(options, 2, err, [&](SqlTable &table) {
+        QStringList lines;
+        DBTableDoc(table, lines, options.mode);
+        for (const QString &line : std::as_const(lines))
+            out << line << '\n';
+        return 0;
+    });
+}
+
 } // namespace
 
 int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -201,6 +277,12 @@ int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return schema(options, out, err);
     if (command == u"sql")
         return sql(options, out, err);
+    if (command == u"count")
+        return count(options, out, err);
+    if (command == u"find")
+        return find(options, out, err);
+    if (command == u"doc")
+        return doc(options, out, err);
     err << Usage;
     return 2;
 }

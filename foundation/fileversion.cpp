@@ -27,17 +27,21 @@ QByteArray sectionOf(QFile &file, const char *wanted)
         || header.e_shstrndx >= header.e_shnum)
         return {};
     Shdr names;
+    const quint64 fileSize = quint64(file.size());
     if (!readAt(file, qint64(header.e_shoff + header.e_shstrndx * sizeof(Shdr)), names)
-        || !file.seek(qint64(names.sh_offset)))
+        || names.sh_size > fileSize || !file.seek(qint64(names.sh_offset)))
         return {};
     const QByteArray nameTable = file.read(qint64(names.sh_size));
     for (int i = 0; i < header.e_shnum; ++i) {
         Shdr section;
         if (!readAt(file, qint64(header.e_shoff + i * sizeof(Shdr)), section))
             return {};
-        if (section.sh_name >= quint64(nameTable.size()) || section.sh_type == SHT_NOBITS)
+        if (section.sh_name >= quint64(nameTable.size()) || section.sh_type == SHT_NOBITS
+            || section.sh_size > fileSize)
             continue;
-        if (std::strcmp(nameTable.constData() + section.sh_name, wanted) == 0) {
+        const QByteArray sectionName = nameTable.mid(qsizetype(section.sh_name));
+        const qsizetype end = sectionName.indexOf('\0');
+        if (QByteArrayView(sectionName).first(end < 0 ? sectionName.size() : end) == wanted) {
             if (!file.seek(qint64(section.sh_offset)))
                 return {};
             return file.read(qint64(section.sh_size));

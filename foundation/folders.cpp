@@ -73,12 +73,6 @@ QString fileNameOf(const QString &fileName)
     return fileName.mid(fileName.lastIndexOf(u'/') + 1);
 }
 
-QString withExtension(const QString &fileName, const QString &extension)
-{
-    const int dot = fileName.lastIndexOf(u'.');
-    return (dot <= 0 ? fileName : fileName.left(dot)) + extension;
-}
-
 } // namespace
 
 QString ProgramFolder() { return state().programFolder; }
@@ -226,7 +220,7 @@ QString ExpandPath(const QString &name, const QString &folder)
         dir = withTrailingSlash(dir);
 
     if (!file.contains(".."_L1) && file.startsWith(u'.'))
-        file = withExtension(fileNameOf(ProgramFile()), file);
+        file = ChangeFileExt(fileNameOf(ProgramFile()), file);
 
     // Each "../" climbs one folder, never above the root.
     while (file.startsWith("../"_L1)) {
@@ -242,6 +236,14 @@ QString ExpandPath(const QString &name, const QString &folder)
     if (!file.startsWith(u'/') && !file.contains(u':'))
         file = dir + file;
     return file;
+}
+
+QString ChangeFileExt(const QString &fileName, const QString &extension)
+{
+    const int slash = int(fileName.lastIndexOf(u'/'));
+    const int dot = int(fileName.lastIndexOf(u'.'));
+    // A leading dot names a hidden file, not an extension.
+    return (dot > slash + 1 ? fileName.left(dot) : fileName) + extension;
 }
 
 QString SpecialFolder(const QString &word)

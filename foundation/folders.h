@@ -77,6 +77,8 @@ void StartUp(VersionText version = VersionText::FileVersionItem);
 // DataFolder, "#p" ProgramFolder. An empty name is the program file, a name
 // that is only an extension is the program's name with it; "../" climbs.
 QString ExpandPath(const QString &name, const QString &folder = QString());
+// fileName with its extension (from the last "." of its name) replaced.
+QString ChangeFileExt(const QString &fileName, const QString &extension);
 // "doc", "app"/"dat" and the title-appending "*", "*doc", "**", "*app",
 // "*dat"; empty for any other word.
 QString SpecialFolder(const QString &word);

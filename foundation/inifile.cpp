@@ -1,5 +1,6 @@
 #include "foundation/inifile.h"
 
+#include "foundation/error.h"
 #include "foundation/savefile.h"
 
 #include <QFile>
@@ -57,6 +58,16 @@ IniFile IniFile::load(const QString &fileName)
     const QString text = DecodeText(file.readAll(), &ini.m_format);
     ini.m_lines = fromText(text).m_lines;
     ini.m_loaded = true;
+    return ini;
+}
+
+IniFile IniFile::loadForUpdate(const QString &fileName)
+{
+    if (!QFile::exists(fileName))
+        return {};
+    IniFile ini = load(fileName);
+    if (!ini.m_loaded)
+        throw VelmoraError(u"Datei %1 kann nicht gelesen werden."_s.arg(fileName));
     return ini;
 }
 

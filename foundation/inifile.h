@@ -17,6 +17,9 @@ public:
 
     // A file that is missing or cannot be read gives an empty IniFile.
     static IniFile load(const QString &fileName);
+    // For a read-modify-write: raises VelmoraError when the file exists but
+    // cannot be read, so that saving never drops its other entries.
+    static IniFile loadForUpdate(const QString &fileName);
     static IniFile fromText(const QString &text);
 
     bool contains(const QString &section, const QString &key) const;

@@ -64,10 +64,55 @@ QString TranslateText(const QString &key, const QString &defaultText)
     return translate(key, defaultText, 0);
 }
 
+namespace {
+
+// "/n" marks a line break in message texts, but on this platform it also
+// starts every path part beginning with "n" ("/home/nina"): inside a word that
+// begins with "/" or holds another "/", it stays as it is.
+bool hasPathSlash(const QString &word)
+{
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (word.at(i) == u'/' && (i + 1 >= word.size() || word.at(i + 1) != u'n'))
+            return true;
+    }
+    return false;
+}
+
+QString lineBreaksOfMarks(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace())
+            wordStart = i + 1;
+        if (c != u'/' || i + 1 >= text.size() || text.at(i + 1) != u'n') {
+            result += c;
+            continue;
+        }
+        qsizetype wordEnd = i + 2;
+        while (wordEnd < text.size() && !text.at(wordEnd).isSpace())
+            ++wordEnd;
+        const QString before = text.mid(wordStart, i - wordStart);
+        const QString after = text.mid(i + 2, wordEnd - i - 2);
+        if (i == wordStart || hasPathSlash(before) || hasPathSlash(after)) {
+            result += c;
+            continue;
+        }
+        result += u"\r\n"_s;
+        ++i;
+        wordStart = i + 1;
+    }
+    return result;
+}
+
+} // namespace
+
 Interaction::Button MsgDialog(const QString &text, Interaction::DialogType type,
                               Interaction::Buttons buttons)
 {
-    QString shown = ReplaceAll(text, u"/n"_s, u"\r\n"_s);
+    QString shown = lineBreaksOfMarks(text);
     if (HasTranslationTable()) {
         const QString translated = tableValue(*translationTable(), shown);
         if (!translated.isNull())

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 void SaveFile(const QString &fileName, const QByteArray &data)
@@ -18,6 +20,8 @@ void SaveFile(const QString &fileName, const QByteArray &data)
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, file.errorString()));
-    if (file.write(data) != data.size() || !file.commit())
+    // The data reaches the disk before the rename makes it the file.
+    if (file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0
+        || !file.commit())
         throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, file.errorString()));
 }

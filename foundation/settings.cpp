@@ -81,7 +81,7 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
 {
     const QString sectionName = section.isEmpty() ? DefaultIniSection() : section;
     const QString fileName = IniFileName(file, folder);
-    IniFile ini = IniFile::load(fileName);
+    IniFile ini = IniFile::loadForUpdate(fileName);
     if (ini.value(sectionName, key) == value)
         return true;
     ini.setValue(sectionName, key, value);
@@ -106,7 +106,7 @@ bool WriteSetting(const QString &keyPath, const QString &name, const QString &va
             return WriteIniValue(portableSection(path), name, value);
         if (ReadSetting(keyPath, name) == value)
             return true;
-        IniFile registry = IniFile::load(RegistryFile());
+        IniFile registry = IniFile::loadForUpdate(RegistryFile());
         registry.setValue(registrySection(path), name, value);
         registry.save(RegistryFile());
         return true;

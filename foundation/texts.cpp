@@ -1,6 +1,7 @@
 #include "foundation/texts.h"
 
 #include "foundation/error.h"
+#include "foundation/textfile.h"
 
 #include <QLocale>
 
@@ -518,7 +519,7 @@ QString VarToStrSafe(const QVariant &value)
         return number.replace(u'.', locale.decimalPoint());
     }
     case QMetaType::QByteArray:
-        return QString::fromLatin1(value.toByteArray());
+        return DecodeWindows1252(value.toByteArray());
     default:
         break;
     }

@@ -4,7 +4,6 @@
 #include <QVariant>
 #include <QVector>
 
-#include <functional>
 #include <memory>
 
 class DataSet;
@@ -30,15 +29,3 @@ public:
     // the "?" placeholders in order.
     virtual QString sqlCondition(const Engine &engine, QVariantList &parameters) const = 0;
 };
-
-// Turns a filter text into a RecordFilter; raises DatabaseError for a text
-// it cannot read. The full expression parser installs itself here.
-using FilterFactory = std::function<std::unique_ptr<RecordFilter>(const QString &text)>;
-
-FilterFactory filterFactory();
-void setFilterFactory(FilterFactory factory);
-
-// The factory in force when none is installed: one condition of the form
-// "[Field] op value" or "Field op value" with op one of =, <>, <, <=, >, >=,
-// like; the value may be quoted with ' or ", "null" compares with null.
-std::unique_ptr<RecordFilter> parseSingleCondition(const QString &text);

@@ -1,6 +1,6 @@
 #include "database/dataset/rowstore.h"
 
-#include "database/dataset/singleconditionfilter.h"
+#include "database/dataset/valuecompare.h"
 
 #include <algorithm>
 

@@ -4,9 +4,14 @@
 #include "database/engines/qtsqlengine.h"
 #include "database/engines/sqliteengine.h"
 
-#include <QDir>
 
 namespace {
+
+// File names from configuration may be written with "\".
+QString slashed(QString fileName)
+{
+    return fileName.replace(u'\\', u'/');
+}
 
 bool driverIs(const QString &driver, std::initializer_list<const char16_t *> words)
 {
@@ -20,15 +25,15 @@ bool driverIs(const QString &driver, std::initializer_list<const char16_t *> wor
 QString fileOf(const ConnectionString &string)
 {
     if (string.isFileName())
-        return QDir::fromNativeSeparators(string.text().trimmed());
+        return slashed(string.text().trimmed());
     const QString driver = string.value(u"Driver");
     const QString provider = string.value(u"Provider");
     if (driverIs(driver, {u"Microsoft Access", u"*.mdb"}))
-        return QDir::fromNativeSeparators(string.value({u"DBQ", u"Data Source", u"Database"}));
+        return slashed(string.value({u"DBQ", u"Data Source", u"Database"}));
     if (driverIs(provider, {u"Jet.OLEDB", u"ACE.OLEDB"}))
-        return QDir::fromNativeSeparators(string.value({u"Data Source", u"DBQ"}));
+        return slashed(string.value({u"Data Source", u"DBQ"}));
     if (driverIs(driver, {u"SQLite"}))
-        return QDir::fromNativeSeparators(string.value({u"Database", u"Data Source", u"DBQ"}));
+        return slashed(string.value({u"Database", u"Data Source", u"DBQ"}));
     return QString();
 }
 
@@ -81,7 +86,8 @@ std::unique_ptr<Engine> createEngine(const QString &connectionString, const QStr
         settings.dialect = driverIs(driver, {u"SQL Server", u"FreeTDS"}) ? EngineDialect::SqlServer : EngineDialect::Odbc;
         settings.database = connectionString;
     } else {
-        throw DatabaseError(QStringLiteral("Die Verbindung nennt weder eine Datenbankdatei noch einen Treiber."));
+        throw DatabaseError(QStringLiteral("Die Verbindung \"%1\" nennt weder eine Datenbankdatei noch einen Treiber.")
+                                .arg(ConnectionString::masked(connectionString)));
     }
     return std::make_unique<QtSqlEngine>(std::move(settings));
 }

@@ -1,6 +1,7 @@
 #include "database/engines/sqliteengine.h"
 
 #include "database/engines/jetsyntax.h"
+#include "database/filter/compiledfilter.h"
 #include "foundation/filetypes.h"
 
 #include <QDate>
@@ -31,17 +32,6 @@ bool isJetFile(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) && SniffFileType(file.read(16)) == u"mdb";
-}
-
-void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const QByteArray folded = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toCaseFolded().toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
 QString isoText(const QVariant &value)
@@ -249,8 +239,7 @@ void SqliteEngine::open()
     }
     if (m_exclusive)
         sqlite3_exec(db, "pragma locking_mode = exclusive", nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "velmora_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
-                               nullptr, nullptr, nullptr);
+    registerSqliteFilterFunctions(db);
     m_db = db;
 }
 
@@ -383,7 +372,8 @@ QList<ColumnInfo> SqliteEngine::columns(const QString &table)
         info.size = type.size;
         info.precision = type.precision;
         info.notNull = cursor->value(2).toLongLong() != 0;
-        info.primaryKey = cursor->value(3).toLongLong() != 0;
+        info.keyPosition = int(cursor->value(3).toLongLong());
+        info.primaryKey = info.keyPosition != 0;
         if (info.primaryKey)
             ++keyColumns;
         infos.append(info);
@@ -403,13 +393,10 @@ void SqliteEngine::addPrimaryKey(const QString &indexName, const QString &table,
     const QList<ColumnInfo> infos = columns(table);
     if (infos.isEmpty())
         throw DatabaseError(QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(table));
-    QStringList existingKey;
     QStringList names;
-    for (const ColumnInfo &info : infos) {
+    for (const ColumnInfo &info : infos)
         names.append(info.name);
-        if (info.primaryKey)
-            existingKey.append(info.name);
-    }
+    const QStringList existingKey = primaryKey(table);
     for (const QString &field : fields) {
         if (!names.contains(field, Qt::CaseInsensitive))
             throw DatabaseError(QStringLiteral("Das Feld \"%1\" gibt es in der Tabelle \"%2\" nicht.").arg(field, table));

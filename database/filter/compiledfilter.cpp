@@ -9,11 +9,11 @@
 
 struct CompiledFilter::Node
 {
-    enum class Kind { And, Or, Not, IsNull, Compare, Never };
+    enum class Kind { And, Or, Not, IsNull, Compare };
     // How a comparison is made; chosen from the field's kind and the operator.
     enum class Mode { Text, Like, Number, Boolean, DateTime };
 
-    Kind kind = Kind::Never;
+    Kind kind = Kind::Compare;
     int left = -1;
     int right = -1;
     FilterField field;
@@ -106,7 +106,7 @@ std::optional<bool> toBoolean(const FilterNode::Literal &literal)
 }
 
 // The operand of a comparison in its field's kind; invalid when it cannot be
-// converted, which makes the condition false.
+// converted.
 QVariant convertOperand(const FilterNode::Literal &literal, FilterFieldKind kind, bool like)
 {
     using Kind = FilterNode::Literal::Kind;
@@ -272,8 +272,10 @@ CompiledFilter CompiledFilter::compile(const FilterExpression &expression,
                               || source.op == FilterNode::Operator::NotLike;
             node.op = source.op;
             node.operand = convertOperand(source.value, field->kind, like);
-            if (!node.operand.isValid() || (!like && field->kind == FilterFieldKind::Other)) {
-                node.kind = Node::Kind::Never;
+            if (!node.operand.isValid()) {
+                if (filter.m_error.isEmpty())
+                    filter.m_error = tr("Der Wert \"%1\" passt nicht zum Feld \"%2\"")
+                                         .arg(source.value.text, source.field);
                 break;
             }
             node.kind = Node::Kind::Compare;
@@ -328,8 +330,6 @@ bool CompiledFilter::matches(const std::function<QVariant(int)> &valueAt) const
             const Truth a = eval(node.left);
             return a == Truth::Unknown ? a : fromBool(a == Truth::False);
         }
-        case Node::Kind::Never:
-            return Truth::False;
         case Node::Kind::IsNull: {
             const bool isNull = valueAt(node.field.index).isNull();
             return fromBool(isNull != node.negated);
@@ -387,8 +387,6 @@ CompiledFilter::Sql CompiledFilter::toSql(SqlFilterDialect dialect) const
         }
         case Node::Kind::Not:
             return QStringLiteral("(NOT ") + build(node.left) + u')';
-        case Node::Kind::Never:
-            return QStringLiteral("(1 = 0)");
         case Node::Kind::IsNull:
             return u'(' + quoteIdentifier(node.field.column, dialect)
                    + (node.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
@@ -403,7 +401,10 @@ CompiledFilter::Sql CompiledFilter::toSql(SqlFilterDialect dialect) const
             QString pattern = node.operand.toString();
             QString test;
             if (sqlite) {
-                test = QStringLiteral("vlm_like(CAST(") + column + QStringLiteral(" AS TEXT), ?)");
+                const QString text = node.field.kind == FilterFieldKind::Text
+                                         ? column
+                                         : QStringLiteral("CAST(") + column + QStringLiteral(" AS TEXT)");
+                test = QStringLiteral("vlm_like(") + text + QStringLiteral(", ?)");
             } else if (mysql) {
                 // Backslash escapes in MySQL patterns; the filter knows no escapes.
                 pattern.replace(u'\\', QStringLiteral("\\\\"));
@@ -462,10 +463,33 @@ void sqliteLike(sqlite3_context *context, int, sqlite3_value **values)
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
     const int textLength = sqlite3_value_bytes(values[0]);
-    const auto *pattern = reinterpret_cast<const char *>(sqlite3_value_text(values[1]));
-    const int patternLength = sqlite3_value_bytes(values[1]);
-    sqlite3_result_int(context, TextMatch::likeUtf8(QByteArrayView(text, textLength),
-                                                    QByteArrayView(pattern, patternLength)));
+    // The pattern is a bound parameter: folded once per statement, not per row.
+    auto *pattern = static_cast<TextMatch::FoldedPattern *>(sqlite3_get_auxdata(context, 1));
+    if (!pattern) {
+        const auto *patternText = reinterpret_cast<const char *>(sqlite3_value_text(values[1]));
+        pattern = new TextMatch::FoldedPattern(
+            TextMatch::foldPattern(QByteArrayView(patternText, sqlite3_value_bytes(values[1]))));
+        sqlite3_set_auxdata(context, 1, pattern,
+                            [](void *data) { delete static_cast<TextMatch::FoldedPattern *>(data); });
+        pattern = static_cast<TextMatch::FoldedPattern *>(sqlite3_get_auxdata(context, 1));
+        if (!pattern) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    sqlite3_result_int(context, TextMatch::likeUtf8(QByteArrayView(text, textLength), *pattern));
+}
+
+void sqliteFold(sqlite3_context *context, int, sqlite3_value **values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
+    const QByteArray folded =
+        TextMatch::fold(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -477,5 +501,9 @@ int registerSqliteFilterFunctions(sqlite3 *db)
         rc = sqlite3_create_function(db, "vlm_like", 2,
                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                      sqliteLike, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "velmora_fold", 1,
+                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                     sqliteFold, nullptr, nullptr);
     return rc;
 }

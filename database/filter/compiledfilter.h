@@ -27,8 +27,8 @@ enum class SqlFilterDialect { Sqlite, MySql, Generic };
 // A filter expression bound to the fields of one dataset: every literal is
 // converted once to its field's kind. The same conversions serve the in-memory
 // evaluation and the translation to SQL, so both select the same records.
-// A value that cannot be converted (a text that is no number on a number field)
-// makes its condition false on both paths.
+// A value that does not fit its field (a text that is no number on a number
+// field, any value on a binary field) is refused like an unknown field.
 class CompiledFilter
 {
 public:
@@ -65,7 +65,8 @@ private:
     QString m_error;
 };
 
-// The SQLite side of the filter functions: the collation "VLMNOCASE" and the
-// function vlm_like(text, pattern). Registered on every SQLite connection.
+// The SQLite side of the text comparison: the collation "VLMNOCASE" and the
+// functions vlm_like(text, pattern) and velmora_fold(text). Registered on
+// every SQLite connection.
 struct sqlite3;
 int registerSqliteFilterFunctions(sqlite3 *db);

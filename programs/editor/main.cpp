@@ -1,15 +1,22 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "programs/editor/aboutbox.h"
+#include "programs/editor/editormain.h"
+#include "programs/editor/editorprogram.h"
+
+#include "foundation/widgets/velmoraapplication.h"
 
 int main(int argc, char **argv)
 {
     // The class part of the X11 WM_CLASS is the application name; set it
     // before the first window exists so the launcher can find the window.
     QApplication::setApplicationName(QStringLiteral("TEditorMain"));
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Text Editor"));
-    window.resize(900, 640);
-    window.show();
+    // Command-line arguments are not read: a document comes from the menu,
+    // the tool bar or a drop.
+    VelmoraApplication app(argc, argv);
+    EditorStartUp();
+
+    TEditorMain mainForm;
+    TAboutBox aboutBox(&mainForm);
+    mainForm.setAboutBox(&aboutBox);
+    mainForm.show();
     return app.exec();
 }

@@ -1,15 +1,23 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "foundation/folders.h"
+#include "foundation/widgets/velmoraapplication.h"
+#include "programs/editor/aboutbox.h"
+#include "programs/scrivane/rtfmain.h"
 
+// No command-line arguments: documents come from the menu, the tool bar or
+// a drop onto the window.
 int main(int argc, char **argv)
 {
+    SetUseEnvFolders(0);
     // The class part of the X11 WM_CLASS is the application name; set it
     // before the first window exists so the launcher can find the window.
-    QApplication::setApplicationName(QStringLiteral("TRtfMain"));
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("RTF Editor"));
-    window.resize(900, 640);
-    window.show();
+    VelmoraApplication::setApplicationName(QStringLiteral("TRtfMain"));
+    VelmoraApplication app(argc, argv);
+    SetApplicationTitle(QStringLiteral("RTF Editor"));
+    StartUp();
+
+    TRtfMain main;
+    TAboutBox about(&main);
+    main.setAboutBox(&about);
+    main.show();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "database/adolib.h"
 #include "database/schemas.h"
 #include "database/schematext.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

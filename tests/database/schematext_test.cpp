@@ -1,5 +1,6 @@
 #include "database/schemas.h"
 #include "database/schematext.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

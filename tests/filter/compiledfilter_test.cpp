@@ -137,8 +137,6 @@ TEST_F(FilterPaths, MemoryAndSqliteSelectTheSameRecords)
         {"[Rating] > 12", {4}},
         {"[Rating] >= 12", {1, 4}},
         {"[Rating] = '5,5'", {2}},
-        {"[Rating] = 'abc'", {}},
-        {"not [Rating] = 'abc'", {1, 2, 3, 4, 5, 6}},
         {"not [Rating] > 0", {5, 6}},
         {"[Flag] = true", {1, 3, 6}},
         {"[Flag] = -1", {1, 3, 6}},
@@ -148,7 +146,6 @@ TEST_F(FilterPaths, MemoryAndSqliteSelectTheSameRecords)
         {"[Birthday] = #2012-12-24#", {1}},
         {"[Birthday] >= 2024-03-05", {4, 5}},
         {"[Birthday] < #2024-03-05 14:30:00#", {1, 2, 5, 6}},
-        {"[Birthday] = 'kein Datum'", {}},
         {"[Id] like '1%'", {1}},
         {"[Name] like 'm%' and ([Rating] > 10 or [Note] is null)", {1, 2}},
         {"[Name] like 'm%' or [Flag] = true and [Rating] < 0", {1, 2, 3, 6}},
@@ -175,12 +172,21 @@ TEST_F(FilterPaths, UserTextNeverBecomesSql)
     EXPECT_EQ(inSqlite(CompiledFilter::compile(QString(), resolve)).size(), 6);
 }
 
-TEST_F(FilterPaths, UnknownFieldIsRefused)
+TEST_F(FilterPaths, UnknownFieldsAndUnfitValuesAreRefused)
 {
-    const CompiledFilter filter = CompiledFilter::compile(QStringLiteral("[Nope] = 1"), resolve);
-    EXPECT_FALSE(filter.isValid());
-    EXPECT_TRUE(filter.error().contains(QStringLiteral("Nope")));
-    EXPECT_TRUE(filter.isEmpty());
+    struct Case { const char *filter; const char *named; } cases[] = {
+        {"[Nope] = 1", "Nope"},
+        {"[Rating] = 'abc'", "abc"},
+        {"[Birthday] = 'kein Datum'", "Birthday"},
+        {"[Flag] = 'vielleicht'", "Flag"},
+        {"[Name] = 'a' and [Rating] > 'x'", "Rating"},
+    };
+    for (const auto &c : cases) {
+        const CompiledFilter filter = CompiledFilter::compile(QString::fromUtf8(c.filter), resolve);
+        EXPECT_FALSE(filter.isValid()) << c.filter;
+        EXPECT_TRUE(filter.error().contains(QString::fromUtf8(c.named))) << c.filter;
+        EXPECT_TRUE(filter.isEmpty()) << c.filter;
+    }
 }
 
 TEST(CompiledFilterSql, ServerDialectsFoldCaseThemselves)

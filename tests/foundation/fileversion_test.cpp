@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,21 @@ TEST(ReadFileVersion, ProgramWithVersion)
     EXPECT_EQ(ReadFileVersion(program, u"FileVersion"_s), u"0.5.0.15"_s);
     EXPECT_EQ(ReadFileVersion(program, u"CompanyName"_s), QString());
     EXPECT_EQ(ReadNumericFileVersion(program), u"0.5.0.15"_s);
+
+    // The running program reads its own version.
+    QProcess process;
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray("0.5.0.15|0.5.0.15\n"));
+}
+
+TEST(ReadFileVersion, ProgramsOfTheSuite)
+{
+    const QString folder = qEnvironmentVariable("VELMORA_PROGRAM_DIR");
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(ReadFileVersion(folder + "/velmora"_L1), u"0.1.0.2"_s);
+    EXPECT_EQ(ReadNumericFileVersion(folder + "/bin/editor"_L1), u"0.5.0.15"_s);
+    EXPECT_EQ(ReadNumericFileVersion(folder + "/bin/scrivane"_L1), u"0.5.0.15"_s);
 }
 
 TEST(ReadFileVersion, FilesWithoutVersion)

@@ -46,6 +46,21 @@ TEST(ShowMsg, ValuesAndLineBreaks)
     EXPECT_EQ(scripted.messages.at(2).text, u"Zeile 1\r\nZeile 2"_s);
 }
 
+TEST(ShowMsg, PathsKeepTheirSlashes)
+{
+    ScriptedInteraction scripted;
+    const struct { const char *text, *shown; } cases[] = {
+        {"Datei /home/nina/neu.txt fehlt", "Datei /home/nina/neu.txt fehlt"},
+        {"/nix", "/nix"},
+        {"a/n/b", "a/n/b"},
+        {"Eins/nZwei/nDrei", "Eins\r\nZwei\r\nDrei"},
+    };
+    for (const auto &c : cases) {
+        ShowMsg(QString::fromUtf8(c.text), u"i"_s);
+        EXPECT_EQ(scripted.lastText(), QString::fromUtf8(c.shown)) << c.text;
+    }
+}
+
 TEST(ShowMsg, QuestionsAndErrors)
 {
     ScriptedInteraction scripted;

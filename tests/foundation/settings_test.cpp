@@ -105,6 +105,21 @@ TEST_F(SettingsStore, IniValuesWithDefaults)
     QFile::remove(other);
 }
 
+TEST_F(SettingsStore, WindowsFileKeepsItsCodePageAndLineEnds)
+{
+    writeAll(iniFile, "; von Windows\r\n[" + DefaultIniSection().toUtf8()
+                          + "]\r\nOrt=K\xF6ln\r\n\r\n[Andere]\r\nx=1\r\n");
+    EXPECT_EQ(ReadIniValue(QString(), u"Ort"_s), u"Köln"_s);
+    EXPECT_TRUE(WriteIniValue(QString(), u"Straße"_s, u"Hauptstraße"_s));
+    EXPECT_EQ(readAll(iniFile), "; von Windows\r\n[" + DefaultIniSection().toUtf8()
+                                    + "]\r\nOrt=K\xF6ln\r\nStra\xDF" "e=Hauptstra\xDF" "e\r\n\r\n[Andere]\r\nx=1\r\n");
+
+    // A UTF-8 file stays UTF-8 and keeps its LF line ends.
+    writeAll(iniFile, "[s]\nOrt=K\xC3\xB6ln\n");
+    EXPECT_TRUE(WriteIniValue(u"s"_s, u"Neu"_s, u"ä"_s));
+    EXPECT_EQ(readAll(iniFile), QByteArray("[s]\nOrt=K\xC3\xB6ln\nNeu=\xC3\xA4\n"));
+}
+
 TEST_F(SettingsStore, WritesOnlyWhenChanged)
 {
     // An empty value for a missing key creates nothing.
@@ -218,4 +233,18 @@ TEST_F(SettingsStore, KilledWriteLeavesCompleteFile)
                     || payload == QString(4 << 20, u'y'))
             << round << " payload of " << payload.size();
     }
+}
+
+TEST_F(SettingsStore, FullDiskLeavesOldFile)
+{
+    const QString file = m_dir.path() + "/full/test.ini"_L1;
+    const QByteArray oldContent = "[s]\r\npayload=alt\r\nend=1\r\n";
+    writeAll(file, oldContent);
+    QProcess writer;
+    writer.start(QStringLiteral(VELMORA_SETTINGS_WRITER), {file, u"full"_s});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    EXPECT_EQ(writer.exitCode(), 1);
+    EXPECT_TRUE(writer.readAllStandardError().contains("kann nicht gesichert werden"));
+    EXPECT_EQ(readAll(file), oldContent);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{u"test.ini"_s});
 }

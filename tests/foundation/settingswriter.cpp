@@ -1,10 +1,15 @@
 // Rewrites an ini file over and over with large values until it is killed;
-// the settings test kills it in the middle of a write.
+// the settings test kills it in the middle of a write. With "full", the file
+// size limit stands in for a full disk and the writer reports the failure.
+#include "foundation/error.h"
 #include "foundation/inifile.h"
 
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
 
 int main(int argc, char **argv)
 {
@@ -12,12 +17,25 @@ int main(int argc, char **argv)
         return 2;
     const QString file = QString::fromLocal8Bit(argv[1]);
     const QString values[] = {QString(4 << 20, u'x'), QString(4 << 20, u'y')};
+    const bool full = argc > 2 && std::strcmp(argv[2], "full") == 0;
+    if (full) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1 << 20, 1 << 20};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::fputs("writing\n", stdout);
     std::fflush(stdout);
     for (int i = 0;; ++i) {
         IniFile ini;
         ini.setValue(QStringLiteral("s"), QStringLiteral("payload"), values[i % 2]);
         ini.setValue(QStringLiteral("s"), QStringLiteral("end"), QStringLiteral("1"));
-        ini.save(file);
+        try {
+            ini.save(file);
+        } catch (const VelmoraError &error) {
+            std::fputs(error.what(), stderr);
+            return 1;
+        }
+        if (full)
+            return 0;
     }
 }

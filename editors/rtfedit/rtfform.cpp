@@ -1,0 +1,997 @@
+#include "editors/rtfedit/rtfform.h"
+
+#include "editors/rtfedit/paraattributes.h"
+#include "editors/rtfedit/rtffile.h"
+#include "editors/rtfedit/rtfruler.h"
+#include "editors/rtfedit/rtftextedit.h"
+#include "editors/rtfedit/rulerarithmetic.h"
+#include "editors/rtfedit/toolicons.h"
+#include "editors/rtfedit/updown.h"
+#include "editors/textedit/searchdialog.h"
+#include "foundation/folders.h"
+#include "foundation/messages.h"
+#include "foundation/widgets/shellopen.h"
+#include "foundation/widgets/velmoraapplication.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrinter>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString FileFilter = QStringLiteral("Rich Text Files (*.rtf);;Text Files (*.txt)");
+
+// Alignment numbers the buttons carry.
+constexpr int AlignLeftTag = 0;
+constexpr int AlignRightTag = 1;
+constexpr int AlignCenterTag = 2;
+
+QString familyOf(const QTextCharFormat &format, const QTextDocument *document)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    return families.isEmpty() ? document->defaultFont().family() : families.first();
+}
+
+double pointSizeOf(const QTextCharFormat &format, const QTextDocument *document)
+{
+    return format.fontPointSize() > 0 ? format.fontPointSize()
+                                      : document->defaultFont().pointSizeF();
+}
+
+// Arial, 13 pixels high: 10 points on a 96 dpi screen.
+QTextCharFormat defaultFormat()
+{
+    QTextCharFormat format;
+    format.setFontFamilies({QStringLiteral("Arial")});
+    format.setFontPointSize(10);
+    format.setFontWeight(QFont::Normal);
+    format.setFontItalic(false);
+    format.setFontUnderline(false);
+    format.setFontStrikeOut(false);
+    format.setForeground(QColor(Qt::black));
+    return format;
+}
+
+// The same words as the text editor's search.
+void reportNotFound(const QString &searchText)
+{
+    interaction().message(QStringLiteral("Text nicht gefunden: \"%1\"").arg(searchText),
+                          Interaction::DialogType::Information, Interaction::Ok);
+}
+
+} // namespace
+
+TRtfForm::TRtfForm(QWidget *parent)
+    : QWidget(parent)
+    , m_dfFont(defaultFormat())
+    , m_cFont(defaultFormat())
+    , m_menuBar(new QMenuBar(this))
+    , m_toolBar(new QToolBar(this))
+    , m_ruler(new RtfRuler(this))
+    , m_editor(new RtfTextEdit(this))
+    , m_statusBar(new QStatusBar(this))
+    , m_fontName(new QComboBox(this))
+    , m_fontSize(new QLineEdit(this))
+    , m_upDown(new UpDown(m_fontSize, 6, 48, 10, this))
+{
+    setObjectName(QStringLiteral("RtfForm"));
+    setWindowTitle(QStringLiteral("RTF Editor"));
+    resize(640, 480);
+    setAcceptDrops(true);
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
+    m_editor->document()->setDefaultFont(font);
+    m_editor->setFont(font);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_ruler);
+    layout->addWidget(m_editor, 1);
+    layout->addWidget(m_statusBar);
+
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        menu.addActions({m_find, m_replace});
+        menu.addSeparator();
+        menu.addActions({m_cut, m_copy, m_paste});
+        menu.addSeparator();
+        menu.addActions({m_font, m_attrCopy, m_attrPaste});
+        menu.exec(m_editor->viewport()->mapToGlobal(at));
+    });
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TRtfForm::SelectionChange);
+    connect(m_editor, &QTextEdit::selectionChanged, this, &TRtfForm::SelectionChange);
+    connect(m_editor, &QTextEdit::textChanged, this, &TRtfForm::RichEditChange);
+    connect(m_editor->document(), &QTextDocument::modificationChanged, this,
+            &TRtfForm::ShowModifiedMark);
+    connect(m_editor, &QTextEdit::copyAvailable, m_cut, &QAction::setEnabled);
+    connect(m_editor, &QTextEdit::copyAvailable, m_copy, &QAction::setEnabled);
+    connect(m_editor, &QTextEdit::undoAvailable, m_undo, &QAction::setEnabled);
+    connect(m_editor, &RtfTextEdit::filesDropped, this, &TRtfForm::FilesDropped);
+
+    for (RulerMarker *marker : {m_ruler->firstInd(), m_ruler->leftInd(), m_ruler->rightInd()}) {
+        connect(marker, &RulerMarker::pressed, this,
+                [this, marker](int x) { RulerItemMouseDown(marker, x); });
+        connect(marker, &RulerMarker::moved, this,
+                [this, marker](int x) { RulerItemMouseMove(marker, x); });
+    }
+    connect(m_ruler->firstInd(), &RulerMarker::released, this, &TRtfForm::FirstIndMouseUp);
+    connect(m_ruler->leftInd(), &RulerMarker::released, this, &TRtfForm::LeftIndMouseUp);
+    connect(m_ruler->rightInd(), &RulerMarker::released, this, &TRtfForm::RightIndMouseUp);
+    connect(m_ruler, &RtfRuler::resized, this, &TRtfForm::RulerResize);
+
+    FormCreate();
+}
+
+TRtfForm::~TRtfForm() = default;
+
+QAction *TRtfForm::addAction(const QString &text, const QString &hint, const QString &icon,
+                             void (TRtfForm::*handler)())
+{
+    auto *action = new QAction(text, this);
+    // Hints are "short|long": the short part for the tool tip, the long one
+    // for the status bar.
+    const qsizetype bar = hint.indexOf(u'|');
+    action->setToolTip(bar < 0 ? hint : hint.left(bar));
+    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    if (!icon.isEmpty())
+        action->setIcon(ToolIcons::icon(icon));
+    // Shortcuts belong to this page, so a docked page does not steal them
+    // from the window that hosts it.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QWidget::addAction(action);
+    if (handler) {
+        connect(action, &QAction::triggered, this, [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (...) {
+                ShowCurrentException();
+            }
+        });
+    }
+    return action;
+}
+
+void TRtfForm::createActions()
+{
+    m_fileNew = addAction(QStringLiteral("&Neu"), QStringLiteral("Neu|Neues Dokument anlegen"),
+                          QStringLiteral("document-new"), &TRtfForm::FileNew);
+    m_fileNew->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    m_fileOpen = addAction(QStringLiteral("&Öffnen..."), QStringLiteral("Öffnen|Dokument öffnen"),
+                           QStringLiteral("document-open"), &TRtfForm::FileOpen);
+    m_fileOpen->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    m_fileSave = addAction(QStringLiteral("&Speichern"), QStringLiteral("Speichern|Dokument speichern"),
+                           QStringLiteral("document-save"), &TRtfForm::FileSave);
+    m_fileSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    m_fileSaveAs = addAction(QStringLiteral("Speichern &als..."), QStringLiteral("Speichern unter"),
+                             QStringLiteral("document-save-as"), &TRtfForm::FileSaveAs);
+    m_filePrint = addAction(QStringLiteral("&Drucken"), QStringLiteral("Drucken|Dokument drucken"),
+                            QStringLiteral("document-print"), &TRtfForm::FilePrint);
+    m_filePrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    m_fileExit = addAction(QStringLiteral("Schliessen"), QStringLiteral("Schliessen|Fenster schliessen"),
+                           QStringLiteral("application-exit"), &TRtfForm::FileExit);
+    m_fileExit->setShortcut(QKeySequence(QStringLiteral("Alt+X")));
+
+    m_tbNew = addAction(QStringLiteral("Neu"), m_fileNew->toolTip() + u'|' + m_fileNew->statusTip(),
+                        QStringLiteral("document-new"), &TRtfForm::FileNew);
+    m_tbOpen = addAction(QStringLiteral("Öffnen"), m_fileOpen->toolTip() + u'|' + m_fileOpen->statusTip(),
+                         QStringLiteral("document-open"), &TRtfForm::FileOpen);
+    m_tbSave = addAction(QStringLiteral("Speichern"), QStringLiteral("Speichern unter"),
+                         QStringLiteral("document-save-as"), &TRtfForm::FileSaveAs);
+
+    m_undo = addAction(QStringLiteral("&Rückgängig"), QStringLiteral("Rückgängig|Letzte Aktion rückgängig machen"),
+                       QStringLiteral("edit-undo"), nullptr);
+    m_undo->setShortcut(QKeySequence::Undo);
+    m_undo->setEnabled(false);
+    connect(m_undo, &QAction::triggered, m_editor, &QTextEdit::undo);
+    m_selectAll = addAction(QStringLiteral("Alles &markieren"), QStringLiteral("Alles markieren|Gesamtes Dokument markieren"),
+                            QStringLiteral("edit-select-all"), nullptr);
+    m_selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(m_selectAll, &QAction::triggered, m_editor, &QTextEdit::selectAll);
+    m_find = addAction(QStringLiteral("Su&chen..."), QStringLiteral("Suchen|Angegebenen Text suchen"),
+                       QStringLiteral("edit-find"), &TRtfForm::SearchFind);
+    m_find->setShortcut(QKeySequence::Find);
+    m_replace = addAction(QStringLiteral("Erset&zen..."), QStringLiteral("Ersetzen|Text durch anderen Text ersetzen"),
+                          QStringLiteral("edit-find-replace"), &TRtfForm::SearchReplace);
+    m_font = addAction(QStringLiteral("Schriftart"), QStringLiteral("Schriftart|Schriftart wählen"),
+                       QStringLiteral("preferences-desktop-font"), &TRtfForm::SelectFont);
+    m_cut = addAction(QStringLiteral("&Ausschneiden"),
+                      QStringLiteral("Ausschneiden|Markiertes Objekt in die Zwischenablage verschieben"),
+                      QStringLiteral("edit-cut"), nullptr);
+    m_cut->setShortcut(QKeySequence::Cut);
+    m_cut->setEnabled(false);
+    connect(m_cut, &QAction::triggered, m_editor, &QTextEdit::cut);
+    m_copy = addAction(QStringLiteral("&Kopieren"),
+                       QStringLiteral("Kopieren|Markiertes Objekt in die Zwischenablage kopieren"),
+                       QStringLiteral("edit-copy"), nullptr);
+    m_copy->setShortcut(QKeySequence::Copy);
+    m_copy->setEnabled(false);
+    connect(m_copy, &QAction::triggered, m_editor, &QTextEdit::copy);
+    m_paste = addAction(QStringLiteral("&Einfügen"),
+                        QStringLiteral("Einfügen|Inhalt der Zwischenablage einfügen"),
+                        QStringLiteral("edit-paste"), nullptr);
+    m_paste->setShortcut(QKeySequence::Paste);
+    connect(m_paste, &QAction::triggered, m_editor, &QTextEdit::paste);
+    m_attrCopy = addAction(QStringLiteral("Attr. Copy"), QStringLiteral("Attr. Copy|Zeichenformat merken"),
+                           QString(), &TRtfForm::AttrCopyExecute);
+    m_attrPaste = addAction(QStringLiteral("Attr. Paste"), QStringLiteral("Attr. Paste|Gemerktes Zeichenformat übernehmen"),
+                            QString(), &TRtfForm::AttrPasteExecute);
+
+    m_btBold = addAction(QStringLiteral("Fett"), QStringLiteral("Fett"),
+                         QString(), nullptr);
+    m_btItalic = addAction(QStringLiteral("Kursiv"), QStringLiteral("Kursiv"),
+                           QString(), nullptr);
+    m_btUnder = addAction(QStringLiteral("Unterstrichen"), QStringLiteral("Unterstrichen"),
+                          QString(), nullptr);
+    m_bulletsButton = addAction(QStringLiteral("Aufzählung"), QStringLiteral("Aufzählung"),
+                                QString(), nullptr);
+    // Toggling by code during a refresh runs these too: FUpdating stops them.
+    using ToolIcons::Picture;
+    const struct {
+        QAction *action;
+        void (TRtfForm::*handler)();
+        const char *icon;
+        Picture picture;
+    } toggles[] = {
+        {m_btBold, &TRtfForm::btBoldClick, "format-text-bold", Picture::Bold},
+        {m_btItalic, &TRtfForm::btItalicClick, "format-text-italic", Picture::Italic},
+        {m_btUnder, &TRtfForm::btUnderClick, "format-text-underline", Picture::Underline},
+        {m_bulletsButton, &TRtfForm::BulletsButtonClick, "format-list-unordered", Picture::Bullets},
+    };
+    for (const auto &toggle : toggles) {
+        toggle.action->setIcon(ToolIcons::icon(QString::fromLatin1(toggle.icon), toggle.picture));
+        toggle.action->setCheckable(true);
+        connect(toggle.action, &QAction::toggled, this, toggle.handler);
+    }
+
+    auto *alignments = new QActionGroup(this);
+    const struct { QAction **action; const char *text; const char *icon; int tag; Picture picture; } aligns[] = {
+        {&m_leftAlign, "Links", "format-justify-left", AlignLeftTag, Picture::AlignLeft},
+        {&m_centerAlign, "Zentriert", "format-justify-center", AlignCenterTag, Picture::AlignCenter},
+        {&m_rightAlign, "Rechts", "format-justify-right", AlignRightTag, Picture::AlignRight},
+    };
+    for (const auto &align : aligns) {
+        QAction *action = addAction(QString::fromUtf8(align.text), QString::fromUtf8(align.text),
+                                    QString(), nullptr);
+        action->setIcon(ToolIcons::icon(QString::fromLatin1(align.icon), align.picture));
+        action->setCheckable(true);
+        action->setData(align.tag);
+        alignments->addAction(action);
+        const int tag = align.tag;
+        connect(action, &QAction::toggled, this, [this, tag](bool on) {
+            if (on)
+                AlignButtonClick(tag);
+        });
+        *align.action = action;
+    }
+    m_leftAlign->setChecked(true);
+
+    m_btExit = addAction(QStringLiteral("Schliessen"), QStringLiteral("Schliessen|Fenster schliessen"),
+                         QStringLiteral("application-exit"), &TRtfForm::btExitClick);
+    m_home = addAction(QStringLiteral("Homepage"), QStringLiteral("Homepage|Homepage im Browser öffnen"),
+                       QString(), &TRtfForm::mnHomeClick);
+    m_info = addAction(QStringLiteral("Info"), QStringLiteral("Info|Programminformationen"),
+                       QString(), nullptr);
+    m_info->setVisible(false);
+}
+
+void TRtfForm::createMenus()
+{
+    QMenu *file = m_menuBar->addMenu(QStringLiteral("&Datei"));
+    file->addActions({m_fileNew, m_fileOpen, m_fileSave, m_fileSaveAs, m_filePrint});
+    file->addSeparator();
+    file->addAction(m_fileExit);
+    QMenu *edit = m_menuBar->addMenu(QStringLiteral("&Bearbeiten"));
+    edit->addActions({m_undo, m_selectAll, m_find, m_replace, m_font, m_cut, m_copy, m_paste});
+    m_help = m_menuBar->addMenu(QStringLiteral("Hilfe"));
+    m_help->addActions({m_home, m_info});
+    m_help->menuAction()->setVisible(false);
+}
+
+void TRtfForm::createToolBar()
+{
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->addActions({m_tbNew, m_tbOpen, m_tbSave, m_filePrint});
+    m_toolBar->addSeparator();
+    m_toolBar->addActions({m_cut, m_copy, m_paste, m_undo});
+    m_toolBar->addSeparator();
+
+    m_fontName->setObjectName(QStringLiteral("FontName"));
+    m_fontName->setToolTip(QStringLiteral("Font"));
+    m_fontName->setEditable(true);
+    m_fontName->setInsertPolicy(QComboBox::NoInsert);
+    m_fontName->setMaxVisibleItems(10);
+    m_fontName->setMinimumContentsLength(16);
+    connect(m_fontName, &QComboBox::currentIndexChanged, this, &TRtfForm::FontNameChange);
+    m_toolBar->addWidget(m_fontName);
+
+    m_fontSize->setObjectName(QStringLiteral("FontSize"));
+    m_fontSize->setToolTip(QStringLiteral("Size"));
+    m_fontSize->setText(QStringLiteral("10"));
+    m_fontSize->setFixedWidth(40);
+    connect(m_fontSize, &QLineEdit::textChanged, this, [this] {
+        try {
+            FontSizeChange();
+        } catch (...) {
+            ShowCurrentException();
+        }
+    });
+    m_toolBar->addWidget(m_fontSize);
+    m_toolBar->addWidget(m_upDown);
+    m_toolBar->addAction(m_font);
+    m_toolBar->addSeparator();
+    m_toolBar->addActions({m_btBold, m_btItalic, m_btUnder});
+    m_toolBar->addSeparator();
+    m_toolBar->addActions({m_leftAlign, m_centerAlign, m_rightAlign, m_bulletsButton});
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_btExit);
+}
+
+void TRtfForm::createStatusBar()
+{
+    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
+    m_statusBar->setSizeGripEnabled(false);
+    const int widths[3] = {120, 60, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(m_statusBar);
+        m_panels[i]->setFixedWidth(widths[i]);
+        m_statusBar->addWidget(m_panels[i]);
+    }
+    m_panels[1]->setAlignment(Qt::AlignCenter);
+}
+
+QString TRtfForm::statusPanel(int index) const
+{
+    Q_ASSERT(index >= 0 && index < 3);
+    return m_panels[index]->text();
+}
+
+void TRtfForm::FormCreate()
+{
+    SetDocName(untitled());
+    LoadFontList();
+    BuildRulerTicks();
+    SelectionChange();
+    m_editor->setCurrentCharFormat(m_dfFont);
+}
+
+void TRtfForm::FormShow()
+{
+    FUpdating = false;
+    ShowCaretPos();
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.clearSelection();
+    m_editor->setTextCursor(cursor);
+    // Only the first showing starts unmodified: showing a docked page again
+    // must not forget unsaved changes.
+    if (!m_shownBefore)
+        SetDocModified(false);
+    m_shownBefore = true;
+    SelectionChange();
+    m_fontSize->setFixedWidth(40);
+    m_editor->setFocus();
+}
+
+void TRtfForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool TRtfForm::FormCloseQuery()
+{
+    if (AutoFile)
+        return true;
+    return AskSaveChanges();
+}
+
+void TRtfForm::closeEvent(QCloseEvent *event)
+{
+    bool close = false;
+    try {
+        close = FormCloseQuery();
+    } catch (...) {
+        ShowCurrentException();
+    }
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}
+
+bool TRtfForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        ShowHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TRtfForm::ShowHint(const QString &hint)
+{
+    if (hint.isEmpty())
+        m_statusBar->clearMessage();
+    else
+        m_statusBar->showMessage(hint);
+}
+
+void TRtfForm::LoadFontList()
+{
+    QStringList families = QFontDatabase::families();
+    families.sort(Qt::CaseInsensitive);
+    m_fontName->clear();
+    m_fontName->addItems(families);
+}
+
+void TRtfForm::BuildRulerTicks()
+{
+    m_ruler->buildTicks(m_editor);
+}
+
+void TRtfForm::SetDocName(const QString &name)
+{
+    FFileName = name;
+    setWindowTitle(QStringLiteral("%1 - %2").arg(ApplicationTitle(), QFileInfo(name).fileName()));
+}
+
+void TRtfForm::SetDocModified(bool flag)
+{
+    m_editor->document()->setModified(flag);
+    ShowModifiedMark();
+}
+
+void TRtfForm::ShowModifiedMark()
+{
+    m_panels[1]->setText(m_editor->document()->isModified() ? QStringLiteral("geändert") : QString());
+}
+
+void TRtfForm::RichEditChange()
+{
+    ShowModifiedMark();
+}
+
+// Lines are display lines, as the text box wraps them.
+void TRtfForm::ShowCaretPos()
+{
+    const int start = m_editor->textCursor().selectionStart();
+    const QTextBlock current = m_editor->document()->findBlock(start);
+    int line = 0;
+    for (QTextBlock block = m_editor->document()->begin(); block.isValid() && block != current;
+         block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        line += (layout && layout->lineCount() > 0) ? layout->lineCount() : 1;
+    }
+    int column = start - current.position();
+    if (const QTextLayout *layout = current.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine textLine = layout->lineForTextPosition(column);
+        if (textLine.isValid()) {
+            line += textLine.lineNumber();
+            column -= textLine.textStart();
+        }
+    }
+    m_panels[0]->setText(QString::asprintf("Z: %3d   K: %3d", line + 1, column + 1));
+}
+
+QTextCharFormat TRtfForm::selectionFormat() const
+{
+    const QTextCursor selection = m_editor->textCursor();
+    if (!selection.hasSelection())
+        return m_editor->currentCharFormat();
+    QTextCursor first(m_editor->document());
+    first.setPosition(selection.selectionStart() + 1);
+    return first.charFormat();
+}
+
+void TRtfForm::SelectionChange()
+{
+    QScopedValueRollback<bool> updating(FUpdating, true);
+    const ParaAttributes para(m_editor);
+    const int first = para.firstIndent();
+    RtfRuler *ruler = m_ruler;
+    ruler->firstInd()->move(RulerArithmetic::firstMarkerLeft(first), ruler->firstInd()->y());
+    ruler->leftInd()->move(RulerArithmetic::leftMarkerLeft(first, para.leftIndent()),
+                           ruler->leftInd()->y());
+    ruler->rightInd()->move(RulerArithmetic::rightMarkerLeft(ruler->contentsRect().width(),
+                                                             para.rightIndent()),
+                            ruler->rightInd()->y());
+
+    const QTextCharFormat format = selectionFormat();
+    m_btBold->setChecked(format.fontWeight() > QFont::Medium);
+    m_btItalic->setChecked(format.fontItalic());
+    m_btUnder->setChecked(format.fontUnderline());
+    m_bulletsButton->setChecked(para.bullets());
+    m_fontSize->setText(QString::number(qRound(pointSizeOf(format, m_editor->document()))));
+    const QString family = familyOf(format, m_editor->document());
+    const int index = m_fontName->findText(family, Qt::MatchFixedString);
+    m_fontName->setCurrentIndex(index);
+    m_fontName->setEditText(family);
+
+    const Qt::Alignment alignment = para.alignment();
+    if (alignment & Qt::AlignHCenter)
+        m_centerAlign->setChecked(true);
+    else if (alignment & Qt::AlignRight)
+        m_rightAlign->setChecked(true);
+    else if (alignment & Qt::AlignLeft || alignment == Qt::Alignment())
+        m_leftAlign->setChecked(true);
+
+    if (m_editor->textCursor().hasSelection()) {
+        m_cut->setEnabled(true);
+        m_copy->setEnabled(true);
+    }
+    ShowCaretPos();
+}
+
+void TRtfForm::btBoldClick()
+{
+    if (FUpdating)
+        return;
+    QTextCharFormat format;
+    format.setFontWeight(m_btBold->isChecked() ? QFont::Bold : QFont::Normal);
+    m_editor->mergeCurrentCharFormat(format);
+}
+
+void TRtfForm::btItalicClick()
+{
+    if (FUpdating)
+        return;
+    QTextCharFormat format;
+    format.setFontItalic(m_btItalic->isChecked());
+    m_editor->mergeCurrentCharFormat(format);
+}
+
+void TRtfForm::btUnderClick()
+{
+    if (FUpdating)
+        return;
+    QTextCharFormat format;
+    format.setFontUnderline(m_btUnder->isChecked());
+    m_editor->mergeCurrentCharFormat(format);
+}
+
+void TRtfForm::FontSizeChange()
+{
+    if (FUpdating)
+        return;
+    const QString text = m_fontSize->text().trimmed();
+    // An emptied box is a user about to type a new size, not an error.
+    if (text.isEmpty())
+        return;
+    bool ok = false;
+    const int size = text.toInt(&ok);
+    if (!ok) {
+        ShowMsg(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text), QStringLiteral("e"));
+        return;
+    }
+    if (size <= 0)
+        return;
+    QTextCharFormat format;
+    format.setFontPointSize(size);
+    m_editor->mergeCurrentCharFormat(format);
+}
+
+void TRtfForm::FontNameChange()
+{
+    if (FUpdating)
+        return;
+    if (m_fontName->currentIndex() < 0)
+        return;
+    QTextCharFormat format;
+    format.setFontFamilies({m_fontName->currentText()});
+    m_editor->mergeCurrentCharFormat(format);
+}
+
+void TRtfForm::AlignButtonClick(int alignmentTag)
+{
+    if (FUpdating)
+        return;
+    ParaAttributes para(m_editor);
+    switch (alignmentTag) {
+    case AlignRightTag: para.setAlignment(Qt::AlignRight); break;
+    case AlignCenterTag: para.setAlignment(Qt::AlignHCenter); break;
+    default: para.setAlignment(Qt::AlignLeft); break;
+    }
+}
+
+void TRtfForm::BulletsButtonClick()
+{
+    if (FUpdating)
+        return;
+    ParaAttributes(m_editor).setBullets(m_bulletsButton->isChecked());
+}
+
+void TRtfForm::SelectFont()
+{
+    const QTextCharFormat format = selectionFormat();
+    QFont font(familyOf(format, m_editor->document()));
+    font.setPointSizeF(pointSizeOf(format, m_editor->document()));
+    font.setBold(format.fontWeight() > QFont::Medium);
+    font.setItalic(format.fontItalic());
+    font.setUnderline(format.fontUnderline());
+    font.setStrikeOut(format.fontStrikeOut());
+    if (interaction().chooseFont(font)) {
+        QTextCharFormat chosen;
+        chosen.setFontFamilies({font.family()});
+        if (font.pointSizeF() > 0)
+            chosen.setFontPointSize(font.pointSizeF());
+        chosen.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+        chosen.setFontItalic(font.italic());
+        chosen.setFontUnderline(font.underline());
+        chosen.setFontStrikeOut(font.strikeOut());
+        m_editor->mergeCurrentCharFormat(chosen);
+    }
+    SelectionChange();
+    m_editor->setFocus();
+}
+
+void TRtfForm::AttrCopyExecute()
+{
+    const QTextCharFormat format = selectionFormat();
+    QTextCharFormat copy;
+    copy.setFontFamilies({familyOf(format, m_editor->document())});
+    copy.setFontPointSize(pointSizeOf(format, m_editor->document()));
+    copy.setFontWeight(format.fontWeight() > QFont::Medium ? QFont::Bold : QFont::Normal);
+    copy.setFontItalic(format.fontItalic());
+    copy.setFontUnderline(format.fontUnderline());
+    copy.setFontStrikeOut(format.fontStrikeOut());
+    copy.setForeground(format.foreground().style() == Qt::NoBrush ? QBrush(Qt::black)
+                                                                  : format.foreground());
+    m_cFont = copy;
+}
+
+void TRtfForm::AttrPasteExecute()
+{
+    m_editor->mergeCurrentCharFormat(m_cFont);
+    SelectionChange();
+}
+
+void TRtfForm::RulerResize()
+{
+    QFrame *line = m_ruler->rulerLine();
+    line->resize(m_ruler->contentsRect().width() - 2 * RulerArithmetic::LeftOffset, line->height());
+    // The right marker counts from the right edge, so it follows the width.
+    RulerMarker *right = m_ruler->rightInd();
+    right->move(RulerArithmetic::rightMarkerLeft(m_ruler->contentsRect().width(),
+                                                 ParaAttributes(m_editor).rightIndent()),
+                right->y());
+}
+
+void TRtfForm::moveMarker(RulerMarker *marker, int x)
+{
+    marker->move(marker->x() + x - FDragOfs, marker->y());
+}
+
+void TRtfForm::RulerItemMouseDown(RulerMarker *marker, int x)
+{
+    FDragOfs = marker->width() / 2;
+    moveMarker(marker, x);
+    FDragging = true;
+}
+
+void TRtfForm::RulerItemMouseMove(RulerMarker *marker, int x)
+{
+    if (FDragging)
+        moveMarker(marker, x);
+}
+
+void TRtfForm::FirstIndMouseUp()
+{
+    FDragging = false;
+    ParaAttributes(m_editor).setFirstIndent(
+        RulerArithmetic::firstIndentAt(m_ruler->firstInd()->x(), FDragOfs));
+    LeftIndMouseUp();
+}
+
+void TRtfForm::LeftIndMouseUp()
+{
+    FDragging = false;
+    ParaAttributes para(m_editor);
+    para.setLeftIndent(
+        RulerArithmetic::leftIndentAt(m_ruler->leftInd()->x(), FDragOfs, para.firstIndent()));
+    SelectionChange();
+}
+
+void TRtfForm::RightIndMouseUp()
+{
+    FDragging = false;
+    ParaAttributes(m_editor).setRightIndent(RulerArithmetic::rightIndentAt(
+        m_ruler->contentsRect().width(), m_ruler->rightInd()->x(), FDragOfs));
+    SelectionChange();
+}
+
+bool TRtfForm::writeDocument(const QString &fileName)
+{
+    try {
+        RtfFile::save(fileName, *m_editor->document());
+        return true;
+    } catch (...) {
+        ShowCurrentException();
+        return false;
+    }
+}
+
+bool TRtfForm::AskSaveChanges()
+{
+    if (!m_editor->document()->isModified())
+        return true;
+    switch (MsgDialog(QStringLiteral("Speichern %1?").arg(FFileName),
+                      Interaction::DialogType::Confirmation,
+                      Interaction::Yes | Interaction::No | Interaction::Cancel)) {
+    case Interaction::Yes:
+        return save();
+    case Interaction::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TRtfForm::save()
+{
+    if (FFileName == untitled())
+        return saveAs();
+    if (!writeDocument(FFileName))
+        return false;
+    SetDocModified(false);
+    return true;
+}
+
+bool TRtfForm::saveAs()
+{
+    Interaction::FileDialog dialog;
+    dialog.caption = QStringLiteral("Speichern unter");
+    dialog.folder = DocFolder();
+    dialog.fileName = FFileName == untitled() ? QString() : QFileInfo(FFileName).fileName();
+    dialog.filter = FileFilter;
+    QString fileName = interaction().saveFileName(dialog);
+    if (fileName.isEmpty())
+        return false;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".rtf");
+    fileName = QFileInfo(fileName).absoluteFilePath();
+    if (QFileInfo::exists(fileName)
+        && MsgDialog(QStringLiteral("Ueberschreiben %1").arg(fileName),
+                     Interaction::DialogType::Confirmation,
+                     Interaction::Yes | Interaction::No | Interaction::Cancel)
+               != Interaction::Yes)
+        return false;
+    if (!writeDocument(fileName))
+        return false;
+    SetDocName(fileName);
+    SetDocModified(false);
+    return true;
+}
+
+void TRtfForm::FileNew()
+{
+    SetDocName(untitled());
+    m_editor->clear();
+    m_editor->setCurrentCharFormat(m_dfFont);
+    SetDocModified(false);
+}
+
+void TRtfForm::FileOpen()
+{
+    if (!AskSaveChanges())
+        return;
+    Interaction::FileDialog dialog;
+    dialog.caption = QStringLiteral("Öffnen");
+    dialog.folder = DocFolder();
+    dialog.filter = FileFilter;
+    const QString fileName = interaction().openFileName(dialog);
+    if (fileName.isEmpty())
+        return;
+    PerformFileOpen(fileName);
+    m_editor->setReadOnly(false);
+}
+
+void TRtfForm::FileSave()
+{
+    save();
+}
+
+void TRtfForm::FileSaveAs()
+{
+    saveAs();
+}
+
+void TRtfForm::FilePrint()
+{
+    QPrinter printer;
+    printer.setDocName(FFileName);
+    if (interaction().choosePrinter(printer))
+        m_editor->document()->print(&printer);
+}
+
+void TRtfForm::FileExit()
+{
+    close();
+}
+
+void TRtfForm::btExitClick()
+{
+    close();
+}
+
+void TRtfForm::mnHomeClick()
+{
+    if (!m_homepage.isEmpty())
+        ShellOpen(m_homepage);
+}
+
+void TRtfForm::PerformFileOpen(const QString &AFileName)
+{
+    m_editor->clear();
+    m_editor->setCurrentCharFormat(m_dfFont);
+    QString name = AFileName;
+    if (!AFileName.isEmpty() && QFileInfo::exists(AFileName)) {
+        try {
+            RtfFile::load(AFileName, m_editor->document());
+        } catch (...) {
+            // A file that could not be read must not be overwritten by the
+            // empty document on the next save.
+            name = untitled();
+            m_editor->clear();
+            ShowCurrentException();
+        }
+    }
+    SetDocName(name.isEmpty() ? untitled() : name);
+    if (isVisible())
+        m_editor->setFocus();
+    SetDocModified(false);
+    SelectionChange();
+}
+
+void TRtfForm::FilesDropped(const QStringList &files)
+{
+    if (files.isEmpty() || files.first().isEmpty())
+        return;
+    if (!AskSaveChanges())
+        return;
+    PerformFileOpen(files.first());
+}
+
+void TRtfForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!RtfTextEdit::localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TRtfForm::dropEvent(QDropEvent *event)
+{
+    const QStringList files = RtfTextEdit::localFiles(event->mimeData());
+    event->acceptProposedAction();
+    try {
+        FilesDropped(files);
+    } catch (...) {
+        ShowCurrentException();
+    }
+}
+
+TSearchDialog *TRtfForm::findDialog()
+{
+    if (!m_findDialog) {
+        m_findDialog = new TSearchDialog(TSearchDialog::Mode::Find, this);
+        connect(m_findDialog, &TSearchDialog::findRequested, this, &TRtfForm::SearchText);
+    }
+    return m_findDialog;
+}
+
+TSearchDialog *TRtfForm::replaceDialog()
+{
+    if (!m_replaceDialog) {
+        m_replaceDialog = new TSearchDialog(TSearchDialog::Mode::Replace, this);
+        connect(m_replaceDialog, &TSearchDialog::findRequested, this, &TRtfForm::SearchText);
+        connect(m_replaceDialog, &TSearchDialog::replaceRequested, this, &TRtfForm::ReplaceText);
+        connect(m_replaceDialog, &TSearchDialog::replaceAllRequested, this,
+                &TRtfForm::ReplaceAllText);
+    }
+    return m_replaceDialog;
+}
+
+void TRtfForm::SearchFind()
+{
+    TSearchDialog *dialog = findDialog();
+    if (m_editor->textCursor().hasSelection())
+        dialog->setSearchText(m_editor->textCursor().selectedText());
+    dialog->show();
+    dialog->raise();
+}
+
+void TRtfForm::SearchReplace()
+{
+    TSearchDialog *dialog = replaceDialog();
+    if (m_editor->textCursor().hasSelection())
+        dialog->setSearchText(m_editor->textCursor().selectedText());
+    dialog->show();
+    dialog->raise();
+}
+
+void TRtfForm::SearchText(const SearchOptions &options)
+{
+    const QTextCursor match =
+        TextSearch::findNext(*m_editor->document(), m_editor->textCursor(), options);
+    if (match.isNull()) {
+        reportNotFound(options.text);
+        return;
+    }
+    m_editor->setTextCursor(match);
+}
+
+void TRtfForm::ReplaceText(const SearchOptions &options, const QString &replacement)
+{
+    QTextCursor cursor = m_editor->textCursor();
+    const QTextCursor match = TextSearch::replaceAndFindNext(cursor, options, replacement);
+    if (match.isNull()) {
+        m_editor->setTextCursor(cursor);
+        reportNotFound(options.text);
+        return;
+    }
+    m_editor->setTextCursor(match);
+}
+
+void TRtfForm::ReplaceAllText(const SearchOptions &options, const QString &replacement)
+{
+    if (TextSearch::replaceAll(*m_editor->document(), options, replacement) == 0)
+        reportNotFound(options.text);
+}
+
+void TRtfForm::setFileCommandsVisible(bool visible)
+{
+    for (QAction *action : {m_tbNew, m_tbOpen, m_tbSave, m_fileNew, m_fileOpen, m_fileSave, m_fileSaveAs})
+        action->setVisible(visible);
+}
+
+void TRtfForm::exec(const QString &datei)
+{
+    PerformFileOpen(datei);
+    if (!datei.isEmpty()) {
+        AutoFile = true;
+        setFileCommandsVisible(false);
+    }
+    const Qt::WindowModality modality = windowModality();
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    const QMetaObject::Connection quit = connect(this, &TRtfForm::closed, &loop, &QEventLoop::quit);
+    show();
+    loop.exec();
+    disconnect(quit);
+    setWindowModality(modality);
+
+    if (m_editor->document()->isModified() && !datei.isEmpty()
+        && AskYesNo(QStringLiteral("Änderung speichern?")))
+        writeDocument(datei);
+    SetDocModified(false);
+    AutoFile = false;
+    setFileCommandsVisible(true);
+}

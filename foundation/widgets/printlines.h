@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+
+// Prints a text list as plain text lines (layout: LayoutPrintLines) and then
+// shows "Druck beendet". font: "A" Arial, "C" Courier New, "T" Times (any
+// case), another text a font name, empty the printer's fixed font; named
+// fonts print at 9 points. The print dialog chooses the printer; cancelling
+// it prints nothing.
+void PrintLines(const QStringList &lines, const QString &header, const QString &font, int indent,
+                int ruleWidth);
+// The same on a printer already set up. Raises VelmoraError when the printer
+// cannot print; the closing message is not shown then.
+void PrintLines(QPrinter &printer, const QStringList &lines, const QString &header,
+                const QString &font, int indent, int ruleWidth);

@@ -1,0 +1,31 @@
+#include "programs/scrivane/rtfmain.h"
+
+#include "editors/textedit/productsite.h"
+#include "foundation/widgets/velmoraapplication.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+
+TRtfMain::TRtfMain(QWidget *parent)
+    : TRtfForm(parent)
+{
+    setObjectName(QStringLiteral("RtfMain"));
+    mnHelp()->menuAction()->setVisible(true);
+    mnHome()->setVisible(true);
+    mnInfo()->setVisible(true);
+    setHomepage(ProductSite::homepage());
+    connect(mnInfo(), &QAction::triggered, this, [this] {
+        try {
+            mnInfoClick();
+        } catch (...) {
+            ShowCurrentException();
+        }
+    });
+}
+
+void TRtfMain::mnInfoClick()
+{
+    if (m_aboutBox)
+        m_aboutBox->exec();
+}

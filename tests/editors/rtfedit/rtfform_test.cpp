@@ -1,0 +1,461 @@
+#include "editors/rtfedit/paraattributes.h"
+#include "editors/rtfedit/rtfform.h"
+#include "editors/rtfedit/rtfruler.h"
+#include "editors/rtfedit/rtftextedit.h"
+#include "editors/rtfedit/updown.h"
+#include "editors/rtf/rtfreader.h"
+#include "editors/textedit/searchdialog.h"
+#include "foundation/folders.h"
+#include "scriptedinteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+class RtfFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetApplicationTitle(QStringLiteral("RTF Editor"));
+        ASSERT_TRUE(dir.isValid());
+        form.resize(600, 400);
+        form.show();
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray read(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void type(const QString &text) { form.Editor()->textCursor().insertText(text); }
+
+    void select(int start, int end)
+    {
+        QTextCursor cursor = form.Editor()->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        form.Editor()->setTextCursor(cursor);
+    }
+
+    bool boldAt(int position) const
+    {
+        QTextCursor cursor(form.Editor()->document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat().fontWeight() > QFont::Medium;
+    }
+
+    ScriptedInteraction scripted;
+    QTemporaryDir dir;
+    TRtfForm form;
+};
+
+TEST_F(RtfFormTest, RulerMarkersFollowTheParagraph)
+{
+    RtfRuler *ruler = form.Ruler();
+    EXPECT_EQ(ruler->firstInd()->x(), 2);
+    EXPECT_EQ(ruler->leftInd()->x(), 2);
+    EXPECT_EQ(ruler->rightInd()->x(), ruler->contentsRect().width() - 14);
+    EXPECT_EQ(ruler->rulerLine()->x(), 4);
+    EXPECT_EQ(ruler->rulerLine()->width(), ruler->contentsRect().width() - 8);
+
+    ParaAttributes para(form.Editor());
+    para.setFirstIndent(30);
+    form.SelectionChange();
+    EXPECT_EQ(ruler->firstInd()->x(), 42);
+    EXPECT_EQ(ruler->leftInd()->x(), 42) << "left indent 0 counts from the first line";
+}
+
+TEST_F(RtfFormTest, DroppingTheLeftMarkerSetsTheIndentAgainstTheFirstIndent)
+{
+    RtfRuler *ruler = form.Ruler();
+    type(QStringLiteral("Absatz"));
+    ParaAttributes para(form.Editor());
+    para.setFirstIndent(30);
+    form.SelectionChange();
+    ASSERT_EQ(ruler->leftInd()->x(), 42);
+
+    // Grabbed 44 pixels into the marker: its left edge goes to 42 + 44 - 5 = 81,
+    // which is 60 units from the gutter.
+    form.RulerItemMouseDown(ruler->leftInd(), 44);
+    EXPECT_EQ(ruler->leftInd()->x(), 81);
+    form.LeftIndMouseUp();
+    EXPECT_EQ(para.firstIndent(), 30);
+    EXPECT_EQ(para.leftIndent(), 30);
+    const QTextBlockFormat block = form.Editor()->document()->begin().blockFormat();
+    EXPECT_DOUBLE_EQ(block.leftMargin(), 80.0);
+    EXPECT_DOUBLE_EQ(block.textIndent(), -40.0);
+
+    // Moving the first marker keeps the left marker where it stands.
+    form.RulerItemMouseDown(ruler->firstInd(), 5);
+    form.RulerItemMouseMove(ruler->firstInd(), 5 - 40);
+    form.FirstIndMouseUp();
+    EXPECT_EQ(para.firstIndent(), 0);
+    EXPECT_EQ(para.leftIndent(), 60);
+    EXPECT_EQ(ruler->firstInd()->x(), 2);
+    EXPECT_EQ(ruler->leftInd()->x(), 82);
+}
+
+TEST_F(RtfFormTest, DroppingTheRightMarkerSetsTheRightIndent)
+{
+    RtfRuler *ruler = form.Ruler();
+    const int width = ruler->contentsRect().width();
+    form.RulerItemMouseDown(ruler->rightInd(), 4);
+    form.RulerItemMouseMove(ruler->rightInd(), 4 - 40);
+    EXPECT_EQ(ruler->rightInd()->x(), width - 14 - 40);
+    form.RightIndMouseUp();
+    EXPECT_EQ(ParaAttributes(form.Editor()).rightIndent(), 30);
+    EXPECT_EQ(ruler->rightInd()->x(), width - 14 - 40);
+}
+
+TEST_F(RtfFormTest, RefreshingTheToolBarNeverFormatsTheText)
+{
+    type(QStringLiteral("abcd"));
+    select(0, 2);
+    form.btBold()->setChecked(true);
+    ASSERT_TRUE(boldAt(0));
+    ASSERT_FALSE(boldAt(2));
+
+    // The selection starts bold, so the refresh presses the bold button;
+    // that press must not make "cd" bold.
+    select(0, 4);
+    EXPECT_TRUE(form.btBold()->isChecked());
+    EXPECT_FALSE(form.isUpdating());
+    EXPECT_TRUE(boldAt(0));
+    EXPECT_FALSE(boldAt(2));
+    EXPECT_FALSE(boldAt(3));
+
+    select(2, 4);
+    EXPECT_FALSE(form.btBold()->isChecked());
+    EXPECT_TRUE(boldAt(0));
+}
+
+TEST_F(RtfFormTest, ToolBarFollowsTheCaret)
+{
+    type(QStringLiteral("eins"));
+    QTextCharFormat format;
+    format.setFontItalic(true);
+    format.setFontUnderline(true);
+    format.setFontPointSize(14);
+    format.setFontFamilies({QStringLiteral("Courier New")});
+    select(0, 4);
+    form.Editor()->mergeCurrentCharFormat(format);
+    ParaAttributes(form.Editor()).setAlignment(Qt::AlignHCenter);
+    select(1, 1);
+    EXPECT_TRUE(form.btItalic()->isChecked());
+    EXPECT_TRUE(form.btUnder()->isChecked());
+    EXPECT_FALSE(form.btBold()->isChecked());
+    EXPECT_EQ(form.FontSize()->text(), QStringLiteral("14"));
+    EXPECT_EQ(form.FontName()->currentText(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(form.CenterAlign()->isChecked());
+
+    form.RightAlign()->trigger();
+    EXPECT_EQ(ParaAttributes(form.Editor()).alignment(), Qt::AlignRight);
+    form.BulletsButton()->trigger();
+    EXPECT_TRUE(ParaAttributes(form.Editor()).bullets());
+    form.BulletsButton()->trigger();
+    EXPECT_EQ(form.Editor()->document()->begin().textList(), nullptr);
+}
+
+TEST_F(RtfFormTest, FontSizeBoxAppliesWholeNumbersOnly)
+{
+    type(QStringLiteral("Text"));
+    select(0, 4);
+    form.FontSize()->setText(QStringLiteral("18"));
+    select(0, 4);
+    EXPECT_EQ(form.FontSize()->text(), QStringLiteral("18"));
+    form.FontSize()->setText(QStringLiteral("zwölf"));
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages[0].type, Interaction::DialogType::Error);
+    form.FontSize()->clear();
+    EXPECT_EQ(scripted.messages.size(), 1) << "an emptied box is no error";
+    form.SelectionChange();
+    EXPECT_EQ(form.FontSize()->text(), QStringLiteral("18"));
+
+    // The arrows step from the number shown and stop at 48.
+    form.FontSize()->setText(QStringLiteral("47"));
+    form.FontSizeUpDown()->step(1);
+    form.FontSizeUpDown()->step(1);
+    EXPECT_EQ(form.FontSize()->text(), QStringLiteral("48"));
+}
+
+TEST_F(RtfFormTest, AttributesCopyAndPaste)
+{
+    type(QStringLiteral("fett normal"));
+    select(0, 4);
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setFontPointSize(16);
+    format.setForeground(QColor(Qt::red));
+    form.Editor()->mergeCurrentCharFormat(format);
+    form.AttrCopyExecute();
+    select(5, 11);
+    form.AttrPasteExecute();
+    QTextCursor cursor(form.Editor()->document());
+    cursor.setPosition(8);
+    EXPECT_TRUE(cursor.charFormat().fontWeight() > QFont::Medium);
+    EXPECT_EQ(cursor.charFormat().fontPointSize(), 16);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(Qt::red));
+}
+
+TEST_F(RtfFormTest, NewDocumentCaptionAndStatus)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("RTF Editor - Unbenannt"));
+    EXPECT_EQ(form.FileName(), QStringLiteral("Unbenannt"));
+    EXPECT_EQ(form.statusPanel(0), QStringLiteral("Z:   1   K:   1"));
+    EXPECT_EQ(form.statusPanel(1), QString());
+    type(QStringLiteral("ab\ncd"));
+    EXPECT_EQ(form.statusPanel(0), QStringLiteral("Z:   2   K:   3"));
+    EXPECT_EQ(form.statusPanel(1), QStringLiteral("geändert"));
+
+    form.ShowHint(QStringLiteral("Speichern unter"));
+    EXPECT_EQ(form.statusBar()->currentMessage(), QStringLiteral("Speichern unter"));
+    form.ShowHint(QString());
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(RtfFormTest, NewDoesNotAskOpenAndDropDo)
+{
+    type(QStringLiteral("ungesichert"));
+    form.FileNew();
+    EXPECT_TRUE(scripted.messages.isEmpty());
+    EXPECT_TRUE(form.Editor()->toPlainText().isEmpty());
+    EXPECT_EQ(form.statusPanel(1), QString());
+
+    type(QStringLiteral("ungesichert"));
+    scripted.buttonAnswers.enqueue(Interaction::Cancel);
+    form.FileOpen();
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages[0].text, QStringLiteral("Speichern Unbenannt?"));
+    EXPECT_EQ(scripted.messages[0].buttons, Interaction::Yes | Interaction::No | Interaction::Cancel);
+    EXPECT_TRUE(scripted.fileDialogs.isEmpty()) << "cancel ends the command";
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("ungesichert"));
+
+    write(QStringLiteral("gedroppt.txt"), "aus der Ablage");
+    scripted.buttonAnswers.enqueue(Interaction::Cancel);
+    form.FilesDropped({path(QStringLiteral("gedroppt.txt"))});
+    EXPECT_EQ(scripted.messages.size(), 2);
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("ungesichert"));
+
+    scripted.buttonAnswers.enqueue(Interaction::No);
+    form.FilesDropped({path(QStringLiteral("gedroppt.txt"))});
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("aus der Ablage"));
+    EXPECT_EQ(form.FileName(), path(QStringLiteral("gedroppt.txt")));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("RTF Editor - gedroppt.txt"));
+}
+
+TEST_F(RtfFormTest, DroppedFilesReachTheFormInsteadOfTheText)
+{
+    write(QStringLiteral("brief.rtf"), "{\\rtf1 Brief}");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path(QStringLiteral("brief.rtf")))});
+    QStringList dropped;
+    QObject::connect(form.Editor(), &RtfTextEdit::filesDropped,
+                     [&dropped](const QStringList &files) { dropped = files; });
+    form.Editor()->insertFromMimeData(&data);
+    EXPECT_EQ(dropped, QStringList{path(QStringLiteral("brief.rtf"))});
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("Brief"));
+}
+
+TEST_F(RtfFormTest, ClipboardCarriesRtf)
+{
+    type(QStringLiteral("normal fett"));
+    select(7, 11);
+    form.btBold()->setChecked(true);
+    select(5, 11);
+    std::unique_ptr<QMimeData> copied(form.Editor()->createMimeDataFromSelection());
+    ASSERT_TRUE(copied->hasFormat(QStringLiteral("text/rtf")));
+    QTextDocument copy;
+    RtfReader().read(copied->data(QStringLiteral("text/rtf")), &copy);
+    EXPECT_EQ(copy.toPlainText(), QStringLiteral("l fett"));
+
+    form.FileNew();
+    form.Editor()->insertFromMimeData(copied.get());
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("l fett"));
+    EXPECT_FALSE(boldAt(0));
+    EXPECT_TRUE(boldAt(3));
+}
+
+TEST_F(RtfFormTest, OpensRtfWithFormattingAndOtherFilesAsText)
+{
+    write(QStringLiteral("format.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 normal {\\b fett}}");
+    write(QStringLiteral("notiz.txt"), "Gr\xFC\xDF" "e {\\b nicht}");
+    scripted.fileAnswers.enqueue(path(QStringLiteral("format.rtf")));
+    form.FileOpen();
+    ASSERT_EQ(scripted.fileDialogs.size(), 1);
+    EXPECT_EQ(scripted.fileDialogs[0].filter, QStringLiteral("Rich Text Files (*.rtf);;Text Files (*.txt)"));
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("normal fett"));
+    EXPECT_TRUE(boldAt(7));
+    EXPECT_FALSE(boldAt(0));
+    EXPECT_EQ(form.statusPanel(1), QString());
+    EXPECT_FALSE(form.Editor()->document()->isUndoAvailable());
+
+    form.PerformFileOpen(path(QStringLiteral("notiz.txt")));
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("Grüße {\\b nicht}"));
+    EXPECT_FALSE(form.Editor()->document()->isUndoAvailable());
+
+    form.PerformFileOpen(path(QStringLiteral("fehlt.rtf")));
+    EXPECT_TRUE(form.Editor()->toPlainText().isEmpty());
+    EXPECT_EQ(form.FileName(), path(QStringLiteral("fehlt.rtf")));
+}
+
+TEST_F(RtfFormTest, SavingUntitledAsksForANameSavingNamedWritesSilently)
+{
+    type(QStringLiteral("Brief"));
+    scripted.fileAnswers.enqueue(path(QStringLiteral("brief")));
+    form.FileSave();
+    ASSERT_EQ(scripted.fileDialogs.size(), 1);
+    const QString saved = path(QStringLiteral("brief.rtf"));
+    EXPECT_EQ(form.FileName(), saved) << "the default extension is added";
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("RTF Editor - brief.rtf"));
+    EXPECT_EQ(form.statusPanel(1), QString());
+    EXPECT_TRUE(RtfReader::isRtf(read(QStringLiteral("brief.rtf"))));
+
+    type(QStringLiteral(" mehr"));
+    form.FileSave();
+    EXPECT_EQ(scripted.fileDialogs.size(), 1);
+    EXPECT_TRUE(scripted.messages.isEmpty());
+    QTextDocument reread;
+    RtfReader().read(read(QStringLiteral("brief.rtf")), &reread);
+    EXPECT_EQ(reread.toPlainText(), form.Editor()->toPlainText());
+    QDir folder(dir.path());
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList{QStringLiteral("brief.rtf")})
+        << "no temporary file is left behind";
+}
+
+TEST_F(RtfFormTest, SaveAsAsksBeforeOverwritingAndWritesRtfWhateverTheExtension)
+{
+    write(QStringLiteral("alt.txt"), "alter Inhalt");
+    type(QStringLiteral("neu"));
+    const QString target = path(QStringLiteral("alt.txt"));
+    for (const Interaction::Button answer : {Interaction::No, Interaction::Cancel}) {
+        scripted.fileAnswers.enqueue(target);
+        scripted.buttonAnswers.enqueue(answer);
+        form.FileSaveAs();
+        EXPECT_EQ(scripted.lastText(), QStringLiteral("Ueberschreiben ") + target);
+        EXPECT_EQ(read(QStringLiteral("alt.txt")), QByteArray("alter Inhalt"));
+        EXPECT_EQ(form.FileName(), QStringLiteral("Unbenannt"));
+    }
+    scripted.fileAnswers.enqueue(target);
+    scripted.buttonAnswers.enqueue(Interaction::Yes);
+    form.FileSaveAs();
+    EXPECT_TRUE(RtfReader::isRtf(read(QStringLiteral("alt.txt"))));
+    EXPECT_EQ(form.FileName(), target);
+}
+
+TEST_F(RtfFormTest, FailedWriteKeepsNameAndModifiedFlag)
+{
+    type(QStringLiteral("Text"));
+    QFile blocker(path(QStringLiteral("kein-ordner")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    scripted.fileAnswers.enqueue(path(QStringLiteral("kein-ordner/brief.rtf")));
+    form.FileSaveAs();
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages[0].type, Interaction::DialogType::Error);
+    EXPECT_EQ(form.FileName(), QStringLiteral("Unbenannt"));
+    EXPECT_EQ(form.statusPanel(1), QStringLiteral("geändert"));
+}
+
+TEST_F(RtfFormTest, ClosingAsksAndCancelKeepsTheWindowOpen)
+{
+    type(QStringLiteral("offen"));
+    scripted.buttonAnswers.enqueue(Interaction::Cancel);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    scripted.buttonAnswers.enqueue(Interaction::No);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(scripted.messages.size(), 2);
+}
+
+TEST_F(RtfFormTest, ExecEditsTheGivenFileAndAsksToSaveAtTheEnd)
+{
+    write(QStringLiteral("memo.rtf"), "{\\rtf1 Vorher}");
+    form.hide();
+    QTimer::singleShot(0, &form, [this] {
+        EXPECT_TRUE(form.isAutoFile());
+        EXPECT_FALSE(form.mnNew()->isVisible());
+        EXPECT_FALSE(form.tbSave()->isVisible());
+        QTextCursor cursor = form.Editor()->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral(" nachher"));
+        form.close(); // closes without asking: exec asks itself
+    });
+    scripted.buttonAnswers.enqueue(Interaction::Yes);
+    form.exec(path(QStringLiteral("memo.rtf")));
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages[0].text, QStringLiteral("Änderung speichern?"));
+    QTextDocument saved;
+    RtfReader().read(read(QStringLiteral("memo.rtf")), &saved);
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("Vorher nachher"));
+    EXPECT_FALSE(form.isAutoFile());
+    EXPECT_TRUE(form.mnNew()->isVisible());
+    EXPECT_TRUE(form.tbSave()->isVisible());
+}
+
+TEST_F(RtfFormTest, PrintAsksForAPrinterAndStopsOnCancel)
+{
+    type(QStringLiteral("Druck"));
+    form.FilePrint();
+    EXPECT_EQ(scripted.printDialogs, 1);
+    EXPECT_TRUE(scripted.messages.isEmpty());
+}
+
+TEST_F(RtfFormTest, ShowingAgainKeepsUnsavedChanges)
+{
+    type(QStringLiteral("ungesichert"));
+    form.hide();
+    form.show();
+    EXPECT_EQ(form.statusPanel(1), QStringLiteral("geändert"));
+}
+
+TEST_F(RtfFormTest, FindAndReplaceReportMissingText)
+{
+    type(QStringLiteral("eins zwei"));
+    QTextCursor start = form.Editor()->textCursor();
+    start.setPosition(0);
+    form.Editor()->setTextCursor(start);
+    SearchOptions options;
+    options.text = QStringLiteral("zwei");
+    form.SearchText(options);
+    EXPECT_EQ(form.Editor()->textCursor().selectedText(), QStringLiteral("zwei"));
+    form.SearchText(options);
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages[0].text, QStringLiteral("Text nicht gefunden: \"zwei\""));
+
+    options.text = QStringLiteral("ei");
+    form.ReplaceAllText(options, QStringLiteral("EI"));
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("EIns zwEI"));
+    form.ReplaceAllText(options, QStringLiteral("EI"));
+    EXPECT_EQ(scripted.messages.size(), 1) << "case-insensitive: the EIs match again";
+    options.matchCase = true;
+    form.ReplaceAllText(options, QStringLiteral("x"));
+    EXPECT_EQ(scripted.messages.size(), 2);
+
+    form.SearchReplace();
+    EXPECT_TRUE(form.replaceDialog()->isVisible());
+}
+
+} // namespace

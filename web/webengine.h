@@ -1,0 +1,9 @@
+#pragma once
+
+// Prepares the web engine's process environment. Call it in main() before the
+// QApplication is created so that the engine can share OpenGL contexts; the web
+// page calls it again before its engine starts, which then only settles the
+// sandbox. The engine's sandbox refuses to run as root, so it is switched off
+// for root only (unless QTWEBENGINE_DISABLE_SANDBOX is already set); any other
+// user keeps it.
+void prepareWebEngine();
