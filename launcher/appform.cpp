@@ -59,9 +59,11 @@ TAppForm::TAppForm(QWidget *parent) : AppHost(parent)
 }
 
 // Closed while still docked: a window let go first and closed at once may
-// be lost by the window manager that is just taking it over.
+// be lost by the window manager that is just taking it over. Nobody is told:
+// the launcher may be freeing its host forms.
 TAppForm::~TAppForm()
 {
+    setAct({});
     CloseApp();
 }
 

@@ -110,7 +110,9 @@ TEST(AppFormTest, CloseEndsTheProgramAndDestroyingTheFormToo)
     launcher.form->exec(QString());
     const WId again = launcher.form->AppHwd();
     ASSERT_NE(again, 0u) << "the stored program starts again";
+    launcher.told.clear();
     delete launcher.form;
+    EXPECT_TRUE(launcher.told.isEmpty()) << "a host form being freed tells nobody";
     launcher.form = nullptr;
     EXPECT_TRUE(QTest::qWaitFor([again] { return !windowExists(again); }, 3000));
 }
