@@ -15,7 +15,7 @@
 #include "launcher/dockform.h"
 #include "launcher/launcherforms.h"
 #include "launcher/pages.h"
-#include "launcher/siteaddresses.h"
+#include "foundation/siteaddresses.h"
 #include "launcher/updatecheck.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "foundation/folders.h"
 #include "foundation/widgets/velmoraapplication.h"
-#include "programs/editor/aboutbox.h"
+#include "launcher/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
 
 // No command-line arguments: documents come from the menu, the tool bar or
@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     StartUp();
 
     TRtfMain main;
-    TAboutBox about(&main);
+    TAboutBox about(TAboutBox::Style::StandAlone, &main);
     main.setAboutBox(&about);
     main.show();
     return app.exec();
