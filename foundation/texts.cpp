@@ -490,9 +490,10 @@ QDateTime StrToDateTimeLoose(const QString &text)
     if (trimmed.isEmpty())
         return {};
     const QLocale locale;
-    const QDateTime parsed = locale.toDateTime(trimmed, QLocale::ShortFormat);
+    const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
+    const QDateTime parsed = locale.toDateTime(trimmed, format);
     if (parsed.isValid())
-        return parsed;
+        return QDateTime(applyCenturyWindow(parsed.date(), format), parsed.time());
     const int blank = trimmed.indexOf(u' ');
     const QDate date = StrToDateLoose(blank < 0 ? trimmed : trimmed.left(blank));
     if (!date.isValid())
