@@ -498,7 +498,7 @@ QDateTime StrToDateTimeLoose(const QString &text)
     const QDate date = StrToDateLoose(blank < 0 ? trimmed : trimmed.left(blank));
     if (!date.isValid())
         return {};
-    const QTime time = blank < 0 ? QTime(0, 0) : localeTime(trimmed.mid(blank + 1).trimmed());
+    const QTime time = blank < 0 ? QTime(0, 0) : StrToTimeLoose(trimmed.mid(blank + 1).trimmed());
     return QDateTime(date, time.isValid() ? time : QTime(0, 0));
 }
 

@@ -271,6 +271,8 @@ TEST(Conversions, TimesAndDateTimes)
     EXPECT_EQ(StrToDateTimeLoose(u"2012-12-24"_s), QDateTime(QDate(2012, 12, 24), QTime(0, 0)));
     // The short date-time form has a two-digit year, read like StrToDateLoose reads it.
     EXPECT_EQ(StrToDateTimeLoose(u"24.12.12 10:30"_s), QDateTime(QDate(2012, 12, 24), QTime(10, 30)));
+    // The part after the date goes through StrToTimeLoose, so a word before the time is skipped.
+    EXPECT_EQ(StrToDateTimeLoose(u"24.12.2012 um 10:30"_s), QDateTime(QDate(2012, 12, 24), QTime(10, 30)));
     EXPECT_FALSE(StrToDateTimeLoose(u"   "_s).isValid());
     EXPECT_FALSE(StrToDateTimeLoose(u"nie"_s).isValid());
 }
