@@ -108,8 +108,11 @@ QDate applyCenturyWindow(QDate date, const QString &format)
 QDate localeDate(const QString &text)
 {
     const QLocale locale;
-    const QString formats[] = {locale.dateFormat(QLocale::ShortFormat),
-                               locale.dateFormat(QLocale::LongFormat)};
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    // The desktop's date input takes "1.2.13" for "01.02.13"; Qt's "dd" and
+    // "MM" want both digits.
+    const QString singleDigits = QString(shortFormat).replace("dd"_L1, "d"_L1).replace("MM"_L1, "M"_L1);
+    const QString formats[] = {shortFormat, singleDigits, locale.dateFormat(QLocale::LongFormat)};
     for (const QString &format : formats) {
         const QDate date = locale.toDate(text, format);
         if (date.isValid())

@@ -252,6 +252,7 @@ TEST(Conversions, StrToDateLoose)
         {u"2012-12-24 10:30"_s, QDate(2012, 12, 24)},
         {u"1.2.2013"_s, QDate(2013, 2, 1)},
         {u"24.12.12"_s, QDate(2012, 12, 24)},
+        {u"1.2.13"_s, QDate(2013, 2, 1)},
         {u"24.12."_s, QDate()},
         {u"31.02.2012"_s, QDate()},
         {u"heute"_s, QDate()},
