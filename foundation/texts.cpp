@@ -347,7 +347,8 @@ QString RemoveEnclosed(const QString &text, const QString &opening, int max,
         if (end < 0)
             break;
         result.remove(start, end + close.size() - start);
-        from = start;
+        // The join can complete an opening that begins just before start.
+        from = qMax(0, start - int(open.size()) + 1);
         ++removed;
     }
     return result;

@@ -149,6 +149,7 @@ TEST(TextRoutines, TrimSeparatorAndRemoveEnclosed)
     EXPECT_EQ(RemoveEnclosed(u"a<B x>c<br>d"_s, u"b"_s, 0, u"<>"_s), u"acd"_s);
     EXPECT_EQ(RemoveEnclosed(u"a<b c"_s, QString(), 0, u"<>"_s), u"a<b c"_s);
     EXPECT_EQ(RemoveEnclosed(u"x{y}z"_s, u"{"_s, 0, u"{}"_s), u"xz"_s);
+    EXPECT_EQ(RemoveEnclosed(u"<<bx>b>"_s, u"b"_s, 0, u"<>"_s), QString());
 }
 
 TEST(TextRoutines, PadShortenDigits)
