@@ -87,6 +87,8 @@ void DockForm(QWidget *form, QWidget *panel)
     form->setProperty(kDockedProperty, false);
     const QSize size = form->size();
     form->setParent(nullptr, Qt::Window);
+    // The program ends with its main window, not with its last window.
+    form->setAttribute(Qt::WA_QuitOnClose, false);
     form->resize(size.expandedTo(form->minimumSizeHint()));
     centreOn(form, MainForm());
 }

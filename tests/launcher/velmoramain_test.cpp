@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -389,6 +391,20 @@ TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
     main->CloseAllForms();
     EXPECT_FALSE(page.isVisible());
     EXPECT_TRUE(main->isVisible());
+
+    // The program ends with its main window, even while a floating form is open.
+    page.show();
+    bool endedByClosing = true;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&endedByClosing] {
+        endedByClosing = false;
+        QApplication::quit();
+    });
+    watchdog.start(3000);
+    QTimer::singleShot(0, main.get(), [&main] { main->close(); });
+    QApplication::exec();
+    EXPECT_TRUE(endedByClosing);
 }
 
 TEST_F(VelmoraMainTest, MenuAndShellButtonsOpenTheConfiguredAddresses)
