@@ -374,10 +374,14 @@ TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
     EXPECT_EQ(TVelmoraMain::formColor(), QColor(0xA6, 0xCA, 0xF0));
 
     THomeForm page;
+    page.setMinimumHeight(300);
     main->Form2Panel(&page, QStringLiteral("b"));
     EXPECT_EQ(page.parentWidget(), main->PanelB());
     EXPECT_TRUE(main->PanelB()->isVisible());
     EXPECT_EQ(main->LastForm(), &page);
+    // The bottom panel keeps its height whatever is docked into it.
+    QApplication::processEvents();
+    EXPECT_EQ(main->PanelB()->height(), 87);
     main->Form2Panel(&page, QStringLiteral("c"));
     EXPECT_TRUE(showsDocked(*main, &page));
     EXPECT_FALSE(main->PanelB()->isVisible());
