@@ -97,7 +97,9 @@ void CloseVisibleForms(const QString &names, const QString &keep)
 {
     const QList<QWidget *> candidates = ApplicationForms();
     for (QWidget *form : candidates) {
-        if (form == MainForm() || !form->isVisible())
+        // A form's own visibility counts: one docked into a hidden panel or
+        // page is still open.
+        if (form == MainForm() || form->isHidden())
             continue;
         const QString name = form->objectName();
         if (!names.isEmpty() && !InList(name, names))

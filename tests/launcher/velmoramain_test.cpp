@@ -386,6 +386,15 @@ TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
     EXPECT_TRUE(showsDocked(*main, &page));
     EXPECT_FALSE(main->PanelB()->isVisible());
 
+    // A form docked out of sight is open all the same, and closed with the rest.
+    THomeForm unseen;
+    main->Form2Panel(&unseen, QStringLiteral("x"));
+    EXPECT_FALSE(main->PanelB()->isVisible());
+    main->CloseAllForms();
+    main->PanelB()->show();
+    EXPECT_FALSE(unseen.isVisible());
+    main->PanelB()->hide();
+
     // Undocked, the page is a framed window centred on the main window.
     DockForm(&page, nullptr);
     EXPECT_TRUE(page.isWindow());
