@@ -184,7 +184,7 @@ void TVelmoraMain::buildControls()
     m_panelC->setObjectName(QStringLiteral("PanelC"));
     m_panelB = new QWidget(panelx);
     m_panelB->setObjectName(QStringLiteral("PanelB"));
-    m_panelB->setMinimumHeight(87);
+    m_panelB->setFixedHeight(87);
     m_panelB->hide();
     layout->addWidget(m_panelT);
     layout->addWidget(m_panelC, 1);
