@@ -353,6 +353,8 @@ qint64 TADOLib::firstInteger(const QString &sql)
     Engine *engine = ADOCon ? ADOCon->engine() : nullptr;
     if (!engine)
         throw DatabaseError(QStringLiteral("Keine Datenbank geöffnet."));
+    // The module's query serves these questions, so it is closed after them.
+    ADOQuery->close();
     const std::unique_ptr<Cursor> cursor = engine->query(sql);
     return cursor->next() ? cursor->value(0).toLongLong() : 0;
 }

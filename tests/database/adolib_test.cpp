@@ -126,6 +126,12 @@ TEST_F(OfficeFolder, MaxIdCountAndNames)
     m_lib.ADOExec(QStringLiteral("create table Empty (Id integer)"));
     EXPECT_EQ(m_lib.getMaxId(QStringLiteral("Empty"), QStringLiteral("Id"), 1), 1);
     EXPECT_EQ(m_lib.getRecCt(QStringLiteral("Empty")), 0);
+    ASSERT_TRUE(m_lib.QueryOpen(QStringLiteral("select * from T")));
+    EXPECT_EQ(m_lib.getMaxId(QStringLiteral("T"), QStringLiteral("Id"), 0), 7);
+    EXPECT_FALSE(m_lib.ADOQuery->isActive());
+    ASSERT_TRUE(m_lib.QueryOpen(QStringLiteral("select * from T")));
+    EXPECT_EQ(m_lib.getRecCt(QStringLiteral("T")), 3);
+    EXPECT_FALSE(m_lib.ADOQuery->isActive());
     EXPECT_EQ(m_lib.GetTableNames(), u"Empty,T,");
     EXPECT_EQ(m_lib.GetFieldNames(QStringLiteral("T")), u"Id,Name,");
     EXPECT_EQ(m_lib.GetFieldNames(QStringLiteral("None")), u"");
