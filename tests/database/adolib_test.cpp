@@ -394,6 +394,14 @@ TEST_F(OfficeDatabase, AFailingIndexLeavesNoHalfTable)
     EXPECT_EQ(m_lib.GetTableNames(), u"Good,T,");
 }
 
+TEST_F(OfficeDatabase, TableListsTakeCommasAndLineBreaks)
+{
+    openSample();
+    m_lib.DBCom = QString::fromUtf8("[A]\nId,integer\n[B]\nId,integer\n[C]\nId,integer").split(u'\n');
+    m_lib.CreateAllTables(QStringLiteral(" A,\r\nB\nc "));
+    EXPECT_EQ(m_lib.GetTableNames(), u"A,B,c,T,");
+}
+
 TEST(OfficePath, ReadFromTheSettingWithItsSeparator)
 {
     QTemporaryDir dir;
