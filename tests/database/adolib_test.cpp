@@ -172,7 +172,9 @@ TEST_F(OfficeFolder, QueryOpenRunsTheStatementOnTheConnection)
     {
         Connection passing;
         ASSERT_TRUE(m_lib.ADOOpen(&passing, path("test.mdb")));
+        ASSERT_TRUE(m_lib.QueryOpen(QStringLiteral("select * from T")));
     }
+    EXPECT_FALSE(m_lib.ADOQuery->isActive());
     EXPECT_EQ(m_lib.ADOExec(QStringLiteral("delete from T")), -1);
     EXPECT_EQ(m_lib.GetTableNames(), u"");
     EXPECT_THROW(m_lib.getRecCt(QStringLiteral("T")), DatabaseError);
