@@ -2,6 +2,8 @@
 
 #include "foundation/error.h"
 #include "foundation/folders.h"
+#include "foundation/ipc/messagereceiver.h"
+#include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/formplacement.h"
@@ -136,7 +138,20 @@ TVelmoraMain::TVelmoraMain(const QString &programFolder, QWidget *parent)
     // The designed client area; a stored placement overrides it.
     resize(784, 544 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     RegisterModules(m_pages, m_services);
+    receiveCopyData();
     FormCreate();
+}
+
+// Any program can show a line here: a copy-data text sent to this window
+// appears as an information message.
+void TVelmoraMain::receiveCopyData()
+{
+    auto *receiver = new MessageReceiver(this, this);
+    connect(receiver, &MessageReceiver::messageReceived, this,
+            [](const WindowMessage &message, const QString &text) {
+                if (message.message == WindowMessage::CopyData)
+                    guarded([&text] { ShowMsg(text, QStringLiteral("i")); });
+            });
 }
 
 TVelmoraMain::~TVelmoraMain()

@@ -232,6 +232,7 @@ TEST_F(RtfFormTest, NewDocumentCaptionAndStatus)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("RTF Editor - Unbenannt"));
     EXPECT_EQ(form.FileName(), QStringLiteral("Unbenannt"));
+    EXPECT_EQ(form.Editor()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(form.statusPanel(0), QStringLiteral("Z:   1   K:   1"));
     EXPECT_EQ(form.statusPanel(1), QString());
     type(QStringLiteral("ab\ncd"));

@@ -1,5 +1,6 @@
 #include "launcher/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
+#include "programs/scrivane/scrivaneprogram.h"
 #include "foundation/folders.h"
 #include "scriptedinteraction.h"
 
@@ -17,6 +18,29 @@
 #include <QTimer>
 
 namespace {
+
+// The folders are derived once per process, so one test covers the start.
+TEST(ScrivaneProgram, TakesItsFoldersFromTheLaunchersEnvironmentAndTheNumericVersion)
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("Dokumente")) + u'/';
+    const QString dat = dir.filePath(QStringLiteral("Daten")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(doc + QStringLiteral("RTF Editor")));
+    qputenv("Velmora_Doc", doc.toLocal8Bit());
+    qputenv("Velmora_Dat", dat.toLocal8Bit());
+
+    ScrivaneStartUp();
+
+    EXPECT_EQ(ApplicationTitle(), QStringLiteral("RTF Editor"));
+    EXPECT_EQ(UseEnvFolders(), 1);
+    EXPECT_EQ(DocFolder(), doc + QStringLiteral("RTF Editor/"));
+    EXPECT_EQ(DataFolder(), dat);
+    // This test program carries no version resource: the numeric version
+    // reads "0" where the "FileVersion" item would be empty.
+    EXPECT_EQ(ProgramVersion(), QStringLiteral("0"));
+    qunsetenv("Velmora_Doc");
+    qunsetenv("Velmora_Dat");
+}
 
 TEST(TRtfMain, ShowsTheHelpMenuWithHomepageAndInfo)
 {
