@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -248,7 +249,10 @@ void TADOLib::CreateAllTables(const QString &Tabs)
     if (!engine)
         throw DatabaseError(QStringLiteral("Die Tabellen können nicht angelegt werden: keine Datenbank geöffnet."));
     const QStringList existing = engine->tableNames();
-    const QStringList work = Tabs.isEmpty() ? SchemaText::section(DBCom, QStringLiteral("Tables")) : Tabs.split(u',');
+    // A list given as lines is read like one given with commas.
+    static const QRegularExpression separators(QStringLiteral("[,\r\n]"));
+    const QStringList work =
+        Tabs.isEmpty() ? SchemaText::section(DBCom, QStringLiteral("Tables")) : Tabs.split(separators);
     for (const QString &line : work) {
         const QString name = line.trimmed();
         if (name.isEmpty() || existing.contains(name, Qt::CaseInsensitive))
@@ -353,6 +357,8 @@ qint64 TADOLib::firstInteger(const QString &sql)
     Engine *engine = ADOCon ? ADOCon->engine() : nullptr;
     if (!engine)
         throw DatabaseError(QStringLiteral("Keine Datenbank geöffnet."));
+    // The module's query serves these questions, so it is closed after them.
+    ADOQuery->close();
     const std::unique_ptr<Cursor> cursor = engine->query(sql);
     return cursor->next() ? cursor->value(0).toLongLong() : 0;
 }

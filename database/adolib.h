@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -43,8 +44,8 @@ public:
     QString FieldEnd;
     // The connection string as completed by the last ADOOpen.
     QString ConStr;
-    // The connection in use; not owned.
-    Connection *ADOCon = nullptr;
+    // The connection in use; not owned. Null again once its owner frees it.
+    QPointer<Connection> ADOCon;
     // The module's own query on ADOCon.
     std::unique_ptr<SqlQuery> ADOQuery;
 

@@ -131,12 +131,28 @@ static QString restoreLineBreaks(const QString &text)
     return QString(text).replace(separator, QLatin1String("\r\n"));
 }
 
+// Dates and bytes handed over as such go in unchanged: their text would
+// shorten a date to the locale's short form and re-encode the bytes.
+static bool keepsTypedValue(const QString &letter, const QVariant &value)
+{
+    const int type = value.userType();
+    if (letter == QLatin1String("d"))
+        return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
+    return letter == QLatin1String("x") && type == QMetaType::QByteArray;
+}
+
 bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value)
 {
     const QString letter = FieldTypeLetter(dataSet, field);
     if (letter.isEmpty() || !QStringLiteral("snbdmx").contains(letter))
         return false;
     try {
+        if (!value.isNull() && keepsTypedValue(letter, value)) {
+            if (!DBCmd(dataSet, QStringLiteral("edit"), DBErrSilent))
+                return false;
+            FieldBySpec(dataSet, field)->setValue(value);
+            return true;
+        }
         QString text = value.isNull() ? QString()
                                       : (value.userType() == QMetaType::QString ? value.toString() : VarToStrSafe(value));
         if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))

@@ -5,6 +5,8 @@
 #include "foundation/interaction.h"
 #include "foundation/texts.h"
 
+#include <cmath>
+
 namespace {
 
 // The days from 30 December 1899 below which a date counts as none.
@@ -64,8 +66,8 @@ QString MakeFilterCond(DataSet *dataSet, const QString &field, const QString &op
 
     if (letter == u"n") {
         bool ok = false;
-        text.toDouble(&ok);
-        if (!ok)
+        // "inf" and "nan" read as numbers but are none a filter can compare with.
+        if (!std::isfinite(text.toDouble(&ok)) || !ok)
             return {};
     } else if (letter == u"b") {
         const bool yes = IsYes(text);

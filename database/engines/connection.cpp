@@ -9,8 +9,7 @@ Connection::Connection(QObject *parent)
 
 Connection::~Connection()
 {
-    if (m_engine)
-        m_engine->close();
+    close();
 }
 
 void Connection::open(const QString &user, const QString &password)

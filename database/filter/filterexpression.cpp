@@ -145,6 +145,17 @@ private:
             m_pos = dateEnd;
             return token;
         }
+        // An exponent belongs to the number only when digits follow it.
+        if (end < m_text.size() && (m_text[end] == u'e' || m_text[end] == u'E')) {
+            int exponent = end + 1;
+            if (exponent < m_text.size() && (m_text[exponent] == u'+' || m_text[exponent] == u'-'))
+                ++exponent;
+            if (exponent < m_text.size() && m_text[exponent].isDigit()) {
+                while (exponent < m_text.size() && m_text[exponent].isDigit())
+                    ++exponent;
+                end = exponent;
+            }
+        }
         token.type = Token::Type::Number;
         token.text = m_text.mid(m_pos, end - m_pos);
         m_pos = end;

@@ -126,6 +126,12 @@ TEST_F(OfficeFolder, MaxIdCountAndNames)
     m_lib.ADOExec(QStringLiteral("create table Empty (Id integer)"));
     EXPECT_EQ(m_lib.getMaxId(QStringLiteral("Empty"), QStringLiteral("Id"), 1), 1);
     EXPECT_EQ(m_lib.getRecCt(QStringLiteral("Empty")), 0);
+    ASSERT_TRUE(m_lib.QueryOpen(QStringLiteral("select * from T")));
+    EXPECT_EQ(m_lib.getMaxId(QStringLiteral("T"), QStringLiteral("Id"), 0), 7);
+    EXPECT_FALSE(m_lib.ADOQuery->isActive());
+    ASSERT_TRUE(m_lib.QueryOpen(QStringLiteral("select * from T")));
+    EXPECT_EQ(m_lib.getRecCt(QStringLiteral("T")), 3);
+    EXPECT_FALSE(m_lib.ADOQuery->isActive());
     EXPECT_EQ(m_lib.GetTableNames(), u"Empty,T,");
     EXPECT_EQ(m_lib.GetFieldNames(QStringLiteral("T")), u"Id,Name,");
     EXPECT_EQ(m_lib.GetFieldNames(QStringLiteral("None")), u"");
@@ -166,7 +172,12 @@ TEST_F(OfficeFolder, QueryOpenRunsTheStatementOnTheConnection)
     {
         Connection passing;
         ASSERT_TRUE(m_lib.ADOOpen(&passing, path("test.mdb")));
+        ASSERT_TRUE(m_lib.QueryOpen(QStringLiteral("select * from T")));
     }
+    EXPECT_FALSE(m_lib.ADOQuery->isActive());
+    EXPECT_EQ(m_lib.ADOExec(QStringLiteral("delete from T")), -1);
+    EXPECT_EQ(m_lib.GetTableNames(), u"");
+    EXPECT_THROW(m_lib.getRecCt(QStringLiteral("T")), DatabaseError);
     ASSERT_TRUE(m_lib.ADOOpen(&m_connection, path("test.mdb")));
     EXPECT_TRUE(m_lib.QueryOpen(QStringLiteral("select * from T")));
 }
@@ -386,6 +397,14 @@ TEST_F(OfficeDatabase, AFailingIndexLeavesNoHalfTable)
                       .split(u'\n');
     EXPECT_THROW(m_lib.CreateAllTables(), DatabaseError);
     EXPECT_EQ(m_lib.GetTableNames(), u"Good,T,");
+}
+
+TEST_F(OfficeDatabase, TableListsTakeCommasAndLineBreaks)
+{
+    openSample();
+    m_lib.DBCom = QString::fromUtf8("[A]\nId,integer\n[B]\nId,integer\n[C]\nId,integer").split(u'\n');
+    m_lib.CreateAllTables(QStringLiteral(" A,\r\nB\nc "));
+    EXPECT_EQ(m_lib.GetTableNames(), u"A,B,c,T,");
 }
 
 TEST(OfficePath, ReadFromTheSettingWithItsSeparator)

@@ -146,6 +146,10 @@ TEST(PutFieldValue, ConvertsByTypeLetter)
         {"Note", QStringLiteral("a;b"), QStringLiteral("a;b")},
         {"Name", QStringLiteral("\"Zitat\""), QStringLiteral("Zitat")},
         {"Picture", QStringLiteral("0x4142"), QByteArray("AB")},
+        {"Picture", QByteArray::fromHex("00FF8141"), QByteArray::fromHex("00FF8141")},
+        {"Picture", QByteArray("0x41"), QByteArray("0x41")},
+        {"Born", QDate(2024, 3, 5), QDate(2024, 3, 5)},
+        {"Stamp", QDateTime(QDate(2024, 3, 5), QTime(14, 30, 45)), QDateTime(QDate(2024, 3, 5), QTime(14, 30, 45))},
     };
     for (DataSet *dataSet : tables.both()) {
         dataSet->append();

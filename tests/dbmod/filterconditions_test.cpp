@@ -41,6 +41,9 @@ TEST_P(FilterConditionsTest, MakeFilterCondFollowsTheFieldType)
         {"Amount", "=", "12a", "", ""},
         {"Amount", ">", "12", "", "[Amount] > 12 "},
         {"Amount", ">", "1*2", "", "[Amount] > 12 "},
+        {"Amount", "<", "1.5e1", "", "[Amount] < 1.5e1 "},
+        {"Amount", "=", "inf", "", ""},
+        {"Amount", "=", "nan", "", ""},
         {"City", "<>", "NULL", "Acc", "[City] is not NULL "},
         {"City", "=", "null", "", "[City] = null "},
         {"Born", "=", "kein Datum", "", ""},
@@ -71,6 +74,11 @@ TEST_P(FilterConditionsTest, MakeFilterCondFollowsTheFieldType)
         EXPECT_NO_THROW(m_table->setFiltered(true)) << value;
         m_table->setFiltered(false);
     }
+    // A number with an exponent is one the dataset compares as such.
+    m_table->setFilterText(MakeFilterCond(t, QStringLiteral("Amount"), QStringLiteral("<"), QStringLiteral("1e1")));
+    m_table->setFiltered(true);
+    EXPECT_EQ(m_table->recordCount(), 3);
+    m_table->setFiltered(false);
 }
 
 TEST_P(FilterConditionsTest, AddFilterCondPutsTheConditionInFront)

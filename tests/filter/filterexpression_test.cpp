@@ -9,6 +9,8 @@ TEST(FilterExpression, AcceptsTheFormsDatasetsAreGiven)
         "[Name] like 'Mül%' ",
         "[Name] = 'O''Brien' ",
         "[Rating] > 12",
+        "[Rating] > 1e3",
+        "[Rating] = 1.5E+3",
         "[Note] is not NULL",
         "[Note] <> null",
         "[Flag_Select] = -1",
@@ -33,7 +35,7 @@ TEST(FilterExpression, RefusesBrokenTextWithAMessage)
     const char *refused[] = {
         "[Name] = 'open",  "[Name", "[Name] 'x'", "[Name] = ", "[A] = 1 and", "([A] = 1",
         "[A] = 1)",        "[A] < null", "= 5", "[A] = #no date#", "[A] = 1 [B] = 2", "[] = 1",
-        "[A] => 1",
+        "[A] => 1",     "[A] = 1e",    "[A] = 1e+",
     };
     for (const char *text : refused) {
         const FilterExpression expression = FilterExpression::parse(QString::fromUtf8(text));
