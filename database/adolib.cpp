@@ -94,11 +94,11 @@ bool TADOLib::ADOOpen(Connection *ADO, const QString &conStr, const QString &DB,
         ADO->open(Usr, Pw);
     }
     const bool connected = ADO->connected();
-    if (ADOCon != ADO) {
-        if (ADOCon)
-            QObject::disconnect(ADOCon, nullptr, ADOQuery.get(), nullptr);
+    if (ADOCon != ADO || !m_closedLink) {
+        // A handle, not the old sender: the previous connection may be gone.
+        QObject::disconnect(m_closedLink);
         // The query lets go of the engine before the connection drops it.
-        QObject::connect(ADO, &Connection::closed, ADOQuery.get(), [query = ADOQuery.get()] {
+        m_closedLink = QObject::connect(ADO, &Connection::closed, ADOQuery.get(), [query = ADOQuery.get()] {
             query->close();
             query->setEngine(nullptr);
         });

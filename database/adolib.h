@@ -90,6 +90,8 @@ private:
     QString prepared(const QString &sql, const QString &Eng) const;
     void logStatement(const QString &sql) const;
     qint64 firstInteger(const QString &sql);
+
+    QMetaObject::Connection m_closedLink;
 };
 
 // Makes sure folder path exists: mode 0 only tests, 1 creates it with its

@@ -58,22 +58,27 @@ LineEnd firstLineEnd(const QString &text)
     return LineEnd::CrLf;
 }
 
+// One pass over the text: any of CR LF, CR and LF becomes the wanted end.
 QString withLineEnds(const QString &text, LineEnd lineEnd)
 {
-    QString normalised = text;
-    normalised.replace("\r\n"_L1, "\n"_L1);
-    normalised.replace(u'\r', u'\n');
-    switch (lineEnd) {
-    case LineEnd::CrLf:
-        normalised.replace(u'\n', "\r\n"_L1);
-        break;
-    case LineEnd::Cr:
-        normalised.replace(u'\n', u'\r');
-        break;
-    case LineEnd::Lf:
-        break;
+    const QStringView end = lineEnd == LineEnd::CrLf ? u"\r\n" : lineEnd == LineEnd::Cr ? u"\r" : u"\n";
+    QString result;
+    result.reserve(text.size() + text.size() / 32);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        result.append(QStringView(data + runStart, i - runStart));
+        result.append(end);
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        runStart = i + 1;
     }
-    return normalised;
+    result.append(QStringView(data + runStart, size - runStart));
+    return result;
 }
 
 } // namespace
@@ -141,18 +146,19 @@ QString DecodeText(const QByteArray &bytes, TextFormat *format)
 {
     TextFormat found;
     QString text;
+    // Only the first mark is the byte-order mark; a second one is text.
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         found.encoding = TextEncoding::Utf8;
         found.bom = true;
-        text = QString::fromUtf8(bytes.mid(3));
+        text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
         found.encoding = TextEncoding::Utf16LE;
         found.bom = true;
-        text = QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+        text = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(2));
     } else if (bytes.startsWith("\xFE\xFF")) {
         found.encoding = TextEncoding::Utf16BE;
         found.bom = true;
-        text = QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+        text = QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(2));
     } else if (isValidUtf8(bytes)) {
         // Pure ASCII is valid UTF-8 too, but then Windows-1252 is the same
         // text and stays the format to write back.

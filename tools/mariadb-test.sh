@@ -19,6 +19,7 @@ client=$(command -v mariadb || command -v mysql || true)
 
 unavailable() {
     echo "mariadb-test.sh: $1" >&2
+    shift
     if [[ "${CI:-}" == "true" ]]; then
         echo "mariadb-test.sh: the server tests cannot run in CI without a server" >&2
         exit 1

@@ -29,11 +29,8 @@ void DataSet::open()
     try {
         openData();
         m_state = State::Browse;
-        if (m_filtered && !m_filterText.trimmed().isEmpty()) {
-            std::unique_ptr<RecordFilter> filter = std::make_unique<ExpressionFilter>(m_filterText);
-            filter->bind(*this);
-            m_filter = std::move(filter);
-        }
+        if (m_filtered)
+            m_filter = compiledFilter(m_filterText);
         reloadRows();
     } catch (...) {
         m_state = State::Inactive;
@@ -181,6 +178,15 @@ int DataSet::moveBy(int distance)
     return moved;
 }
 
+QVector<QVariant> DataSet::recordValues(int recNo)
+{
+    if (!isActive() || recNo < 1 || recNo > rowCount())
+        return {};
+    if (m_state == State::Edit && recNo - 1 == m_row)
+        return m_buffer;
+    return rowValues(recNo - 1);
+}
+
 DataSet::Bookmark DataSet::bookmark() const
 {
     if (!isActive() || m_row < 0)
@@ -269,6 +275,25 @@ int DataSet::findRow(const QVector<int> &fieldIndexes, const QVariantList &value
             return row;
     }
     return -1;
+}
+
+std::optional<QVector<int>> DataSet::textSearchCandidates(const QStringList &fieldNames,
+                                                          const QString &text)
+{
+    requireActive();
+    QVector<int> indexes;
+    for (const QString &name : fieldNames) {
+        const Field *found = findField(name);
+        if (!found)
+            return std::nullopt;
+        indexes.append(found->index());
+    }
+    std::optional<QVector<int>> rows = candidateRows(indexes, text);
+    if (rows) {
+        for (int &row : *rows)
+            ++row;
+    }
+    return rows;
 }
 
 bool DataSet::canModify() const
@@ -450,11 +475,7 @@ void DataSet::setFilterText(const QString &text)
         return;
     }
     checkBrowseMode();
-    std::unique_ptr<RecordFilter> filter;
-    if (!text.trimmed().isEmpty()) {
-        filter = std::make_unique<ExpressionFilter>(text);
-        filter->bind(*this);
-    }
+    std::unique_ptr<RecordFilter> filter = compiledFilter(text);
     m_filterText = text;
     m_filter = std::move(filter);
     reloadRows();
@@ -471,16 +492,21 @@ void DataSet::setFiltered(bool filtered)
         return;
     }
     checkBrowseMode();
-    std::unique_ptr<RecordFilter> filter;
-    if (filtered && !m_filterText.trimmed().isEmpty()) {
-        filter = std::make_unique<ExpressionFilter>(m_filterText);
-        filter->bind(*this);
-    }
+    std::unique_ptr<RecordFilter> filter = filtered ? compiledFilter(m_filterText) : nullptr;
     m_filtered = filtered;
     m_filter = std::move(filter);
     reloadRows();
     resetCursorToFirst();
     notifyDataChanged();
+}
+
+std::unique_ptr<RecordFilter> DataSet::compiledFilter(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    auto filter = std::make_unique<ExpressionFilter>(text);
+    filter->bind(*this);
+    return filter;
 }
 
 void DataSet::setSortFields(const QString &fields)
@@ -551,12 +577,22 @@ void DataSet::setFieldValue(int index, const QVariant &value)
 
 Field *DataSet::addField(const QString &name, FieldType type, int size)
 {
-    m_fields.push_back(std::make_unique<Field>(this, fieldCount(), name, type, size));
+    const size_t index = m_fields.size();
+    std::unique_ptr<Field> field;
+    if (index < m_closedFields.size() && m_closedFields[index] && m_closedFields[index]->name() == name
+        && m_closedFields[index]->type() == type) {
+        field = std::move(m_closedFields[index]);
+        field->setSize(size);
+    } else {
+        field = std::make_unique<Field>(this, static_cast<int>(index), name, type, size);
+    }
+    m_fields.push_back(std::move(field));
     return m_fields.back().get();
 }
 
 void DataSet::clearFields()
 {
+    m_closedFields = std::move(m_fields);
     m_fields.clear();
 }
 

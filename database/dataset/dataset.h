@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/dataset/field.h"
-#include "database/engines/databaseerror.h"
 #include "database/dataset/recordfilter.h"
+#include "database/engines/databaseerror.h"
 
 #include <QObject>
 #include <QString>
@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DataSet;
@@ -83,6 +84,11 @@ public:
     void prior();
     int moveBy(int distance);
 
+    // The values of record recNo (from 1) in the current order, for views
+    // that show many records at once; the cursor stays. While the current
+    // record is edited its edit buffer is given. Empty when out of range.
+    QVector<QVariant> recordValues(int recNo);
+
     Bookmark bookmark() const;
     bool bookmarkValid(const Bookmark &bookmark) const;
     // False, and the cursor stays, when the record is no longer shown.
@@ -95,6 +101,12 @@ public:
     {
         return locate(keyField, QVariantList{value}, options);
     }
+
+    // The record numbers, ascending, among which every record is found whose
+    // field texts (of the fields named) contain text without regard to letter
+    // case; nullopt when the storage cannot narrow a search, so every record
+    // must be looked at. A text search still tests each candidate itself.
+    std::optional<QVector<int>> textSearchCandidates(const QStringList &fieldNames, const QString &text);
 
     // Editing
     State state() const { return m_state; }
@@ -173,9 +185,17 @@ protected:
     virtual void refreshData() {}
     // A search over the rows; the default reads them one by one.
     virtual int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options);
+    // Rows (from 0, ascending) narrowing a text search; nullopt: no narrowing.
+    virtual std::optional<QVector<int>> candidateRows(const QVector<int> &fieldIndexes, const QString &text)
+    {
+        return std::nullopt;
+    }
     // Whether a field value answers a Locate value under options.
     static bool locateMatches(const QVariant &value, const QVariant &wanted, int options);
 
+    // A field that had the same name and type at this place before the last
+    // close is handed out again, so pointers to it and its display settings
+    // survive a reopen.
     Field *addField(const QString &name, FieldType type, int size = 0);
     void clearFields();
     // The compiled filter when filtered and the text is not empty, else null.
@@ -186,6 +206,8 @@ protected:
 private:
     void requireActive() const;
     void requireModifiable() const;
+    // Null for an empty text; raises DatabaseError for a text that is no filter.
+    std::unique_ptr<RecordFilter> compiledFilter(const QString &text) const;
     void reloadKeepingRecord();
     void moveTo(int row);
     void loadCurrent();
@@ -198,6 +220,7 @@ private:
     void notifyDataChanged();
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<std::unique_ptr<Field>> m_closedFields;   // the fields of the last open, for reuse
     State m_state = State::Inactive;
     bool m_bof = true;
     bool m_eof = true;

@@ -4,6 +4,8 @@
 #include "database/dataset/storedvalue.h"
 #include "database/engines/engine.h"
 
+#include <algorithm>
+
 KeysetCursor::KeysetCursor(Engine &engine, const QString &table, const QString &keyColumn,
                            const QStringList &columns, const QVector<FieldType> &types)
     : m_engine(engine), m_table(table), m_keyColumn(keyColumn), m_columns(columns), m_types(types)
@@ -24,11 +26,35 @@ QString KeysetCursor::selectList() const
     return names.join(QLatin1String(", "));
 }
 
+void KeysetCursor::clearKeys()
+{
+    m_integral = true;
+    m_intKeys.clear();
+    m_keys.clear();
+}
+
+void KeysetCursor::appendKey(const QVariant &key)
+{
+    const int type = key.userType();
+    if (m_integral && (type == QMetaType::LongLong || type == QMetaType::Int)) {
+        m_intKeys.append(key.toLongLong());
+        return;
+    }
+    if (m_integral) {
+        m_keys.reserve(m_intKeys.size() + 1);
+        for (const qint64 value : std::as_const(m_intKeys))
+            m_keys.append(value);
+        m_intKeys.clear();
+        m_integral = false;
+    }
+    m_keys.append(key);
+}
+
 void KeysetCursor::load(const QString &where, const QVariantList &parameters, const QString &orderBy,
                         const RecordFilter *memoryFilter)
 {
     invalidate();
-    m_keys.clear();
+    clearKeys();
     QString sql = QLatin1String("SELECT ") + keyName();
     QVector<int> filterFields;
     if (memoryFilter) {
@@ -39,22 +65,34 @@ void KeysetCursor::load(const QString &where, const QVariantList &parameters, co
     sql += QLatin1String(" FROM ") + m_engine.quoteName(m_table);
     if (!where.isEmpty())
         sql += QLatin1String(" WHERE ") + where;
-    sql += QLatin1String(" ORDER BY ") + (orderBy.isEmpty() ? QString() : orderBy + QLatin1String(", ")) + keyName();
+    // In key order SQLite must walk the whole table; unordered it may read
+    // the smallest index instead, and sorting the integer keys here is cheap.
+    const bool sortHere = orderBy.isEmpty() && m_keyColumn == QLatin1String("rowid");
+    if (!sortHere)
+        sql += QLatin1String(" ORDER BY ") + (orderBy.isEmpty() ? QString() : orderBy + QLatin1String(", ")) + keyName();
 
     const std::unique_ptr<Cursor> cursor = m_engine.query(sql, parameters);
     if (!memoryFilter) {
         while (cursor->next())
-            m_keys.append(cursor->value(0));
-        return;
+            appendKey(cursor->value(0));
+    } else {
+        loadMatching(*cursor, *memoryFilter);
     }
+    if (sortHere && m_integral)
+        std::sort(m_intKeys.begin(), m_intKeys.end());
+}
+
+void KeysetCursor::loadMatching(Cursor &cursor, const RecordFilter &memoryFilter)
+{
+    const QVector<int> filterFields = memoryFilter.fields();
     QVector<QVariant> record(m_columns.size());
-    while (cursor->next()) {
+    while (cursor.next()) {
         for (int i = 0; i < filterFields.size(); ++i) {
             const int index = filterFields.at(i);
-            record[index] = valueFromStorage(cursor->value(i + 1), m_types.at(index));
+            record[index] = valueFromStorage(cursor.value(i + 1), m_types.at(index));
         }
-        if (memoryFilter->matches(record))
-            m_keys.append(cursor->value(0));
+        if (memoryFilter.matches(record))
+            appendKey(cursor.value(0));
     }
 }
 
@@ -62,14 +100,10 @@ int KeysetCursor::rowOfKey(const QVariant &key) const
 {
     if (!key.isValid())
         return -1;
-    bool integral = false;
-    const qlonglong wanted = key.toLongLong(&integral);
-    if (integral && key.userType() != QMetaType::QString) {
-        for (int row = 0; row < m_keys.size(); ++row) {
-            if (m_keys.at(row).toLongLong() == wanted)
-                return row;
-        }
-        return -1;
+    if (m_integral) {
+        bool ok = false;
+        const qlonglong wanted = key.toLongLong(&ok);
+        return ok ? static_cast<int>(m_intKeys.indexOf(wanted)) : -1;
     }
     const QString text = key.toString();
     for (int row = 0; row < m_keys.size(); ++row) {
@@ -106,9 +140,10 @@ void KeysetCursor::fetchPage(int page)
     QStringList marks;
     QHash<QString, int> position;
     for (int row = first; row < last; ++row) {
-        keys.append(m_keys.at(row));
+        const QVariant rowKey = key(row);
+        keys.append(rowKey);
         marks.append(QStringLiteral("?"));
-        position.insert(m_keys.at(row).toString(), row - first);
+        position.insert(rowKey.toString(), row - first);
     }
     QVector<QVector<QVariant>> rows(last - first, QVector<QVariant>(m_columns.size()));
     if (!keys.isEmpty()) {
@@ -140,20 +175,28 @@ QVector<QVariant> KeysetCursor::fetchByKey(const QVariant &key)
 
 void KeysetCursor::insertKey(int before, const QVariant &key)
 {
-    m_keys.insert(qBound(0, before, size()), key);
+    const int at = qBound(0, before, size());
+    appendKey(key);
+    if (m_integral)
+        std::rotate(m_intKeys.begin() + at, m_intKeys.end() - 1, m_intKeys.end());
+    else
+        std::rotate(m_keys.begin() + at, m_keys.end() - 1, m_keys.end());
     invalidate();
 }
 
 void KeysetCursor::removeKey(int row)
 {
-    m_keys.remove(row);
+    if (m_integral)
+        m_intKeys.remove(row);
+    else
+        m_keys.remove(row);
     invalidate();
 }
 
 void KeysetCursor::setKey(int row, const QVariant &key)
 {
-    m_keys[row] = key;
-    invalidate();
+    removeKey(row);
+    insertKey(row, key);
 }
 
 void KeysetCursor::invalidate()

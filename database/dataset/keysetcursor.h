@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 
+class Cursor;
 class Engine;
 class RecordFilter;
 
@@ -31,8 +32,8 @@ public:
     void load(const QString &where, const QVariantList &parameters, const QString &orderBy,
               const RecordFilter *memoryFilter = nullptr);
 
-    int size() const { return static_cast<int>(m_keys.size()); }
-    QVariant key(int row) const { return m_keys.at(row); }
+    int size() const { return static_cast<int>(m_integral ? m_intKeys.size() : m_keys.size()); }
+    QVariant key(int row) const { return m_integral ? QVariant(m_intKeys.at(row)) : m_keys.at(row); }
     int rowOfKey(const QVariant &key) const;
     // Field values of a row, converted to the field types.
     QVector<QVariant> values(int row);
@@ -50,13 +51,19 @@ public:
 
 private:
     void fetchPage(int page);
-    QVector<QVariant> convertRow(const class Cursor &cursor, int firstColumn) const;
+    void loadMatching(Cursor &cursor, const RecordFilter &memoryFilter);
+    void clearKeys();
+    void appendKey(const QVariant &key);
+    QVector<QVariant> convertRow(const Cursor &cursor, int firstColumn) const;
 
     Engine &m_engine;
     QString m_table;
     QString m_keyColumn;
     QStringList m_columns;
     QVector<FieldType> m_types;
+    // Integer keys (always so on SQLite) take 8 bytes each; others are held as variants.
+    bool m_integral = true;
+    QVector<qint64> m_intKeys;
     QVector<QVariant> m_keys;
     QHash<int, QVector<QVector<QVariant>>> m_pages;
     QList<int> m_pageAge;   // least recently fetched first

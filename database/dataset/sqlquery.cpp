@@ -94,17 +94,22 @@ void SqlQuery::reloadRows()
     m_store.arrange(activeFilter(), sortKeys());
 }
 
+static DatabaseError readOnlyError()
+{
+    return DatabaseError(QStringLiteral("Das Ergebnis einer Abfrage kann nicht geändert werden."));
+}
+
 int SqlQuery::insertRow(int, QVector<QVariant> &)
 {
-    throw DatabaseError(QStringLiteral("Das Ergebnis einer Abfrage kann nicht geändert werden."));
+    throw readOnlyError();
 }
 
 void SqlQuery::updateRow(int, const QVector<QVariant> &, const QVector<bool> &)
 {
-    throw DatabaseError(QStringLiteral("Das Ergebnis einer Abfrage kann nicht geändert werden."));
+    throw readOnlyError();
 }
 
 void SqlQuery::deleteRow(int)
 {
-    throw DatabaseError(QStringLiteral("Das Ergebnis einer Abfrage kann nicht geändert werden."));
+    throw readOnlyError();
 }

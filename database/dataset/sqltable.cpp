@@ -198,7 +198,9 @@ int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &valu
         const QString column = folded ? m_engine->foldExpression(name) : name;
         const QString mark = folded ? m_engine->foldExpression(QStringLiteral("?")) : QStringLiteral("?");
         if (textual && (options & PartialKey)) {
-            conditions.append(QLatin1String("substr(") + column + QLatin1String(", 1, ?) = ") + mark);
+            const QString substring = m_engine->dialect() == EngineDialect::SqlServer ? QStringLiteral("SUBSTRING(")
+                                                                                        : QStringLiteral("substr(");
+            conditions.append(substring + column + QLatin1String(", 1, ?) = ") + mark);
             parameters.append(value.toString().size());
         } else {
             conditions.append(column + QLatin1String(" = ") + mark);
@@ -227,4 +229,81 @@ int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &valu
             return row;
     }
     return -1;
+}
+
+namespace {
+
+enum class TextReach { Searched, Never, Unknown };
+
+// Whether a field's text could contain the (lower-case) search text, and so
+// whether the engine must search it: texts are searched in the database;
+// numbers, dates and flags cannot hold a text with other letters.
+TextReach textReach(FieldType type, const QString &text)
+{
+    if (isStringType(type) || isMemoType(type) || type == FieldType::Graphic || type == FieldType::Bytes
+        || type == FieldType::FmtMemo)
+        return TextReach::Searched;
+    const auto onlyOf = [&](QLatin1String allowed) {
+        for (const QChar c : text) {
+            if (!allowed.contains(c))
+                return false;
+        }
+        return true;
+    };
+    if (type == FieldType::Boolean) {
+        return (QLatin1String("true").contains(text) || QLatin1String("false").contains(text))
+                   ? TextReach::Unknown
+                   : TextReach::Never;
+    }
+    if (isNumericType(type) || isDateTimeType(type))
+        return onlyOf(QLatin1String("0123456789.,:+- e")) ? TextReach::Unknown : TextReach::Never;
+    if (type == FieldType::Blob)
+        return onlyOf(QLatin1String("0123456789abcdefx")) ? TextReach::Unknown : TextReach::Never;
+    return TextReach::Unknown;
+}
+
+} // namespace
+
+std::optional<QVector<int>> SqlTable::candidateRows(const QVector<int> &fieldIndexes, const QString &text)
+{
+    // The database finds the few rows holding a rare word far faster than
+    // reading every record; only SQLite has the matching function.
+    if (m_engine->dialect() != EngineDialect::Sqlite || text.isEmpty())
+        return std::nullopt;
+    const QString lower = text.toLower();
+    QStringList conditions;
+    QVariantList parameters;
+    for (const int index : fieldIndexes) {
+        const Field *searched = field(index);
+        switch (textReach(searched->type(), lower)) {
+        case TextReach::Unknown:
+            return std::nullopt;
+        case TextReach::Never:
+            break;
+        case TextReach::Searched:
+            conditions.append(isStringType(searched->type()) || isMemoType(searched->type())
+                                  ? QLatin1String("vlm_like(") + m_engine->quoteName(searched->name())
+                                        + QLatin1String(", ?)")
+                                  : QLatin1String("vlm_like(CAST(") + m_engine->quoteName(searched->name())
+                                        + QLatin1String(" AS TEXT), ?)"));
+            parameters.append(QString(u'%' + text + u'%'));
+            break;
+        }
+    }
+    QVector<int> rows;
+    if (conditions.isEmpty())
+        return rows;
+    const std::unique_ptr<Cursor> cursor = m_engine->query(
+        QLatin1String("SELECT ") + m_keyset->keyName() + QLatin1String(" FROM ") + m_engine->quoteName(m_tableName)
+            + QLatin1String(" WHERE ") + conditions.join(QLatin1String(" OR ")),
+        parameters);
+    QSet<qint64> keys;
+    while (cursor->next())
+        keys.insert(cursor->value(0).toLongLong());
+    const int count = m_keyset->size();
+    for (int row = 0; row < count && !keys.isEmpty(); ++row) {
+        if (keys.contains(m_keyset->key(row).toLongLong()))
+            rows.append(row);
+    }
+    return rows;
 }

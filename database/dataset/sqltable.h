@@ -41,6 +41,7 @@ protected:
     void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) override;
     void deleteRow(int row) override;
     int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options) override;
+    std::optional<QVector<int>> candidateRows(const QVector<int> &fieldIndexes, const QString &text) override;
 
 private:
     void requireClosed() const;

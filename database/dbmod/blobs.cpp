@@ -53,25 +53,7 @@ bool HexToBlob(const QString &text, DataSet *dataSet, const QString &field)
     }
 }
 
-QString LoadPictureFromBlob(DataSet *dataSet, const QString &field, Picture &picture)
-{
-    picture.clear();
-    const QByteArray bytes = content(dataSet, field);
-    if (bytes.isEmpty())
-        return QString();
-    const QString type = SniffFileType(bytes.left(12));
-    static const QStringList pictureTypes = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("wmf"),
-                                             QStringLiteral("ico")};
-    if (pictureTypes.contains(type)) {
-        picture.type = type;
-        picture.data = bytes;
-    }
-    return type;
-}
-
-// Stores bytes into the field, entering edit state with "editadd" (which
-// appends on an empty dataset), or clears it with "edit" for no bytes.
-static bool storeContent(DataSet *dataSet, const QString &field, const QByteArray &bytes)
+bool StoreBlobContent(DataSet *dataSet, const QString &field, const QByteArray &bytes)
 {
     Field *found = blobField(dataSet, field);
     if (!found)
@@ -87,11 +69,6 @@ static bool storeContent(DataSet *dataSet, const QString &field, const QByteArra
     } catch (const DatabaseError &) {
         return false;
     }
-}
-
-bool SavePictureToBlob(const Picture &picture, DataSet *dataSet, const QString &field)
-{
-    return storeContent(dataSet, field, picture.data);
 }
 
 bool SaveBlobToFile(DataSet *dataSet, const QString &field, const QString &fileName)
@@ -110,15 +87,9 @@ bool SaveBlobToFile(DataSet *dataSet, const QString &field, const QString &fileN
 bool LoadBlobFromFile(DataSet *dataSet, const QString &field, const QString &fileName)
 {
     if (fileName.isEmpty())
-        return storeContent(dataSet, field, QByteArray());
+        return StoreBlobContent(dataSet, field, QByteArray());
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return storeContent(dataSet, field, file.readAll());
-}
-
-PictureLoader &LoadPictureHook()
-{
-    static PictureLoader loader = &LoadPictureFromBlob;
-    return loader;
+    return StoreBlobContent(dataSet, field, file.readAll());
 }

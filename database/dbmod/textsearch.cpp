@@ -63,26 +63,50 @@ bool DBFindText(DataSet *dataSet, const QString &text, int direction, bool whole
 
     const DataSet::Bookmark start = dataSet->bookmark();
     ControlsSuspended suspended(dataSet);
-    if (direction == 0)
-        dataSet->first();
-    else if (direction > 0)
-        dataSet->next();
-    else
-        dataSet->prior();
+
+    const auto matches = [&] {
+        for (const QString &name : std::as_const(fields)) {
+            if (fieldMatches(dataSet, name, wanted, wholeOnly))
+                return true;
+        }
+        return false;
+    };
 
     bool found = false;
-    while (!found && !(direction < 0 ? dataSet->bof() : dataSet->eof())) {
-        for (const QString &name : std::as_const(fields)) {
-            if (fieldMatches(dataSet, name, wanted, wholeOnly)) {
-                found = true;
-                break;
+    const std::optional<QVector<int>> candidates = dataSet->textSearchCandidates(fields, wanted);
+    if (candidates) {
+        // Only the records the storage names can match; they are tested all the same.
+        const int from = direction == 0 ? 1 : dataSet->recNo() + (direction > 0 ? 1 : -1);
+        if (direction < 0) {
+            for (auto it = candidates->crbegin(); !found && it != candidates->crend(); ++it) {
+                if (*it <= from) {
+                    dataSet->setRecNo(*it);
+                    found = matches();
+                }
+            }
+        } else {
+            for (auto it = candidates->cbegin(); !found && it != candidates->cend(); ++it) {
+                if (*it >= from) {
+                    dataSet->setRecNo(*it);
+                    found = matches();
+                }
             }
         }
-        if (!found) {
-            if (direction < 0)
-                dataSet->prior();
-            else
-                dataSet->next();
+    } else {
+        if (direction == 0)
+            dataSet->first();
+        else if (direction > 0)
+            dataSet->next();
+        else
+            dataSet->prior();
+        while (!found && !(direction < 0 ? dataSet->bof() : dataSet->eof())) {
+            found = matches();
+            if (!found) {
+                if (direction < 0)
+                    dataSet->prior();
+                else
+                    dataSet->next();
+            }
         }
     }
     if (!found && start.isValid())

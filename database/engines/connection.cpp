@@ -42,11 +42,3 @@ Engine *Connection::engine() const
 {
     return connected() ? m_engine.get() : nullptr;
 }
-
-void Connection::adopt(std::unique_ptr<Engine> engine)
-{
-    close();
-    engine->open();
-    m_engine = std::move(engine);
-    emit opened();
-}

@@ -29,9 +29,6 @@ public:
     // The open engine; nullptr while closed.
     Engine *engine() const;
 
-    // Takes an engine built elsewhere (opened here when it is not yet).
-    void adopt(std::unique_ptr<Engine> engine);
-
 signals:
     void opened();
     void closed();

@@ -1,5 +1,7 @@
 #include "database/engines/engine.h"
 
+#include <algorithm>
+
 QStringList Cursor::columnNames() const
 {
     QStringList names;
@@ -26,12 +28,13 @@ bool Engine::hasTable(const QString &table)
 
 QStringList Engine::primaryKey(const QString &table)
 {
+    QList<ColumnInfo> infos = columns(table);
+    infos.removeIf([](const ColumnInfo &info) { return !info.primaryKey; });
+    std::stable_sort(infos.begin(), infos.end(),
+                     [](const ColumnInfo &a, const ColumnInfo &b) { return a.keyPosition < b.keyPosition; });
     QStringList key;
-    const QList<ColumnInfo> infos = columns(table);
-    for (const ColumnInfo &info : infos) {
-        if (info.primaryKey)
-            key.append(info.name);
-    }
+    for (const ColumnInfo &info : std::as_const(infos))
+        key.append(info.name);
     return key;
 }
 

@@ -26,6 +26,8 @@ struct ColumnInfo
     bool notNull = false;
     bool primaryKey = false;
     bool autoIncrement = false;
+    // 1-based place in the primary key, 0 when not part of it.
+    int keyPosition = 0;
 };
 
 // A forward cursor over the rows of one statement. It starts before the
@@ -82,6 +84,7 @@ public:
     // Empty when the table does not exist.
     virtual QList<ColumnInfo> columns(const QString &table) = 0;
     bool hasTable(const QString &table);
+    // The primary key's columns in key order.
     QStringList primaryKey(const QString &table);
 
     // Transactions do not nest; prefer Transaction below.

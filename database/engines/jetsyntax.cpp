@@ -37,17 +37,30 @@ QString unquoteName(const QString &name)
 
 std::optional<PrimaryIndex> parsePrimaryIndex(const QString &sql)
 {
-    static const QRegularExpression form(
+    static const QRegularExpression accessForm(
         QStringLiteral(R"(^\s*create\s+(?:unique\s+)?index\s+()") + namePattern()
             + QStringLiteral(R"()\s+on\s+()") + namePattern()
             + QStringLiteral(R"()\s*\(([^)]*)\)\s*with\s+primary\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = form.match(sql);
-    if (!match.hasMatch())
+    static const QRegularExpression constraintForm(
+        QStringLiteral(R"(^\s*alter\s+table\s+()") + namePattern()
+            + QStringLiteral(R"()\s+add\s+constraint\s+()") + namePattern()
+            + QStringLiteral(R"()\s+primary\s+key\s*\(([^)]*)\)\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    PrimaryIndex index;
+    QString items;
+    QRegularExpressionMatch match = accessForm.match(sql);
+    if (match.hasMatch()) {
+        index.name = unquoteName(match.captured(1));
+        index.table = unquoteName(match.captured(2));
+    } else if ((match = constraintForm.match(sql)).hasMatch()) {
+        index.table = unquoteName(match.captured(1));
+        index.name = unquoteName(match.captured(2));
+    } else {
         return std::nullopt;
-    PrimaryIndex index{unquoteName(match.captured(1)), unquoteName(match.captured(2)), {}};
-    const QStringList items = match.captured(3).split(u',');
-    for (const QString &item : items) {
+    }
+    const QStringList fields = match.captured(3).split(u',');
+    for (const QString &item : fields) {
         const QString name = leadingName(item);
         if (!name.isEmpty())
             index.fields.append(name);

@@ -8,7 +8,8 @@
 // The Access statement forms that SQLite does not take as they stand.
 namespace JetSyntax {
 
-// "create [unique] index NAME on TABLE (FIELDS) with primary"
+// "create [unique] index NAME on TABLE (FIELDS) with primary" or
+// "alter table TABLE add constraint NAME primary key (FIELDS)"
 struct PrimaryIndex
 {
     QString name;

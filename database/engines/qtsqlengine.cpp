@@ -64,11 +64,17 @@ ColumnInfo fieldInfo(const QSqlField &field)
     return info;
 }
 
+// A driver's message without the password, should a driver ever echo it.
+QString withoutPassword(const QString &message, const QString &password)
+{
+    return password.isEmpty() ? message : QString(message).replace(password, QStringLiteral("***"));
+}
+
 class QtSqlCursor final : public Cursor
 {
 public:
-    QtSqlCursor(QSqlQuery query, const QtSqlEngine &engine)
-        : m_query(std::move(query)), m_engine(engine)
+    QtSqlCursor(QSqlQuery query, QString source, QString password)
+        : m_query(std::move(query)), m_source(std::move(source)), m_password(std::move(password))
     {
     }
 
@@ -89,7 +95,7 @@ public:
             return true;
         if (m_query.lastError().isValid())
             throw DatabaseError(QStringLiteral("Datensätze können nicht gelesen werden (%1): %2")
-                                    .arg(m_engine.displayName(), m_engine.cleaned(m_query.lastError().text())));
+                                    .arg(m_source, withoutPassword(m_query.lastError().text(), m_password)));
         return false;
     }
 
@@ -101,7 +107,8 @@ public:
 
 private:
     QSqlQuery m_query;
-    const QtSqlEngine &m_engine;
+    QString m_source;
+    QString m_password;
 };
 
 } // namespace
@@ -127,9 +134,7 @@ QString QtSqlEngine::displayName() const
 
 QString QtSqlEngine::cleaned(const QString &message) const
 {
-    if (m_settings.password.isEmpty())
-        return message;
-    return QString(message).replace(m_settings.password, QStringLiteral("***"));
+    return withoutPassword(message, m_settings.password);
 }
 
 void QtSqlEngine::open()
@@ -216,7 +221,7 @@ std::unique_ptr<Cursor> QtSqlEngine::query(const QString &sql, const QVariantLis
     if (!ok)
         throw DatabaseError(QStringLiteral("Die Abfrage kann nicht ausgeführt werden (%1): %2")
                                 .arg(displayName(), cleaned(query.lastError().text())));
-    return std::make_unique<QtSqlCursor>(std::move(query), *this);
+    return std::make_unique<QtSqlCursor>(std::move(query), displayName(), m_settings.password);
 }
 
 QStringList QtSqlEngine::tableNames()
@@ -231,9 +236,12 @@ QList<ColumnInfo> QtSqlEngine::mySqlColumns(const QString &table)
 {
     QList<ColumnInfo> infos;
     const std::unique_ptr<Cursor> cursor =
-        query(QStringLiteral("select column_name, column_type, is_nullable, column_key, extra "
-                             "from information_schema.columns where table_schema = database() and table_name = ? "
-                             "order by ordinal_position"),
+        query(QStringLiteral("select c.column_name, c.column_type, c.is_nullable, c.column_key, c.extra, "
+                             "k.seq_in_index from information_schema.columns c "
+                             "left join information_schema.statistics k on k.table_schema = c.table_schema "
+                             "and k.table_name = c.table_name and k.column_name = c.column_name "
+                             "and k.index_name = 'PRIMARY' "
+                             "where c.table_schema = database() and c.table_name = ? order by c.ordinal_position"),
               {table});
     while (cursor->next()) {
         ColumnInfo info;
@@ -243,7 +251,8 @@ QList<ColumnInfo> QtSqlEngine::mySqlColumns(const QString &table)
         info.size = type.size;
         info.precision = type.precision;
         info.notNull = cursor->value(2).toString() == u"NO";
-        info.primaryKey = cursor->value(3).toString() == u"PRI";
+        info.keyPosition = cursor->value(5).toInt();
+        info.primaryKey = info.keyPosition != 0;
         info.autoIncrement = cursor->value(4).toString().contains(QStringLiteral("auto_increment"), Qt::CaseInsensitive);
         infos.append(info);
     }
@@ -260,7 +269,8 @@ QList<ColumnInfo> QtSqlEngine::columns(const QString &table)
     QList<ColumnInfo> infos;
     for (int i = 0; i < record.count(); ++i) {
         ColumnInfo info = fieldInfo(record.field(i));
-        info.primaryKey = key.contains(info.name);
+        info.keyPosition = key.indexOf(info.name) + 1;
+        info.primaryKey = info.keyPosition != 0;
         infos.append(info);
     }
     return infos;

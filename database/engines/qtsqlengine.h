@@ -43,10 +43,8 @@ public:
     void rollback() override;
     bool inTransaction() const override { return m_inTransaction; }
 
-    // A driver's message without the password, should a driver ever echo it.
-    QString cleaned(const QString &message) const;
-
 private:
+    QString cleaned(const QString &message) const;
     QSqlDatabase checkedDatabase() const;
     QList<ColumnInfo> mySqlColumns(const QString &table);
 

@@ -1,8 +1,7 @@
 #include "database/engines/sqliteengine.h"
 
-#include "database/filter/compiledfilter.h"
-
 #include "database/engines/jetsyntax.h"
+#include "database/filter/compiledfilter.h"
 #include "foundation/filetypes.h"
 
 #include <QDate>
@@ -373,7 +372,8 @@ QList<ColumnInfo> SqliteEngine::columns(const QString &table)
         info.size = type.size;
         info.precision = type.precision;
         info.notNull = cursor->value(2).toLongLong() != 0;
-        info.primaryKey = cursor->value(3).toLongLong() != 0;
+        info.keyPosition = int(cursor->value(3).toLongLong());
+        info.primaryKey = info.keyPosition != 0;
         if (info.primaryKey)
             ++keyColumns;
         infos.append(info);
@@ -393,13 +393,10 @@ void SqliteEngine::addPrimaryKey(const QString &indexName, const QString &table,
     const QList<ColumnInfo> infos = columns(table);
     if (infos.isEmpty())
         throw DatabaseError(QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(table));
-    QStringList existingKey;
     QStringList names;
-    for (const ColumnInfo &info : infos) {
+    for (const ColumnInfo &info : infos)
         names.append(info.name);
-        if (info.primaryKey)
-            existingKey.append(info.name);
-    }
+    const QStringList existingKey = primaryKey(table);
     for (const QString &field : fields) {
         if (!names.contains(field, Qt::CaseInsensitive))
             throw DatabaseError(QStringLiteral("Das Feld \"%1\" gibt es in der Tabelle \"%2\" nicht.").arg(field, table));

@@ -8,10 +8,11 @@ struct sqlite3;
 //
 // The file is shared with other running programs (busy timeout, write-ahead
 // log, immediate write transactions). Statements written for Access are
-// adapted where SQLite differs: "create index ... with primary" makes the
-// index the table's primary key, "autoincrement" / "counter" columns become
-// SQLite auto-increment keys, and memo columns get text affinity. Declared
-// types stay as written, so columns() reads back what the schema declared.
+// adapted where SQLite differs: "create index ... with primary" and "alter
+// table ... add constraint ... primary key" give the table its primary key,
+// "autoincrement" / "counter" columns become SQLite auto-increment keys, and
+// memo columns get text affinity. Declared types stay as written, so
+// columns() reads back what the schema declared.
 class SqliteEngine final : public Engine
 {
 public:

@@ -401,7 +401,10 @@ CompiledFilter::Sql CompiledFilter::toSql(SqlFilterDialect dialect) const
             QString pattern = node.operand.toString();
             QString test;
             if (sqlite) {
-                test = QStringLiteral("vlm_like(CAST(") + column + QStringLiteral(" AS TEXT), ?)");
+                const QString text = node.field.kind == FilterFieldKind::Text
+                                         ? column
+                                         : QStringLiteral("CAST(") + column + QStringLiteral(" AS TEXT)");
+                test = QStringLiteral("vlm_like(") + text + QStringLiteral(", ?)");
             } else if (mysql) {
                 // Backslash escapes in MySQL patterns; the filter knows no escapes.
                 pattern.replace(u'\\', QStringLiteral("\\\\"));
@@ -460,10 +463,21 @@ void sqliteLike(sqlite3_context *context, int, sqlite3_value **values)
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
     const int textLength = sqlite3_value_bytes(values[0]);
-    const auto *pattern = reinterpret_cast<const char *>(sqlite3_value_text(values[1]));
-    const int patternLength = sqlite3_value_bytes(values[1]);
-    sqlite3_result_int(context, TextMatch::likeUtf8(QByteArrayView(text, textLength),
-                                                    QByteArrayView(pattern, patternLength)));
+    // The pattern is a bound parameter: folded once per statement, not per row.
+    auto *pattern = static_cast<TextMatch::FoldedPattern *>(sqlite3_get_auxdata(context, 1));
+    if (!pattern) {
+        const auto *patternText = reinterpret_cast<const char *>(sqlite3_value_text(values[1]));
+        pattern = new TextMatch::FoldedPattern(
+            TextMatch::foldPattern(QByteArrayView(patternText, sqlite3_value_bytes(values[1]))));
+        sqlite3_set_auxdata(context, 1, pattern,
+                            [](void *data) { delete static_cast<TextMatch::FoldedPattern *>(data); });
+        pattern = static_cast<TextMatch::FoldedPattern *>(sqlite3_get_auxdata(context, 1));
+        if (!pattern) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    sqlite3_result_int(context, TextMatch::likeUtf8(QByteArrayView(text, textLength), *pattern));
 }
 
 void sqliteFold(sqlite3_context *context, int, sqlite3_value **values)

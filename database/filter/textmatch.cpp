@@ -1,49 +1,152 @@
 #include "database/filter/textmatch.h"
 
+#include <QChar>
+
+#include <string>
+
 namespace {
+
+inline char32_t foldCodePoint(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+    return QChar::toCaseFolded(c);
+}
+
+void appendFolded(QStringView text, std::u32string &out)
+{
+    out.clear();
+    out.reserve(size_t(text.size()));
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        out.push_back(foldCodePoint(c));
+    }
+}
+
+// Malformed sequences read as U+FFFD, one for each byte that starts none.
+void appendFolded(QByteArrayView utf8, std::u32string &out)
+{
+    out.clear();
+    out.reserve(size_t(utf8.size()));
+    const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype size = utf8.size();
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            out.push_back(foldCodePoint(lead));
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t c = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            c = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            c = lead & 0x07;
+        }
+        bool valid = length > 0 && i + length <= size;
+        for (int k = 1; valid && k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                valid = false;
+            else
+                c = (c << 6) | (bytes[i + k] & 0x3F);
+        }
+        if (!valid) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(foldCodePoint(c));
+        i += length;
+    }
+}
 
 bool isAscii(QByteArrayView bytes)
 {
-    for (char c : bytes) {
+    for (const char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
     }
     return true;
 }
 
-inline char lowerAscii(char c)
+// Folded code points, or ASCII bytes folded as they are read.
+inline char32_t foldedAt(const std::u32string &text, size_t i)
 {
-    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+    return text[i];
+}
+
+inline char32_t foldedAt(QByteArrayView text, size_t i)
+{
+    return foldCodePoint(static_cast<unsigned char>(text[qsizetype(i)]));
 }
 
 // Wildcard match with one back-tracking point: linear for patterns with a
 // single "%", and never worse than text length times pattern length.
-template<typename Text, typename Equal>
-bool wildcardMatch(const Text &text, const Text &pattern, Equal equal)
+template<typename Text>
+bool wildcardMatch(const Text &text, const Text &pattern)
 {
-    const qsizetype n = text.size();
-    const qsizetype m = pattern.size();
-    qsizetype t = 0;
-    qsizetype p = 0;
-    qsizetype starP = -1;
-    qsizetype starT = 0;
+    const size_t n = size_t(text.size());
+    const size_t m = size_t(pattern.size());
+    size_t t = 0;
+    size_t p = 0;
+    size_t starP = std::u32string::npos;
+    size_t starT = 0;
     while (t < n) {
-        if (p < m && pattern[p] == '%') {
+        const char32_t wanted = p < m ? foldedAt(pattern, p) : 0;
+        if (p < m && wanted == U'%') {
             starP = p++;
             starT = t;
-        } else if (p < m && (pattern[p] == '_' || equal(text[t], pattern[p]))) {
+        } else if (p < m && (wanted == U'_' || wanted == foldedAt(text, t))) {
             ++t;
             ++p;
-        } else if (starP >= 0) {
+        } else if (starP != std::u32string::npos) {
             p = starP + 1;
             t = ++starT;
         } else {
             return false;
         }
     }
-    while (p < m && pattern[p] == '%')
+    while (p < m && foldedAt(pattern, p) == U'%')
         ++p;
     return p == m;
+}
+
+int threeWay(const std::u32string &a, const std::u32string &b)
+{
+    const int result = a.compare(b);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+// Reused between calls: the SQLite functions run once per row.
+struct Buffers
+{
+    std::u32string a;
+    std::u32string b;
+};
+
+Buffers &buffers()
+{
+    thread_local Buffers instance;
+    return instance;
+}
+
+// Folds both texts into the reused buffers and hands them to test.
+template<typename Text, typename Test>
+auto foldedBoth(Text a, Text b, Test test)
+{
+    Buffers &buffer = buffers();
+    appendFolded(a, buffer.a);
+    appendFolded(b, buffer.b);
+    return test(buffer.a, buffer.b);
 }
 
 } // namespace
@@ -52,43 +155,57 @@ namespace TextMatch {
 
 QString fold(QStringView text)
 {
-    return text.toString().toCaseFolded();
+    std::u32string folded;
+    appendFolded(text, folded);
+    return QString::fromUcs4(folded.data(), qsizetype(folded.size()));
 }
 
 int compare(QStringView a, QStringView b)
 {
-    const int result = QStringView(fold(a)).compare(fold(b));
-    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    return foldedBoth(a, b, threeWay);
 }
 
 bool like(QStringView text, QStringView pattern)
 {
-    const QString foldedText = fold(text);
-    const QString foldedPattern = fold(pattern);
-    return wildcardMatch(QStringView(foldedText), QStringView(foldedPattern),
-                         [](QChar a, QChar b) { return a == b; });
+    return foldedBoth(text, pattern, wildcardMatch<std::u32string>);
 }
 
 int compareUtf8(QByteArrayView a, QByteArrayView b)
 {
-    if (!isAscii(a) || !isAscii(b))
-        return compare(QString::fromUtf8(a), QString::fromUtf8(b));
-    const qsizetype n = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char x = lowerAscii(a[i]);
-        const char y = lowerAscii(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return foldedBoth(a, b, threeWay);
 }
 
 bool likeUtf8(QByteArrayView text, QByteArrayView pattern)
 {
-    if (!isAscii(text) || !isAscii(pattern))
-        return like(QString::fromUtf8(text), QString::fromUtf8(pattern));
-    return wildcardMatch(text, pattern,
-                         [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+    return foldedBoth(text, pattern, wildcardMatch<std::u32string>);
+}
+
+FoldedPattern foldPattern(QByteArrayView utf8)
+{
+    FoldedPattern pattern;
+    appendFolded(utf8, pattern.codePoints);
+    for (const char32_t c : pattern.codePoints) {
+        if (c >= 0x80)
+            pattern.beyondAscii = true;
+    }
+    if (!pattern.beyondAscii) {
+        for (const char32_t c : pattern.codePoints)
+            pattern.ascii.append(char(c));
+    }
+    return pattern;
+}
+
+bool likeUtf8(QByteArrayView text, const FoldedPattern &pattern)
+{
+    // Folding keeps ASCII text ASCII: such a text is matched on its bytes.
+    if (isAscii(text)) {
+        if (pattern.beyondAscii)
+            return false;
+        return wildcardMatch(text, QByteArrayView(pattern.ascii));
+    }
+    Buffers &buffer = buffers();
+    appendFolded(text, buffer.a);
+    return wildcardMatch(buffer.a, pattern.codePoints);
 }
 
 } // namespace TextMatch

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
+
 // Text comparison for filters, shared by the in-memory evaluator and the
 // SQLite functions so both give the same records: letter case is ignored for
 // every letter (umlauts included), "%" matches any run of characters and "_"
@@ -16,8 +18,20 @@ QString fold(QStringView text);
 int compare(QStringView a, QStringView b);
 bool like(QStringView text, QStringView pattern);
 
-// The same on UTF-8, as SQLite hands values over; pure ASCII takes a fast path.
+// The same on UTF-8, as SQLite hands values over.
 int compareUtf8(QByteArrayView a, QByteArrayView b);
 bool likeUtf8(QByteArrayView text, QByteArrayView pattern);
+
+// A pattern folded once, for matching it against many texts.
+struct FoldedPattern
+{
+    std::u32string codePoints;
+    // Some letter of it lies beyond ASCII, so no pure ASCII text matches it.
+    bool beyondAscii = false;
+    // The pattern as ASCII bytes, when it is pure ASCII.
+    QByteArray ascii;
+};
+FoldedPattern foldPattern(QByteArrayView utf8);
+bool likeUtf8(QByteArrayView text, const FoldedPattern &pattern);
 
 } // namespace TextMatch

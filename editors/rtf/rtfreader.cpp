@@ -306,16 +306,20 @@ bool Parser::run()
         case RtfTokenizer::Type::ControlWord:
             if (token.word == "rtf" && m_stack.size() == 2)
                 sawHeader = true;
+            if (token.word == "bin" && token.hasParam) {
+                // The data after \binN is never RTF, whatever state we are in.
+                const RtfTokenizer::Token binary = m_tokenizer.readBinary(token.param);
+                if (m_skipCount > 0)
+                    --m_skipCount;
+                else if (state().destination == Destination::Picture)
+                    m_picture.bytes.append(binary.text);
+                break;
+            }
             if (m_skipCount > 0) {
                 --m_skipCount;
                 break;
             }
             controlWord(token);
-            if (token.word == "bin" && token.hasParam) {
-                const RtfTokenizer::Token binary = m_tokenizer.readBinary(token.param);
-                if (state().destination == Destination::Picture)
-                    m_picture.bytes.append(binary.text);
-            }
             break;
         case RtfTokenizer::Type::ControlSymbol:
             controlSymbol(token);
@@ -649,7 +653,7 @@ bool Parser::characterWord(const QByteArray &word, bool hasParam, int param)
         chars.italic = on;
     } else if (word == "ul" || word == "uld" || word == "uldb" || word == "uldash"
                || word == "uldashd" || word == "uldashdd" || word == "ulth" || word == "ulw"
-               || word == "ulwave" || word == "uldb") {
+               || word == "ulwave") {
         chars.underline = on;
     } else if (word == "ulnone") {
         chars.underline = false;
@@ -1030,6 +1034,16 @@ void Parser::applyParagraph()
     chars.href = -1;
     m_cursor.setBlockCharFormat(charFormat(chars));
     attachToList();
+    if (const QTextList *list = m_cursor.currentList()) {
+        // A list places its items by its own indent, and RTF's left indent
+        // already holds that indent; the first-line indent is the marker's
+        // hanging part, which the list draws itself.
+        QTextBlockFormat listed = m_cursor.blockFormat();
+        const double indent = list->format().indent() * m_document->indentWidth();
+        listed.setLeftMargin(qMax(0.0, listed.leftMargin() - indent));
+        listed.setTextIndent(0);
+        m_cursor.setBlockFormat(listed);
+    }
 }
 
 void Parser::attachToList()
@@ -1202,7 +1216,18 @@ bool RtfReader::isRtf(const QByteArray &data)
 bool RtfReader::read(const QByteArray &data, QTextDocument *document)
 {
     Q_ASSERT(document);
+    // Reading replaces the content, so it is no step to undo.
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
     document->clear();
-    Parser parser(data, document);
-    return parser.run();
+    bool wellFormed = false;
+    {
+        Parser parser(data, document);
+        QTextCursor edit(document);
+        edit.beginEditBlock();
+        wellFormed = parser.run();
+        edit.endEditBlock();
+    }
+    document->setUndoRedoEnabled(undo);
+    return wellFormed;
 }

@@ -242,9 +242,15 @@ void Writer::writeParagraphFormat(const QTextBlock &block)
     else
         m_out.append("\\ql");
 
+    // List items: RTF's left indent holds the list's own indent, and the
+    // marker hangs in a first-line indent (the reader undoes both).
+    const QTextList *list = block.textList();
+    const double listIndent =
+        list ? list->format().indent() * m_document.indentWidth() : 0.0;
+    const double hanging = list && format.textIndent() == 0 ? -24.0 : format.textIndent();
     const struct { const char *word; double pixels; } lengths[] = {
-        {"\\fi", format.textIndent()},
-        {"\\li", format.leftMargin()},
+        {"\\fi", hanging},
+        {"\\li", format.leftMargin() + listIndent},
         {"\\ri", format.rightMargin()},
         {"\\sb", format.topMargin()},
         {"\\sa", format.bottomMargin()},

@@ -19,13 +19,11 @@ void load(const QString &fileName, QTextDocument *document)
                                .arg(fileName, file.errorString()));
     }
     const QByteArray bytes = file.readAll();
-    // Loading is not an edit: it must leave nothing to undo.
-    document->setUndoRedoEnabled(false);
+    // Both ways replace the content without leaving a step to undo.
     if (RtfReader::isRtf(bytes))
         RtfReader().read(bytes, document);
     else
         document->setPlainText(DecodeText(bytes));
-    document->setUndoRedoEnabled(true);
 }
 
 void save(const QString &fileName, const QTextDocument &document)

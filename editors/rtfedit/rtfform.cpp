@@ -1,12 +1,13 @@
 #include "editors/rtfedit/rtfform.h"
 
-#include "editors/rtfedit/findreplacedialog.h"
 #include "editors/rtfedit/paraattributes.h"
 #include "editors/rtfedit/rtffile.h"
 #include "editors/rtfedit/rtfruler.h"
 #include "editors/rtfedit/rtftextedit.h"
 #include "editors/rtfedit/rulerarithmetic.h"
+#include "editors/rtfedit/toolicons.h"
 #include "editors/rtfedit/updown.h"
+#include "editors/textedit/searchdialog.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"
@@ -66,6 +67,13 @@ QTextCharFormat defaultFormat()
     format.setFontStrikeOut(false);
     format.setForeground(QColor(Qt::black));
     return format;
+}
+
+// The same words as the text editor's search.
+void reportNotFound(const QString &searchText)
+{
+    interaction().message(QStringLiteral("Text nicht gefunden: \"%1\"").arg(searchText),
+                          Interaction::DialogType::Information, Interaction::Ok);
 }
 
 } // namespace
@@ -153,7 +161,7 @@ QAction *TRtfForm::addAction(const QString &text, const QString &hint, const QSt
     action->setToolTip(bar < 0 ? hint : hint.left(bar));
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
     if (!icon.isEmpty())
-        action->setIcon(QIcon::fromTheme(icon));
+        action->setIcon(ToolIcons::icon(icon));
     // Shortcuts belong to this page, so a docked page does not steal them
     // from the window that hosts it.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -236,34 +244,42 @@ void TRtfForm::createActions()
                             QString(), &TRtfForm::AttrPasteExecute);
 
     m_btBold = addAction(QStringLiteral("Fett"), QStringLiteral("Fett"),
-                         QStringLiteral("format-text-bold"), nullptr);
+                         QString(), nullptr);
     m_btItalic = addAction(QStringLiteral("Kursiv"), QStringLiteral("Kursiv"),
-                           QStringLiteral("format-text-italic"), nullptr);
+                           QString(), nullptr);
     m_btUnder = addAction(QStringLiteral("Unterstrichen"), QStringLiteral("Unterstrichen"),
-                          QStringLiteral("format-text-underline"), nullptr);
+                          QString(), nullptr);
     m_bulletsButton = addAction(QStringLiteral("Aufzählung"), QStringLiteral("Aufzählung"),
-                                QStringLiteral("format-list-unordered"), nullptr);
+                                QString(), nullptr);
     // Toggling by code during a refresh runs these too: FUpdating stops them.
-    const struct { QAction *action; void (TRtfForm::*handler)(); } toggles[] = {
-        {m_btBold, &TRtfForm::btBoldClick},
-        {m_btItalic, &TRtfForm::btItalicClick},
-        {m_btUnder, &TRtfForm::btUnderClick},
-        {m_bulletsButton, &TRtfForm::BulletsButtonClick},
+    using ToolIcons::Picture;
+    const struct {
+        QAction *action;
+        void (TRtfForm::*handler)();
+        const char *icon;
+        Picture picture;
+    } toggles[] = {
+        {m_btBold, &TRtfForm::btBoldClick, "format-text-bold", Picture::Bold},
+        {m_btItalic, &TRtfForm::btItalicClick, "format-text-italic", Picture::Italic},
+        {m_btUnder, &TRtfForm::btUnderClick, "format-text-underline", Picture::Underline},
+        {m_bulletsButton, &TRtfForm::BulletsButtonClick, "format-list-unordered", Picture::Bullets},
     };
     for (const auto &toggle : toggles) {
+        toggle.action->setIcon(ToolIcons::icon(QString::fromLatin1(toggle.icon), toggle.picture));
         toggle.action->setCheckable(true);
         connect(toggle.action, &QAction::toggled, this, toggle.handler);
     }
 
     auto *alignments = new QActionGroup(this);
-    const struct { QAction **action; const char *text; const char *icon; int tag; } aligns[] = {
-        {&m_leftAlign, "Links", "format-justify-left", AlignLeftTag},
-        {&m_centerAlign, "Zentriert", "format-justify-center", AlignCenterTag},
-        {&m_rightAlign, "Rechts", "format-justify-right", AlignRightTag},
+    const struct { QAction **action; const char *text; const char *icon; int tag; Picture picture; } aligns[] = {
+        {&m_leftAlign, "Links", "format-justify-left", AlignLeftTag, Picture::AlignLeft},
+        {&m_centerAlign, "Zentriert", "format-justify-center", AlignCenterTag, Picture::AlignCenter},
+        {&m_rightAlign, "Rechts", "format-justify-right", AlignRightTag, Picture::AlignRight},
     };
     for (const auto &align : aligns) {
         QAction *action = addAction(QString::fromUtf8(align.text), QString::fromUtf8(align.text),
-                                    QString::fromLatin1(align.icon), nullptr);
+                                    QString(), nullptr);
+        action->setIcon(ToolIcons::icon(QString::fromLatin1(align.icon), align.picture));
         action->setCheckable(true);
         action->setData(align.tag);
         alignments->addAction(action);
@@ -882,21 +898,72 @@ void TRtfForm::dropEvent(QDropEvent *event)
     }
 }
 
-FindReplaceDialog *TRtfForm::findDialog()
+TSearchDialog *TRtfForm::findDialog()
 {
-    if (!m_findDialog)
-        m_findDialog = new FindReplaceDialog(m_editor, this);
+    if (!m_findDialog) {
+        m_findDialog = new TSearchDialog(TSearchDialog::Mode::Find, this);
+        connect(m_findDialog, &TSearchDialog::findRequested, this, &TRtfForm::SearchText);
+    }
     return m_findDialog;
+}
+
+TSearchDialog *TRtfForm::replaceDialog()
+{
+    if (!m_replaceDialog) {
+        m_replaceDialog = new TSearchDialog(TSearchDialog::Mode::Replace, this);
+        connect(m_replaceDialog, &TSearchDialog::findRequested, this, &TRtfForm::SearchText);
+        connect(m_replaceDialog, &TSearchDialog::replaceRequested, this, &TRtfForm::ReplaceText);
+        connect(m_replaceDialog, &TSearchDialog::replaceAllRequested, this,
+                &TRtfForm::ReplaceAllText);
+    }
+    return m_replaceDialog;
 }
 
 void TRtfForm::SearchFind()
 {
-    findDialog()->start(false);
+    TSearchDialog *dialog = findDialog();
+    if (m_editor->textCursor().hasSelection())
+        dialog->setSearchText(m_editor->textCursor().selectedText());
+    dialog->show();
+    dialog->raise();
 }
 
 void TRtfForm::SearchReplace()
 {
-    findDialog()->start(true);
+    TSearchDialog *dialog = replaceDialog();
+    if (m_editor->textCursor().hasSelection())
+        dialog->setSearchText(m_editor->textCursor().selectedText());
+    dialog->show();
+    dialog->raise();
+}
+
+void TRtfForm::SearchText(const SearchOptions &options)
+{
+    const QTextCursor match =
+        TextSearch::findNext(*m_editor->document(), m_editor->textCursor(), options);
+    if (match.isNull()) {
+        reportNotFound(options.text);
+        return;
+    }
+    m_editor->setTextCursor(match);
+}
+
+void TRtfForm::ReplaceText(const SearchOptions &options, const QString &replacement)
+{
+    QTextCursor cursor = m_editor->textCursor();
+    const QTextCursor match = TextSearch::replaceAndFindNext(cursor, options, replacement);
+    if (match.isNull()) {
+        m_editor->setTextCursor(cursor);
+        reportNotFound(options.text);
+        return;
+    }
+    m_editor->setTextCursor(match);
+}
+
+void TRtfForm::ReplaceAllText(const SearchOptions &options, const QString &replacement)
+{
+    if (TextSearch::replaceAll(*m_editor->document(), options, replacement) == 0)
+        reportNotFound(options.text);
 }
 
 void TRtfForm::setFileCommandsVisible(bool visible)

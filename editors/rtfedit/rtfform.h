@@ -1,9 +1,10 @@
 #pragma once
 
+#include "editors/textedit/textsearch.h"
+
 #include <QTextCharFormat>
 #include <QWidget>
 
-class FindReplaceDialog;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -15,6 +16,7 @@ class QToolBar;
 class RtfRuler;
 class RtfTextEdit;
 class RulerMarker;
+class TSearchDialog;
 class UpDown;
 
 // The rich-text word processor page: a text box under a paragraph ruler, a
@@ -73,7 +75,8 @@ public:
     QAction *mnInfo() const { return m_info; }
     QStatusBar *statusBar() const { return m_statusBar; }
     QString statusPanel(int index) const;
-    FindReplaceDialog *findDialog();
+    TSearchDialog *findDialog();
+    TSearchDialog *replaceDialog();
     const QTextCharFormat &cFont() const { return m_cFont; }
 
     // The form's handlers, named after their controls and events.
@@ -107,6 +110,9 @@ public:
     void FilesDropped(const QStringList &files);
     void SearchFind();
     void SearchReplace();
+    void SearchText(const SearchOptions &options);
+    void ReplaceText(const SearchOptions &options, const QString &replacement);
+    void ReplaceAllText(const SearchOptions &options, const QString &replacement);
 
 signals:
     void closed();
@@ -164,7 +170,8 @@ private:
     QComboBox *m_fontName;
     QLineEdit *m_fontSize;
     UpDown *m_upDown;
-    FindReplaceDialog *m_findDialog = nullptr;
+    TSearchDialog *m_findDialog = nullptr;
+    TSearchDialog *m_replaceDialog = nullptr;
 
     QAction *m_fileNew = nullptr;
     QAction *m_fileOpen = nullptr;

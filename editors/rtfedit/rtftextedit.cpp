@@ -9,6 +9,8 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 
 const QString RtfMime = QStringLiteral("text/rtf");
@@ -70,7 +72,13 @@ void RtfTextEdit::insertFromMimeData(const QMimeData *source)
 
 QMimeData *RtfTextEdit::createMimeDataFromSelection() const
 {
-    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    // The text box's own mime data lists a fixed set of formats, so its
+    // formats are copied into plain mime data that can carry RTF as well.
+    const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    auto *data = new QMimeData;
+    const QStringList formats = own->formats();
+    for (const QString &format : formats)
+        data->setData(format, own->data(format));
     QTextDocument selection;
     QTextCursor(&selection).insertFragment(textCursor().selection());
     data->setData(RtfMime, RtfWriter::write(selection));

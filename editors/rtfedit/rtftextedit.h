@@ -15,13 +15,12 @@ public:
 
     static QStringList localFiles(const QMimeData *source);
 
-    // Pasting and dropping both come here.
+    // Pasting and dropping both come here; copying and dragging go out
+    // through createMimeDataFromSelection.
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 signals:
     void filesDropped(const QStringList &files);
-
-protected:
-    QMimeData *createMimeDataFromSelection() const override;
 };

@@ -51,13 +51,8 @@ void TEditorBox::pasteFromClipboard()
 
 void TEditorBox::deleteSelection()
 {
-    if (isReadOnly())
-        return;
-    QTextCursor cursor = textCursor();
-    if (cursor.hasSelection())
-        cursor.removeSelectedText();
-    else
-        cursor.deleteChar();
+    if (!isReadOnly())
+        textCursor().removeSelectedText();
 }
 
 QStringList TEditorBox::localFiles(const QMimeData *data)

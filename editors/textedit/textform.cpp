@@ -9,10 +9,7 @@
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
-#if __has_include("foundation/widgets/printlines.h")
 #include "foundation/widgets/printlines.h"
-#define TEXTEDIT_HAS_PRINTLINES
-#endif
 #include "foundation/widgets/shellopen.h"
 #include "foundation/textfile.h"
 
@@ -580,9 +577,7 @@ void TTextForm::mnPrintClick()
     QStringList lines{m_dateiname, QString()};
     lines += m_editor->toPlainText().split(u'\n');
     try {
-#ifdef TEXTEDIT_HAS_PRINTLINES
         PrintLines(printer, lines, QString(), m_editor->font().family(), 0, 0);
-#endif
     } catch (const VelmoraError &error) {
         ShowError(error.message());
     }

@@ -1,6 +1,6 @@
 #include "foundation/folders.h"
 #include "foundation/widgets/velmoraapplication.h"
-#include "programs/scrivane/aboutbox.h"
+#include "programs/editor/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
 
 // No command-line arguments: documents come from the menu, the tool bar or

@@ -1,6 +1,6 @@
 #include "programs/scrivane/rtfmain.h"
 
-#include "foundation/settings.h"
+#include "editors/textedit/productsite.h"
 #include "foundation/widgets/velmoraapplication.h"
 
 #include <QAction>
@@ -14,9 +14,7 @@ TRtfMain::TRtfMain(QWidget *parent)
     mnHelp()->menuAction()->setVisible(true);
     mnHome()->setVisible(true);
     mnInfo()->setVisible(true);
-    // The maker's homepage, configurable like the launcher's.
-    setHomepage(ReadIniValue(QString(), QStringLiteral("Homepage"),
-                             QStringLiteral("https://www.velmora.example.invalid/")));
+    setHomepage(ProductSite::homepage());
     connect(mnInfo(), &QAction::triggered, this, [this] {
         try {
             mnInfoClick();

@@ -1,15 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "launcher/velmoraprogram.h"
 
 int main(int argc, char **argv)
 {
-    // The class part of the X11 WM_CLASS is the application name; set it
-    // before the first window exists so the launcher can find the window.
-    QApplication::setApplicationName(QStringLiteral("TVelmoraMain"));
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velmora"));
-    window.resize(900, 640);
-    window.show();
-    return app.exec();
+    return RunVelmora(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "database/adolib.h"
 #include "database/dataset/sqlquery.h"
+#include "database/dataset/sqltable.h"
 #include "database/dbx.h"
 #include "database/schemas.h"
 #include "foundation/folders.h"
@@ -160,6 +161,14 @@ TEST_F(OfficeFolder, QueryOpenRunsTheStatementOnTheConnection)
     EXPECT_FALSE(m_lib.ADOQuery->isActive());
     EXPECT_THROW(m_lib.QueryOpen(QStringLiteral("select * from T")), DatabaseError);
     own.close();
+
+    // A connection that is gone leaves the module usable with the next one.
+    {
+        Connection passing;
+        ASSERT_TRUE(m_lib.ADOOpen(&passing, path("test.mdb")));
+    }
+    ASSERT_TRUE(m_lib.ADOOpen(&m_connection, path("test.mdb")));
+    EXPECT_TRUE(m_lib.QueryOpen(QStringLiteral("select * from T")));
 }
 
 TEST_F(OfficeFolder, StatementLog)
@@ -277,6 +286,41 @@ TEST_F(OfficeDatabase, FirstOpenCreatesFolderFileAndTables)
     }
     EXPECT_FALSE(m_dbx->CloseDB());
     EXPECT_EQ(m_dbx->ADOCon.engine(), nullptr);
+}
+
+// The dataset layer reads the schema's declarations back as field types.
+TEST_F(OfficeDatabase, TablesReadBackAsTheSchemaDeclaredThem)
+{
+    ASSERT_TRUE(m_dbx->OpenDB());
+    m_lib.DBCom = AddressSchema();
+    m_lib.CreateAllTables(QStringLiteral("Address"));
+    const struct
+    {
+        const char *table;
+        const char *field;
+        FieldType type;
+        int size;
+        bool required;
+    } cases[] = {
+        {"Article", "ArticleNo", FieldType::String, 20, true}, {"Article", "Sort", FieldType::Integer, 0, false},
+        {"Article", "Price", FieldType::Currency, 0, false},   {"Article", "Weight", FieldType::Float, 0, false},
+        {"Article", "DatEx", FieldType::Date, 0, false},       {"Article", "Description", FieldType::Memo, 0, false},
+        {"Article", "Pic", FieldType::Blob, 0, false},         {"Company", "LockDate", FieldType::DateTime, 0, false},
+        {"Address", "Id", FieldType::Integer, 0, true},        {"Address", "Flag_Select", FieldType::Boolean, 0, false},
+        {"Address", "Birthday", FieldType::Date, 0, false},    {"Address", "Picture", FieldType::Blob, 0, false},
+        {"Address", "Language", FieldType::String, 5, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.field);
+        SqlTable table(m_dbx->ADOCon.engine(), QString::fromUtf8(c.table));
+        table.open();
+        const Field *field = table.fieldByName(QString::fromUtf8(c.field));
+        EXPECT_EQ(field->type(), c.type);
+        if (c.size) {
+            EXPECT_EQ(field->size(), c.size);
+        }
+        EXPECT_EQ(field->isRequired(), c.required);
+    }
 }
 
 TEST_F(OfficeDatabase, SecondOpenExecutesNothing)

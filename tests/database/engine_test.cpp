@@ -99,6 +99,7 @@ TEST_P(EngineContract, CatalogueReadsBack)
 {
     m_engine->exec(QStringLiteral("create table Another (x integer)"));
     EXPECT_EQ(m_engine->tableNames(), (QStringList{QStringLiteral("Another"), QStringLiteral("Contract")}));
+    EXPECT_TRUE(m_engine->hasTable(QStringLiteral("contract")));
     const QList<ColumnInfo> columns = m_engine->columns(QStringLiteral("Contract"));
     ASSERT_EQ(columns.size(), 5);
     EXPECT_EQ(columns[0].name, u"Id");
@@ -110,6 +111,8 @@ TEST_P(EngineContract, CatalogueReadsBack)
     EXPECT_FALSE(columns[1].primaryKey);
     EXPECT_EQ(columns[4].declaredType, u"double");
     EXPECT_EQ(m_engine->primaryKey(QStringLiteral("Contract")), QStringList{QStringLiteral("Id")});
+    m_engine->exec(QStringLiteral("create table Pairs (a integer not null, b integer not null, primary key (b, a))"));
+    EXPECT_EQ(m_engine->primaryKey(QStringLiteral("Pairs")), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
     EXPECT_TRUE(m_engine->columns(QStringLiteral("Missing")).isEmpty());
     EXPECT_FALSE(m_engine->hasTable(QStringLiteral("Missing")));
 }

@@ -6,6 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <future>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class SqliteEngineTest : public ::testing::Test
@@ -53,6 +60,48 @@ TEST_F(SqliteEngineTest, AccessStatementsKeepDeclaredTypesAndPrimaryKey)
     EXPECT_EQ(cursor->value(0), QVariant(QStringLiteral("0791234567")));
     EXPECT_THROW(db.exec(QStringLiteral("insert into Address (Id, AddrId) values (2, 'A1')")), DatabaseError);
     EXPECT_THROW(db.exec(QStringLiteral("insert into Address (Id, AddrId) values (1, 'A2')")), DatabaseError);
+}
+
+TEST_F(SqliteEngineTest, PrimaryKeyFormsOfAccessAndServers)
+{
+    SqliteEngine &db = created();
+    const struct
+    {
+        const char *table;
+        const char *statement;
+        QStringList key;
+    } cases[] = {
+        {"A", "create index idx_A on [A] ([Id]) with primary", {QStringLiteral("Id")}},
+        {"B", "create unique index idx_B on B (Id, [Name] desc) with primary;", {QStringLiteral("Id"), QStringLiteral("Name")}},
+        {"C", "alter table \"C\" add constraint idx_C primary key (\"Name\",\"Id\")", {QStringLiteral("Name"), QStringLiteral("Id")}},
+        {"D", "ALTER TABLE D ADD CONSTRAINT pk PRIMARY KEY (Id)", {QStringLiteral("Id")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        const QString table = QString::fromUtf8(c.table);
+        db.exec(QStringLiteral("create table ") + table + QStringLiteral(" (Id integer not null, Name varchar(10))"));
+        db.exec(QStringLiteral("create index idx_") + table + QStringLiteral("_Name on ") + table + QStringLiteral(" (Name)"));
+        db.exec(QStringLiteral("insert into ") + table + QStringLiteral(" values (1, 'x'), (2, 'y')"));
+        db.exec(QString::fromUtf8(c.statement));
+        EXPECT_EQ(db.primaryKey(table), c.key);
+        // Running it again is harmless; another key is refused.
+        db.exec(QString::fromUtf8(c.statement));
+        EXPECT_THROW(db.exec(QStringLiteral("create index other on ") + table + QStringLiteral(" (Name) with primary")),
+                     DatabaseError);
+        auto rows = db.query(QStringLiteral("select count(*) from ") + table);
+        ASSERT_TRUE(rows->next());
+        EXPECT_EQ(rows->value(0).toInt(), 2);
+        auto index = db.query(QStringLiteral("select count(*) from sqlite_master where name = ?"),
+                              {QString(QStringLiteral("idx_") + table + QStringLiteral("_Name"))});
+        ASSERT_TRUE(index->next());
+        EXPECT_EQ(index->value(0).toInt(), 1);
+    }
+    db.exec(QStringLiteral("create table E (Id integer)"));
+    db.exec(QStringLiteral("insert into E values (1), (1)"));
+    EXPECT_THROW(db.exec(QStringLiteral("create index idx_E on E (Id) with primary")), DatabaseError);
+    EXPECT_TRUE(db.primaryKey(QStringLiteral("E")).isEmpty());
+    EXPECT_THROW(db.exec(QStringLiteral("create index idx_E on E (Missing) with primary")), DatabaseError);
+    EXPECT_THROW(db.exec(QStringLiteral("create index idx_F on F (Id) with primary")), DatabaseError);
 }
 
 TEST_F(SqliteEngineTest, AutoincrementBecomesSqliteKey)
@@ -138,6 +187,63 @@ TEST_F(SqliteEngineTest, TwoConnectionsShareOneFile)
     cursor = second.query(QStringLiteral("select count(*) from T"));
     ASSERT_TRUE(cursor->next());
     EXPECT_EQ(cursor->value(0).toInt(), 1);
+}
+
+TEST_F(SqliteEngineTest, AWriterWaitsForAnotherProgramsWriter)
+{
+    SqliteEngine &setup = created();
+    setup.exec(QStringLiteral("create table T (a integer)"));
+    setup.close();
+
+    std::promise<void> locked;
+    std::thread other([&] {
+        SqliteEngine first(path("office.mdb"));
+        first.open();
+        Transaction transaction(first);
+        first.exec(QStringLiteral("insert into T values (1)"));
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        transaction.commit();
+    });
+    locked.get_future().wait();
+    SqliteEngine second(path("office.mdb"));
+    second.open();
+    EXPECT_EQ(second.exec(QStringLiteral("insert into T values (2)")), 1);
+    other.join();
+    auto cursor = second.query(QStringLiteral("select count(*) from T"));
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0).toInt(), 2);
+}
+
+TEST_F(SqliteEngineTest, AProgramKilledMidWriteLeavesTheFileIntact)
+{
+    SqliteEngine &setup = created();
+    setup.exec(QStringLiteral("create table T (a integer, b varchar(200))"));
+    setup.exec(QStringLiteral("insert into T values (1, 'kept')"));
+    setup.close();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SqliteEngine writer(path("office.mdb"));
+        writer.open();
+        writer.beginTransaction();
+        for (int i = 0; i < 20000; ++i)
+            writer.exec(QStringLiteral("insert into T values (?, ?)"), {i, QString(150, u'x')});
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SqliteEngine reader(path("office.mdb"));
+    reader.open();
+    auto check = reader.query(QStringLiteral("pragma integrity_check"));
+    ASSERT_TRUE(check->next());
+    EXPECT_EQ(check->value(0).toString(), u"ok");
+    auto cursor = reader.query(QStringLiteral("select count(*), max(b) from T"));
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->row(), (QVariantList{qint64(1), QStringLiteral("kept")}));
 }
 
 TEST_F(SqliteEngineTest, ForeignFilesAreRefusedAndKept)

@@ -30,11 +30,11 @@ class MemBackend final : public Backend
 public:
     QString name() const override { return QStringLiteral("MemTable"); }
 
-    std::unique_ptr<DataSet> create(const QList<TestRow> &rows) override
+    std::unique_ptr<DataSet> create(const QList<TestRow> &rows, bool nameOptional) override
     {
         auto table = std::make_unique<MemTable>();
         table->addFieldDef(QStringLiteral("Id"), FieldType::AutoInc);
-        table->addFieldDef(QStringLiteral("Name"), FieldType::String, 30, true);
+        table->addFieldDef(QStringLiteral("Name"), FieldType::String, 30, !nameOptional);
         table->addFieldDef(QStringLiteral("City"), FieldType::String, 30);
         table->addFieldDef(QStringLiteral("Amount"), FieldType::Float);
         table->addFieldDef(QStringLiteral("Born"), FieldType::Date);
@@ -67,16 +67,25 @@ class EngineBackend : public Backend
 public:
     explicit EngineBackend(const QString &table) : m_table(table) {}
 
-    std::unique_ptr<DataSet> create(const QList<TestRow> &rows) override
+    std::unique_ptr<DataSet> create(const QList<TestRow> &rows, bool nameOptional) override
     {
         Engine &db = engine();
         if (db.hasTable(m_table))
             db.exec(QStringLiteral("DROP TABLE ") + db.quoteName(m_table));
-        db.exec(createStatement().arg(db.quoteName(m_table)));
+        QString statement = createStatement().arg(db.quoteName(m_table));
+        if (nameOptional)
+            statement.replace(QLatin1String("varchar(30) not null"), QLatin1String("varchar(30)"));
+        db.exec(statement);
         auto table = std::make_unique<SqlTable>(&db, m_table);
         table->open();
         fill(*table, rows);
         return table;
+    }
+
+    bool exec(const QString &sql) override
+    {
+        engine().exec(QString(sql).replace(QLatin1String("%1"), engine().quoteName(m_table)));
+        return true;
     }
 
     QStringList storedNames() override

@@ -26,8 +26,11 @@ class Backend
 public:
     virtual ~Backend() = default;
     virtual QString name() const = 0;
-    // An open dataset over a fresh table holding rows, in that order.
-    virtual std::unique_ptr<DataSet> create(const QList<TestRow> &rows) = 0;
+    // An open dataset over a fresh table holding rows, in that order. Name
+    // is required unless nameOptional.
+    virtual std::unique_ptr<DataSet> create(const QList<TestRow> &rows, bool nameOptional = false) = 0;
+    // Runs a statement on the table's engine; false for MemTable.
+    virtual bool exec(const QString &sql) { return false; }
     // Reads the stored Name column in storage order, past the dataset.
     virtual QStringList storedNames() = 0;
 };

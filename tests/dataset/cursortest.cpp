@@ -172,5 +172,32 @@ TEST_P(CursorTest, ClosedDataSetRefusesToMove)
     EXPECT_EQ(table->recordCount(), 5);
 }
 
+TEST_P(CursorTest, RecordValuesLeaveTheCursorWhereItIs)
+{
+    table->setRecNo(2);
+    const int name = table->fieldByName(QStringLiteral("Name"))->index();
+    EXPECT_EQ(table->recordValues(3).value(name).toString(), QStringLiteral("Özdemir"));
+    EXPECT_EQ(table->recordValues(5).value(name).toString(), QStringLiteral("Äbi"));
+    EXPECT_TRUE(table->recordValues(0).isEmpty());
+    EXPECT_TRUE(table->recordValues(6).isEmpty());
+    EXPECT_EQ(table->recNo(), 2);
+    table->edit();
+    table->fieldByName(QStringLiteral("Name"))->setValue(QStringLiteral("Baur"));
+    EXPECT_EQ(table->recordValues(2).value(name).toString(), QStringLiteral("Baur"));
+    table->cancel();
+    EXPECT_EQ(table->recordValues(2).value(name).toString(), QStringLiteral("Bauer"));
+}
+
+TEST_P(CursorTest, FieldsSurviveAReopen)
+{
+    Field *city = table->fieldByName(QStringLiteral("City"));
+    city->setDisplayName(QStringLiteral("Ort"));
+    table->close();
+    table->open();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("City")), city);
+    EXPECT_EQ(city->displayText(), QStringLiteral("Zürich"));
+    EXPECT_EQ(city->displayName(), QStringLiteral("Ort"));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, CursorTest, ::testing::ValuesIn(backendNames()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });

@@ -152,3 +152,32 @@ TEST_P(FilterConditionsTest, DBFindTextMovesToTheMatchingRecord)
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, FilterConditionsTest, ::testing::ValuesIn(backendNames()),
                          [](const auto &info) { return info.param.toStdString(); });
+
+class FilterKindsTest : public ::testing::TestWithParam<QString>
+{
+};
+
+TEST_P(FilterKindsTest, SameRecordsOnEveryKind)
+{
+    const std::unique_ptr<Backend> backend = makeBackend(GetParam(), QStringLiteral("FilterKinds"));
+    const std::unique_ptr<DataSet> table = backend->create(sampleRows());
+    struct Case { const char *filter; QStringList names; } cases[] = {
+        {"[City] = 'ZÜRICH'", {QStringLiteral("Müller"), QStringLiteral("meier")}},
+        {"[Name] like 'ö%' or [Name] like '%BI'", {QStringLiteral("Özdemir"), QStringLiteral("Äbi")}},
+        {"[Amount] >= 3 and not [Active] = true", {QStringLiteral("Bauer")}},
+        {"[Born] is null", {QStringLiteral("Bauer")}},
+        {"[Born] > '31.12.1990'", {QStringLiteral("meier"), QStringLiteral("Äbi")}},
+        {"[Born] < #1980-01-01#", {QStringLiteral("Müller")}},
+        {"[Amount] < 0 or [City] like 'b_s%'", {QStringLiteral("Özdemir"), QStringLiteral("Äbi")}},
+        {"[Name] = 'x'' or ''1''=''1'", {}},
+    };
+    for (const auto &c : cases) {
+        table->setFilterText(QString::fromUtf8(c.filter));
+        table->setFiltered(true);
+        EXPECT_EQ(names(*table), c.names) << c.filter;
+        table->setFiltered(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, FilterKindsTest, ::testing::ValuesIn(backendNames()),
+                         [](const auto &info) { return info.param.toStdString(); });

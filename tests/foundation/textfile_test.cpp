@@ -33,6 +33,21 @@ TEST(TextCodec, DetectsEncodingAndLineEnd)
     }
 }
 
+TEST(TextCodec, OnlyTheFirstMarkIsTheByteOrderMark)
+{
+    const QByteArray files[] = {
+        QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFtext"),
+        QByteArray("\xFF\xFE\xFF\xFEt\0", 6),
+        QByteArray("\xFE\xFF\xFE\xFF\0t", 6),
+    };
+    for (const QByteArray &bytes : files) {
+        TextFormat format;
+        const QString text = DecodeText(bytes, &format);
+        EXPECT_TRUE(text.startsWith(QChar(0xFEFF))) << bytes.toHex().constData();
+        EXPECT_EQ(EncodeText(text, format), bytes) << bytes.toHex().constData();
+    }
+}
+
 TEST(TextCodec, WritesWindows1252WithCrLfByDefault)
 {
     const QString text = u"Grüße €\nzweite\r\ndritte"_s;

@@ -59,7 +59,7 @@ TEST_P(RtfFixture, ReadsToTheGoldenDocument)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixture,
                          ::testing::Values("formats", "codepages", "unicode", "nested", "lists",
-                                           "tables", "pictures"));
+                                           "tables", "pictures", "wordlike"));
 
 TEST(RtfReader, DecodesEachFontsCodePage)
 {
@@ -171,7 +171,8 @@ TEST(RtfReader, RecoversFromDamagedInput)
         {"closing before opening", "}}{\\rtf1 two}", "two", false},
         {"no header", "just words", "just words", false},
         {"huge numbers", "{\\rtf1\\fs99999999999999999999 \\li-99999999999\\uc999999999 big\\u999999999999 "
-                         "\\bin99999999999}", "big", true},
+                         "\\sl-2147483648\\fi-99999999999\\tx99999999999 x}", "big", true},
+        {"binary past the end", "{\\rtf1 kept\\bin99999999999 }", "kept", false},
         {"huge picture", "{\\rtf1 a{\\pict\\pngblip\\picwgoal2147483647\\pichgoal2147483647\\picscalex999999 "
                          "89504e470d0a1a0a}b}", "a\xEF\xBF\xBC" "b", true},
         {"deep nesting", deep, "deep text", false},

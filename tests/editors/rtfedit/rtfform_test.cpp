@@ -1,10 +1,10 @@
-#include "editors/rtfedit/findreplacedialog.h"
 #include "editors/rtfedit/paraattributes.h"
 #include "editors/rtfedit/rtfform.h"
 #include "editors/rtfedit/rtfruler.h"
 #include "editors/rtfedit/rtftextedit.h"
 #include "editors/rtfedit/updown.h"
 #include "editors/rtf/rtfreader.h"
+#include "editors/textedit/searchdialog.h"
 #include "foundation/folders.h"
 #include "scriptedinteraction.h"
 
@@ -279,6 +279,25 @@ TEST_F(RtfFormTest, DroppedFilesReachTheFormInsteadOfTheText)
     EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("Brief"));
 }
 
+TEST_F(RtfFormTest, ClipboardCarriesRtf)
+{
+    type(QStringLiteral("normal fett"));
+    select(7, 11);
+    form.btBold()->setChecked(true);
+    select(5, 11);
+    std::unique_ptr<QMimeData> copied(form.Editor()->createMimeDataFromSelection());
+    ASSERT_TRUE(copied->hasFormat(QStringLiteral("text/rtf")));
+    QTextDocument copy;
+    RtfReader().read(copied->data(QStringLiteral("text/rtf")), &copy);
+    EXPECT_EQ(copy.toPlainText(), QStringLiteral("l fett"));
+
+    form.FileNew();
+    form.Editor()->insertFromMimeData(copied.get());
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("l fett"));
+    EXPECT_FALSE(boldAt(0));
+    EXPECT_TRUE(boldAt(3));
+}
+
 TEST_F(RtfFormTest, OpensRtfWithFormattingAndOtherFilesAsText)
 {
     write(QStringLiteral("format.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 normal {\\b fett}}");
@@ -295,6 +314,7 @@ TEST_F(RtfFormTest, OpensRtfWithFormattingAndOtherFilesAsText)
 
     form.PerformFileOpen(path(QStringLiteral("notiz.txt")));
     EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("Grüße {\\b nicht}"));
+    EXPECT_FALSE(form.Editor()->document()->isUndoAvailable());
 
     form.PerformFileOpen(path(QStringLiteral("fehlt.rtf")));
     EXPECT_TRUE(form.Editor()->toPlainText().isEmpty());
@@ -411,26 +431,31 @@ TEST_F(RtfFormTest, ShowingAgainKeepsUnsavedChanges)
     EXPECT_EQ(form.statusPanel(1), QStringLiteral("geändert"));
 }
 
-TEST_F(RtfFormTest, FindDialogReportsMissingText)
+TEST_F(RtfFormTest, FindAndReplaceReportMissingText)
 {
     type(QStringLiteral("eins zwei"));
-    form.SearchFind();
-    FindReplaceDialog *dialog = form.findDialog();
-    dialog->findText()->setText(QStringLiteral("zwei"));
     QTextCursor start = form.Editor()->textCursor();
     start.setPosition(0);
     form.Editor()->setTextCursor(start);
-    dialog->findNextClicked();
+    SearchOptions options;
+    options.text = QStringLiteral("zwei");
+    form.SearchText(options);
     EXPECT_EQ(form.Editor()->textCursor().selectedText(), QStringLiteral("zwei"));
-    dialog->findNextClicked();
+    form.SearchText(options);
     ASSERT_EQ(scripted.messages.size(), 1);
-    EXPECT_TRUE(scripted.messages[0].text.contains(QStringLiteral("zwei")));
+    EXPECT_EQ(scripted.messages[0].text, QStringLiteral("Text nicht gefunden: \"zwei\""));
+
+    options.text = QStringLiteral("ei");
+    form.ReplaceAllText(options, QStringLiteral("EI"));
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("EIns zwEI"));
+    form.ReplaceAllText(options, QStringLiteral("EI"));
+    EXPECT_EQ(scripted.messages.size(), 1) << "case-insensitive: the EIs match again";
+    options.matchCase = true;
+    form.ReplaceAllText(options, QStringLiteral("x"));
+    EXPECT_EQ(scripted.messages.size(), 2);
 
     form.SearchReplace();
-    dialog->findText()->setText(QStringLiteral("ei"));
-    dialog->replaceText()->setText(QStringLiteral("EI"));
-    dialog->replaceAllClicked();
-    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("EIns zwEI"));
+    EXPECT_TRUE(form.replaceDialog()->isVisible());
 }
 
 } // namespace

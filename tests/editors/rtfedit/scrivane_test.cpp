@@ -1,4 +1,4 @@
-#include "programs/scrivane/aboutbox.h"
+#include "programs/editor/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
 #include "foundation/folders.h"
 #include "scriptedinteraction.h"

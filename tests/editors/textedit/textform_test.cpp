@@ -415,6 +415,30 @@ TEST_F(TextFormTest, ClipboardGoesThroughTheInteraction)
     EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("neu"));
 }
 
+TEST_F(TextFormTest, DeleteKeyWorksWithAndWithoutSelection)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Editor()->setFocus();
+    form.Editor()->setPlainText(QStringLiteral("abcdef"));
+    QTest::keyClick(form.Editor(), Qt::Key_Delete);
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("bcdef"));
+    selectText(QStringLiteral("cd"));
+    QTest::keyClick(form.Editor(), Qt::Key_Delete);
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("bef"));
+    action("EditDelete")->trigger(); // nothing selected now
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("bef"));
+}
+
+TEST_F(TextFormTest, PrintDialogCancelledPrintsNothing)
+{
+    form.Editor()->setPlainText(QStringLiteral("Zeile"));
+    action("acPrint")->trigger();
+    EXPECT_EQ(interaction.printDialogs, 1);
+    EXPECT_TRUE(interaction.messages.isEmpty());
+}
+
 TEST_F(TextFormTest, LineWrapTogglesScrollBars)
 {
     QAction *wrap = action("mnZeilenumbruch");

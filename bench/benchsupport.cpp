@@ -1,0 +1,124 @@
+#include "benchsupport.h"
+
+#include "addressgenerator.h"
+
+#include "database/adolib.h"
+#include "database/engines/connection.h"
+#include "database/schemas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr std::uint64_t Seed = 4711;
+
+} // namespace
+
+ShellRun runSqliteShell(const QString &file, const QString &statement)
+{
+    ShellRun run;
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        std::fprintf(stderr, "sqlite3 shell not found; install the sqlite3 package\n");
+        return run;
+    }
+    const QByteArray program = shell.toLocal8Bit();
+    const QByteArray database = file.toLocal8Bit();
+    QByteArray sql = statement.toUtf8();
+    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>("-batch"),
+                    const_cast<char *>(database.constData()), sql.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t child = 0;
+    if (posix_spawn(&child, program.constData(), &actions, nullptr, argv, environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return run;
+    }
+    int status = 0;
+    rusage usage {};
+    wait4(child, &status, 0, &usage);
+    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.residentKiB = usage.ru_maxrss;
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+ShellRun bestShellRun(int runs, const QString &file, const QString &statement)
+{
+    ShellRun best = runSqliteShell(file, statement);
+    for (int run = 1; run < runs; ++run) {
+        const ShellRun next = runSqliteShell(file, statement);
+        if (next.seconds < best.seconds)
+            best = next;
+    }
+    return best;
+}
+
+long statusKiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray wanted = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+QString addressDatabase(const QStringList &arguments, int *countOut)
+{
+    const int count = arguments.size() > 1 ? arguments.at(1).toInt() : 1000000;
+    if (count < 2) {
+        std::fprintf(stderr, "usage: %s [records >= 2] [folder]\n",
+                     qPrintable(QFileInfo(arguments.value(0)).fileName()));
+        return {};
+    }
+    if (countOut)
+        *countOut = count;
+    const QString folder = arguments.size() > 2 ? arguments.at(2) : QDir::tempPath();
+    const QString file = folder + QStringLiteral("/Address-") + QString::number(count) + QStringLiteral(".mdb");
+    std::printf("%d address records, seed %llu\n", count, static_cast<unsigned long long>(Seed));
+    if (!QFileInfo::exists(file)) {
+        const double seconds = timed([&] {
+            CreateJetDatabase(file);
+            TADOLib lib;
+            Connection connection;
+            lib.DBCom = AddressSchema();
+            lib.ADOOpen(&connection, file);
+            lib.CreateAllTables();
+            GenerateAddresses(*connection.engine(), count, Seed);
+            connection.close();
+        });
+        std::printf("generated in %.1f s\n", seconds);
+    }
+    std::printf("database %s, %.0f MB\n\n", qPrintable(file), QFileInfo(file).size() / 1048576.0);
+    return file;
+}
+
+QByteArray benchLabel(const char *text, int width)
+{
+    return QString::fromUtf8(text).leftJustified(width).toUtf8();
+}
+
+void printFigure(const char *what, double seconds, double anchorSeconds)
+{
+    std::printf("%s %10.3f s %16.4f\n", benchLabel(what).constData(), seconds,
+                anchorSeconds > 0 ? seconds / anchorSeconds : 0.0);
+}

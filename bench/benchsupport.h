@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+
+// What the benchmarks share: the seeded address database, timing, memory
+// readings and the sqlite3 shell as the anchor.
+
+struct ShellRun
+{
+    double seconds = 0;
+    long residentKiB = 0;
+};
+
+// Runs one statement in the sqlite3 shell on file, its output thrown away.
+ShellRun runSqliteShell(const QString &file, const QString &statement);
+
+// A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long statusKiB(const char *key);
+
+// The address database of the size the command line asks for ("bench
+// [records] [folder]", 1,000,000 records in the temporary folder by default),
+// generated on first use; empty after a wrong call, which is reported.
+QString addressDatabase(const QStringList &arguments, int *count = nullptr);
+
+// Text padded by characters, not bytes, so umlauts keep columns straight.
+QByteArray benchLabel(const char *text, int width = 40);
+
+// Prints one measured figure against its anchor.
+void printFigure(const char *what, double seconds, double anchorSeconds);
+
+template<typename Operation>
+double timed(Operation operation)
+{
+    QElapsedTimer timer;
+    timer.start();
+    operation();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The best of a few runs, so that a busy machine disturbs the figure less;
+// prepare runs untimed before each.
+template<typename Prepare, typename Operation>
+double bestOf(int runs, Prepare prepare, Operation operation)
+{
+    double best = 0;
+    for (int run = 0; run < runs; ++run) {
+        prepare();
+        const double seconds = timed(operation);
+        best = run == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
+ShellRun bestShellRun(int runs, const QString &file, const QString &statement);

@@ -1,0 +1,63 @@
+#include "launcher/launcherforms.h"
+
+#include "launcher/aboutbox.h"
+#include "launcher/pages.h"
+#include "launcher/pathform.h"
+
+#include <QPointer>
+
+namespace {
+
+struct Forms
+{
+    QPointer<QWidget> owner;
+    QPointer<TPathForm> pathForm;
+    QPointer<TResForm> resForm;
+    QPointer<TAboutBox> aboutBox;
+};
+
+Forms &forms()
+{
+    static Forms instance;
+    return instance;
+}
+
+template <class Form, class... Args>
+Form *ensure(QPointer<Form> &form, Args... args)
+{
+    if (!form)
+        form = new Form(args..., forms().owner.data());
+    return form;
+}
+
+} // namespace
+
+void CreateLauncherForms(QWidget *owner)
+{
+    forms().owner = owner;
+    PathForm();
+    ResForm();
+    AboutBox();
+}
+
+void DestroyLauncherForms()
+{
+    delete forms().pathForm.data();
+    delete forms().resForm.data();
+    delete forms().aboutBox.data();
+}
+
+TPathForm *PathForm()
+{
+    return ensure(forms().pathForm);
+}
+
+TResForm *ResForm()
+{
+    return ensure(forms().resForm);
+}
+
+TAboutBox *AboutBox()
+{
+    return ensure(forms().aboutBox, TAboutBox::Style::Launcher);
+}

@@ -1,0 +1,424 @@
+#include "launcher/velmoramain.h"
+
+#include "foundation/folders.h"
+#include "foundation/settings.h"
+#include "launcher/catbt.h"
+#include "launcher/dockform.h"
+#include "launcher/pages.h"
+#include "web/explorer.h"
+#include "scriptedinteraction.h"
+#include "urlcatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+QStringList &eventLog()
+{
+    static QStringList log;
+    return log;
+}
+
+class FakeWebPage : public QWidget
+{
+public:
+    FakeWebPage() { setObjectName(QStringLiteral("WebForm")); }
+};
+
+// A foreign program that starts at once and answers while it runs.
+class FakeHost : public AppHost
+{
+public:
+    bool running = false;
+    bool refuseClose = false;
+
+    void exec(const QString &app) override
+    {
+        eventLog().append(QStringLiteral("exec ") + objectName() + QLatin1Char(' ') + app);
+        DockForm(this, panel());
+        running = true;
+        tell(QStringLiteral("open"));
+    }
+    bool CloseApp() override
+    {
+        const bool placed = !ReadIniValue(QString(), QStringLiteral("VelmoraMain.top")).isEmpty();
+        eventLog().append(QStringLiteral("close ") + objectName()
+                          + (placed ? QStringLiteral(" after placement") : QString()));
+        if (!refuseClose)
+            running = false;
+        tell(QStringLiteral("close"));
+        return !running;
+    }
+    bool Idle() override { return running; }
+    int SendText(const QString &) override { return running ? 1 : 0; }
+};
+
+class VelmoraMainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
+        SetDataFolder(dataDir.path() + QLatin1Char('/'));
+        SetDocFolder(dataDir.path() + QStringLiteral("/docs/"));
+        SetButtonFile(QStringLiteral("setup/_bt_mini.ini"));
+        eventLog().clear();
+    }
+
+    void writeFile(const QString &name, const QStringList &lines)
+    {
+        const QString path = programDir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    }
+
+    void writeButtons(const QStringList &lines) { writeFile(QStringLiteral("setup/_bt_mini.ini"), lines); }
+
+    // A main window as the program shows it, with a fake web page and fake
+    // foreign programs.
+    std::unique_ptr<TVelmoraMain> showMain()
+    {
+        auto main = std::make_unique<TVelmoraMain>(programDir.path());
+        main->pages().add<FakeWebPage>(ButtonAction::Web, {},
+                                       [](FakeWebPage &, const QString &url) {
+                                           eventLog().append(QStringLiteral("go ") + url);
+                                       });
+        main->services().openOfficeDb = [] { eventLog().append(QStringLiteral("OpenDB")); };
+        main->services().closeOfficeDb = [] { eventLog().append(QStringLiteral("Tdbx.CloseDB")); };
+        main->services().closeAddressDb = [] { eventLog().append(QStringLiteral("TAddrForm.CloseDB")); };
+        main->services().appHosts = [] { return new FakeHost; };
+        main->show();
+        return main;
+    }
+
+    static QStringList captions(const TVelmoraMain &main)
+    {
+        QStringList result;
+        for (const CatBt::Category &category : main.catBt()->categories()) {
+            for (const CatBt::Button &button : category.buttons)
+                result.append(button.caption);
+        }
+        return result;
+    }
+
+    static bool showsDocked(const TVelmoraMain &main, const QWidget *form)
+    {
+        return form && form->parentWidget() == main.PanelC() && form->isVisible();
+    }
+
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    ScriptedInteraction scripted;
+};
+
+TEST_F(VelmoraMainTest, HomepageButtonDocksTheWebPageAndNavigates)
+{
+    writeButtons({QStringLiteral("@office=Büro,1"), QStringLiteral("acAddr=Adressen"),
+                  QStringLiteral("@web=Internet"), QStringLiteral("acWeb1=Homepage,about:blank")});
+    auto main = showMain();
+    ASSERT_EQ(main->catBt()->categoryCount(), 2);
+    EXPECT_TRUE(main->catBt()->category(0).expanded);
+    EXPECT_FALSE(main->catBt()->category(1).expanded);
+
+    ASSERT_TRUE(main->clickButton(QStringLiteral("acWeb1")));
+    QWidget *web = main->pages().built(ButtonAction::Web);
+    EXPECT_TRUE(showsDocked(*main, web));
+    EXPECT_EQ(main->LastForm(), web);
+    EXPECT_EQ(main->ActName(), QStringLiteral("acWeb1"));
+    EXPECT_EQ(eventLog(), QStringList{QStringLiteral("go about:blank")});
+}
+
+TEST_F(VelmoraMainTest, PrefixRowsDockAndUnknownIdentifiersOnlyClose)
+{
+    writeButtons({QStringLiteral("@a=Alles,1"), QStringLiteral("acWeb=Web"),
+                  QStringLiteral("acWebNews=Nachrichten,https://news.example.invalid/"),
+                  QStringLiteral("acAddress=Keine Adressen"), QStringLiteral("acArticle=Artikel")});
+    auto main = showMain();
+    main->clickButton(QStringLiteral("acWeb"));
+    QWidget *web = main->LastForm();
+    ASSERT_TRUE(showsDocked(*main, web));
+    main->clickButton(QStringLiteral("acWebNews"));
+    EXPECT_EQ(main->LastForm(), web);
+    EXPECT_TRUE(showsDocked(*main, web));
+    // Empty URLs do not navigate.
+    EXPECT_EQ(eventLog(), QStringList{QStringLiteral("go https://news.example.invalid/")});
+
+    main->clickButton(QStringLiteral("acAddress"));
+    EXPECT_EQ(main->LastForm(), nullptr);
+    EXPECT_FALSE(web->isVisible());
+    EXPECT_FALSE(eventLog().contains(QStringLiteral("OpenDB")));
+
+    // A module this build lacks docks a placeholder named after its button.
+    main->clickButton(QStringLiteral("acArticle"));
+    auto *placeholder = qobject_cast<PlaceholderPage *>(main->LastForm());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->module(), QStringLiteral("Artikel"));
+    EXPECT_TRUE(showsDocked(*main, placeholder));
+}
+
+TEST_F(VelmoraMainTest, AddressesOpenTheOfficeDatabaseFirst)
+{
+    writeButtons({QStringLiteral("@a=Büro,1"), QStringLiteral("acAddr=Adressen"),
+                  QStringLiteral("acArticle=Artikel")});
+    auto main = showMain();
+    main->clickButton(QStringLiteral("acAddr"));
+    EXPECT_EQ(eventLog(), QStringList{QStringLiteral("OpenDB")});
+    QWidget *addresses = main->LastForm();
+    EXPECT_TRUE(showsDocked(*main, addresses));
+    main->clickButton(QStringLiteral("acArticle"));
+    EXPECT_EQ(eventLog().size(), 2);
+    EXPECT_FALSE(addresses->isVisible());
+    EXPECT_TRUE(showsDocked(*main, main->LastForm()));
+}
+
+TEST_F(VelmoraMainTest, EditorAndExplorerButtonsDockTheRealPages)
+{
+    QDir().mkpath(DocFolder());
+    writeButtons({QStringLiteral("@a=Texte,1"), QStringLiteral("acText=Texteditor"),
+                  QStringLiteral("acRtfBrief=Brief"), QStringLiteral("acExpl=Dokumente,*"),
+                  QStringLiteral("PanelB=Unten")});
+    TVelmoraMain main(programDir.path());
+    main.show();
+    main.clickButton(QStringLiteral("acText"));
+    QWidget *text = main.LastForm();
+    EXPECT_TRUE(text && text->inherits("TTextForm"));
+    EXPECT_TRUE(showsDocked(main, text));
+    main.clickButton(QStringLiteral("acRtfBrief"));
+    EXPECT_TRUE(main.LastForm() && main.LastForm()->inherits("TRtfForm"));
+    EXPECT_TRUE(showsDocked(main, main.LastForm()));
+    EXPECT_FALSE(text->isVisible());
+
+    main.clickButton(QStringLiteral("PanelB"));
+    EXPECT_TRUE(main.PanelB()->isVisible());
+    main.clickButton(QStringLiteral("acExpl"));
+    auto *explorer = qobject_cast<TExplorer *>(main.LastForm());
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_TRUE(showsDocked(main, explorer));
+    EXPECT_FALSE(main.PanelB()->isVisible());
+    EXPECT_EQ(QDir(explorer->getPath()), QDir(DocFolder()));
+    EXPECT_TRUE(scripted.messages.isEmpty()) << qPrintable(scripted.lastText());
+    main.close();
+}
+
+TEST_F(VelmoraMainTest, AddressButtonOpensTheRealOfficeDatabase)
+{
+    writeButtons({QStringLiteral("@a=Büro,1"), QStringLiteral("acAddr=Adressen")});
+    TVelmoraMain main(programDir.path());
+    main.show();
+    main.clickButton(QStringLiteral("acAddr"));
+    EXPECT_TRUE(scripted.messages.isEmpty()) << qPrintable(scripted.lastText());
+    EXPECT_TRUE(QFileInfo::exists(DocFolder() + QStringLiteral("office.mdb")));
+    EXPECT_TRUE(showsDocked(main, main.LastForm()));
+    main.close();
+}
+
+TEST_F(VelmoraMainTest, RunningMarksFollowTheForeignPrograms)
+{
+    writeFile(QStringLiteral("bin/one"), {QStringLiteral("#!/bin/sh")});
+    writeFile(QStringLiteral("bin/two"), {QStringLiteral("#!/bin/sh")});
+    writeButtons({QStringLiteral("@a=Programme,1"), QStringLiteral("acApp_One=Eins,@TOne,one"),
+                  QStringLiteral("acApp_Two=Zwei,@TTwo,two"), QStringLiteral("acClose=Schließen"),
+                  QStringLiteral("PanelT=Oben"), QStringLiteral("PanelB=Unten"),
+                  QStringLiteral("acHome=Start")});
+    auto main = showMain();
+
+    main->clickButton(QStringLiteral("acApp_One"));
+    EXPECT_EQ(eventLog().value(0), QStringLiteral("exec acApp_One @TOne,") + programDir.path()
+                                       + QStringLiteral("/bin/one"));
+    AppHost *one = main->LastForm() ? qobject_cast<AppHost *>(main->LastForm()) : nullptr;
+    ASSERT_NE(one, nullptr);
+    EXPECT_TRUE(showsDocked(*main, one));
+    EXPECT_EQ(captions(*main).value(0), QStringLiteral("Eins *"));
+
+    // The top and bottom panels leave the page and the marks alone.
+    main->clickButton(QStringLiteral("PanelT"));
+    main->clickButton(QStringLiteral("PanelB"));
+    EXPECT_TRUE(main->PanelT()->isVisible());
+    EXPECT_TRUE(main->PanelB()->isVisible());
+    EXPECT_EQ(main->LastForm(), one);
+    EXPECT_TRUE(showsDocked(*main, one));
+    EXPECT_EQ(captions(*main).value(0), QStringLiteral("Eins *"));
+
+    // Another button hides the host; its program runs on and keeps the mark.
+    main->clickButton(QStringLiteral("acHome"));
+    EXPECT_FALSE(one->isVisible());
+    EXPECT_FALSE(main->PanelT()->isVisible());
+    EXPECT_EQ(captions(*main).value(0), QStringLiteral("Eins *"));
+
+    main->clickButton(QStringLiteral("acApp_Two"));
+    EXPECT_EQ(captions(*main).mid(0, 2), (QStringList{QStringLiteral("Eins *"), QStringLiteral("Zwei *")}));
+    // "acClose" ends the program of the button clicked before it.
+    main->clickButton(QStringLiteral("acClose"));
+    EXPECT_EQ(captions(*main).mid(0, 2), (QStringList{QStringLiteral("Eins *"), QStringLiteral("Zwei")}));
+    EXPECT_EQ(main->LastForm(), nullptr);
+    EXPECT_EQ(main->AppSendText(QStringLiteral("acApp_One"), QStringLiteral("Hallo")), 1);
+    EXPECT_EQ(main->AppSendText(QStringLiteral("acApp_None"), QStringLiteral("Hallo")), 0);
+
+    eventLog().clear();
+    main->CloseAllDB();
+    EXPECT_TRUE(main->AppObj().isEmpty());
+    for (const QString &caption : captions(*main))
+        EXPECT_FALSE(caption.endsWith(QLatin1String(" *"))) << qPrintable(caption);
+    EXPECT_EQ(eventLog(), (QStringList{QStringLiteral("close acApp_One"),
+                                       QStringLiteral("close acApp_Two"),
+                                       QStringLiteral("TAddrForm.CloseDB"),
+                                       QStringLiteral("Tdbx.CloseDB")}));
+}
+
+TEST_F(VelmoraMainTest, MissingForeignProgramsHaveNoButton)
+{
+    writeFile(QStringLiteral("bin/here"), {QStringLiteral("#!/bin/sh")});
+    writeButtons({QStringLiteral("@a=Programme,1"), QStringLiteral("acApp_Here=Hier,@THere,here"),
+                  QStringLiteral("acApp_Gone=Weg,@TGone,gone"),
+                  QStringLiteral("acApp_Doc=Seite,Titel,@https://x.example.invalid/")});
+    auto main = showMain();
+    EXPECT_EQ(captions(*main), (QStringList{QStringLiteral("Hier"), QStringLiteral("Seite")}));
+    EXPECT_EQ(main->btList().value(QStringLiteral("acApp_Here")),
+              QStringLiteral("Hier,@THere,") + programDir.path() + QStringLiteral("/bin/here"));
+    EXPECT_EQ(main->getAppFile(QString(), true), QString());
+    EXPECT_EQ(main->getAppFile(QStringLiteral("@x"), true), QStringLiteral("@x"));
+    EXPECT_EQ(main->getAppFile(QStringLiteral("/usr/bin/nowhere"), true),
+              QStringLiteral("/usr/bin/nowhere"));
+    EXPECT_EQ(main->getAppFile(QStringLiteral("gone"), false),
+              programDir.path() + QStringLiteral("/bin/gone"));
+}
+
+TEST_F(VelmoraMainTest, InvalidHostNameIsReportedAndTheProgramGoesOn)
+{
+    writeButtons({QStringLiteral("@a=Programme,1"),
+                  QStringLiteral("acApp_Bad-Name=Kaputt,Titel,@https://x.example.invalid/")});
+    auto main = showMain();
+    main->clickButton(QStringLiteral("acApp_Bad-Name"));
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Error);
+    EXPECT_TRUE(scripted.lastText().contains(QLatin1String("acApp_Bad-Name")));
+    EXPECT_TRUE(main->AppObj().isEmpty());
+}
+
+TEST_F(VelmoraMainTest, FormCreateSetsTheEnvironmentBeforeTheButtonFileFails)
+{
+    WriteIniValue(QString(), QStringLiteral("DocPath"), QStringLiteral("/srv/dokumente/"));
+    WriteIniValue(QString(), QStringLiteral("VelmoraMain.top"), QStringLiteral("40"));
+    WriteIniValue(QString(), QStringLiteral("VelmoraMain.left"), QStringLiteral("60"));
+    WriteIniValue(QString(), QStringLiteral("VelmoraMain.Width"), QStringLiteral("500"));
+    WriteIniValue(QString(), QStringLiteral("VelmoraMain.Height"), QStringLiteral("400"));
+    qputenv("Velmora_Doc", "stale");
+
+    TVelmoraMain main(programDir.path());
+    EXPECT_EQ(main.DocPath(), QStringLiteral("/srv/dokumente/"));
+    EXPECT_EQ(qEnvironmentVariable("Velmora_Doc"), QStringLiteral("/srv/dokumente/"));
+    EXPECT_EQ(qEnvironmentVariable("Velmora_Path"), programDir.path() + QLatin1Char('/'));
+    EXPECT_EQ(qEnvironmentVariable("Velmora_Dat"), DataFolder());
+    // Neither button file exists: one error, an empty bar, no stored placement.
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Error);
+    EXPECT_TRUE(scripted.lastText().contains(QLatin1String("_bt.ini")));
+    EXPECT_EQ(ButtonFile(), QStringLiteral("_bt.ini"));
+    EXPECT_NE(main.size(), QSize(500, 400));
+    main.show();
+    EXPECT_EQ(main.catBt()->categoryCount(), 0);
+    EXPECT_TRUE(main.LastForm() == nullptr && main.ActName().isEmpty() && main.LastName().isEmpty());
+}
+
+TEST_F(VelmoraMainTest, FallsBackToTheOldButtonFileName)
+{
+    writeFile(QStringLiteral("_bt.ini"), {QStringLiteral("@a=Alt,1"), QStringLiteral("acHome=Start")});
+    auto main = showMain();
+    EXPECT_TRUE(scripted.messages.isEmpty());
+    EXPECT_EQ(captions(*main), QStringList{QStringLiteral("Start")});
+    // Without a stored value the documents folder is handed down.
+    EXPECT_EQ(main->DocPath(), DocFolder());
+}
+
+TEST_F(VelmoraMainTest, PlacementIsStoredOnCloseAfterTheProgramsAndRestored)
+{
+    writeFile(QStringLiteral("bin/one"), {QStringLiteral("#!/bin/sh")});
+    writeButtons({QStringLiteral("@a=Programme,1"), QStringLiteral("acApp_One=Eins,@TOne,one")});
+    {
+        auto main = showMain();
+        main->clickButton(QStringLiteral("acApp_One"));
+        main->setGeometry(60, 40, 500, 400);
+        eventLog().clear();
+        main->close();
+        EXPECT_EQ(eventLog().value(0), QStringLiteral("close acApp_One"));
+        EXPECT_TRUE(main->AppObj().isEmpty());
+    }
+    EXPECT_EQ(ReadIniValue(QString(), QStringLiteral("VelmoraMain.Width")), QStringLiteral("500"));
+    EXPECT_EQ(ReadIniValue(QString(), QStringLiteral("VelmoraMain.Height")), QStringLiteral("400"));
+
+    TVelmoraMain restored(programDir.path());
+    EXPECT_EQ(restored.size(), QSize(500, 400));
+    EXPECT_EQ(restored.pos().x(), ReadIniValue(QString(), QStringLiteral("VelmoraMain.left")).toInt());
+    EXPECT_EQ(restored.pos().y(), ReadIniValue(QString(), QStringLiteral("VelmoraMain.top")).toInt());
+}
+
+TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
+{
+    writeButtons({QStringLiteral("@a=Büro,1"), QStringLiteral("acHome=Start")});
+    auto main = showMain();
+    EXPECT_EQ(main->palette().color(QPalette::Window), TVelmoraMain::formColor());
+    EXPECT_EQ(TVelmoraMain::formColor(), QColor(0xA6, 0xCA, 0xF0));
+
+    THomeForm page;
+    main->Form2Panel(&page, QStringLiteral("b"));
+    EXPECT_EQ(page.parentWidget(), main->PanelB());
+    EXPECT_TRUE(main->PanelB()->isVisible());
+    EXPECT_EQ(main->LastForm(), &page);
+    main->Form2Panel(&page, QStringLiteral("c"));
+    EXPECT_TRUE(showsDocked(*main, &page));
+    EXPECT_FALSE(main->PanelB()->isVisible());
+
+    // Undocked, the page is a framed window centred on the main window.
+    DockForm(&page, nullptr);
+    EXPECT_TRUE(page.isWindow());
+    EXPECT_FALSE(page.isVisible());
+    EXPECT_LE((page.frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 2);
+    page.show();
+    main->CloseAllForms();
+    EXPECT_FALSE(page.isVisible());
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(VelmoraMainTest, MenuAndShellButtonsOpenTheConfiguredAddresses)
+{
+    WriteIniValue(QString(), QStringLiteral("Homepage"), QStringLiteral("https://home.example.invalid/"));
+    WriteIniValue(QString(), QStringLiteral("Shop"), QStringLiteral("https://laden.example.invalid/"));
+    writeButtons({QStringLiteral("@a=Büro,1"), QStringLiteral("acShell_Mail=Post,mailto:a@example.invalid"),
+                  QStringLiteral("acShell_Doc=Dokumente,*"), QStringLiteral("acWeb=Web")});
+    auto main = showMain();
+    UrlCatcher catcher;
+    main->clickButton(QStringLiteral("acWeb"));
+    main->clickButton(QStringLiteral("acShell_Mail"));
+    // Nothing is docked for a shell target; the page shown before is closed.
+    EXPECT_EQ(main->LastForm(), nullptr);
+    main->clickButton(QStringLiteral("acShell_Doc"));
+    main->acHome()->trigger();
+    main->acSupport()->trigger();
+    main->acShop()->trigger();
+    main->acUpdate()->trigger();
+    ASSERT_EQ(catcher.urls.size(), 6);
+    EXPECT_EQ(catcher.urls.at(0), QStringLiteral("mailto:a@example.invalid"));
+    EXPECT_EQ(catcher.urls.at(1), QUrl::fromLocalFile(DocFolder()).toString());
+    EXPECT_EQ(catcher.urls.at(2), QStringLiteral("https://home.example.invalid/"));
+    EXPECT_EQ(catcher.urls.at(3), QStringLiteral("https://home.example.invalid/support"));
+    EXPECT_EQ(catcher.urls.at(4), QStringLiteral("https://laden.example.invalid/"));
+    EXPECT_TRUE(catcher.urls.at(5).startsWith(
+        QLatin1String("https://www.velmora.example.invalid/ver.php?e=launcher_velmoramain_test&v=")));
+
+    main->acExit()->trigger();
+    EXPECT_FALSE(main->isVisible());
+}
+
+} // namespace

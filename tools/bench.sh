@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them on one generated address database:
+#   tools/bench.sh [records] [folder]
+# records defaults to 1000000; the database is kept in folder (default
+# build-bench/data) and reused by later runs of the same size.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup-deps.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=ON -DVELMORA_BUILD_TESTS=OFF >/dev/null
+cmake --build build-bench --parallel "$(nproc)" --target address_bench filter_bench
+records=${1:-1000000}
+folder=${2:-build-bench/data}
+mkdir -p "$folder"
+folder=$(cd "$folder" && pwd)
+for bench in address filter; do
+    build-bench/bench/${bench}_bench "$records" "$folder"
+    echo
+done
