@@ -18,9 +18,17 @@ QVector<ExportColumn> ExportColumns(DataSet *dataSet, const QString &fields)
         column.field = dataSet->findField(column.name);
         column.spec = column.field ? QString::number(column.field->index()) : column.name;
         column.letter = FieldTypeLetter(dataSet, column.spec);
+        column.isText = column.letter == QLatin1String("s") || column.letter == QLatin1String("m");
         columns.append(column);
     }
     return columns;
+}
+
+QString ExportText(DataSet *dataSet, const ExportColumn &column)
+{
+    if (column.isText)
+        return column.field->value().toString();
+    return FieldAsText(dataSet, column.spec);
 }
 
 int VisitExportRecords(DataSet *dataSet, int count, const std::function<bool()> &visit)

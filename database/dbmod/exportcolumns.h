@@ -17,7 +17,12 @@ struct ExportColumn
     QString spec;      // names the field for the value routines (its index); the name when missing
     Field *field = nullptr;   // null when the dataset has no such field
     QString letter;    // the type letter
+    bool isText = false;   // a string or memo field, whose export text is its value
 };
+
+// The export text of the column's field in the current record: FieldAsText,
+// taken straight from the value for texts, the bulk of most tables.
+QString ExportText(DataSet *dataSet, const ExportColumn &column);
 
 QVector<ExportColumn> ExportColumns(DataSet *dataSet, const QString &fields);
 

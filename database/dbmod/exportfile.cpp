@@ -114,7 +114,9 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
             if (numeric.at(column))
                 xls.number(row, column, entry.field->value().toDouble());
             else
-                xls.label(row, column, FieldValueText(dataSet, entry.spec).replace("\r\n"_L1, "\n"_L1));
+                xls.label(row, column,
+                          (entry.isText ? entry.field->value().toString() : FieldValueText(dataSet, entry.spec))
+                              .replace("\r\n"_L1, "\n"_L1));
         }
         return true;
     });

@@ -97,7 +97,7 @@ int WriteDelimitedLines(DataSet *dataSet, const LineSink &sink, const QString &f
         for (int i = 0; i < columns.size(); ++i) {
             if (i > 0)
                 line += sep;
-            line += joinLineBreaks(FieldAsText(dataSet, columns.at(i).spec), mark);
+            line += joinLineBreaks(ExportText(dataSet, columns.at(i)), mark);
         }
         sink(line);
         return true;
@@ -132,7 +132,7 @@ int WriteHtmlTable(DataSet *dataSet, const LineSink &sink, const QString &fields
         return VisitExportRecords(dataSet, count, [&] {
             sink(u" <tr>"_s);
             for (const ExportColumn &column : columns) {
-                const QString value = HtmlEntities(FieldAsText(dataSet, column.spec).trimmed(), 2);
+                const QString value = HtmlEntities(ExportText(dataSet, column).trimmed(), 2);
                 sink("  <td class=\"td_"_L1 + column.letter + "\">"_L1 + (value.isEmpty() ? u"&nbsp;"_s : value)
                      + "</td>"_L1);
             }
@@ -164,7 +164,7 @@ int WriteXmlTable(DataSet *dataSet, const LineSink &sink, const QString &fields,
             sink(u" <tr>"_s);
             for (const ExportColumn &column : columns) {
                 sink("  <"_L1 + column.name + " class=\"td_"_L1 + column.letter + "\">"_L1
-                     + xmlEscaped(FieldAsText(dataSet, column.spec).trimmed()) + "</"_L1 + column.name + u'>');
+                     + xmlEscaped(ExportText(dataSet, column).trimmed()) + "</"_L1 + column.name + u'>');
             }
             sink(u" </tr>"_s);
             return true;
