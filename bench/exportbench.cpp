@@ -121,8 +121,7 @@ int main(int argc, char **argv)
     Connection connection;
     connection.setConnectionString(file);
     connection.open();
-    Engine &engine = *connection.engine();
-    SqlTable table(&engine, QStringLiteral("Address"));
+    SqlTable table(connection.engine(), QStringLiteral("Address"));
     table.open();
 
     std::printf("Export benchmark\n%s %11s %11s %7s %12s\n", benchLabel("").constData(), "Velmora", "sqlite3",
@@ -147,8 +146,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "exported %d of %d records\n", written, count);
 
     // Import: each reads its own file into an empty table of the same columns.
-    createCopy(engine, QStringLiteral("ShellCopy"));
-    createCopy(engine, QStringLiteral("ImportCopy"));
+    table.close();
+    createCopy(*connection.engine(), QStringLiteral("ShellCopy"));
+    createCopy(*connection.engine(), QStringLiteral("ImportCopy"));
+    // The shell needs the file to itself for writing.
     connection.close();
     const double shellImport = shellScript(file, {QStringLiteral(".mode csv"), QStringLiteral(".separator ;"),
                                                   QStringLiteral(".import --skip 1 ") + path("shell.csv")
@@ -165,6 +166,7 @@ int main(int argc, char **argv)
     imported.close();
 
     // Backup and restore against the shell's dump and reading it back.
+    table.setEngine(connection.engine());
     table.open();
     const double shellDump = shellScript(file, {QStringLiteral(".output ") + path("shell.sql"),
                                                 QStringLiteral(".dump Address")});
