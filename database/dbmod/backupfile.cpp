@@ -301,9 +301,13 @@ void BackupFileReader::readHeader()
     if (header.size() < HeaderSize || std::memcmp(header.constData(), Magic, sizeof Magic) != 0
         || std::memcmp(header.constData() + sizeof Magic, MagicEnd, sizeof MagicEnd) != 0)
         damaged(u"keine Sicherungsdatei"_s);
-    const quint16 version = qFromLittleEndian<quint16>(header.constData() + sizeof Magic + sizeof MagicEnd);
+    const char *numbers = header.constData() + sizeof Magic + sizeof MagicEnd;
+    const quint16 version = qFromLittleEndian<quint16>(numbers);
     if (version != Version)
         damaged(u"Version %1 wird nicht unterstützt"_s.arg(version));
+    // Reserved for later versions; this one writes 0.
+    if (qFromLittleEndian<quint16>(numbers + 2) != 0)
+        damaged(u"unbekannte Kennzeichen"_s);
 }
 
 bool BackupFileReader::nextChunk(Chunk &chunk)

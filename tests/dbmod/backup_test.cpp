@@ -5,6 +5,7 @@
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/backup.h"
 #include "database/dbmod/dbstate.h"
+#include "database/dbmod/recordcopy.h"
 #include "database/engines/sqliteengine.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +183,41 @@ TEST_F(BackupTest, AFailedBackupSaysSoAndKeepsTheOldFile)
 
     MemTable closed;
     EXPECT_FALSE(DBBackup(&closed, nullptr, path("keep.bak"), true));
+}
+
+TEST_F(BackupTest, EveryChangedOrMissingByteIsNoticedBeforeAnyRecordIsAppended)
+{
+    MemTable small;
+    small.addFieldDef(u"Name"_s, FieldType::String, 10);
+    small.addFieldDef(u"Count"_s, FieldType::Integer);
+    small.createDataSet();
+    for (int i = 0; i < 3; ++i) {
+        small.append();
+        small.field(0)->setValue(u"n%1"_s.arg(i));
+        small.field(1)->setValue(i);
+        small.post();
+    }
+    ASSERT_TRUE(DBBackup(&small, nullptr, path("small.bak"), false));
+    const QByteArray good = readAll(path("small.bak"));
+    int refused = 0;
+    for (qsizetype at = 0; at <= good.size(); ++at) {
+        const QByteArray variants[] = {good.left(at),
+                                       at < good.size() ? QByteArray(good).replace(at, 1, QByteArray(1, char(good.at(at) ^ 0x5A)))
+                                                        : good + '\0'};
+        for (const QByteArray &bytes : variants) {
+            if (bytes == good)
+                continue;
+            QFile file(path("bad.bak"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            MemTable target;
+            DBCopyFieldDefs(&small, target);
+            target.createDataSet();
+            EXPECT_THROW(DBRestore(path("bad.bak"), &target), DatabaseError) << "byte " << at;
+            EXPECT_EQ(target.recordCount(), 0) << "byte " << at;
+            ++refused;
+        }
+    }
+    EXPECT_EQ(refused, 2 * good.size() + 1);
 }

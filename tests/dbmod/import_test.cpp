@@ -127,3 +127,37 @@ TEST(ImportMemo, BarsBecomeLineBreaksAndAReadOnlyDatasetTakesNothing)
     table->setReadOnly(true);
     EXPECT_EQ(DBImportLines({u"Name"_s, u"B"_s}, table.get(), QString(), true), 0);
 }
+
+TEST(ImportAccounting, EveryLineIsPostedOrListed)
+{
+    std::unique_ptr<Backend> backend = makeBackend(u"MemTable"_s);
+    std::unique_ptr<DataSet> table = backend->create({});
+    DBErrorList().clear();
+    // Lines of random length and content; those without a name are refused.
+    QStringList lines{u"Name;City;Amount;Born;Active"_s};
+    quint32 state = 12345;
+    const auto random = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<quint32>(range));
+    };
+    const QStringList pieces = {QString(), u"Müller"_s, u"a\"b"_s, u"12,5"_s, u"31.12.1999"_s, u"ja"_s, u"x|y"_s, u" "_s};
+    int refused = 0;
+    for (int i = 0; i < 500; ++i) {
+        QStringList values;
+        const int count = 1 + random(6);
+        for (int v = 0; v < count; ++v)
+            values.append(pieces.at(random(pieces.size())));
+        const QString line = values.join(u';');
+        if (line.isEmpty())
+            continue;
+        lines.append(line);
+        if (values.first().isEmpty())
+            ++refused;
+    }
+    const int posted = DBImportLines(lines, table.get(), QString(), true);
+    EXPECT_EQ(posted, lines.size() - 1 - refused);
+    EXPECT_EQ(table->recordCount(), posted);
+    EXPECT_EQ(DBErrorList().size(), 2 * refused);
+    for (qsizetype i = 1; i < DBErrorList().size(); i += 2)
+        EXPECT_TRUE(lines.contains(DBErrorList().at(i))) << DBErrorList().at(i).toStdString();
+}
