@@ -1,8 +1,10 @@
 // Export, import, backup and restore of a large Address table, each set
 // against the sqlite3 shell doing the same work in the same run.
 //
-//   export_bench [records] [folder]
+//   export_bench [records] [folder] [steps]
 //
+// steps is a comma list of "import" and "restore", the slow steps, both by
+// default; "-" leaves both out.
 // Figures: seconds, the ratio to the shell (goals: import 1.5, ".csv" export
 // 1.2), and the growth of the resident memory peak during the step.
 
@@ -117,6 +119,9 @@ int main(int argc, char **argv)
         return 2;
     QTemporaryDir work(QFileInfo(file).absolutePath() + QStringLiteral("/export_bench-XXXXXX"));
     const auto path = [&](const char *name) { return work.filePath(QString::fromUtf8(name)); };
+    const QStringList arguments = application.arguments();
+    const QStringList steps = arguments.size() > 3 ? arguments.at(3).split(u',')
+                                                   : QStringList{QStringLiteral("import"), QStringLiteral("restore")};
 
     Connection connection;
     connection.setConnectionString(file);
@@ -147,23 +152,25 @@ int main(int argc, char **argv)
 
     // Import: each reads its own file into an empty table of the same columns.
     table.close();
-    createCopy(*connection.engine(), QStringLiteral("ShellCopy"));
-    createCopy(*connection.engine(), QStringLiteral("ImportCopy"));
-    // The shell needs the file to itself for writing.
-    connection.close();
-    const double shellImport = shellScript(file, {QStringLiteral(".mode csv"), QStringLiteral(".separator ;"),
-                                                  QStringLiteral(".import --skip 1 ") + path("shell.csv")
-                                                      + QStringLiteral(" ShellCopy")});
-    connection.open();
-    SqlTable imported(connection.engine(), QStringLiteral("ImportCopy"));
-    imported.open();
-    DBErrorList().clear();
-    int read = 0;
-    printStep(measure("import of the .csv file", shellImport, [&] { read = DBImportFile(&imported, path("velmora.csv")); }));
-    if (read != count)
-        std::fprintf(stderr, "imported %d of %d records, %lld messages\n", read, count,
-                     static_cast<long long>(DBErrorList().size()));
-    imported.close();
+    if (steps.contains(QLatin1String("import"))) {
+        createCopy(*connection.engine(), QStringLiteral("ShellCopy"));
+        createCopy(*connection.engine(), QStringLiteral("ImportCopy"));
+        // The shell needs the file to itself for writing.
+        connection.close();
+        const double shellImport = shellScript(file, {QStringLiteral(".mode csv"), QStringLiteral(".separator ;"),
+                                                      QStringLiteral(".import --skip 1 ") + path("shell.csv")
+                                                          + QStringLiteral(" ShellCopy")});
+        connection.open();
+        SqlTable imported(connection.engine(), QStringLiteral("ImportCopy"));
+        imported.open();
+        DBErrorList().clear();
+        int read = 0;
+        printStep(measure("import of the .csv file", shellImport, [&] { read = DBImportFile(&imported, path("velmora.csv")); }));
+        if (read != count)
+            std::fprintf(stderr, "imported %d of %d records, %lld messages\n", read, count,
+                         static_cast<long long>(DBErrorList().size()));
+        imported.close();
+    }
 
     // Backup and restore against the shell's dump and reading it back.
     table.setEngine(connection.engine());
@@ -173,15 +180,17 @@ int main(int argc, char **argv)
     printStep(measure("backup", shellDump, [&] { DBBackup(&table, nullptr, path("velmora.bak"), false); }));
     std::printf("%s %9.0f MB %9.0f MB\n", benchLabel("  backup file, dump file").constData(),
                 QFileInfo(path("velmora.bak")).size() / 1048576.0, QFileInfo(path("shell.sql")).size() / 1048576.0);
-    const double shellRead = shellScript(path("restored-shell.db"), {QStringLiteral(".read ") + path("shell.sql")});
-    createCopy(*connection.engine(), QStringLiteral("RestoreCopy"));
-    SqlTable restored(connection.engine(), QStringLiteral("RestoreCopy"));
-    restored.open();
-    int back = 0;
-    printStep(measure("restore", shellRead, [&] { back = DBRestore(path("velmora.bak"), &restored); }));
-    if (back != count)
-        std::fprintf(stderr, "restored %d of %d records\n", back, count);
-    restored.close();
+    if (steps.contains(QLatin1String("restore"))) {
+        const double shellRead = shellScript(path("restored-shell.db"), {QStringLiteral(".read ") + path("shell.sql")});
+        createCopy(*connection.engine(), QStringLiteral("RestoreCopy"));
+        SqlTable restored(connection.engine(), QStringLiteral("RestoreCopy"));
+        restored.open();
+        int back = 0;
+        printStep(measure("restore", shellRead, [&] { back = DBRestore(path("velmora.bak"), &restored); }));
+        if (back != count)
+            std::fprintf(stderr, "restored %d of %d records\n", back, count);
+        restored.close();
+    }
 
     // The spreadsheet file holds 65,535 records; LibreOffice converts the same records from CSV.
     const int xlsRecords = qMin(count, 65535);
