@@ -46,14 +46,18 @@ function(velmora_program name)
     if(ARG_VERSION)
         target_compile_definitions(${name} PRIVATE VELMORA_PROGRAM_VERSION="${ARG_VERSION}")
     endif()
-    set_target_properties(${name} PROPERTIES
-        RUNTIME_OUTPUT_DIRECTORY "${VELMORA_PROGRAM_DIR}/${ARG_SUBFOLDER}")
-    install(TARGETS ${name} RUNTIME DESTINATION "${VELMORA_INSTALL_DIR}/${ARG_SUBFOLDER}")
-    set(target_path "${CMAKE_INSTALL_PREFIX}/${VELMORA_INSTALL_DIR}/${ARG_SUBFOLDER}/${name}")
+    set(folder "")
+    if(ARG_SUBFOLDER)
+        set(folder "/${ARG_SUBFOLDER}")
+    endif()
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VELMORA_PROGRAM_DIR}${folder}")
+    install(TARGETS ${name} RUNTIME DESTINATION "${VELMORA_INSTALL_DIR}${folder}")
+    # The prefix is read when installing, so "cmake --install --prefix" holds.
     install(CODE "
-        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-        file(CREATE_LINK \"${target_path}\"
-             \"\$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\" SYMBOLIC)")
+        set(target \"\${CMAKE_INSTALL_PREFIX}/${VELMORA_INSTALL_DIR}${folder}/${name}\")
+        set(links \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+        file(MAKE_DIRECTORY \"\${links}\")
+        file(CREATE_LINK \"\${target}\" \"\${links}/${name}\" SYMBOLIC)")
 endfunction()
 
 # velmora_test(name SOURCES ... LIBS ... [GUI] [X11])
@@ -68,8 +72,9 @@ function(velmora_test name)
         target_link_libraries(${name} PRIVATE velmora_testmain_core)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    # No precompiled header here: a suite has a few sources, and a header of
+    # its own would cost as much to build as it saves, and 100 MB of disk.
     velmora_setup_target(${name})
-    velmora_use_pch(${name})
     add_test(NAME ${name} COMMAND ${name})
     if(ARG_X11)
         set(platform xcb)

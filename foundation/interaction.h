@@ -37,6 +37,9 @@ public:
         QString fileName;
         // Qt filter text, for example "Textdateien (*.txt);;Alle Dateien (*)".
         QString filter;
+        // A save dialog asks before an existing file is chosen, unless the
+        // caller asks itself.
+        bool confirmOverwrite = true;
     };
 
     virtual ~Interaction() = default;

@@ -108,8 +108,11 @@ QDate applyCenturyWindow(QDate date, const QString &format)
 QDate localeDate(const QString &text)
 {
     const QLocale locale;
-    const QString formats[] = {locale.dateFormat(QLocale::ShortFormat),
-                               locale.dateFormat(QLocale::LongFormat)};
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    // The desktop's date input takes "1.2.13" for "01.02.13"; Qt's "dd" and
+    // "MM" want both digits.
+    const QString singleDigits = QString(shortFormat).replace("dd"_L1, "d"_L1).replace("MM"_L1, "M"_L1);
+    const QString formats[] = {shortFormat, singleDigits, locale.dateFormat(QLocale::LongFormat)};
     for (const QString &format : formats) {
         const QDate date = locale.toDate(text, format);
         if (date.isValid())
@@ -344,7 +347,8 @@ QString RemoveEnclosed(const QString &text, const QString &opening, int max,
         if (end < 0)
             break;
         result.remove(start, end + close.size() - start);
-        from = start;
+        // The join can complete an opening that begins just before start.
+        from = qMax(0, start - int(open.size()) + 1);
         ++removed;
     }
     return result;
@@ -490,14 +494,15 @@ QDateTime StrToDateTimeLoose(const QString &text)
     if (trimmed.isEmpty())
         return {};
     const QLocale locale;
-    const QDateTime parsed = locale.toDateTime(trimmed, QLocale::ShortFormat);
+    const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
+    const QDateTime parsed = locale.toDateTime(trimmed, format);
     if (parsed.isValid())
-        return parsed;
+        return QDateTime(applyCenturyWindow(parsed.date(), format), parsed.time());
     const int blank = trimmed.indexOf(u' ');
     const QDate date = StrToDateLoose(blank < 0 ? trimmed : trimmed.left(blank));
     if (!date.isValid())
         return {};
-    const QTime time = blank < 0 ? QTime(0, 0) : localeTime(trimmed.mid(blank + 1).trimmed());
+    const QTime time = blank < 0 ? QTime(0, 0) : StrToTimeLoose(trimmed.mid(blank + 1).trimmed());
     return QDateTime(date, time.isValid() ? time : QTime(0, 0));
 }
 

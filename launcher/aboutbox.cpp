@@ -3,7 +3,7 @@
 #include "foundation/builddate.h"
 #include "foundation/folders.h"
 #include "foundation/widgets/shellopen.h"
-#include "launcher/siteaddresses.h"
+#include "foundation/siteaddresses.h"
 #include "launcher/updatecheck.h"
 
 #include <QEvent>

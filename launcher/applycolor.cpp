@@ -20,6 +20,17 @@ void colourToolBar(QToolBar *bar, const QColor &color)
             .arg(end.name()));
 }
 
+// Owned forms are separate windows, so the widget tree is walked across
+// window boundaries.
+bool ownedBy(const QWidget *form, const QWidget *root)
+{
+    for (const QWidget *owner = form; owner; owner = owner->parentWidget()) {
+        if (owner == root)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void ApplyFormColor(QWidget *form, const QColor &color)
@@ -39,7 +50,7 @@ void ApplyColor(const QColor &color, QWidget *root)
 {
     const QList<QWidget *> forms = ApplicationForms();
     for (QWidget *form : forms) {
-        if (!root || form == root || root->isAncestorOf(form))
+        if (!root || ownedBy(form, root))
             ApplyFormColor(form, color);
     }
 }

@@ -87,6 +87,8 @@ void DockForm(QWidget *form, QWidget *panel)
     form->setProperty(kDockedProperty, false);
     const QSize size = form->size();
     form->setParent(nullptr, Qt::Window);
+    // The program ends with its main window, not with its last window.
+    form->setAttribute(Qt::WA_QuitOnClose, false);
     form->resize(size.expandedTo(form->minimumSizeHint()));
     centreOn(form, MainForm());
 }
@@ -95,7 +97,9 @@ void CloseVisibleForms(const QString &names, const QString &keep)
 {
     const QList<QWidget *> candidates = ApplicationForms();
     for (QWidget *form : candidates) {
-        if (form == MainForm() || !form->isVisible())
+        // A form's own visibility counts: one docked into a hidden panel or
+        // page is still open.
+        if (form == MainForm() || form->isHidden())
             continue;
         const QString name = form->objectName();
         if (!names.isEmpty() && !InList(name, names))

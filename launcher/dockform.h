@@ -12,7 +12,8 @@ void SetMainForm(QWidget *form);
 
 // With a panel, form loses its frame, becomes a child of panel filling it
 // and is shown. Without one, form is closed and becomes a framed top-level
-// window again, centred on the main window.
+// window again, centred on the main window; it never keeps the program
+// running once the main window has closed.
 void DockForm(QWidget *form, QWidget *panel);
 // Whether form is docked into a panel by DockForm.
 bool IsDocked(const QWidget *form);

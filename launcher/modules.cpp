@@ -4,6 +4,7 @@
 #include "editors/rtfedit/rtfform.h"
 #include "editors/textedit/textform.h"
 #include "launcher/aboutbox.h"
+#include "launcher/appform.h"
 #include "launcher/launcherforms.h"
 #include "launcher/officedatabase.h"
 #include "launcher/pages.h"
@@ -19,6 +20,7 @@ void RegisterModules(ModulePages &pages, ModuleServices &services)
         if (HasDbx())
             Dbx().CloseDB();
     };
+    services.appHosts = [] { return new TAppForm; };
 
     pages.add<THomeForm>(ButtonAction::Home);
     pages.add<TTextForm>(ButtonAction::Text);

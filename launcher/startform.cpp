@@ -67,6 +67,11 @@ TStart::TStart(QWidget *parent)
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &TStart::Timer1Timer);
     m_timer->start();
+    // Closing ends this splash even before its deferred deletion.
+    connect(this, &QDialog::finished, this, [this] {
+        if (splash() == this)
+            splash() = nullptr;
+    });
 
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -4,7 +4,7 @@
 #include "foundation/folders.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/shellopen.h"
-#include "launcher/siteaddresses.h"
+#include "foundation/siteaddresses.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -2,6 +2,8 @@
 
 #include "foundation/error.h"
 #include "foundation/folders.h"
+#include "foundation/ipc/messagereceiver.h"
+#include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/formplacement.h"
@@ -13,7 +15,7 @@
 #include "launcher/dockform.h"
 #include "launcher/launcherforms.h"
 #include "launcher/pages.h"
-#include "launcher/siteaddresses.h"
+#include "foundation/siteaddresses.h"
 #include "launcher/updatecheck.h"
 
 #include <QAction>
@@ -136,7 +138,20 @@ TVelmoraMain::TVelmoraMain(const QString &programFolder, QWidget *parent)
     // The designed client area; a stored placement overrides it.
     resize(784, 544 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     RegisterModules(m_pages, m_services);
+    receiveCopyData();
     FormCreate();
+}
+
+// Any program can show a line here: a copy-data text sent to this window
+// appears as an information message.
+void TVelmoraMain::receiveCopyData()
+{
+    auto *receiver = new MessageReceiver(this, this);
+    connect(receiver, &MessageReceiver::messageReceived, this,
+            [](const WindowMessage &message, const QString &text) {
+                if (message.message == WindowMessage::CopyData)
+                    guarded([&text] { ShowMsg(text, QStringLiteral("i")); });
+            });
 }
 
 TVelmoraMain::~TVelmoraMain()
@@ -169,7 +184,7 @@ void TVelmoraMain::buildControls()
     m_panelC->setObjectName(QStringLiteral("PanelC"));
     m_panelB = new QWidget(panelx);
     m_panelB->setObjectName(QStringLiteral("PanelB"));
-    m_panelB->setMinimumHeight(87);
+    m_panelB->setFixedHeight(87);
     m_panelB->hide();
     layout->addWidget(m_panelT);
     layout->addWidget(m_panelC, 1);

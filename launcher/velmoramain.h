@@ -91,6 +91,7 @@ protected:
 private:
     void buildControls();
     void buildMenu();
+    void receiveCopyData();
     void FormCreate();
     void FormShow();
     void FormClose();

@@ -3,6 +3,7 @@
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
+#include "foundation/siteaddresses.h"
 #include "web/addressbox.h"
 #include "web/linkbar.h"
 #include "web/webendpoints.h"
@@ -224,7 +225,7 @@ void TWebForm::FindAddress()
 
 void TWebForm::HomePageRequest()
 {
-    m_addr->setEditText(productHomepage());
+    m_addr->setEditText(SiteAddresses::homepage());
     FindAddress();
 }
 

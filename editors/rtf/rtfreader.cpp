@@ -1,21 +1,17 @@
 #include "editors/rtf/rtfreader.h"
 
 #include "editors/rtf/rtfcodepage.h"
+#include "editors/rtf/rtfdocumentbuilder.h"
+#include "editors/rtf/rtfstate.h"
 #include "editors/rtf/rtftokenizer.h"
 #include "editors/rtf/rtfunits.h"
 
-#include <QBuffer>
-#include <QColor>
-#include <QHash>
-#include <QImageReader>
-#include <QList>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextList>
-#include <QUrl>
 
 namespace {
+
+using namespace Rtf;
 
 enum class Destination {
     Body,
@@ -35,64 +31,6 @@ enum class Destination {
     FieldInstruction,
 };
 
-// Old-style (\pn) numbering of a paragraph.
-struct OldList
-{
-    bool active = false;
-    QTextListFormat::Style style = QTextListFormat::ListDisc;
-    int level = 1;
-    QString before;
-    QString after;
-
-    bool operator==(const OldList &o) const
-    {
-        return active == o.active && style == o.style && level == o.level
-               && before == o.before && after == o.after;
-    }
-};
-
-struct CharState
-{
-    int font = -1;          // -1: the document's default font
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    bool hidden = false;
-    int vertical = 0;       // 1 superscript, -1 subscript
-    int foreground = 0;     // colour table index; 0 is "auto"
-    int highlight = 0;
-    int href = -1;          // index into the parser's link list
-
-    bool operator==(const CharState &o) const
-    {
-        return font == o.font && halfPoints == o.halfPoints && bold == o.bold
-               && italic == o.italic && underline == o.underline && strike == o.strike
-               && hidden == o.hidden && vertical == o.vertical
-               && foreground == o.foreground && highlight == o.highlight && href == o.href;
-    }
-    bool operator!=(const CharState &o) const { return !(*this == o); }
-};
-
-struct ParaState
-{
-    Qt::Alignment alignment = Qt::AlignLeft;
-    int firstIndent = 0;    // twips, relative to the left indent
-    int leftIndent = 0;
-    int rightIndent = 0;
-    int spaceBefore = 0;
-    int spaceAfter = 0;
-    int lineSpacing = 0;    // \sl: > 0 at least, < 0 exactly, 0 auto
-    bool lineMultiple = false;
-    bool pageBreakBefore = false;
-    QList<QTextOption::Tab> tabs;
-    QTextOption::TabType nextTabType = QTextOption::LeftTab;
-    int listOverride = 0;   // \lsN, 0 for none
-    int listLevel = 0;
-    OldList oldList;
-};
-
 struct GroupState
 {
     Destination destination = Destination::Body;
@@ -100,31 +38,6 @@ struct GroupState
     CharState chars;
     ParaState para;
     int unicodeSkip = 1;
-};
-
-struct FontInfo
-{
-    QString name;
-    int codePage = 0;
-};
-
-struct ListLevel
-{
-    QTextListFormat::Style style = QTextListFormat::ListDisc;
-    QString levelText;
-};
-
-struct PictureData
-{
-    enum class Kind { Unknown, Png, Jpeg } kind = Kind::Unknown;
-    QByteArray bytes;
-    int pendingNibble = -1;
-    int widthPixels = 0;
-    int heightPixels = 0;
-    int goalWidth = 0;
-    int goalHeight = 0;
-    int scaleX = 100;
-    int scaleY = 100;
 };
 
 int hexValue(char c)
@@ -148,27 +61,6 @@ QTextListFormat::Style styleFromNfc(int nfc)
     case 4: return QTextListFormat::ListLowerAlpha;
     default: return QTextListFormat::ListDisc;
     }
-}
-
-// The bullet a list level draws, from the character its level text shows.
-QTextListFormat::Style bulletStyle(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20)
-            continue;
-        if (c == u'o' || c == QChar(0x25CB) || c == QChar(0xF06F))
-            return QTextListFormat::ListCircle;
-        if (c == QChar(0xA7) || c == QChar(0x25A0) || c == QChar(0xF0A7))
-            return QTextListFormat::ListSquare;
-        return QTextListFormat::ListDisc;
-    }
-    return QTextListFormat::ListDisc;
-}
-
-bool isBullet(QTextListFormat::Style style)
-{
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
-           || style == QTextListFormat::ListSquare;
 }
 
 class Parser
@@ -196,23 +88,14 @@ private:
     int currentCodePage();
     void flushBytes();
     void appendText(const QString &text);
-    void appendBodyText(const QString &text);
-    void flushRun();
-    void ensureBlock();
-    void endParagraph();
-    void pageBreak();
-    void applyParagraph();
-    void attachToList();
-    void insertPicture();
     void commitFont();
-
-    QTextCharFormat charFormat(const CharState &chars) const;
-    QTextBlockFormat blockFormat(const ParaState &para) const;
+    void endParagraph();
+    void finish();
 
     RtfTokenizer m_tokenizer;
-    QTextDocument *m_document;
-    QTextCursor m_cursor;
     RtfCodePage m_codePages;
+    Tables m_tables;
+    DocumentBuilder m_builder;
 
     QList<GroupState> m_stack;
     int m_overflowDepth = 0;
@@ -221,51 +104,42 @@ private:
     int m_skipCount = 0;            // fallback characters still to drop after \uN
 
     int m_ansiCodePage = RtfCodePage::Ansi;
-    int m_defaultFont = 0;
-    QHash<int, FontInfo> m_fonts;
     int m_fontNumber = 0;
     FontInfo m_fontEntry;
-    QList<QColor> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorGiven = false;
-
-    QStringList m_hrefs;
     int m_fieldHref = -1;
 
-    QHash<int, QList<ListLevel>> m_listDefinitions;   // by \listid
     QList<ListLevel> m_listLevels;
     int m_listId = 0;
-    QHash<int, int> m_overrides;                      // \ls -> \listid
     int m_overrideList = 0;
     int m_overrideNumber = 0;
-    QHash<qint64, QTextList *> m_lists;               // (\ls, level) -> list
     OldList m_oldList;
-    OldList m_previousOldList;
-    QTextList *m_previousOldTextList = nullptr;
-
     PictureData m_picture;
-    int m_pictureCount = 0;
 
     // Pending 8-bit text and its code page, decoded as one piece so that
     // double-byte characters split over \'hh escapes stay whole.
     QByteArray m_bytes;
     int m_bytesCodePage = RtfCodePage::Ansi;
     QString m_destinationText;
-
-    QString m_run;
-    CharState m_runChars;
-    bool m_blockPending = false;     // a paragraph ended; the next content opens a block
-    bool m_blockHasContent = false;
-    bool m_pendingCellTab = false;
-    bool m_breakBeforeNext = false;
 };
 
 Parser::Parser(const QByteArray &data, QTextDocument *document)
     : m_tokenizer(data)
-    , m_document(document)
-    , m_cursor(document)
+    , m_builder(document, m_tables)
 {
     m_stack.append(GroupState());
+}
+
+void Parser::endParagraph()
+{
+    m_builder.endParagraph(state().para, state().chars);
+}
+
+void Parser::finish()
+{
+    flushBytes();
+    m_builder.finish(state().para, state().chars);
 }
 
 bool Parser::run()
@@ -278,9 +152,7 @@ bool Parser::run()
         case RtfTokenizer::Type::End:
             if (m_stack.size() > 1 || m_overflowDepth > 0)
                 m_damaged = true;
-            flushBytes();
-            flushRun();
-            applyParagraph();
+            finish();
             return sawHeader && !m_damaged;
         case RtfTokenizer::Type::GroupOpen:
             flushBytes();
@@ -298,8 +170,7 @@ bool Parser::run()
             closeGroup();
             if (rootOpened && m_stack.size() == 1 && m_overflowDepth == 0) {
                 // Whatever follows the outermost group is not part of the document.
-                flushRun();
-                applyParagraph();
+                finish();
                 return sawHeader && !m_damaged;
             }
             break;
@@ -364,10 +235,10 @@ void Parser::finishDestination(const GroupState &closed)
         break;
     case Destination::Picture:
         if (state().destination == Destination::Body)
-            insertPicture();
+            m_builder.insertPicture(m_picture);
         break;
     case Destination::List:
-        m_listDefinitions.insert(m_listId, m_listLevels);
+        m_tables.listDefinitions.insert(m_listId, m_listLevels);
         break;
     case Destination::LevelText:
         if (!m_listLevels.isEmpty())
@@ -375,7 +246,7 @@ void Parser::finishDestination(const GroupState &closed)
         break;
     case Destination::ListOverride:
         if (m_overrideNumber > 0)
-            m_overrides.insert(m_overrideNumber, m_overrideList);
+            m_tables.overrides.insert(m_overrideNumber, m_overrideList);
         break;
     case Destination::OldListTextBefore:
         m_oldList.before = m_destinationText;
@@ -397,8 +268,8 @@ void Parser::finishDestination(const GroupState &closed)
             if (open >= 0 && close > open)
                 target = target.mid(open + 1, close - open - 1);
             if (!target.isEmpty()) {
-                m_hrefs.append(target);
-                m_fieldHref = int(m_hrefs.size() - 1);
+                m_tables.hrefs.append(target);
+                m_fieldHref = int(m_tables.hrefs.size() - 1);
             }
         }
         break;
@@ -459,11 +330,8 @@ void Parser::controlWord(const RtfTokenizer::Token &token)
     }
     if (destination == Destination::Picture) {
         const int value = qBound(0, token.param, 1 << 20);
-        if (word == "pngblip")
-            m_picture.kind = PictureData::Kind::Png;
-        else if (word == "jpegblip")
-            m_picture.kind = PictureData::Kind::Jpeg;
-        else if (word == "picw")
+        // The picture's kind is read from its bytes, which cannot lie.
+        if (word == "picw")
             m_picture.widthPixels = value;
         else if (word == "pich")
             m_picture.heightPixels = value;
@@ -500,7 +368,7 @@ void Parser::controlWord(const RtfTokenizer::Token &token)
         return;
     }
     if (word == "deff") {
-        m_defaultFont = token.param;
+        m_tables.defaultFont = token.param;
         return;
     }
     if (characterWord(word, token.hasParam, token.param))
@@ -725,16 +593,14 @@ bool Parser::paragraphWord(const QByteArray &word, bool hasParam, int param)
     } else if (word == "ilvl") {
         para.listLevel = qBound(0, param, 8);
     } else if (word == "page") {
-        pageBreak();
+        m_builder.pageBreak(para, state().chars);
     } else if (word == "line") {
         appendText(QString(QChar::LineSeparator));
     } else if (word == "tab") {
         appendText(QStringLiteral("\t"));
     } else if (word == "cell" || word == "nestcell") {
-        flushRun();
-        m_pendingCellTab = true;
+        m_builder.cell();
     } else if (word == "row" || word == "nestrow") {
-        m_pendingCellTab = false;
         endParagraph();
     } else if (word == "emdash") {
         appendText(QString(QChar(0x2014)));
@@ -873,9 +739,9 @@ int Parser::currentCodePage()
     if (destination == Destination::FontTable && m_fontEntry.codePage > 0)
         return m_fontEntry.codePage;
     if (destination == Destination::Body) {
-        const int font = state().chars.font < 0 ? m_defaultFont : state().chars.font;
-        const auto found = m_fonts.constFind(font);
-        if (found != m_fonts.constEnd() && found->codePage > 0)
+        const int font = state().chars.font < 0 ? m_tables.defaultFont : state().chars.font;
+        const auto found = m_tables.fonts.constFind(font);
+        if (found != m_tables.fonts.constEnd() && found->codePage > 0)
             return found->codePage;
     }
     return m_ansiCodePage;
@@ -894,7 +760,7 @@ void Parser::appendText(const QString &text)
 {
     switch (state().destination) {
     case Destination::Body:
-        appendBodyText(text);
+        m_builder.appendText(text, state().chars);
         break;
     case Destination::FontTable: {
         qsizetype start = 0;
@@ -914,7 +780,7 @@ void Parser::appendText(const QString &text)
         for (const QChar c : text) {
             if (c != u';')
                 continue;
-            m_colors.append(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
+            m_tables.colors.append(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
             m_red = m_green = m_blue = 0;
             m_colorGiven = false;
         }
@@ -938,266 +804,8 @@ void Parser::commitFont()
     if (name.isEmpty())
         return;
     m_fontEntry.name = name;
-    m_fonts.insert(m_fontNumber, m_fontEntry);
+    m_tables.fonts.insert(m_fontNumber, m_fontEntry);
     m_fontEntry = FontInfo();
-}
-
-void Parser::appendBodyText(const QString &text)
-{
-    const CharState &chars = state().chars;
-    if (chars.hidden)
-        return;
-    QString clean;
-    clean.reserve(text.size());
-    for (const QChar c : text) {
-        // Control characters other than the tab have no place in a text
-        // document; the paragraph separator would split blocks behind our back.
-        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::ParagraphSeparator
-            || c == QChar(0xFFFF) || c == QChar(0xFFFE))
-            continue;
-        clean.append(c);
-    }
-    if (clean.isEmpty())
-        return;
-    if (chars != m_runChars)
-        flushRun();
-    if (m_run.isEmpty())
-        m_runChars = chars;
-    if (m_pendingCellTab) {
-        m_pendingCellTab = false;
-        m_run.append(u'\t');
-    }
-    m_run.append(clean);
-}
-
-void Parser::flushRun()
-{
-    if (m_run.isEmpty())
-        return;
-    ensureBlock();
-    m_cursor.insertText(m_run, charFormat(m_runChars));
-    m_run.clear();
-    m_blockHasContent = true;
-}
-
-void Parser::ensureBlock()
-{
-    if (!m_blockPending)
-        return;
-    m_blockPending = false;
-    m_cursor.insertBlock(QTextBlockFormat(), m_cursor.charFormat());
-    m_blockHasContent = false;
-    if (m_breakBeforeNext) {
-        m_breakBeforeNext = false;
-        QTextBlockFormat format;
-        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        m_cursor.mergeBlockFormat(format);
-    }
-}
-
-void Parser::endParagraph()
-{
-    flushRun();
-    ensureBlock();
-    applyParagraph();
-    m_pendingCellTab = false;
-    m_blockPending = true;
-}
-
-void Parser::pageBreak()
-{
-    flushRun();
-    if (m_blockPending) {
-        m_breakBeforeNext = true;
-        return;
-    }
-    if (m_blockHasContent) {
-        endParagraph();
-        m_breakBeforeNext = true;
-        return;
-    }
-    QTextBlockFormat format;
-    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    m_cursor.mergeBlockFormat(format);
-}
-
-void Parser::applyParagraph()
-{
-    if (m_blockPending)
-        return;
-    const ParaState &para = state().para;
-    QTextBlockFormat format = blockFormat(para);
-    if (m_cursor.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    m_cursor.setBlockFormat(format);
-    CharState chars = state().chars;
-    chars.href = -1;
-    m_cursor.setBlockCharFormat(charFormat(chars));
-    attachToList();
-    if (const QTextList *list = m_cursor.currentList()) {
-        // A list places its items by its own indent, and RTF's left indent
-        // already holds that indent; the first-line indent is the marker's
-        // hanging part, which the list draws itself.
-        QTextBlockFormat listed = m_cursor.blockFormat();
-        const double indent = list->format().indent() * m_document->indentWidth();
-        listed.setLeftMargin(qMax(0.0, listed.leftMargin() - indent));
-        listed.setTextIndent(0);
-        m_cursor.setBlockFormat(listed);
-    }
-}
-
-void Parser::attachToList()
-{
-    const ParaState &para = state().para;
-    QTextBlock block = m_cursor.block();
-    if (para.listOverride > 0) {
-        m_previousOldTextList = nullptr;
-        const qint64 key = qint64(para.listOverride) << 8 | para.listLevel;
-        QTextList *list = m_lists.value(key);
-        if (list) {
-            list->add(block);
-            return;
-        }
-        QTextListFormat format;
-        format.setIndent(para.listLevel + 1);
-        const QList<ListLevel> levels =
-            m_listDefinitions.value(m_overrides.value(para.listOverride, -1));
-        if (para.listLevel < levels.size()) {
-            const ListLevel &level = levels.at(para.listLevel);
-            // Level text: a length, then the number's text with placeholders
-            // (codes below 9) for the levels' numbers, then ";".
-            const int length = level.levelText.isEmpty() ? 0 : level.levelText.at(0).unicode();
-            const QString text = level.levelText.mid(1, length);
-            format.setStyle(isBullet(level.style) ? bulletStyle(text) : level.style);
-            if (!isBullet(level.style)) {
-                qsizetype first = -1, last = -1;
-                for (qsizetype i = 0; i < text.size(); ++i) {
-                    if (text.at(i).unicode() < 9) {
-                        if (first < 0)
-                            first = i;
-                        last = i;
-                    }
-                }
-                if (first >= 0) {
-                    format.setNumberPrefix(text.left(first));
-                    format.setNumberSuffix(text.mid(last + 1));
-                }
-            }
-        } else {
-            format.setStyle(QTextListFormat::ListDisc);
-        }
-        m_lists.insert(key, m_cursor.createList(format));
-        return;
-    }
-    if (para.oldList.active) {
-        if (m_previousOldTextList && para.oldList == m_previousOldList) {
-            m_previousOldTextList->add(block);
-            return;
-        }
-        QTextListFormat format;
-        format.setStyle(para.oldList.style);
-        format.setIndent(para.oldList.level);
-        if (!isBullet(para.oldList.style)) {
-            format.setNumberPrefix(para.oldList.before);
-            format.setNumberSuffix(para.oldList.after);
-        }
-        m_previousOldTextList = m_cursor.createList(format);
-        m_previousOldList = para.oldList;
-        return;
-    }
-    m_previousOldTextList = nullptr;
-}
-
-void Parser::insertPicture()
-{
-    QByteArray bytes = m_picture.bytes;
-    const char *suffix = nullptr;
-    if (bytes.startsWith("\x89PNG"))
-        suffix = "png";
-    else if (bytes.startsWith("\xFF\xD8"))
-        suffix = "jpg";
-    if (!suffix)
-        return; // metafiles and device-dependent bitmaps are not kept
-    flushRun();
-    ensureBlock();
-    const QString name = QStringLiteral("rtfimage%1.%2").arg(++m_pictureCount).arg(QLatin1String(suffix));
-    m_document->addResource(QTextDocument::ImageResource, QUrl(name), bytes);
-
-    QTextImageFormat format;
-    format.setName(name);
-    double width = m_picture.goalWidth * m_picture.scaleX / 100.0 / RtfUnits::TwipsPerPixel;
-    double height = m_picture.goalHeight * m_picture.scaleY / 100.0 / RtfUnits::TwipsPerPixel;
-    if (width <= 0 || height <= 0) {
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer);
-        const QSize size = reader.size();
-        width = size.width() > 0 ? size.width() : m_picture.widthPixels;
-        height = size.height() > 0 ? size.height() : m_picture.heightPixels;
-    }
-    if (width > 0 && height > 0) {
-        format.setWidth(qMin(width, 10000.0));
-        format.setHeight(qMin(height, 10000.0));
-    }
-    m_cursor.insertImage(format);
-    m_blockHasContent = true;
-}
-
-QTextCharFormat Parser::charFormat(const CharState &chars) const
-{
-    QTextCharFormat format;
-    const int font = chars.font < 0 ? m_defaultFont : chars.font;
-    const auto found = m_fonts.constFind(font);
-    if (found != m_fonts.constEnd())
-        format.setFontFamilies({found->name});
-    format.setFontPointSize(chars.halfPoints / 2.0);
-    if (chars.bold)
-        format.setFontWeight(QFont::Bold);
-    if (chars.italic)
-        format.setFontItalic(true);
-    if (chars.underline)
-        format.setFontUnderline(true);
-    if (chars.strike)
-        format.setFontStrikeOut(true);
-    if (chars.vertical > 0)
-        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    else if (chars.vertical < 0)
-        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (chars.foreground > 0 && chars.foreground < m_colors.size()
-        && m_colors.at(chars.foreground).isValid())
-        format.setForeground(m_colors.at(chars.foreground));
-    if (chars.highlight > 0 && chars.highlight < m_colors.size()
-        && m_colors.at(chars.highlight).isValid())
-        format.setBackground(m_colors.at(chars.highlight));
-    if (chars.href >= 0 && chars.href < m_hrefs.size()) {
-        format.setAnchor(true);
-        format.setAnchorHref(m_hrefs.at(chars.href));
-    }
-    return format;
-}
-
-QTextBlockFormat Parser::blockFormat(const ParaState &para) const
-{
-    QTextBlockFormat format;
-    if (para.alignment != Qt::AlignLeft)
-        format.setAlignment(para.alignment);
-    format.setLeftMargin(RtfUnits::pixelsFromTwips(para.leftIndent));
-    format.setRightMargin(RtfUnits::pixelsFromTwips(para.rightIndent));
-    format.setTextIndent(RtfUnits::pixelsFromTwips(para.firstIndent));
-    format.setTopMargin(RtfUnits::pixelsFromTwips(para.spaceBefore));
-    format.setBottomMargin(RtfUnits::pixelsFromTwips(para.spaceAfter));
-    if (para.lineSpacing != 0) {
-        if (para.lineMultiple && para.lineSpacing > 0)
-            format.setLineHeight(para.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-        else if (para.lineSpacing > 0)
-            format.setLineHeight(RtfUnits::pixelsFromTwips(para.lineSpacing), QTextBlockFormat::MinimumHeight);
-        else
-            format.setLineHeight(RtfUnits::pixelsFromTwips(-para.lineSpacing), QTextBlockFormat::FixedHeight);
-    }
-    if (!para.tabs.isEmpty())
-        format.setTabPositions(para.tabs);
-    if (para.pageBreakBefore)
-        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    return format;
 }
 
 } // namespace

@@ -303,6 +303,9 @@ void TRtfForm::createActions()
 
 void TRtfForm::createMenus()
 {
+    // The menu belongs to the page, docked or not, never to a desktop's
+    // global menu bar.
+    m_menuBar->setNativeMenuBar(false);
     QMenu *file = m_menuBar->addMenu(QStringLiteral("&Datei"));
     file->addActions({m_fileNew, m_fileOpen, m_fileSave, m_fileSaveAs, m_filePrint});
     file->addSeparator();
@@ -481,17 +484,13 @@ void TRtfForm::RichEditChange()
     ShowModifiedMark();
 }
 
-// Lines are display lines, as the text box wraps them.
+// Lines are display lines, as the text box wraps them; the layout keeps
+// each block's first line number, so this stays cheap in long documents.
 void TRtfForm::ShowCaretPos()
 {
     const int start = m_editor->textCursor().selectionStart();
     const QTextBlock current = m_editor->document()->findBlock(start);
-    int line = 0;
-    for (QTextBlock block = m_editor->document()->begin(); block.isValid() && block != current;
-         block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        line += (layout && layout->lineCount() > 0) ? layout->lineCount() : 1;
-    }
+    int line = qMax(0, current.firstLineNumber());
     int column = start - current.position();
     if (const QTextLayout *layout = current.layout(); layout && layout->lineCount() > 0) {
         const QTextLine textLine = layout->lineForTextPosition(column);
@@ -773,6 +772,7 @@ bool TRtfForm::saveAs()
     dialog.folder = DocFolder();
     dialog.fileName = FFileName == untitled() ? QString() : QFileInfo(FFileName).fileName();
     dialog.filter = FileFilter;
+    dialog.confirmOverwrite = false;  // "Ueberschreiben" below asks
     QString fileName = interaction().saveFileName(dialog);
     if (fileName.isEmpty())
         return false;

@@ -24,7 +24,7 @@ RtfTextEdit::RtfTextEdit(QWidget *parent)
     setObjectName(QStringLiteral("Editor"));
     setTabChangesFocus(false);
     setAcceptRichText(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette colors = palette();
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         colors.setColor(QPalette::Inactive, role, colors.color(QPalette::Active, role));

@@ -3,7 +3,7 @@
 #include "editors/textedit/documentloader.h"
 #include "editors/textedit/editorbox.h"
 #include "editors/textedit/htmltagrule.h"
-#include "editors/textedit/productsite.h"
+#include "foundation/siteaddresses.h"
 #include "editors/textedit/searchdialog.h"
 #include "foundation/error.h"
 #include "foundation/folders.h"
@@ -610,7 +610,7 @@ void TTextForm::mnZeilenumbruchClick()
 
 void TTextForm::mnHomeClick()
 {
-    ShellOpen(ProductSite::homepage());
+    ShellOpen(SiteAddresses::homepage());
 }
 
 void TTextForm::acHtmlExec(QAction *sender)

@@ -2,7 +2,7 @@
 
 #include <QPoint>
 #include <QSize>
-#include <QWindow>
+#include <qwindowdefs.h>
 
 // Requests on windows of other programs, sent on the private connection so
 // that a window vanishing meanwhile never troubles Qt's own connection.

@@ -57,6 +57,8 @@ qint32 MessageChannel::deliver(WId target, WindowMessage &message, int timeoutMs
 {
     if (!target || !WindowMessage::isKnown(message.message))
         return 0;
+    if (quint32(message.data.size()) > MaxTextBytes)
+        return 0;
     if (MessageReceiver *receiver = MessageReceiver::forWindow(target))
         return receiver->handle(message);
 
@@ -118,7 +120,7 @@ bool MessageChannel::decode(X11Connection &x, const xcb_client_message_event_t &
         const xcb_window_t sender = event.data.data32[SenderSlot];
         // The property is tagged with the serial: after a time-out the sender
         // may already have put the next message's text there.
-        const QByteArray tagged = x.property(sender, property, property);
+        const QByteArray tagged = x.property(sender, property, property, false, MaxTextBytes + 4);
         if (tagged.size() >= 4
             && qFromLittleEndian<quint32>(tagged.constData()) == event.data.data32[SerialSlot]) {
             xcb_delete_property(x.handle(), sender, property);

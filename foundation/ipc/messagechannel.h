@@ -2,7 +2,7 @@
 
 #include "foundation/ipc/windowmessage.h"
 
-#include <QWindow>
+#include <qwindowdefs.h>
 
 #include <xcb/xcb.h>
 
@@ -23,6 +23,8 @@ class MessageChannel
 {
 public:
     static constexpr int DefaultTimeoutMs = 5000;
+    // Longer texts are not sent, nor read from a sender's window.
+    static constexpr quint32 MaxTextBytes = 4 * 1024 * 1024;
 
     // Delivers to a receiver of this process directly, to other processes
     // over X11; the receiver's result, 0 when nobody answered.

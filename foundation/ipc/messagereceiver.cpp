@@ -29,7 +29,8 @@ MessageReceiver::MessageReceiver(QWidget *window, QObject *parent)
 
 MessageReceiver::~MessageReceiver()
 {
-    QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
     detach();
 }
 

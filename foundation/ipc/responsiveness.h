@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWindow>
+#include <qwindowdefs.h>
 
 // How a window's responsiveness was decided.
 enum class ProbeMethod {

@@ -1,8 +1,8 @@
 #include "foundation/ipc/sendmsg.h"
 
 #include "foundation/ipc/messagechannel.h"
+#include "foundation/textfile.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -47,9 +47,8 @@ QString ReceiveMessageText(WindowMessage &message)
     case WindowMessage::NumberWithValue:
         return QString::number(message.wParam);
     case WindowMessage::Text8Bit: {
-        QStringDecoder decoder("windows-1252");
         const qsizetype nul = data.indexOf('\0');
-        return decoder.decode(nul < 0 ? data : data.left(nul));
+        return DecodeWindows1252(nul < 0 ? data : data.left(nul));
     }
     case WindowMessage::TextUtf16:
         return utf16UpToNul(data.constData(), data.size(), data.size() / 2);

@@ -3,7 +3,7 @@
 #include "foundation/ipc/windowmessage.h"
 
 #include <QString>
-#include <QWindow>
+#include <qwindowdefs.h>
 
 // Sends `text` to `window` as one of the six message numbers with the
 // caller's value; blocks until the receiver has handled it (or gave no answer

@@ -32,19 +32,49 @@ void setUserPlacement(X11Connection &x, xcb_window_t window, const QPoint &posit
 } // namespace
 
 WindowDock::WindowDock(QWidget *panel)
-    : QObject(panel), m_panel(panel), m_topLevel(panel->window())
+    : QObject(panel), m_panel(panel)
 {
+    // Only the panel gets a native window: when its form is docked into
+    // another window, Qt moves native windows that were asked for over to the
+    // new parent but destroys those it made for ancestors, and with them
+    // every window inside.
+    panel->setAttribute(Qt::WA_DontCreateNativeAncestors);
     panel->setAttribute(Qt::WA_NativeWindow);
     panel->setFocusPolicy(Qt::StrongFocus);
-    panel->installEventFilter(this);
-    if (m_topLevel != panel)
-        m_topLevel->installEventFilter(this);
+    // Moves come in bursts while layouts settle; the client hears of the
+    // position they end in.
+    m_positionTimer.setSingleShot(true);
+    m_positionTimer.setInterval(0);
+    connect(&m_positionTimer, &QTimer::timeout, this, &WindowDock::notifyPosition);
+    watchAncestors();
     QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+WindowDock *WindowDock::of(QWidget *panel)
+{
+    WindowDock *dock = panel->findChild<WindowDock *>(QString(), Qt::FindDirectChildrenOnly);
+    return dock ? dock : new WindowDock(panel);
+}
+
+// Any move of the panel or of one of its ancestors moves the window on the
+// screen.
+void WindowDock::watchAncestors()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_watched)) {
+        if (widget)
+            widget->removeEventFilter(this);
+    }
+    m_watched.clear();
+    for (QWidget *widget = m_panel; widget; widget = widget->parentWidget()) {
+        widget->installEventFilter(this);
+        m_watched.append(widget);
+    }
 }
 
 WindowDock::~WindowDock()
 {
-    QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
     release();
 }
 
@@ -54,7 +84,7 @@ QSize WindowDock::panelSize() const
     return size.expandedTo(QSize(1, 1));
 }
 
-void WindowDock::reparent(WId parent, const QPoint &position, const QSize &size)
+void WindowDock::reparent(WId parent, const QPoint &position, const QSize &size, bool map)
 {
     X11Connection *x = X11Connection::privateConnection();
     const xcb_window_t id = xcb_window_t(m_window);
@@ -68,7 +98,8 @@ void WindowDock::reparent(WId parent, const QPoint &position, const QSize &size)
                          values);
     if (parent == x->root())
         setUserPlacement(*x, id, position, size);
-    xcb_map_window(x->handle(), id);
+    if (map)
+        xcb_map_window(x->handle(), id);
     x->flush();
     notifyWindowPosition(m_window);
 }
@@ -97,6 +128,8 @@ bool WindowDock::dock(WId window)
     m_window = window;
     m_state = State::Docked;
     reparent(panelId, QPoint(0, 0), panelSize());
+    if (m_panel->hasFocus() && m_panel->isActiveWindow())
+        focusWindow(m_window);
     return true;
 }
 
@@ -143,6 +176,16 @@ bool WindowDock::closeWindow(int timeoutMs)
     return m_window == 0;
 }
 
+void WindowDock::notifyPosition()
+{
+    if (m_state != State::Docked)
+        return;
+    // The private connection must see the geometry Qt has asked for.
+    if (X11Connection *qt = X11Connection::qt())
+        std::free(xcb_get_input_focus_reply(qt->handle(), xcb_get_input_focus(qt->handle()), nullptr));
+    notifyWindowPosition(m_window);
+}
+
 void WindowDock::release()
 {
     if (!m_window)
@@ -151,7 +194,8 @@ void WindowDock::release()
         X11Connection *x = X11Connection::privateConnection();
         const QPoint position = windowRootPosition(m_window);
         const QSize size = windowSize(m_window);
-        reparent(x->root(), position, size);
+        // A window its program hid stays hidden.
+        reparent(x->root(), position, size, isWindowMapped(m_window));
     }
     if (X11Connection *qt = X11Connection::qt()) {
         xcb_change_save_set(qt->handle(), XCB_SET_MODE_DELETE, xcb_window_t(m_window));
@@ -187,16 +231,20 @@ bool WindowDock::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_panel)
             fit();
         break;
+    case QEvent::ParentChange:
+        watchAncestors();
+        m_positionTimer.start();
+        break;
     case QEvent::Move:
-        if (m_state == State::Docked)
-            notifyWindowPosition(m_window);
+    case QEvent::Show:
+        m_positionTimer.start();
         break;
     case QEvent::FocusIn:
         if (watched == m_panel && m_state == State::Docked)
             focusWindow(m_window);
         break;
     case QEvent::WindowActivate:
-        if (watched == m_topLevel && m_state == State::Docked && m_panel->hasFocus())
+        if (watched == m_panel->window() && m_state == State::Docked && m_panel->hasFocus())
             focusWindow(m_window);
         break;
     default:

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 // Hosts the top-level window of another program inside a panel: the window
@@ -24,6 +26,9 @@ public:
     explicit WindowDock(QWidget *panel);
     ~WindowDock() override;
 
+    // The dock of a panel, made on first use.
+    static WindowDock *of(QWidget *panel);
+
     QWidget *panel() const { return m_panel; }
     WId window() const { return m_window; }
     State state() const { return m_state; }
@@ -41,7 +46,9 @@ public:
     // true when no window is held any more.
     bool closeWindow(int timeoutMs = 3000);
     // Lets go of the held window: a docked one becomes a top-level window
-    // again where it is on the screen.
+    // again where it is on the screen. A window manager that is just taking
+    // such a window over may lose track of it when it dies at once, so
+    // programs are best closed while docked.
     void release();
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
@@ -54,12 +61,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void reparent(WId parent, const QPoint &position, const QSize &size);
+    void reparent(WId parent, const QPoint &position, const QSize &size, bool map = true);
     QSize panelSize() const;
     void forget();
 
+    void watchAncestors();
+    void notifyPosition();
+
     QPointer<QWidget> m_panel;
-    QPointer<QWidget> m_topLevel;
+    QList<QPointer<QWidget>> m_watched;
+    QTimer m_positionTimer;
     WId m_window = 0;
     State m_state = State::Empty;
 };

@@ -4,7 +4,7 @@
 
 #include <QList>
 #include <QString>
-#include <QWindow>
+#include <qwindowdefs.h>
 
 // A program's top-level window as the user sees it: mapped, able to show
 // output, and, under a window manager, the client inside the manager's frame.

@@ -1,9 +1,9 @@
 #include "foundation/ipc/windowmessage.h"
 
-#include <QStringEncoder>
-#include <QtEndian>
+#include "foundation/textfile.h"
+#include "foundation/texts.h"
 
-#include <limits>
+#include <QtEndian>
 
 namespace {
 
@@ -51,13 +51,11 @@ WindowMessage WindowMessage::forText(quint32 message, const QString &text, qint3
     switch (message) {
     case Number:
     case NumberWithValue:
-        result.wParam = leadingInteger(text);
+        result.wParam = StrToIntLoose(text);
         break;
-    case Text8Bit: {
-        QStringEncoder encoder("windows-1252");
-        result.data = QByteArray(encoder.encode(text)) + '\0';
+    case Text8Bit:
+        result.data = EncodeWindows1252(text) + '\0';
         break;
-    }
     case TextUtf16:
         result.data = utf16WithNul(text);
         break;
@@ -72,27 +70,4 @@ WindowMessage WindowMessage::forText(quint32 message, const QString &text, qint3
         break;
     }
     return result;
-}
-
-qint32 leadingInteger(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    qint64 value = 0;
-    const qsizetype firstDigit = i;
-    while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9') {
-        value = value * 10 + (text.at(i++).unicode() - u'0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            return 0;
-    }
-    if (i == firstDigit)
-        return 0;
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<qint32>::max())
-        return 0;
-    return qint32(value);
 }

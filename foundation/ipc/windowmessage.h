@@ -36,7 +36,3 @@ struct WindowMessage
 };
 
 Q_DECLARE_METATYPE(WindowMessage)
-
-// The integer a text begins with ("42" and " 42 Stück" give 42); 0 when it
-// does not begin like an integer or the number does not fit.
-qint32 leadingInteger(const QString &text);

@@ -91,15 +91,17 @@ xcb_atom_t X11Connection::atom(const char *name)
 }
 
 QByteArray X11Connection::property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-                                   bool remove)
+                                   bool remove, quint32 maxBytes)
 {
-    // Lengths are in 32-bit units; this reads any property a window carries whole.
-    constexpr quint32 maxLength = 64 * 1024 * 1024;
+    // The length is counted in 32-bit units; the server deletes only a
+    // property that was read to its end.
+    const quint32 maxLength = (maxBytes + 3) / 4;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, remove, window, property, type, 0, maxLength),
         nullptr);
     QByteArray result;
-    if (reply && reply->type != XCB_NONE) {
+    if (reply && reply->type != XCB_NONE && reply->bytes_after == 0
+        && quint32(xcb_get_property_value_length(reply)) <= maxBytes) {
         const int bytes = xcb_get_property_value_length(reply);
         result = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)), bytes);
     }

@@ -27,9 +27,11 @@ public:
     xcb_window_t root() const { return m_root; }
 
     xcb_atom_t atom(const char *name);
-    // The whole value of a property, empty when it is missing.
+    // The value of a property, empty when it is missing or longer than
+    // maxBytes (then it is not removed either).
     QByteArray property(xcb_window_t window, xcb_atom_t property,
-                        xcb_atom_t type = XCB_ATOM_ANY, bool remove = false);
+                        xcb_atom_t type = XCB_ATOM_ANY, bool remove = false,
+                        quint32 maxBytes = 16 * 1024 * 1024);
     QList<quint32> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
     bool hasProperty(xcb_window_t window, xcb_atom_t property);
     bool windowExists(xcb_window_t window);

@@ -165,7 +165,9 @@ bool SavePicture(Picture &picture, const QString &fileName)
         return SaveAsJpeg(picture, fileName, 100);
     if (extension == ".png"_L1 && !picture.isPng())
         return SaveAsPng(picture, fileName);
-    picture.save(fileName);
+    // An empty picture has no format to save in: the file is left alone.
+    if (!picture.isEmpty())
+        picture.save(fileName);
     return true;
 }
 

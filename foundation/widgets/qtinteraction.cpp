@@ -138,7 +138,10 @@ QString QtInteraction::saveFileName(const FileDialog &dialog)
 {
     const QString start = dialog.fileName.isEmpty() ? startFolder(dialog.folder)
                                                     : QDir(startFolder(dialog.folder)).filePath(dialog.fileName);
-    return QFileDialog::getSaveFileName(dialogParent(), dialog.caption, start, dialog.filter);
+    const QFileDialog::Options options =
+        dialog.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    return QFileDialog::getSaveFileName(dialogParent(), dialog.caption, start, dialog.filter, nullptr,
+                                        options);
 }
 
 QString QtInteraction::folderName(const QString &caption, const QString &folder)

@@ -1,6 +1,6 @@
 #include "programs/editor/editormain.h"
 
-#include "programs/editor/aboutbox.h"
+#include "launcher/aboutbox.h"
 
 #include <QAction>
 #include <QMenu>

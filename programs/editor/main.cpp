@@ -1,4 +1,4 @@
-#include "programs/editor/aboutbox.h"
+#include "launcher/aboutbox.h"
 #include "programs/editor/editormain.h"
 #include "programs/editor/editorprogram.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     EditorStartUp();
 
     TEditorMain mainForm;
-    TAboutBox aboutBox(&mainForm);
+    TAboutBox aboutBox(TAboutBox::Style::StandAlone, &mainForm);
     mainForm.setAboutBox(&aboutBox);
     mainForm.show();
     return app.exec();

@@ -1,22 +1,20 @@
-#include "foundation/folders.h"
 #include "foundation/widgets/velmoraapplication.h"
-#include "programs/editor/aboutbox.h"
+#include "launcher/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
+#include "programs/scrivane/scrivaneprogram.h"
 
 // No command-line arguments: documents come from the menu, the tool bar or
 // a drop onto the window.
 int main(int argc, char **argv)
 {
-    SetUseEnvFolders(0);
     // The class part of the X11 WM_CLASS is the application name; set it
     // before the first window exists so the launcher can find the window.
     VelmoraApplication::setApplicationName(QStringLiteral("TRtfMain"));
     VelmoraApplication app(argc, argv);
-    SetApplicationTitle(QStringLiteral("RTF Editor"));
-    StartUp();
+    ScrivaneStartUp();
 
     TRtfMain main;
-    TAboutBox about(&main);
+    TAboutBox about(TAboutBox::Style::StandAlone, &main);
     main.setAboutBox(&about);
     main.show();
     return app.exec();

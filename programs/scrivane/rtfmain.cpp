@@ -1,6 +1,6 @@
 #include "programs/scrivane/rtfmain.h"
 
-#include "editors/textedit/productsite.h"
+#include "foundation/siteaddresses.h"
 #include "foundation/widgets/velmoraapplication.h"
 
 #include <QAction>
@@ -14,7 +14,7 @@ TRtfMain::TRtfMain(QWidget *parent)
     mnHelp()->menuAction()->setVisible(true);
     mnHome()->setVisible(true);
     mnInfo()->setVisible(true);
-    setHomepage(ProductSite::homepage());
+    setHomepage(SiteAddresses::homepage());
     connect(mnInfo(), &QAction::triggered, this, [this] {
         try {
             mnInfoClick();

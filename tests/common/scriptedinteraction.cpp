@@ -54,7 +54,10 @@ QString ScriptedInteraction::saveFileName(const FileDialog &dialog)
 
 QString ScriptedInteraction::folderName(const QString &caption, const QString &folder)
 {
-    return openFileName({caption, folder, QString(), QString()});
+    FileDialog dialog;
+    dialog.caption = caption;
+    dialog.folder = folder;
+    return openFileName(dialog);
 }
 
 bool ScriptedInteraction::chooseFont(QFont &)

@@ -87,6 +87,15 @@ TEST_F(Pictures, EmptyPictures)
     Picture empty;
     EXPECT_FALSE(SaveAsPng(empty, path(u"e.png"_s)));
     EXPECT_FALSE(SaveAsJpeg(empty, path(u"e.jpg"_s), 80));
+    {
+        QFile existing(path(u"e.gif"_s));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("GIF89a");
+    }
+    EXPECT_TRUE(SavePicture(empty, path(u"e.gif"_s)));
+    EXPECT_EQ(QFileInfo(path(u"e.gif"_s)).size(), 6);
+    EXPECT_TRUE(SavePicture(empty, path(u"new.gif"_s)));
+    EXPECT_FALSE(QFileInfo::exists(path(u"new.gif"_s)));
     EXPECT_TRUE(SaveAsBitmap(empty, QString()));
     EXPECT_TRUE(empty.isBitmap());
     EXPECT_EQ(empty.image().size(), QSize(200, 40));

@@ -149,6 +149,7 @@ TEST(TextRoutines, TrimSeparatorAndRemoveEnclosed)
     EXPECT_EQ(RemoveEnclosed(u"a<B x>c<br>d"_s, u"b"_s, 0, u"<>"_s), u"acd"_s);
     EXPECT_EQ(RemoveEnclosed(u"a<b c"_s, QString(), 0, u"<>"_s), u"a<b c"_s);
     EXPECT_EQ(RemoveEnclosed(u"x{y}z"_s, u"{"_s, 0, u"{}"_s), u"xz"_s);
+    EXPECT_EQ(RemoveEnclosed(u"<<bx>b>"_s, u"b"_s, 0, u"<>"_s), QString());
 }
 
 TEST(TextRoutines, PadShortenDigits)
@@ -252,6 +253,7 @@ TEST(Conversions, StrToDateLoose)
         {u"2012-12-24 10:30"_s, QDate(2012, 12, 24)},
         {u"1.2.2013"_s, QDate(2013, 2, 1)},
         {u"24.12.12"_s, QDate(2012, 12, 24)},
+        {u"1.2.13"_s, QDate(2013, 2, 1)},
         {u"24.12."_s, QDate()},
         {u"31.02.2012"_s, QDate()},
         {u"heute"_s, QDate()},
@@ -269,6 +271,10 @@ TEST(Conversions, TimesAndDateTimes)
     EXPECT_FALSE(StrToTimeLoose(u"später"_s).isValid());
     EXPECT_EQ(StrToDateTimeLoose(u" 24.12.2012 10:30 "_s), QDateTime(QDate(2012, 12, 24), QTime(10, 30)));
     EXPECT_EQ(StrToDateTimeLoose(u"2012-12-24"_s), QDateTime(QDate(2012, 12, 24), QTime(0, 0)));
+    // The short date-time form has a two-digit year, read like StrToDateLoose reads it.
+    EXPECT_EQ(StrToDateTimeLoose(u"24.12.12 10:30"_s), QDateTime(QDate(2012, 12, 24), QTime(10, 30)));
+    // The part after the date goes through StrToTimeLoose, so a word before the time is skipped.
+    EXPECT_EQ(StrToDateTimeLoose(u"24.12.2012 um 10:30"_s), QDateTime(QDate(2012, 12, 24), QTime(10, 30)));
     EXPECT_FALSE(StrToDateTimeLoose(u"   "_s).isValid());
     EXPECT_FALSE(StrToDateTimeLoose(u"nie"_s).isValid());
 }

@@ -59,7 +59,7 @@ protected:
             PeerProcess::peerArguments(m_className, QStringLiteral("Gegenstelle")));
         m_window = m_peer->waitForReady();
         ASSERT_NE(m_window, 0u);
-        ASSERT_EQ(waitForTopLevelWindow(WindowSpec(m_className, QString())), m_window);
+        ASSERT_EQ(waitForWindow(WindowSpec(m_className, QString())), m_window);
     }
 
     // The peer's report of the next message: number, wParam, lParam, byte
@@ -129,6 +129,28 @@ TEST_F(PeerChannelTest, TextsAndNumbersArriveInTheirLayouts)
     }
 }
 
+TEST_F(PeerChannelTest, ARecordWithByteCountZeroGivesAnEmptyText)
+{
+    WindowMessage message = WindowMessage::forText(WindowMessage::CopyData, QStringLiteral("Hallo"), 6);
+    qToLittleEndian<quint32>(0, message.data.data() + 4);
+    EXPECT_EQ(MessageChannel::deliver(m_window, message), 1);
+    EXPECT_EQ(nextMessage(), (QList<QByteArray>{"74", "6", "0", "0", ""}));
+}
+
+TEST_F(PeerChannelTest, LongTextsArriveWholeUpToTheLimit)
+{
+    const QString long1 = QString(1000000, u'ä') + u'!';
+    EXPECT_EQ(SendCopyData(m_window, 0, long1), 1);
+    const QList<QByteArray> report = nextMessage();
+    EXPECT_EQ(report.value(3), number((long1.size() + 1) * 2));
+    EXPECT_TRUE(report.value(4) == long1.toUtf8());
+
+    const QString tooLong(MessageChannel::MaxTextBytes / 2, u'x');
+    EXPECT_EQ(SendCopyData(m_window, 0, tooLong), 0);
+    EXPECT_EQ(SendCopyData(m_window, 0, QStringLiteral("Danach")), 1);
+    EXPECT_EQ(nextMessage().value(4), "Danach");
+}
+
 TEST_F(PeerChannelTest, AStoppedOrVanishedReceiverGivesZero)
 {
     ::kill(pid_t(m_peer->processId()), SIGSTOP);
@@ -151,7 +173,7 @@ TEST(ChannelTest, WindowsWithoutAReceiverAnswerZeroAtOnce)
 {
     const QString title = uniqueName(QStringLiteral("Uhr "));
     PeerProcess clock(QStringLiteral("xclock"), {QStringLiteral("-title"), title});
-    const WId window = waitForTopLevelWindow(WindowSpec(QString(), title));
+    const WId window = waitForWindow(WindowSpec(QString(), title));
     ASSERT_NE(window, 0u);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -215,7 +237,7 @@ TEST(VelmoraSendTest, FindsByClassAndFailsWithoutWindowOrAnswer)
     const QString className = uniqueName(QStringLiteral("TZiel"));
     PeerProcess peer(PeerProcess::peerProgram(), PeerProcess::peerArguments(className, QStringLiteral("Ziel")));
     ASSERT_NE(peer.waitForReady(), 0u);
-    ASSERT_NE(waitForTopLevelWindow(WindowSpec(className, QString())), 0u);
+    ASSERT_NE(waitForWindow(WindowSpec(className, QString())), 0u);
 
     const SendRun found = runSend({QStringLiteral("--class"), className, QStringLiteral("--title"),
                                    QStringLiteral("Ziel"), QStringLiteral("Hallo")});

@@ -1,4 +1,5 @@
 #include "foundation/ipc/foreignwindow.h"
+#include "foundation/ipc/responsiveness.h"
 #include "foundation/ipc/windowdock.h"
 #include "foundation/ipc/windowfinder.h"
 #include "foundation/ipc/x11connection.h"
@@ -50,7 +51,7 @@ struct Clock
 {
     Clock() : process(QStringLiteral("xclock"), {QStringLiteral("-title"), title})
     {
-        window = waitForTopLevelWindow(WindowSpec(QStringLiteral("XClock"), title), 20);
+        window = waitForWindow(WindowSpec(QStringLiteral("XClock"), title));
     }
 
     QString title = uniqueName(QStringLiteral("Uhr "));
@@ -83,6 +84,7 @@ TEST(WindowDockTest, DockedWindowIsABorderlessChildSizedToThePanel)
     host.window->resize(640, 480);
     EXPECT_TRUE(QTest::qWaitFor([&] { return windowSize(clock.window) == host.panelSize(); }, 2000));
     EXPECT_EQ(host.panelSize(), QSize(640, 480 - 29));
+    EXPECT_EQ(WindowDock::of(host.panel), host.dock);
 }
 
 TEST(WindowDockTest, FloatsOutAt20With20ThePanelsSizeAndComesBack)
@@ -96,7 +98,7 @@ TEST(WindowDockTest, FloatsOutAt20With20ThePanelsSizeAndComesBack)
     EXPECT_EQ(windowParent(clock.window), rootWindow());
     EXPECT_EQ(windowPosition(clock.window), QPoint(20, 20));
     EXPECT_EQ(windowSize(clock.window), host.panelSize());
-    EXPECT_EQ(waitForTopLevelWindow(WindowSpec(QString(), clock.title)), clock.window);
+    EXPECT_EQ(waitForWindow(WindowSpec(QString(), clock.title)), clock.window);
 
     host.window->resize(300, 300);
     QTest::qWait(50);
@@ -115,7 +117,7 @@ TEST(WindowDockTest, TheClientLearnsItsScreenPosition)
     PeerProcess guest(PeerProcess::peerProgram(),
                       PeerProcess::peerArguments(uniqueName(QStringLiteral("TGast")), title));
     const WId window = guest.waitForReady();
-    ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title)), window);
+    ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
 
     const auto expected = [&]() -> QByteArray {
         const QPoint origin = host.panel->mapToGlobal(QPoint(0, 0));
@@ -136,6 +138,44 @@ TEST(WindowDockTest, TheClientLearnsItsScreenPosition)
         << guest.lastLine("geometry").constData();
 }
 
+TEST(WindowDockTest, TheHostFormItselfCanBeDockedIntoAnotherWindow)
+{
+    Host host;
+    const QString title = uniqueName(QStringLiteral("Gast "));
+    PeerProcess guest(PeerProcess::peerProgram(),
+                      PeerProcess::peerArguments(uniqueName(QStringLiteral("TGast")), title));
+    const WId window = guest.waitForReady();
+    ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
+    ASSERT_TRUE(host.dock->dock(window));
+
+    QWidget launcher;
+    launcher.setGeometry(50, 60, 700, 500);
+    auto *layout = new QVBoxLayout(&launcher);
+    layout->setContentsMargins(120, 0, 0, 0);
+    auto *clientPanel = new QWidget;
+    layout->addWidget(clientPanel);
+    launcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+    auto *form = host.window.release();
+    form->setParent(clientPanel);
+    (new QVBoxLayout(clientPanel))->addWidget(form);
+    form->show();
+    QTest::qWait(100);
+
+    EXPECT_TRUE(windowExists(window));
+    EXPECT_EQ(windowParent(window), host.panel->winId());
+    EXPECT_EQ(windowSize(window), host.panelSize());
+    const auto expected = [&]() -> QByteArray {
+        const QPoint origin = host.panel->mapToGlobal(QPoint(0, 0));
+        return QByteArray::number(origin.x()) + ' ' + QByteArray::number(origin.y());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry").startsWith(expected()); }, 3000))
+        << guest.lastLine("geometry").constData() << " != " << expected().constData();
+    launcher.move(90, 70);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry").startsWith(expected()); }, 3000))
+        << guest.lastLine("geometry").constData() << " != " << expected().constData();
+}
+
 TEST(WindowDockTest, DockedWindowGetsTheFocusWithThePanel)
 {
     Host host;
@@ -143,7 +183,7 @@ TEST(WindowDockTest, DockedWindowGetsTheFocusWithThePanel)
     PeerProcess guest(PeerProcess::peerProgram(),
                       PeerProcess::peerArguments(uniqueName(QStringLiteral("TFokus")), title));
     const WId window = guest.waitForReady();
-    ASSERT_EQ(waitForTopLevelWindow(WindowSpec(QString(), title)), window);
+    ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
     ASSERT_TRUE(host.dock->dock(window));
 
     host.window->activateWindow();
@@ -169,7 +209,7 @@ TEST(WindowDockTest, TheWindowOutlivesItsHost)
     QTest::qWait(50);
     EXPECT_TRUE(windowExists(clock.window));
     EXPECT_EQ(windowParent(clock.window), rootWindow());
-    EXPECT_EQ(waitForTopLevelWindow(WindowSpec(QString(), clock.title)), clock.window);
+    EXPECT_EQ(waitForWindow(WindowSpec(QString(), clock.title)), clock.window);
 }
 
 TEST(WindowDockTest, TheSaveSetKeepsTheWindowWhenTheHostIsKilled)
@@ -207,13 +247,49 @@ TEST(WindowDockTest, ClosingAsksTheProgramToEnd)
     for (const Program &program : programs) {
         Host host;
         PeerProcess process(program.name, program.arguments);
-        const WId window = waitForTopLevelWindow(program.spec, 30);
+        const WId window = waitForWindow(program.spec);
         ASSERT_NE(window, 0u) << qPrintable(program.name);
         ASSERT_TRUE(host.dock->dock(window));
 
         EXPECT_TRUE(host.dock->closeWindow()) << qPrintable(program.name);
         EXPECT_EQ(host.dock->window(), 0u);
         EXPECT_TRUE(process.waitForExit()) << qPrintable(program.name);
+    }
+}
+
+TEST(WindowDockTest, AProgramMayHideItsWindowOrRefuseToClose)
+{
+    const QString title = uniqueName(QStringLiteral("Versteckt "));
+    {
+        Host host;
+        PeerProcess hiding(PeerProcess::peerProgram(),
+                           PeerProcess::peerArguments(QStringLiteral("THide"), title)
+                               << QStringLiteral("--hide-on-close"));
+        const WId window = hiding.waitForReady();
+        ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
+        ASSERT_TRUE(host.dock->dock(window));
+
+        EXPECT_TRUE(host.dock->closeWindow());
+        EXPECT_EQ(host.dock->window(), 0u);
+        EXPECT_TRUE(windowExists(window));
+        EXPECT_EQ(windowParent(window), rootWindow()) << "let go, so the host's end cannot destroy it";
+        EXPECT_FALSE(isWindowMapped(window)) << "and not shown again";
+        EXPECT_EQ(hiding.process().state(), QProcess::Running);
+    }
+    {
+        Host host;
+        PeerProcess refusing(PeerProcess::peerProgram(),
+                             PeerProcess::peerArguments(QStringLiteral("TRefuse"), title + u'2')
+                                 << QStringLiteral("--refuse-close"));
+        const WId window = refusing.waitForReady();
+        ASSERT_EQ(waitForWindow(WindowSpec(QString(), title + u'2')), window);
+        ASSERT_TRUE(host.dock->dock(window));
+
+        EXPECT_FALSE(host.dock->closeWindow(300));
+        EXPECT_FALSE(refusing.waitForLine("close").isNull());
+        EXPECT_EQ(host.dock->window(), window);
+        EXPECT_EQ(host.dock->state(), WindowDock::State::Docked);
+        EXPECT_EQ(windowParent(window), host.panel->winId());
     }
 }
 
@@ -230,4 +306,52 @@ TEST(WindowDockTest, AWindowDestroyedByItsProgramIsForgotten)
     EXPECT_EQ(host.dock->window(), 0u);
     EXPECT_TRUE(host.dock->closeWindow());
     EXPECT_FALSE(host.dock->dock(clock.window));
+}
+
+namespace {
+
+// Other suites may run the same programs on the display: the window is the
+// one of the process started here.
+WId waitForWindowOf(const PeerProcess &process, const QString &className)
+{
+    WId found = 0;
+    QTest::qWaitFor(
+        [&] {
+            const QList<TopLevelWindow> windows = topLevelWindows();
+            for (const TopLevelWindow &window : windows) {
+                if (window.className == className && window.processId == quint32(process.processId()))
+                    found = window.id;
+            }
+            return found != 0;
+        },
+        10000);
+    return found;
+}
+
+} // namespace
+
+TEST(WindowDockTest, TheSuitesOwnEditorsAreHostedLikeAnyProgram)
+{
+    const QString programs = qEnvironmentVariable("VELMORA_PROGRAM_DIR") + QStringLiteral("/bin/");
+    const struct
+    {
+        const char *program;
+        const char *className;
+    } editors[] = {{"editor", "TEditorMain"}, {"scrivane", "TRtfMain"}};
+    for (const auto &editor : editors) {
+        Host host;
+        PeerProcess process(programs + QLatin1String(editor.program), {});
+        ASSERT_TRUE(process.started()) << editor.program;
+        const WId window = waitForWindowOf(process, QLatin1String(editor.className));
+        ASSERT_NE(window, 0u) << editor.program;
+
+        ASSERT_TRUE(host.dock->dock(window));
+        EXPECT_EQ(windowParent(window), host.panel->winId());
+        EXPECT_EQ(windowSize(window), host.panelSize());
+        EXPECT_TRUE(becomesResponsive(window)) << editor.program;
+        EXPECT_EQ(probeWindow(window).method, ProbeMethod::Ping);
+
+        EXPECT_TRUE(host.dock->closeWindow()) << editor.program;
+        EXPECT_TRUE(process.waitForExit()) << editor.program;
+    }
 }

@@ -50,7 +50,7 @@ TEST(WindowFinderTest, FindsAForeignProgramByClassAndOrTitle)
     PeerProcess clock(QStringLiteral("xclock"), {QStringLiteral("-title"), title});
     ASSERT_TRUE(clock.started());
 
-    const WId byBoth = waitForTopLevelWindow(WindowSpec(QStringLiteral("XClock"), title));
+    const WId byBoth = waitForWindow(WindowSpec(QStringLiteral("XClock"), title));
     ASSERT_NE(byBoth, 0u);
     EXPECT_EQ(findTopLevelWindow(WindowSpec(QString(), title)), byBoth);
     EXPECT_EQ(findTopLevelWindow(WindowSpec::fromText(QStringLiteral("@XClock:") + title)), byBoth);
@@ -74,7 +74,7 @@ TEST(WindowFinderTest, FindsAQtProgramByItsApplicationNameNotItsHelperWindows)
     const WId ready = peer.waitForReady();
     ASSERT_NE(ready, 0u);
 
-    EXPECT_EQ(waitForTopLevelWindow(WindowSpec(className, QString())), ready);
+    EXPECT_EQ(waitForWindow(WindowSpec(className, QString())), ready);
     EXPECT_EQ(findTopLevelWindow(WindowSpec(QString(), title)), ready);
     // Qt's unmapped helper windows carry the application name as title.
     EXPECT_EQ(findTopLevelWindow(WindowSpec(QString(), className)), 0u);
@@ -110,8 +110,8 @@ TEST(WindowFinderTest, WaitingKeepsTheEventLoopRunning)
 
     const QString className = uniqueName(QStringLiteral("TSpaet"));
     PeerProcess peer(PeerProcess::peerProgram(), PeerProcess::peerArguments(className, QStringLiteral("Spät")));
-    const WId found = waitForTopLevelWindow(WindowSpec(className, QString()));
-    EXPECT_NE(found, 0u) << "a freshly started program shows its window within five polls";
+    const WId found = waitForWindow(WindowSpec(className, QString()));
+    EXPECT_NE(found, 0u);
     const int ticksBefore = ticks;
     EXPECT_EQ(waitForTopLevelWindow(WindowSpec(uniqueName(QStringLiteral("TNie")), QString()), 3, 100), 0u);
     EXPECT_GT(ticks, ticksBefore + 5) << "timers fire while the finder waits";

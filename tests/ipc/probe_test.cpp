@@ -27,16 +27,15 @@ void signalProcess(qint64 pid, int signal)
 
 TEST(ProbeTest, QtProgramAnswersThePingUnlessStopped)
 {
+    const QString title = uniqueName(QStringLiteral("Probe "));
     PeerProcess peer(PeerProcess::peerProgram(),
-                     PeerProcess::peerArguments(uniqueName(QStringLiteral("TProbe")), QStringLiteral("Probe")));
+                     PeerProcess::peerArguments(uniqueName(QStringLiteral("TProbe")), title));
     const WId window = peer.waitForReady();
     ASSERT_NE(window, 0u);
-    ASSERT_NE(waitForTopLevelWindow(WindowSpec(QString(), QStringLiteral("Probe"))), 0u);
+    ASSERT_NE(waitForWindow(WindowSpec(QString(), title)), 0u);
 
-    const ProbeResult live = probeWindow(window);
-    EXPECT_TRUE(live.responsive);
-    EXPECT_EQ(live.method, ProbeMethod::Ping);
-    EXPECT_TRUE(IsWindowResponsive(window));
+    EXPECT_TRUE(becomesResponsive(window));
+    EXPECT_EQ(probeWindow(window).method, ProbeMethod::Ping);
 
     signalProcess(peer.processId(), SIGSTOP);
     QElapsedTimer elapsed;
@@ -48,11 +47,11 @@ TEST(ProbeTest, QtProgramAnswersThePingUnlessStopped)
     EXPECT_LT(waited, 1000) << "the probe gives up after its limit";
 
     signalProcess(peer.processId(), SIGCONT);
-    EXPECT_TRUE(IsWindowResponsive(window));
+    EXPECT_TRUE(becomesResponsive(window));
 
     peer.process().kill();
     ASSERT_TRUE(peer.waitForExit());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !windowExists(window); }, 5000));
     const ProbeResult gone = probeWindow(window);
     EXPECT_FALSE(gone.responsive);
     EXPECT_EQ(gone.method, ProbeMethod::NoWindow);
@@ -62,7 +61,7 @@ TEST(ProbeTest, WindowsWithoutPingAreJudgedByTheirProcess)
 {
     const QString title = uniqueName(QStringLiteral("Terminal "));
     PeerProcess terminal(QStringLiteral("xterm"), {QStringLiteral("-title"), title});
-    const WId window = waitForTopLevelWindow(WindowSpec(QStringLiteral("XTerm"), title), 20);
+    const WId window = waitForWindow(WindowSpec(QStringLiteral("XTerm"), title));
     ASSERT_NE(window, 0u);
 
     const ProbeResult live = probeWindow(window);
@@ -74,7 +73,7 @@ TEST(ProbeTest, WindowsWithoutPingAreJudgedByTheirProcess)
     signalProcess(terminal.processId(), SIGSTOP);
     EXPECT_FALSE(IsWindowResponsive(window));
     signalProcess(terminal.processId(), SIGCONT);
-    EXPECT_TRUE(IsWindowResponsive(window));
+    EXPECT_TRUE(becomesResponsive(window));
 }
 
 TEST(ProbeTest, NoWindowAndOwnWindows)

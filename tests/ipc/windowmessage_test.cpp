@@ -57,21 +57,6 @@ TEST(WindowSpecTest, EmptyPartsMatchAnythingOthersExactly)
     EXPECT_FALSE(both.matches(QStringLiteral("XTerm"), QStringLiteral("Uhr")));
 }
 
-TEST(WindowMessageTest, LeadingIntegers)
-{
-    struct Case
-    {
-        const char *text;
-        qint32 value;
-    } cases[] = {
-        {"42", 42}, {"abc", 0}, {"", 0}, {"  -17", -17}, {"+5", 5}, {"12 Stück", 12},
-        {"-", 0}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"2147483648", 0}, {"99999999999999999999", 0},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(leadingInteger(QString::fromUtf8(c.text)), c.value) << c.text;
-}
-
 TEST(WindowMessageTest, CopyDataRecordCountsTheNulInUtf16Units)
 {
     const WindowMessage hallo =
@@ -95,6 +80,7 @@ TEST(WindowMessageTest, NumberAndTextMessagesRoundTrip)
     } cases[] = {
         {WindowMessage::Number, QStringLiteral("42"), 3, QStringLiteral("42")},
         {WindowMessage::Number, QStringLiteral("abc"), 3, QStringLiteral("0")},
+        {WindowMessage::Number, QStringLiteral(" -17 Stück"), 3, QStringLiteral("-17")},
         {WindowMessage::NumberWithValue, QStringLiteral("-8"), 0, QStringLiteral("-8")},
         {WindowMessage::Text8Bit, QStringLiteral("Grüße €"), 1, QStringLiteral("Grüße €")},
         {WindowMessage::TextUtf16, astral, 1, astral},

@@ -173,12 +173,16 @@ TEST(ApplyColor, ColoursFormsBelowTheRootAndTheirParentColouredToolBars)
     auto *bar = new QToolBar(&form);
     auto *ownColour = new QToolBar(&form);
     ownColour->setAutoFillBackground(true);
+    auto *owned = new QWidget(&form, Qt::Dialog);
     QWidget other;
+    auto *ownedByOther = new QWidget(&other, Qt::Dialog);
     const QColor otherColour = other.palette().color(QPalette::Window);
 
     ApplyColor(QColor(166, 202, 240), &form);
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(166, 202, 240));
+    EXPECT_EQ(owned->palette().color(QPalette::Window), QColor(166, 202, 240));
     EXPECT_EQ(other.palette().color(QPalette::Window), otherColour);
+    EXPECT_EQ(ownedByOther->palette().color(QPalette::Window), otherColour);
     EXPECT_TRUE(bar->styleSheet().contains(QLatin1String("#a6caf0")));
     EXPECT_TRUE(ownColour->styleSheet().isEmpty());
 

@@ -81,9 +81,17 @@ TEST(Startup, IdentityFoldersSplashAndMainWindowInOrder)
     processFor(250);
     EXPECT_EQ(Start(), nullptr);
 
-    // A dialog during start-up is not left under the splash.
+    // Closing clears the reference at once: the next call builds a fresh splash.
     main->hide();
     ShowSplash();
+    Start()->close();
+    EXPECT_EQ(Start(), nullptr);
+    ShowSplash(QStringLiteral("Neu"));
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_TRUE(Start()->isVisible());
+    EXPECT_EQ(Start()->lInfo()->text(), QStringLiteral("Neu"));
+
+    // A dialog during start-up is not left under the splash.
     QDialog question;
     bool splashGone = false;
     QTimer::singleShot(300, &question, [&] {

@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -372,13 +374,26 @@ TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
     EXPECT_EQ(TVelmoraMain::formColor(), QColor(0xA6, 0xCA, 0xF0));
 
     THomeForm page;
+    page.setMinimumHeight(300);
     main->Form2Panel(&page, QStringLiteral("b"));
     EXPECT_EQ(page.parentWidget(), main->PanelB());
     EXPECT_TRUE(main->PanelB()->isVisible());
     EXPECT_EQ(main->LastForm(), &page);
+    // The bottom panel keeps its height whatever is docked into it.
+    QApplication::processEvents();
+    EXPECT_EQ(main->PanelB()->height(), 87);
     main->Form2Panel(&page, QStringLiteral("c"));
     EXPECT_TRUE(showsDocked(*main, &page));
     EXPECT_FALSE(main->PanelB()->isVisible());
+
+    // A form docked out of sight is open all the same, and closed with the rest.
+    THomeForm unseen;
+    main->Form2Panel(&unseen, QStringLiteral("x"));
+    EXPECT_FALSE(main->PanelB()->isVisible());
+    main->CloseAllForms();
+    main->PanelB()->show();
+    EXPECT_FALSE(unseen.isVisible());
+    main->PanelB()->hide();
 
     // Undocked, the page is a framed window centred on the main window.
     DockForm(&page, nullptr);
@@ -389,6 +404,20 @@ TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
     main->CloseAllForms();
     EXPECT_FALSE(page.isVisible());
     EXPECT_TRUE(main->isVisible());
+
+    // The program ends with its main window, even while a floating form is open.
+    page.show();
+    bool endedByClosing = true;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&endedByClosing] {
+        endedByClosing = false;
+        QApplication::quit();
+    });
+    watchdog.start(3000);
+    QTimer::singleShot(0, main.get(), [&main] { main->close(); });
+    QApplication::exec();
+    EXPECT_TRUE(endedByClosing);
 }
 
 TEST_F(VelmoraMainTest, MenuAndShellButtonsOpenTheConfiguredAddresses)

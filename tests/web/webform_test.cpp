@@ -1,5 +1,6 @@
 #include "foundation/folders.h"
 #include "foundation/settings.h"
+#include "foundation/siteaddresses.h"
 #include "httptestserver.h"
 #include "scriptedinteraction.h"
 #include "web/linkbar.h"
@@ -133,9 +134,9 @@ TEST(WebFormCreation, EngineStartsOnFirstUseAndDefaultLinksAreThere)
     for (const QToolButton *button : form.linkBar()->buttons())
         links.append(button->objectName() + u':' + button->text() + u'=' + button->toolTip());
     EXPECT_EQ(links, QStringList({
-                         u"btLink_4:Home=" + productHomepage(),
-                         u"btLink_3:Support=" + productHomepage() + u"support",
-                         u"btLink_2:Download=" + productHomepage() + u"download",
+                         u"btLink_4:Home=" + SiteAddresses::homepage(),
+                         u"btLink_3:Support=" + SiteAddresses::homepage() + u"support",
+                         u"btLink_2:Download=" + SiteAddresses::homepage() + u"download",
                          QStringLiteral("btLink_1:Shop=https://shop.velmora.example.invalid/"),
                      }));
     EXPECT_EQ(form.linkList().size(), 4);

@@ -10,6 +10,7 @@ mkdir -p "$work_dir/corpus" "$work_dir/artifacts"
 
 sources=(
     "$source_dir/editors/rtf/rtfcodepage.cpp"
+    "$source_dir/editors/rtf/rtfdocumentbuilder.cpp"
     "$source_dir/editors/rtf/rtfreader.cpp"
     "$source_dir/editors/rtf/rtftokenizer.cpp"
     "$source_dir/editors/rtf/rtfwriter.cpp"

@@ -1,6 +1,7 @@
 #include "documentdump.h"
 
 #include "editors/rtf/rtfreader.h"
+#include "editors/rtf/rtfwriter.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,11 @@ TEST_P(RtfFixture, ReadsToTheGoldenDocument)
         out.write(dump.toUtf8());
     }
     EXPECT_EQ(dump.toStdString(), QString::fromUtf8(readFile(goldenPath)).toStdString());
+
+    // The writer keeps everything the reader understood.
+    QTextDocument again;
+    EXPECT_TRUE(RtfReader().read(RtfWriter::write(document), &again));
+    EXPECT_EQ(dumpDocument(again).toStdString(), dump.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixture,

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 
@@ -29,7 +30,6 @@ class RtfFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetApplicationTitle(QStringLiteral("RTF Editor"));
         ASSERT_TRUE(dir.isValid());
         form.resize(600, 400);
         form.show();
@@ -67,6 +67,14 @@ protected:
         return cursor.charFormat().fontWeight() > QFont::Medium;
     }
 
+    static bool titled()
+    {
+        SetApplicationTitle(QStringLiteral("RTF Editor"));
+        return true;
+    }
+
+    // The caption is made when the form is created, so the title comes first.
+    const bool m_titled = titled();
     ScriptedInteraction scripted;
     QTemporaryDir dir;
     TRtfForm form;
@@ -224,10 +232,23 @@ TEST_F(RtfFormTest, NewDocumentCaptionAndStatus)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("RTF Editor - Unbenannt"));
     EXPECT_EQ(form.FileName(), QStringLiteral("Unbenannt"));
+    EXPECT_EQ(form.Editor()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(form.statusPanel(0), QStringLiteral("Z:   1   K:   1"));
     EXPECT_EQ(form.statusPanel(1), QString());
     type(QStringLiteral("ab\ncd"));
     EXPECT_EQ(form.statusPanel(0), QStringLiteral("Z:   2   K:   3"));
+
+    // A paragraph wrapped over several lines counts each line.
+    form.FileNew();
+    type(QString(400, u'x') + QStringLiteral(" ende"));
+    const QTextBlock block = form.Editor()->document()->begin();
+    ASSERT_GT(block.layout()->lineCount(), 1);
+    QTextCursor end = form.Editor()->textCursor();
+    end.movePosition(QTextCursor::End);
+    form.Editor()->setTextCursor(end);
+    const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
+    EXPECT_EQ(form.statusPanel(0), QString::asprintf("Z: %3d   K: %3d", block.layout()->lineCount(),
+                                                      end.position() - last.textStart() + 1));
     EXPECT_EQ(form.statusPanel(1), QStringLiteral("geändert"));
 
     form.ShowHint(QStringLiteral("Speichern unter"));
@@ -377,6 +398,27 @@ TEST_F(RtfFormTest, FailedWriteKeepsNameAndModifiedFlag)
     EXPECT_EQ(scripted.messages[0].type, Interaction::DialogType::Error);
     EXPECT_EQ(form.FileName(), QStringLiteral("Unbenannt"));
     EXPECT_EQ(form.statusPanel(1), QStringLiteral("geändert"));
+}
+
+// "Yes" to "Speichern ...?" on an untitled document leads to the name
+// dialog; cancelling it must not go on and lose the text.
+TEST_F(RtfFormTest, CancelledSaveDuringAQuestionKeepsTheDocument)
+{
+    type(QStringLiteral("wichtig"));
+    write(QStringLiteral("anderes.txt"), "anderes");
+    scripted.buttonAnswers.enqueue(Interaction::Yes);
+    form.FilesDropped({path(QStringLiteral("anderes.txt"))});
+    EXPECT_EQ(scripted.fileDialogs.size(), 1);
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("wichtig"));
+    EXPECT_EQ(form.FileName(), QStringLiteral("Unbenannt"));
+
+    scripted.buttonAnswers.enqueue(Interaction::Yes);
+    scripted.fileAnswers.enqueue(path(QStringLiteral("wichtig.rtf")));
+    form.FilesDropped({path(QStringLiteral("anderes.txt"))});
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("anderes"));
+    QTextDocument saved;
+    RtfReader().read(read(QStringLiteral("wichtig.rtf")), &saved);
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("wichtig"));
 }
 
 TEST_F(RtfFormTest, ClosingAsksAndCancelKeepsTheWindowOpen)

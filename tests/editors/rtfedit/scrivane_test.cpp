@@ -1,5 +1,6 @@
-#include "programs/editor/aboutbox.h"
+#include "launcher/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
+#include "programs/scrivane/scrivaneprogram.h"
 #include "foundation/folders.h"
 #include "scriptedinteraction.h"
 
@@ -18,6 +19,29 @@
 
 namespace {
 
+// The folders are derived once per process, so one test covers the start.
+TEST(ScrivaneProgram, TakesItsFoldersFromTheLaunchersEnvironmentAndTheNumericVersion)
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("Dokumente")) + u'/';
+    const QString dat = dir.filePath(QStringLiteral("Daten")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(doc + QStringLiteral("RTF Editor")));
+    qputenv("Velmora_Doc", doc.toLocal8Bit());
+    qputenv("Velmora_Dat", dat.toLocal8Bit());
+
+    ScrivaneStartUp();
+
+    EXPECT_EQ(ApplicationTitle(), QStringLiteral("RTF Editor"));
+    EXPECT_EQ(UseEnvFolders(), 1);
+    EXPECT_EQ(DocFolder(), doc + QStringLiteral("RTF Editor/"));
+    EXPECT_EQ(DataFolder(), dat);
+    // This test program carries no version resource: the numeric version
+    // reads "0" where the "FileVersion" item would be empty.
+    EXPECT_EQ(ProgramVersion(), QStringLiteral("0"));
+    qunsetenv("Velmora_Doc");
+    qunsetenv("Velmora_Dat");
+}
+
 TEST(TRtfMain, ShowsTheHelpMenuWithHomepageAndInfo)
 {
     SetApplicationTitle(QStringLiteral("RTF Editor"));
@@ -34,7 +58,7 @@ TEST(TRtfMain, ShowsTheHelpMenuWithHomepageAndInfo)
     EXPECT_FALSE(docked.mnHelp()->menuAction()->isVisible());
     EXPECT_FALSE(docked.mnInfo()->isVisible());
 
-    TAboutBox about(&main);
+    TAboutBox about(TAboutBox::Style::StandAlone, &main);
     main.setAboutBox(&about);
     QString shownTitle;
     QTimer::singleShot(0, &about, [&] {
@@ -45,48 +69,61 @@ TEST(TRtfMain, ShowsTheHelpMenuWithHomepageAndInfo)
     EXPECT_EQ(shownTitle, QStringLiteral("RTF Editor  v 0.5.0.15"));
 }
 
-// The real program on the test display: its window carries the WM_CLASS
-// class the launcher looks for, and a file name on the command line opens
-// nothing.
-TEST(Scrivane, StartsUntitledWithItsWindowClass)
+// The real program on the test display as the launcher starts it: the
+// folders come from the launcher's variables, the window carries the
+// WM_CLASS class the launcher looks for, and a file name on the command line
+// opens nothing.
+TEST(Scrivane, StartsUntitledInTheLaunchersFolderWithItsWindowClass)
 {
     const QString program =
         QDir(qEnvironmentVariable("VELMORA_PROGRAM_DIR")).filePath(QStringLiteral("bin/scrivane"));
     ASSERT_TRUE(QFileInfo::exists(program)) << qPrintable(program);
-    QTemporaryDir home;
-    QFile document(home.filePath(QStringLiteral("brief.rtf")));
+    QTemporaryDir root;
+    const QString doc = root.filePath(QStringLiteral("Dokumente")) + u'/';
+    const QString dat = root.filePath(QStringLiteral("Daten")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(doc + QStringLiteral("RTF Editor")));
+    ASSERT_TRUE(QDir().mkpath(dat));
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
+    QFile document(root.filePath(QStringLiteral("brief.rtf")));
     ASSERT_TRUE(document.open(QIODevice::WriteOnly));
     document.write("{\\rtf1 Brief}");
     document.close();
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("home/.config")));
+    environment.insert(QStringLiteral("Velmora_Doc"), doc);
+    environment.insert(QStringLiteral("Velmora_Dat"), dat);
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(root.path());
     process.start(program, {document.fileName()});
     ASSERT_TRUE(process.waitForStarted());
 
-    QString found;
+    const QString expectedFolder = QDir(doc + QStringLiteral("RTF Editor")).canonicalPath();
+    QString folder;
+    QString window;
     QElapsedTimer clock;
     clock.start();
-    while (found.isEmpty() && clock.elapsed() < 15000) {
+    while ((window.isEmpty() || folder != expectedFolder) && clock.elapsed() < 15000) {
+        folder = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(process.processId())).symLinkTarget();
         QProcess tree;
         tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
         tree.waitForFinished();
         const QStringList lines = QString::fromLocal8Bit(tree.readAllStandardOutput()).split(u'\n');
         for (const QString &line : lines) {
             if (line.contains(QStringLiteral("\"TRtfMain\")")) && line.contains(QStringLiteral("RTF Editor")))
-                found = line;
+                window = line;
         }
-        if (found.isEmpty())
-            QThread::msleep(100);
+        QThread::msleep(50);
     }
+    EXPECT_EQ(process.state(), QProcess::Running);
     process.kill();
     process.waitForFinished();
-    ASSERT_FALSE(found.isEmpty()) << "no window of class TRtfMain appeared";
-    EXPECT_TRUE(found.contains(QStringLiteral("\"RTF Editor - Unbenannt\""))) << qPrintable(found);
+    EXPECT_EQ(folder, expectedFolder);
+    ASSERT_FALSE(window.isEmpty()) << "no window of class TRtfMain appeared";
+    EXPECT_TRUE(window.contains(QStringLiteral("\"RTF Editor - Unbenannt\""))) << qPrintable(window);
 }
 
 } // namespace

@@ -103,10 +103,11 @@ TEST_F(EditorProcessTest, UsesTheLaunchersDocumentFolderAndShowsAnUntitledWindow
     const QString docFolder = QDir(m_doc + QStringLiteral("Text Editor")).canonicalPath();
     EXPECT_TRUE(waitFor([&] { return currentDirectory() == docFolder; }))
         << currentDirectory().toStdString();
+    // The window may be mapped a moment before its caption is set.
     QString window;
     EXPECT_TRUE(waitFor([&] {
         window = windowOfClass(QStringLiteral("TEditorMain"));
-        return !window.isEmpty();
+        return window.contains(QStringLiteral("\"Edit: \""));
     }));
     // The argument is not read: the caption names no file.
     EXPECT_TRUE(window.contains(QStringLiteral("\"Edit: \""))) << window.toStdString();

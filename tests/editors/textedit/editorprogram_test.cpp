@@ -1,4 +1,4 @@
-#include "programs/editor/aboutbox.h"
+#include "launcher/aboutbox.h"
 #include "programs/editor/editormain.h"
 #include "programs/editor/editorprogram.h"
 
@@ -43,7 +43,7 @@ TEST(EditorMain, ShowsTheHelpMenuAndItsInfoBox)
     SetApplicationTitle(QStringLiteral("Text Editor"));
     SetProgramVersion(QStringLiteral("0.5.0.15"));
     TEditorMain form;
-    TAboutBox about(&form);
+    TAboutBox about(TAboutBox::Style::StandAlone, &form);
     form.setAboutBox(&about);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Edit: "));
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QWidget>
 #include <QtEndian>
@@ -23,7 +24,21 @@ void report(const QByteArray &line)
 
 class PeerWindow : public QWidget
 {
+public:
+    enum class OnClose { Quit, Hide, Refuse };
+    OnClose onClose = OnClose::Quit;
+
 protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        report("close");
+        if (onClose == OnClose::Quit)
+            return QWidget::closeEvent(event);
+        event->ignore();
+        if (onClose == OnClose::Hide)
+            hide();
+    }
+
     bool event(QEvent *event) override
     {
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
@@ -57,6 +72,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("title"), QString(), QStringLiteral("title")});
     parser.addOption({QStringLiteral("no-window"), QString()});
     parser.addOption({QStringLiteral("dock"), QString(), QStringLiteral("title")});
+    parser.addOption({QStringLiteral("hide-on-close"), QString()});
+    parser.addOption({QStringLiteral("refuse-close"), QString()});
     parser.process(app);
 
     if (parser.isSet(QStringLiteral("no-window"))) {
@@ -67,6 +84,10 @@ int main(int argc, char **argv)
     PeerWindow window;
     window.setWindowTitle(parser.value(QStringLiteral("title")));
     window.resize(320, 200);
+    if (parser.isSet(QStringLiteral("hide-on-close")))
+        window.onClose = PeerWindow::OnClose::Hide;
+    if (parser.isSet(QStringLiteral("refuse-close")))
+        window.onClose = PeerWindow::OnClose::Refuse;
     MessageReceiver receiver(&window);
     QObject::connect(&receiver, &MessageReceiver::messageReceived,
                      [](const WindowMessage &message, const QString &text) {

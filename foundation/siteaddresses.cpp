@@ -1,4 +1,4 @@
-#include "launcher/siteaddresses.h"
+#include "foundation/siteaddresses.h"
 
 #include "foundation/settings.h"
 
@@ -10,12 +10,27 @@ QString homepage()
                         QStringLiteral("https://www.velmora.example.invalid/"));
 }
 
-QString support()
+namespace {
+
+// A page below the homepage, unless configured.
+QString homepagePage(const QString &key, const QString &path)
 {
     QString home = homepage();
     if (!home.endsWith(QLatin1Char('/')))
         home += QLatin1Char('/');
-    return ReadIniValue(QString(), QStringLiteral("Support"), home + QStringLiteral("support"));
+    return ReadIniValue(QString(), key, home + path);
+}
+
+} // namespace
+
+QString support()
+{
+    return homepagePage(QStringLiteral("Support"), QStringLiteral("support"));
+}
+
+QString download()
+{
+    return homepagePage(QStringLiteral("Download"), QStringLiteral("download"));
 }
 
 QString shop()

@@ -1,0 +1,42 @@
+#include "foundation/ipc/findorstartwindow.h"
+
+#include "foundation/ipc/foreignwindow.h"
+#include "foundation/ipc/windowdock.h"
+#include "foundation/ipc/windowfinder.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
+
+bool StartProgram(const QString &program)
+{
+    if (program.startsWith(u'@')) {
+        QString target = program;
+        target.remove(u'@');
+        return QDesktopServices::openUrl(
+            QUrl::fromUserInput(target, QString(), QUrl::AssumeLocalFile));
+    }
+    QStringList arguments = QProcess::splitCommand(program);
+    if (arguments.isEmpty())
+        return false;
+    const QString file = arguments.takeFirst();
+    return QProcess::startDetached(file, arguments);
+}
+
+WId FindOrStartWindow(const QString &specification, QWidget *panel, const QString &program)
+{
+    const WindowSpec spec = WindowSpec::fromText(specification);
+    WId window = findTopLevelWindow(spec);
+    if (!window && !program.isEmpty()) {
+        if (!StartProgram(program))
+            return 0;
+        window = waitForTopLevelWindow(spec);
+    }
+    if (!window)
+        return 0;
+    if (panel)
+        WindowDock::of(panel)->dock(window);
+    else
+        closeWindow(window, 0);
+    return window;
+}
