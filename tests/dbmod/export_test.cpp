@@ -392,3 +392,18 @@ TEST_F(ExportTest, RecordSheetLabelsRulesAndCutLines)
     EXPECT_EQ(lines, (QStringList{QString(20, u'-'), label("Name") + u"Bauer"_s, label("Picture") + u"0x4142"_s,
                                   QString(20, u'-')}));
 }
+
+TEST_F(ExportTest, TheUtf8SettingWritesUtf8AndSaysSoInTheXmlHeader)
+{
+    SetWriteEncoding(TextEncoding::Utf8);
+    exported(u"u.xml"_s, u"Name"_s);
+    exported(u"u.csv"_s, u"Name"_s);
+    SetWriteEncoding(TextEncoding::Windows1252);
+    EXPECT_TRUE(readAll(path(u"u.xml"_s)).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_EQ(readAll(path(u"u.csv"_s)), QByteArray("Name\r\nM\xC3\xBCller\r\nBauer\r\n"));
+    // The spreadsheet format has one byte a character whatever the setting.
+    SetWriteEncoding(TextEncoding::Utf8);
+    DBExportFile(m_table.get(), path(u"u.xls"_s), u"Name"_s, QString(), 0);
+    SetWriteEncoding(TextEncoding::Windows1252);
+    EXPECT_TRUE(readAll(path(u"u.xls"_s)).contains("M\xFCller"));
+}
