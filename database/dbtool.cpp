@@ -4,8 +4,13 @@
 #include "database/schemas.h"
 #include "database/schematext.h"
 #include "database/dataset/sqltable.h"
+#include "database/dbmod/backup.h"
+#include "database/dbmod/dbstate.h"
 #include "database/dbmod/dbtabledoc.h"
+#include "database/dbmod/exportfile.h"
+#include "database/dbmod/import.h"
 #include "database/dbmod/textsearch.h"
+#include "foundation/error.h"
 #include "foundation/messages.h"
 
 #include <QFile>
@@ -24,7 +29,11 @@ const char *const Usage =
     "  velmora-db sql VERBINDUNG ANWEISUNG\n"
     "  velmora-db count VERBINDUNG TABELLE [--filter TEXT]\n"
     "  velmora-db find VERBINDUNG TABELLE TEXT [--whole]\n"
-    "  velmora-db doc VERBINDUNG TABELLE [--mode doc|list|nam|crea]\n";
+    "  velmora-db doc VERBINDUNG TABELLE [--mode doc|list|nam|crea]\n"
+    "  velmora-db export VERBINDUNG TABELLE DATEI [--fields LISTE] [--filter TEXT] [--sep S]\n"
+    "  velmora-db import VERBINDUNG TABELLE DATEI\n"
+    "  velmora-db backup VERBINDUNG TABELLE DATEI\n"
+    "  velmora-db restore VERBINDUNG TABELLE DATEI\n";
 
 struct Options
 {
@@ -33,6 +42,8 @@ struct Options
     QString dialect;
     QString filter;
     QString mode;
+    QString fields;
+    QString sep;
     bool whole = false;
     QString error;
 };
@@ -46,6 +57,8 @@ Options parseOptions(const QStringList &arguments)
                           : argument == u"--dialect" ? &options.dialect
                           : argument == u"--filter"  ? &options.filter
                           : argument == u"--mode"    ? &options.mode
+                          : argument == u"--fields"  ? &options.fields
+                          : argument == u"--sep"     ? &options.sep
                                                      : nullptr;
         if (argument == u"--whole") {
             options.whole = true;
@@ -222,7 +235,26 @@ int onTable(const Options &options, int positional, QTextStream &err,
     } catch (const DatabaseError &error) {
         err << error.message() << Qt::endl;
         return 1;
+    } catch (const VelmoraError &error) {
+        err << error.message() << Qt::endl;
+        return 1;
     }
+}
+
+// File names on the command line are relative to the working folder, not
+// to the documents folder the suite's own file names start from.
+QString fileArgument(const Options &options)
+{
+    return QFileInfo(options.positional.at(2)).absoluteFilePath();
+}
+
+// Prints the collected rejections; 1 when there were any.
+int reportRejected(QTextStream &err)
+{
+    for (const QString &line : std::as_const(DBErrorList()))
+        err << line << '\n';
+    err.flush();
+    return DBErrorList().isEmpty() ? 0 : 1;
 }
 
 int count(const Options &options, QTextStream &out, QTextStream &err)
@@ -261,6 +293,62 @@ int doc(const Options &options, QTextStream &out, QTextStream &err)
     });
 }
 
+int exportTable(const Options &options, QTextStream &out, QTextStream &err)
+{
+    return onTable(options, 3, err, [&](SqlTable &table) {
+        if (!options.filter.isEmpty()) {
+            table.setFilterText(options.filter);
+            table.setFiltered(true);
+        }
+        const QString sep = options.sep == u"\\t" || options.sep == u"tab" ? QStringLiteral("\t") : options.sep;
+        out << DBExportFile(&table, fileArgument(options), options.fields, sep, 0) << '\n';
+        return 0;
+    });
+}
+
+int importFile(const Options &options, QTextStream &out, QTextStream &err)
+{
+    return onTable(options, 3, err, [&](SqlTable &table) {
+        const QString file = fileArgument(options);
+        if (!QFileInfo(file).isFile()) {
+            err << QStringLiteral("Die Datei %1 gibt es nicht.").arg(file) << Qt::endl;
+            return 1;
+        }
+        DBErrorList().clear();
+        out << DBImportFile(&table, file) << '\n';
+        out.flush();
+        return reportRejected(err);
+    });
+}
+
+int backupTable(const Options &options, QTextStream &out, QTextStream &err)
+{
+    return onTable(options, 3, err, [&](SqlTable &table) {
+        if (!DBBackup(&table, nullptr, fileArgument(options), false)) {
+            err << LastDBError() << Qt::endl;
+            return 1;
+        }
+        out << table.recordCount() << '\n';
+        return 0;
+    });
+}
+
+int restoreTable(const Options &options, QTextStream &out, QTextStream &err)
+{
+    return onTable(options, 3, err, [&](SqlTable &table) {
+        const QString file = fileArgument(options);
+        DBErrorList().clear();
+        const int restored = DBRestore(file, &table);
+        if (restored < 0) {
+            err << QStringLiteral("Die Datei %1 gibt es nicht.").arg(file) << Qt::endl;
+            return 1;
+        }
+        out << restored << '\n';
+        out.flush();
+        return reportRejected(err);
+    });
+}
+
 } // namespace
 
 int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -283,6 +371,14 @@ int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return find(options, out, err);
     if (command == u"doc")
         return doc(options, out, err);
+    if (command == u"export")
+        return exportTable(options, out, err);
+    if (command == u"import")
+        return importFile(options, out, err);
+    if (command == u"backup")
+        return backupTable(options, out, err);
+    if (command == u"restore")
+        return restoreTable(options, out, err);
     err << Usage;
     return 2;
 }

@@ -1,0 +1,214 @@
+// Export, import, backup and restore of a large Address table, each set
+// against the sqlite3 shell doing the same work in the same run.
+//
+//   export_bench [records] [folder] [steps]
+//
+// steps is a comma list of "import" and "restore", the slow steps, both by
+// default; "-" leaves both out.
+// Figures: seconds, the ratio to the shell (goals: import 1.5, ".csv" export
+// 1.2), and the growth of the resident memory peak during the step.
+
+#include "benchsupport.h"
+
+#include "database/dataset/sqltable.h"
+#include "database/dbmod/backup.h"
+#include "database/dbmod/dbstate.h"
+#include "database/dbmod/exportfile.h"
+#include "database/dbmod/import.h"
+#include "database/engines/connection.h"
+#include "database/engines/engine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+namespace {
+
+// Runs a script of shell lines (dot commands and statements) on file.
+double shellScript(const QString &file, const QStringList &lines)
+{
+    QProcess shell;
+    shell.setProgram(QStandardPaths::findExecutable(QStringLiteral("sqlite3")));
+    shell.setArguments({QStringLiteral("-batch"), file});
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    shell.start();
+    shell.write((lines.join(u'\n') + u'\n').toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const QByteArray errors = shell.readAllStandardError();
+    if (!errors.isEmpty())
+        std::fprintf(stderr, "sqlite3: %s\n", errors.left(300).constData());
+    return seconds;
+}
+
+// An empty table with the columns of Address.
+void createCopy(Engine &engine, const QString &name)
+{
+    QString sql;
+    {
+        const std::unique_ptr<Cursor> schema =
+            engine.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'Address'"));
+        schema->next();
+        sql = schema->value(0).toString();
+    }
+    sql.replace(sql.indexOf(QLatin1String("Address")), 7, name);
+    if (engine.hasTable(name))
+        engine.exec(QStringLiteral("DROP TABLE ") + name);
+    engine.exec(sql);
+}
+
+long peakKiB()
+{
+    return statusKiB("VmHWM");
+}
+
+// Lets the resident peak start again from the current size.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct Step
+{
+    const char *what;
+    double seconds;
+    double shellSeconds;
+    long growthKiB;
+};
+
+void printStep(const Step &step)
+{
+    std::printf("%s %9.2f s %9.2f s %7.2f %9.1f MB\n", benchLabel(step.what).constData(), step.seconds,
+                step.shellSeconds, step.shellSeconds > 0 ? step.seconds / step.shellSeconds : 0.0,
+                step.growthKiB / 1024.0);
+    std::fflush(stdout);
+}
+
+template<typename Operation>
+Step measure(const char *what, double shellSeconds, Operation operation)
+{
+    resetPeak();
+    const long before = peakKiB();
+    const double seconds = timed(operation);
+    return {what, seconds, shellSeconds, peakKiB() - before};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    int count = 0;
+    const QString file = addressDatabase(application.arguments(), &count);
+    if (file.isEmpty())
+        return 2;
+    QTemporaryDir work(QFileInfo(file).absolutePath() + QStringLiteral("/export_bench-XXXXXX"));
+    const auto path = [&](const char *name) { return work.filePath(QString::fromUtf8(name)); };
+    const QStringList arguments = application.arguments();
+    const QStringList steps = arguments.size() > 3 ? arguments.at(3).split(u',')
+                                                   : QStringList{QStringLiteral("import"), QStringLiteral("restore")};
+
+    Connection connection;
+    connection.setConnectionString(file);
+    connection.open();
+    SqlTable table(connection.engine(), QStringLiteral("Address"));
+    table.open();
+
+    std::printf("Export benchmark\n%s %11s %11s %7s %12s\n", benchLabel("").constData(), "Velmora", "sqlite3",
+                "ratio", "peak growth");
+
+    // What reading the records through the dataset costs, apart from any export.
+    printStep(measure("reading the records (no export)", 0, [&] {
+        for (table.first(); !table.eof(); table.next())
+            table.field(0)->value();
+    }));
+
+    // Export: both write semicolon-separated text with a header line.
+    const double shellExport = shellScript(file, {QStringLiteral(".headers on"), QStringLiteral(".mode csv"),
+                                                  QStringLiteral(".separator ;"),
+                                                  QStringLiteral(".output ") + path("shell.csv"),
+                                                  QStringLiteral("SELECT * FROM Address;")});
+    int written = 0;
+    printStep(measure("export to .csv", shellExport, [&] {
+        written = DBExportFile(&table, path("velmora.csv"), QString(), QString(), 0);
+    }));
+    if (written != count)
+        std::fprintf(stderr, "exported %d of %d records\n", written, count);
+
+    // Import: each reads its own file into an empty table of the same columns.
+    table.close();
+    if (steps.contains(QLatin1String("import"))) {
+        createCopy(*connection.engine(), QStringLiteral("ShellCopy"));
+        createCopy(*connection.engine(), QStringLiteral("ImportCopy"));
+        // The shell needs the file to itself for writing.
+        connection.close();
+        const double shellImport = shellScript(file, {QStringLiteral(".mode csv"), QStringLiteral(".separator ;"),
+                                                      QStringLiteral(".import --skip 1 ") + path("shell.csv")
+                                                          + QStringLiteral(" ShellCopy")});
+        connection.open();
+        SqlTable imported(connection.engine(), QStringLiteral("ImportCopy"));
+        imported.open();
+        DBErrorList().clear();
+        int read = 0;
+        printStep(measure("import of the .csv file", shellImport, [&] { read = DBImportFile(&imported, path("velmora.csv")); }));
+        if (read != count)
+            std::fprintf(stderr, "imported %d of %d records, %lld messages\n", read, count,
+                         static_cast<long long>(DBErrorList().size()));
+        imported.close();
+    }
+
+    // Backup and restore against the shell's dump and reading it back.
+    table.setEngine(connection.engine());
+    table.open();
+    const double shellDump = shellScript(file, {QStringLiteral(".output ") + path("shell.sql"),
+                                                QStringLiteral(".dump Address")});
+    printStep(measure("backup", shellDump, [&] { DBBackup(&table, nullptr, path("velmora.bak"), false); }));
+    std::printf("%s %9.0f MB %9.0f MB\n", benchLabel("  backup file, dump file").constData(),
+                QFileInfo(path("velmora.bak")).size() / 1048576.0, QFileInfo(path("shell.sql")).size() / 1048576.0);
+    if (steps.contains(QLatin1String("restore"))) {
+        const double shellRead = shellScript(path("restored-shell.db"), {QStringLiteral(".read ") + path("shell.sql")});
+        createCopy(*connection.engine(), QStringLiteral("RestoreCopy"));
+        SqlTable restored(connection.engine(), QStringLiteral("RestoreCopy"));
+        restored.open();
+        int back = 0;
+        printStep(measure("restore", shellRead, [&] { back = DBRestore(path("velmora.bak"), &restored); }));
+        if (back != count)
+            std::fprintf(stderr, "restored %d of %d records\n", back, count);
+        restored.close();
+    }
+
+    // The spreadsheet file holds 65,535 records; LibreOffice converts the same records from CSV.
+    const int xlsRecords = qMin(count, 65535);
+    table.setFilterText(QStringLiteral("[Id] <= %1").arg(xlsRecords));
+    table.setFiltered(true);
+    QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    double office = 0;
+    if (!soffice.isEmpty()) {
+        DBExportFile(&table, path("office.csv"), QString(), QStringLiteral(","), 0);
+        office = timed([&] {
+            QProcess::execute(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                        QStringLiteral("xls"), QStringLiteral("--outdir"), work.path(),
+                                        path("office.csv")});
+        });
+    }
+    printStep(measure("export of 65,535 records to .xls", office,
+                      [&] { DBExportFile(&table, path("velmora.xls"), QString(), QString(), 0); }));
+    if (soffice.isEmpty())
+        std::printf("  (no LibreOffice: soffice is not installed, so no ratio)\n");
+    return 0;
+}

@@ -1,0 +1,129 @@
+#include "database/dbmod/bulkchanges.h"
+
+#include "database/dataset/dataset.h"
+#include "database/dbmod/bulkwrite.h"
+#include "database/dbmod/dbcmd.h"
+#include "database/dbmod/fieldvalues.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Assignment
+{
+    QString field;   // the field's index, as the value routines name it
+    QString value;
+};
+
+QList<Assignment> parseValues(DataSet *dataSet, const QString &values)
+{
+    const QChar separator = values.contains(u';') ? u';' : values.contains(u'~') ? u'~' : u';';
+    QList<Assignment> result;
+    const QStringList entries = values.split(separator);
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split(u'=');
+        const Field *field = dataSet->findField(parts.at(0));
+        if (!field || parts.at(0).trimmed().isEmpty())
+            continue;
+        result.append({QString::number(field->index()), parts.size() > 1 ? parts.at(1) : QString()});
+    }
+    return result;
+}
+
+// Moves on after a record was changed: a record that left the dataset's
+// filter took the cursor to the next one already.
+void moveOn(DataSet *dataSet, int countBefore)
+{
+    if (dataSet->recordCount() >= countBefore)
+        dataSet->next();
+}
+
+int runLength(DataSet *dataSet, int count)
+{
+    if (count > 0)
+        return count;
+    dataSet->first();
+    return dataSet->recordCount();
+}
+
+} // namespace
+
+int DBSetValues(DataSet *dataSet, const QString &values, int count, bool postEach)
+{
+    if (!dataSet || !dataSet->isActive() || !dataSet->canModify())
+        return 0;
+    const QList<Assignment> assignments = parseValues(dataSet, values);
+    if (assignments.isEmpty())
+        return 0;
+    const ControlsDisabled quiet(*dataSet);
+    const int records = runLength(dataSet, count);
+    BulkWrite bulk(dataSet);
+    int posted = 0;
+    for (int n = 0; n < records && !dataSet->isEmpty(); ++n) {
+        const int countBefore = dataSet->recordCount();
+        for (const Assignment &assignment : assignments)
+            PutFieldValue(dataSet, assignment.field, assignment.value);
+        if (!postEach)
+            return 1;
+        if (DBCmd(dataSet, u"post"_s, DBErrSilent)) {
+            ++posted;
+            bulk.written();
+        } else {
+            DBCmd(dataSet, u"cancel"_s, DBErrSilent);
+        }
+        moveOn(dataSet, countBefore);
+        if (dataSet->eof())
+            break;
+    }
+    bulk.finish();
+    return posted;
+}
+
+int DBReplaceText(DataSet *dataSet, const QString &field, const QString &find, const QString &replace, bool partial,
+                  int count)
+{
+    if (!dataSet || !dataSet->isActive() || !dataSet->canModify() || find == replace)
+        return 0;
+    Field *target = FieldBySpec(dataSet, field);
+    if (!target)
+        return 0;
+    const DataSet::Bookmark mark = dataSet->bookmark();
+    const bool wasFiltered = dataSet->isFiltered();
+    const ControlsDisabled quiet(*dataSet);
+    if (count < 0)
+        dataSet->setFiltered(false);
+    const int records = runLength(dataSet, count);
+    int changed = 0;
+    {
+        BulkWrite bulk(dataSet);
+        for (int n = 0; n < records && !dataSet->isEmpty(); ++n) {
+            const int countBefore = dataSet->recordCount();
+            QString text = target->displayText();
+            if (text == find || (partial && text.contains(find))) {
+                try {
+                    dataSet->edit();
+                    text.replace(text.indexOf(find), find.size(), replace);
+                    target->setValue(text);
+                    dataSet->post();
+                    ++changed;
+                    bulk.written();
+                } catch (const DatabaseError &) {
+                    DBCmd(dataSet, u"cancel"_s, DBErrSilent);
+                }
+            }
+            moveOn(dataSet, countBefore);
+            if (dataSet->eof())
+                break;
+        }
+        bulk.finish();
+    }
+    try {
+        if (dataSet->isFiltered() != wasFiltered)
+            dataSet->setFiltered(wasFiltered);
+        if (mark.isValid())
+            dataSet->gotoBookmark(mark);
+    } catch (const DatabaseError &) {
+        // The records are changed; where the cursor ends is secondary.
+    }
+    return changed;
+}

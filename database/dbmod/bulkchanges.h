@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class DataSet;
+
+// Changes on a run of records: count 0 covers all records from the first, a
+// positive count that many from the current one. Failed records are
+// cancelled; neither routine raises for a single record.
+
+// Stores the value list "Field=value;Field=value" (entries separated by "~"
+// when there is no ";") into each record with PutFieldValue and posts it;
+// without postEach only the current record is changed and left in edit
+// state (result 1). Returns the number of records posted.
+int DBSetValues(DataSet *dataSet, const QString &values, int count, bool postEach);
+// Replaces the first find in the display text of field by replace, where the
+// text equals find or, with partial, contains it (exact letter case); a
+// negative count switches the filter off for the run. Returns the number of
+// records changed.
+int DBReplaceText(DataSet *dataSet, const QString &field, const QString &find, const QString &replace, bool partial,
+                  int count);

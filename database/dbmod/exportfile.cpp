@@ -1,0 +1,134 @@
+#include "database/dbmod/exportfile.h"
+
+#include "database/dataset/dataset.h"
+#include "database/dbmod/exportcolumns.h"
+#include "database/dbmod/exportlines.h"
+#include "database/dbmod/exportstream.h"
+#include "database/dbmod/exporttextfile.h"
+#include "database/dbmod/fieldvalues.h"
+#include "database/dbmod/xlswriter.h"
+#include "foundation/folders.h"
+#include "foundation/messages.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString lowerExtension(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+bool leadingPartOf(const QString &extension, QLatin1String full)
+{
+    return !extension.isEmpty() && QString(full).startsWith(extension);
+}
+
+int writeHtmlPage(DataSet *dataSet, ExportTextFile &file, const QString &fileName, const QString &fields, int count)
+{
+    const LineSink sink = [&file](const QString &line) { file.writeLine(line); };
+    sink(u"<html>"_s);
+    sink(ExportStampLine());
+    for (const char *line : {"<head>", "<title>Tabelle</title>", "<style>", "<!--", ".td_n {text-align: right}",
+                             ".td_b {text-align: center}", "-->", "</style>", "</head>", "<body>"})
+        sink(QString::fromLatin1(line));
+    sink("<h1>"_L1 + ExportTitle(dataSet, fileName) + "</h1>"_L1);
+    const int written = WriteHtmlTable(dataSet, sink, fields, count);
+    sink("<p>"_L1 + localeValueText(QDateTime::currentDateTime(), FieldType::DateTime) + "</p>"_L1);
+    sink(u"</body>"_s);
+    sink(u"</html>"_s);
+    return written;
+}
+
+} // namespace
+
+QString ExportTitle(const DataSet *dataSet, const QString &fileName)
+{
+    QString title = dataSet ? dataSet->objectName() : QString();
+    while (!title.isEmpty() && title.at(0) >= u'a')
+        title.remove(0, 1);
+    return title.isEmpty() ? QFileInfo(fileName).completeBaseName() : title;
+}
+
+int DBExportFile(DataSet *dataSet, const QString &fileName, const QString &fields, const QString &sep, int count)
+{
+    if (fileName.isEmpty())
+        return 0;
+    const QString extension = lowerExtension(fileName);
+    if (extension == ".xls"_L1)
+        return DBExportXls(dataSet, fileName, fields, 0);
+    if (!dataSet || !dataSet->isActive())
+        return 0;
+
+    ExportTextFile file(ExpandPath(fileName));
+    const LineSink sink = [&file](const QString &line) { file.writeLine(line); };
+    int written = 0;
+    if (leadingPartOf(extension, ".htm"_L1)) {
+        written = writeHtmlPage(dataSet, file, fileName, fields, count);
+    } else if (leadingPartOf(extension, ".xml"_L1)) {
+        file.writeEncodingLine(XmlDeclaration);
+        written = WriteXmlTable(dataSet, sink, fields, count);
+    } else {
+        const QString separator = !sep.isEmpty() ? sep : extension == ".csv"_L1 ? u";"_s : u"\t"_s;
+        written = WriteDelimitedLines(dataSet, sink, fields, separator, count, true);
+    }
+    file.commit();
+    return written;
+}
+
+int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields, int count)
+{
+    if (!dataSet || !dataSet->isActive() || fileName.isEmpty())
+        return 0;
+    const ControlsDisabled quiet(*dataSet);
+    QVector<ExportColumn> columns = ExportColumns(dataSet, fields);
+    if (columns.size() > XlsWriter::MaxColumns)
+        columns.resize(XlsWriter::MaxColumns);
+    QVector<bool> numeric;
+    for (const ExportColumn &column : std::as_const(columns)) {
+        const QString letter = RawFieldTypeLetter(dataSet, column.spec);
+        numeric.append(letter.size() == 1 && QStringView(u"iafc").contains(letter.at(0)));
+    }
+
+    ExportStream stream(fileName);
+    XlsWriter xls(stream);
+    for (int column = 0; column < columns.size(); ++column)
+        xls.label(0, column, columns.at(column).caption);
+
+    constexpr int MaxRecords = XlsWriter::MaxRows - 1;
+    int row = 0;
+    bool full = false;
+    VisitExportRecords(dataSet, count, [&] {
+        if (row == MaxRecords) {
+            full = true;
+            return false;
+        }
+        ++row;
+        for (int column = 0; column < columns.size(); ++column) {
+            const ExportColumn &entry = columns.at(column);
+            if (numeric.at(column))
+                xls.number(row, column, entry.field->value().toDouble());
+            else
+                xls.label(row, column,
+                          (entry.isText ? entry.field->value().toString() : FieldValueText(dataSet, entry.spec))
+                              .replace("\r\n"_L1, "\n"_L1));
+        }
+        return true;
+    });
+    xls.finish();
+    stream.commit();
+    if (full) {
+        dataSet->prior();
+        ShowMsg(TranslateText(u"dbMod.w_xls_full"_s,
+                              u"%1 Datensätze wurden geschrieben. Die übrigen passen nicht in eine xls-Datei, "
+                              u"die höchstens %1 Datensätze fasst."_s)
+                    .arg(MaxRecords),
+                u"w"_s);
+    }
+    return row;
+}

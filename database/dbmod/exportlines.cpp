@@ -1,0 +1,218 @@
+#include "database/dbmod/exportlines.h"
+
+#include "database/dataset/dataset.h"
+#include "database/dbmod/exportcolumns.h"
+#include "database/dbmod/fieldlists.h"
+#include "database/dbmod/fieldvalues.h"
+#include "foundation/folders.h"
+#include "foundation/texts.h"
+
+#include <QDateTime>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Memo texts come with CR LF, LF or CR as line breaks.
+QString joinLineBreaks(const QString &text, const QString &mark)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString result = text;
+    result.replace("\r\n"_L1, mark);
+    result.replace(u'\n', mark);
+    result.replace(u'\r', mark);
+    return result;
+}
+
+QString xmlEscaped(const QString &text)
+{
+    if (!text.contains(u'&') && !text.contains(u'<') && !text.contains(u'>'))
+        return text;
+    QString result = text;
+    result.replace(u'&', "&amp;"_L1);
+    result.replace(u'<', "&lt;"_L1);
+    result.replace(u'>', "&gt;"_L1);
+    return result;
+}
+
+// Runs write and passes closing to the sink however write ends.
+int closingWith(const LineSink &sink, const QString &closing, const std::function<int()> &write)
+{
+    int count = 0;
+    try {
+        count = write();
+    } catch (...) {
+        sink(closing);
+        throw;
+    }
+    sink(closing);
+    return count;
+}
+
+LineSink appendingTo(QStringList &lines)
+{
+    return [&lines](const QString &line) { lines.append(line); };
+}
+
+} // namespace
+
+QString &LineBreakMark()
+{
+    static QString mark = u"|"_s;
+    return mark;
+}
+
+QString XmlDeclaration(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8 ? u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s
+                                          : u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"_s;
+}
+
+QString ExportStampLine()
+{
+    return "<!-- "_L1 + EditionCode() + " / "_L1 + ProgramVersion() + " / "_L1
+        + localeValueText(QDateTime::currentDateTime(), FieldType::DateTime) + " -->"_L1;
+}
+
+int WriteDelimitedLines(DataSet *dataSet, const LineSink &sink, const QString &fields, const QString &sep,
+                        int count, bool withHeader)
+{
+    if (!dataSet || !dataSet->isActive())
+        return 0;
+    const ControlsDisabled quiet(*dataSet);
+    const QVector<ExportColumn> columns = ExportColumns(dataSet, fields);
+    if (withHeader) {
+        QStringList captions;
+        for (const ExportColumn &column : columns)
+            captions.append(column.caption);
+        sink(captions.join(sep));
+    }
+    const QString &mark = LineBreakMark();
+    QString line;
+    return VisitExportRecords(dataSet, count, [&] {
+        line.clear();
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                line += sep;
+            line += joinLineBreaks(ExportText(dataSet, columns.at(i)), mark);
+        }
+        sink(line);
+        return true;
+    });
+}
+
+int DBExportLines(DataSet *dataSet, QStringList &lines, const QString &fields, const QString &sep, int count,
+                  bool withHeader)
+{
+    lines.clear();
+    if (!dataSet || !dataSet->isActive())
+        return 0;
+    const DataSet::Bookmark mark = dataSet->bookmark();
+    const int written = WriteDelimitedLines(dataSet, appendingTo(lines), fields, sep, count, withHeader);
+    if (mark.isValid())
+        dataSet->gotoBookmark(mark);
+    return written;
+}
+
+int WriteHtmlTable(DataSet *dataSet, const LineSink &sink, const QString &fields, int count)
+{
+    if (!dataSet || !dataSet->isActive())
+        return 0;
+    const ControlsDisabled quiet(*dataSet);
+    sink(u"<table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" bordercolor=\"#C0C0C0\" width=\"100%\">"_s);
+    return closingWith(sink, u"</table>"_s, [&] {
+        const QVector<ExportColumn> columns = ExportColumns(dataSet, fields);
+        sink(u" <tr>"_s);
+        for (const ExportColumn &column : columns)
+            sink("  <th class=\"th_"_L1 + column.letter + "\">"_L1 + column.caption + "</th>"_L1);
+        sink(u" </tr>"_s);
+        return VisitExportRecords(dataSet, count, [&] {
+            sink(u" <tr>"_s);
+            for (const ExportColumn &column : columns) {
+                const QString value = HtmlEntities(ExportText(dataSet, column).trimmed(), 2);
+                sink("  <td class=\"td_"_L1 + column.letter + "\">"_L1 + (value.isEmpty() ? u"&nbsp;"_s : value)
+                     + "</td>"_L1);
+            }
+            sink(u" </tr>"_s);
+            return true;
+        });
+    });
+}
+
+int DBExportHtmlTable(DataSet *dataSet, QStringList &lines, const QString &fields, int count)
+{
+    return WriteHtmlTable(dataSet, appendingTo(lines), fields, count);
+}
+
+int WriteXmlTable(DataSet *dataSet, const LineSink &sink, const QString &fields, int count)
+{
+    if (!dataSet || !dataSet->isActive())
+        return 0;
+    const ControlsDisabled quiet(*dataSet);
+    sink(ExportStampLine());
+    sink(u" <table>"_s);
+    return closingWith(sink, u" </table>"_s, [&] {
+        const QVector<ExportColumn> columns = ExportColumns(dataSet, fields);
+        sink(u" <tr>"_s);
+        for (const ExportColumn &column : columns)
+            sink("  <th class=\"th_"_L1 + column.letter + "\">"_L1 + xmlEscaped(column.caption) + "</th>"_L1);
+        sink(u" </tr>"_s);
+        return VisitExportRecords(dataSet, count, [&] {
+            sink(u" <tr>"_s);
+            for (const ExportColumn &column : columns) {
+                sink("  <"_L1 + column.name + " class=\"td_"_L1 + column.letter + "\">"_L1
+                     + xmlEscaped(ExportText(dataSet, column).trimmed()) + "</"_L1 + column.name + u'>');
+            }
+            sink(u" </tr>"_s);
+            return true;
+        });
+    });
+}
+
+int DBExportXmlTable(DataSet *dataSet, QStringList &lines, const QString &fields, int count)
+{
+    if (!dataSet || !dataSet->isActive())
+        return 0;
+    lines.append(XmlDeclaration(WriteEncoding()));
+    return WriteXmlTable(dataSet, appendingTo(lines), fields, count);
+}
+
+void DBRecordSheet(DataSet *dataSet, QStringList &lines, const QString &fields, int count, int width)
+{
+    if (!dataSet || !dataSet->isActive() || dataSet->isEmpty())
+        return;
+    constexpr int LabelWidth = 14;
+    const int textWidth = qMax(1, width - LabelWidth);
+    const QString rule(qMax(width, LabelWidth + 1), u'-');
+    const QString indent(LabelWidth, u' ');
+    const bool rules = count != 1;
+    QStringList names;
+    ExpandFieldList(dataSet, names, fields);
+
+    const ControlsDisabled quiet(*dataSet);
+    VisitExportRecords(dataSet, count < 0 ? std::numeric_limits<int>::max() : count, [&] {
+        if (rules)
+            lines.append(rule);
+        for (const QString &name : std::as_const(names)) {
+            const QString value = FieldAsText(dataSet, name).trimmed();
+            if (value.isEmpty())
+                continue;
+            QString lead = PadRight(name + ": "_L1, LabelWidth);
+            const QStringList valueLines = QString(value).replace("\r\n"_L1, "\n"_L1).replace(u'\r', u'\n').split(u'\n');
+            for (const QString &valueLine : valueLines) {
+                qsizetype at = 0;
+                do {
+                    lines.append(lead + valueLine.mid(at, textWidth));
+                    lead = indent;
+                    at += textWidth;
+                } while (at < valueLine.size());
+            }
+        }
+        return true;
+    });
+    if (rules)
+        lines.append(rule);
+}

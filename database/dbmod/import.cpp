@@ -1,0 +1,121 @@
+#include "database/dbmod/import.h"
+
+#include "database/dataset/dataset.h"
+#include "database/dbmod/bulkwrite.h"
+#include "database/dbmod/dbcmd.h"
+#include "database/dbmod/dbstate.h"
+#include "database/dbmod/fieldvalues.h"
+#include "database/dbmod/importtextfile.h"
+#include "foundation/folders.h"
+#include "foundation/texts.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool canImportInto(const DataSet *dataSet)
+{
+    return dataSet && dataSet->isActive() && dataSet->canModify();
+}
+
+// Runs an import over the lines next() hands out; display held back.
+template <typename NextLine>
+int importLines(DataSet *dataSet, const QString &fields, bool postEach, NextLine next)
+{
+    QString line;
+    if (!canImportInto(dataSet) || !next(line))
+        return 0;
+    LineImporter importer(dataSet, fields, postEach);
+    if (!importer.start(line))
+        return 0;
+    const ControlsDisabled quiet(*dataSet);
+    BulkWrite bulk(dataSet);
+    int posted = 0;
+    while (next(line)) {
+        if (!importer.add(line))
+            break;
+        if (importer.posted() > posted) {
+            posted = importer.posted();
+            bulk.written();
+        }
+    }
+    bulk.finish();
+    return importer.posted();
+}
+
+} // namespace
+
+LineImporter::LineImporter(DataSet *dataSet, const QString &fields, bool postEach)
+    : m_dataSet(dataSet), m_fields(fields), m_postEach(postEach)
+{
+}
+
+bool LineImporter::start(const QString &firstLine)
+{
+    m_separator = DetectSeparator(firstLine);
+    QStringList names = firstLine.split(m_separator);
+    if (!m_fields.isEmpty()) {
+        QString rest = m_fields;
+        for (QString &name : names)
+            name = rest.isEmpty() ? QString() : CutItem(rest, DetectSeparator(rest));
+    }
+    m_columns.clear();
+    for (int position = 0; position < names.size(); ++position) {
+        const QString &name = names.at(position);
+        const qsizetype arrow = name.indexOf("->"_L1);
+        const QString target = arrow < 0 ? name : name.mid(arrow + 2);
+        if (target.trimmed().isEmpty())
+            continue;
+        if (const Field *field = m_dataSet->findField(target))
+            m_columns.append({position, QString::number(field->index())});
+    }
+    return !m_columns.isEmpty();
+}
+
+bool LineImporter::add(const QString &line)
+{
+    if (line.isEmpty())
+        return true;
+    if (!DBCmd(m_dataSet, u"new"_s, DBErrSilent)) {
+        DBErrorList().append(line);
+        return true;
+    }
+    const QStringList values = line.split(m_separator);
+    for (const Column &column : std::as_const(m_columns)) {
+        if (column.position < values.size())
+            PutFieldValue(m_dataSet, column.field, values.at(column.position));
+    }
+    if (!m_postEach) {
+        m_posted = 1;
+        return false;
+    }
+    if (DBCmd(m_dataSet, u"post"_s, DBErrSilent)) {
+        ++m_posted;
+    } else {
+        DBCmd(m_dataSet, u"cancel"_s, DBErrSilent);
+        DBErrorList().append(line);
+    }
+    return true;
+}
+
+int DBImportLines(const QStringList &lines, DataSet *dataSet, const QString &fields, bool postEach)
+{
+    qsizetype at = 0;
+    return importLines(dataSet, fields, postEach, [&](QString &line) {
+        if (at >= lines.size())
+            return false;
+        line = lines.at(at++);
+        return true;
+    });
+}
+
+int DBImportFile(DataSet *dataSet, const QString &fileName)
+{
+    const QString path = ExpandPath(fileName);
+    if (fileName.isEmpty() || !QFileInfo(path).isFile() || !canImportInto(dataSet))
+        return 0;
+    ImportTextFile file(path);
+    return importLines(dataSet, QString(), true, [&](QString &line) { return file.readLine(line); });
+}

@@ -1,0 +1,60 @@
+#include "database/dbmod/xlswriter.h"
+
+#include "database/dbmod/exportstream.h"
+#include "foundation/textfile.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+void put16(char *at, int value)
+{
+    qToLittleEndian<quint16>(static_cast<quint16>(value), at);
+}
+
+} // namespace
+
+XlsWriter::XlsWriter(ExportStream &stream) : m_stream(stream)
+{
+    static const char bof[] = {0x09, 0x08, 0x08, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00};
+    m_stream.write(bof, sizeof bof);
+}
+
+void XlsWriter::label(int row, int column, const QString &text)
+{
+    Q_ASSERT(row >= 0 && row < MaxRows && column >= 0 && column < MaxColumns);
+    const QByteArray bytes = EncodeWindows1252(text.left(MaxTextLength));
+    char head[12];
+    put16(head, 0x0204);
+    put16(head + 2, 8 + static_cast<int>(bytes.size()));
+    put16(head + 4, row);
+    put16(head + 6, column);
+    put16(head + 8, 0);
+    put16(head + 10, static_cast<int>(bytes.size()));
+    m_stream.write(head, sizeof head);
+    m_stream.write(bytes);
+}
+
+void XlsWriter::number(int row, int column, double value)
+{
+    Q_ASSERT(row >= 0 && row < MaxRows && column >= 0 && column < MaxColumns);
+    char record[18];
+    put16(record, 0x0203);
+    put16(record + 2, 14);
+    put16(record + 4, row);
+    put16(record + 6, column);
+    put16(record + 8, 0);
+    quint64 bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    qToLittleEndian<quint64>(bits, record + 10);
+    m_stream.write(record, sizeof record);
+}
+
+void XlsWriter::finish()
+{
+    static const char eof[] = {0x0A, 0x00, 0x00, 0x00};
+    m_stream.write(eof, sizeof eof);
+}

@@ -1,0 +1,122 @@
+#include "scriptedinteraction.h"
+
+#include "database/dbtool.h"
+#include "database/engines/sqliteengine.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+ToolRun run(const QStringList &arguments)
+{
+    ToolRun result;
+    QTextStream out(&result.out);
+    QTextStream err(&result.err);
+    result.exitCode = RunDbTool(arguments, out, err);
+    out.flush();
+    err.flush();
+    return result;
+}
+
+class DbToolExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SqliteEngine engine(path("t.db"), SqliteEngine::OpenMode::CreateFile);
+        engine.open();
+        engine.exec(u"CREATE TABLE Person (Id integer primary key autoincrement, Name varchar(30) not null, "
+                    u"City varchar(30))"_s);
+        engine.exec(u"INSERT INTO Person (Name, City) VALUES ('Müller', 'Zürich'), ('Bauer', 'Bern'), "
+                    u"('Huber', 'Basel')"_s);
+        engine.exec(u"CREATE TABLE Copy (Id integer primary key autoincrement, Name varchar(30) not null, "
+                    u"City varchar(30))"_s);
+        engine.close();
+    }
+
+    QString path(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    QString connection() const { return u"DRIVER=Microsoft Access Driver (*.mdb); DBQ="_s + path("t.db") + u';'; }
+
+    ScriptedInteraction m_ui;
+    QTemporaryDir m_dir;
+};
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(DbToolExport, ExportWithFieldsFilterAndSeparator)
+{
+    ToolRun result = run({u"export"_s, connection(), u"Person"_s, path("p.csv")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, u"3\n"_s);
+    EXPECT_EQ(readAll(path("p.csv")), QByteArray("Id;Name;City\r\n1;M\xFCller;Z\xFCrich\r\n2;Bauer;Bern\r\n3;Huber;Basel\r\n"));
+
+    result = run({u"export"_s, connection(), u"Person"_s, path("p.txt"), u"--fields"_s, u"Name->Nachname,City"_s,
+                  u"--filter"_s, u"[City] like 'B%'"_s, u"--sep"_s, u"|"_s});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, u"2\n"_s);
+    EXPECT_EQ(readAll(path("p.txt")), QByteArray("Nachname|City\r\nBauer|Bern\r\nHuber|Basel\r\n"));
+
+    result = run({u"export"_s, connection(), u"Fehlt"_s, path("x.csv")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(path("x.csv")));
+}
+
+TEST_F(DbToolExport, ImportReportsEveryRejectedLine)
+{
+    QFile file(path("in.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Name;City\r\nKeller;Chur\r\n;Olten\r\nRoth;Thun\r\n");
+    file.close();
+    ToolRun result = run({u"import"_s, connection(), u"Copy"_s, path("in.csv")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, u"2\n"_s);
+    const QStringList errors = result.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(errors.size(), 2) << result.err.toStdString();
+    EXPECT_EQ(errors.at(1), u";Olten"_s);
+
+    result = run({u"import"_s, connection(), u"Copy"_s, path("fehlt.csv")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(u"fehlt.csv"_s));
+}
+
+TEST_F(DbToolExport, BackupAndRestore)
+{
+    ToolRun result = run({u"backup"_s, connection(), u"Person"_s, path("p.bak")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, u"3\n"_s);
+    result = run({u"restore"_s, connection(), u"Copy"_s, path("p.bak")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, u"3\n"_s);
+    result = run({u"sql"_s, connection(), u"select Id, Name, City from Copy"_s});
+    EXPECT_EQ(result.out, u"Id\tName\tCity\n1\tMüller\tZürich\n2\tBauer\tBern\n3\tHuber\tBasel\n"_s);
+
+    QFile damaged(path("p.bak"));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.resize(damaged.size() - 3);
+    damaged.close();
+    result = run({u"restore"_s, connection(), u"Copy"_s, path("p.bak")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(u"abgeschnitten"_s)) << result.err.toStdString();
+    result = run({u"restore"_s, connection(), u"Copy"_s, path("fehlt.bak")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(run({u"count"_s, connection(), u"Copy"_s}).out, u"3\n"_s);
+}

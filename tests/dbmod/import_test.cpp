@@ -1,0 +1,163 @@
+#include "backends.h"
+#include "exporttables.h"
+#include "scriptedinteraction.h"
+
+#include "database/dbmod/dbstate.h"
+#include "database/dbmod/exportfile.h"
+#include "database/dbmod/import.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ImportTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    void SetUp() override
+    {
+        DBErrorList().clear();
+        m_backend = makeBackend(GetParam(), u"ImportTest"_s);
+        m_table = m_backend->create({});
+    }
+
+    QStringList column(const char *field)
+    {
+        QStringList values;
+        for (m_table->first(); !m_table->eof(); m_table->next())
+            values.append(m_table->fieldByName(QString::fromUtf8(field))->displayText());
+        return values;
+    }
+
+    QString writeFile(const char *name, const QByteArray &bytes)
+    {
+        const QString file = m_dir.filePath(QString::fromUtf8(name));
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        return file;
+    }
+
+    ScriptedInteraction m_ui;
+    QTemporaryDir m_dir;
+    std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<DataSet> m_table;
+};
+
+} // namespace
+
+TEST_P(ImportTest, ColumnsNameTheFieldsAndSurplusValuesAreDropped)
+{
+    const QStringList lines = {u"Name;City"_s, u"Müller;Zürich;überzählig"_s, QString(), u"Bauer"_s,
+                               u"\"Huber\";\"Bern\""_s};
+    EXPECT_EQ(DBImportLines(lines, m_table.get(), QString(), true), 3);
+    EXPECT_EQ(column("Name"), (QStringList{u"Müller"_s, u"Bauer"_s, u"Huber"_s}));
+    EXPECT_EQ(column("City"), (QStringList{u"Zürich"_s, QString(), u"Bern"_s}));
+    EXPECT_TRUE(DBErrorList().isEmpty());
+}
+
+TEST_P(ImportTest, SeparatorMappingsAndFieldListReplaceTheHeader)
+{
+    EXPECT_EQ(DBImportLines({u"Nachname->Name|Ort->City|Betrag->Amount|Unbekannt"_s, u"Keller|Basel|1,5|x"_s},
+                            m_table.get(), QString(), true),
+              1);
+    EXPECT_EQ(DBImportLines({u"a\tb\tc"_s, u"Roth\t2.5\tja"_s}, m_table.get(), u"Name;Amount;Active"_s, true), 1);
+    EXPECT_EQ(column("Name"), (QStringList{u"Keller"_s, u"Roth"_s}));
+    EXPECT_EQ(column("City"), (QStringList{u"Basel"_s, QString()}));
+    m_table->first();
+    EXPECT_DOUBLE_EQ(m_table->fieldByName(u"Amount"_s)->value().toDouble(), 1.5);
+    m_table->last();
+    EXPECT_DOUBLE_EQ(m_table->fieldByName(u"Amount"_s)->value().toDouble(), 2.5);
+    EXPECT_TRUE(m_table->fieldByName(u"Active"_s)->value().toBool());
+
+    EXPECT_EQ(DBImportLines({u"Vorname;Ort"_s, u"x;y"_s}, m_table.get(), QString(), true), 0);
+    EXPECT_EQ(DBImportLines({}, m_table.get(), QString(), true), 0);
+    EXPECT_EQ(m_table->recordCount(), 2);
+}
+
+TEST_P(ImportTest, RejectedLinesAreListedWithTheirMessageAndNotCounted)
+{
+    const QStringList lines = {u"Name;City"_s, u"Ok1;Bern"_s, u";ohne Namen"_s, u"Ok2;Basel"_s};
+    EXPECT_EQ(DBImportLines(lines, m_table.get(), QString(), true), 2);
+    EXPECT_EQ(m_table->recordCount(), 2);
+    ASSERT_EQ(DBErrorList().size(), 2);
+    EXPECT_TRUE(DBErrorList().at(0).contains(u"Name"_s)) << DBErrorList().at(0).toStdString();
+    EXPECT_EQ(DBErrorList().at(1), u";ohne Namen"_s);
+    EXPECT_EQ(m_backend->storedNames(), (QStringList{u"Ok1"_s, u"Ok2"_s}));
+}
+
+TEST_P(ImportTest, WithoutPostEachTheFirstRecordIsLeftOpen)
+{
+    EXPECT_EQ(DBImportLines({u"Name"_s, u"Erster"_s, u"Zweiter"_s}, m_table.get(), QString(), false), 1);
+    EXPECT_EQ(m_table->state(), DataSet::State::Insert);
+    EXPECT_EQ(m_table->fieldByName(u"Name"_s)->value().toString(), u"Erster"_s);
+    m_table->cancel();
+    EXPECT_EQ(m_table->recordCount(), 0);
+}
+
+TEST_P(ImportTest, FilesInEachEncodingAndAnExportReadBack)
+{
+    EXPECT_EQ(DBImportFile(m_table.get(), m_dir.filePath(u"fehlt.csv"_s)), 0);
+    EXPECT_EQ(DBImportFile(m_table.get(), writeFile("ansi.csv", "Name;City\r\nM\xFCller;Z\xFCrich\r\n")), 1);
+    EXPECT_EQ(DBImportFile(m_table.get(), writeFile("utf8.csv", "Name;City\nG\xC3\xBCnther;Chur\n")), 1);
+    EXPECT_EQ(DBImportFile(m_table.get(), writeFile("bom.csv", "\xEF\xBB\xBFName;City\r\n\xC3\x96zdemir;Olten")), 1);
+    EXPECT_EQ(DBImportFile(m_table.get(), writeFile("utf16.csv", QByteArray("\xFF\xFEN\0a\0m\0e\0\r\0\n\0\xC4\0" "b\0i\0", 20))), 1);
+    EXPECT_EQ(column("Name"), (QStringList{u"Müller"_s, u"Günther"_s, u"Özdemir"_s, u"Äbi"_s}));
+    EXPECT_EQ(column("City"), (QStringList{u"Zürich"_s, u"Chur"_s, u"Olten"_s, QString()}));
+
+    const QString file = m_dir.filePath(u"rund.txt"_s);
+    ASSERT_EQ(DBExportFile(m_table.get(), file, u"Name,City"_s, QString(), 0), 4);
+    EXPECT_EQ(DBImportFile(m_table.get(), file), 4);
+    EXPECT_EQ(m_table->recordCount(), 8);
+    EXPECT_TRUE(DBErrorList().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ImportTest, ::testing::ValuesIn(backendNames()),
+                         [](const auto &info) { return info.param.toStdString(); });
+
+TEST(ImportMemo, BarsBecomeLineBreaksAndAReadOnlyDatasetTakesNothing)
+{
+    std::unique_ptr<MemTable> table = makeMixedTable();
+    EXPECT_EQ(DBImportLines({u"Name\tNote"_s, u"A\teins|zwei"_s}, table.get(), QString(), true), 1);
+    EXPECT_EQ(table->fieldByName(u"Note"_s)->value().toString(), u"eins\r\nzwei"_s);
+    table->setReadOnly(true);
+    EXPECT_EQ(DBImportLines({u"Name"_s, u"B"_s}, table.get(), QString(), true), 0);
+}
+
+TEST(ImportAccounting, EveryLineIsPostedOrListed)
+{
+    std::unique_ptr<Backend> backend = makeBackend(u"MemTable"_s);
+    std::unique_ptr<DataSet> table = backend->create({});
+    DBErrorList().clear();
+    // Lines of random length and content; those without a name are refused.
+    QStringList lines{u"Name;City;Amount;Born;Active"_s};
+    quint32 state = 12345;
+    const auto random = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<quint32>(range));
+    };
+    const QStringList pieces = {QString(), u"Müller"_s, u"a\"b"_s, u"12,5"_s, u"31.12.1999"_s, u"ja"_s, u"x|y"_s, u" "_s};
+    int refused = 0;
+    for (int i = 0; i < 500; ++i) {
+        QStringList values;
+        const int count = 1 + random(6);
+        for (int v = 0; v < count; ++v)
+            values.append(pieces.at(random(pieces.size())));
+        const QString line = values.join(u';');
+        if (line.isEmpty())
+            continue;
+        lines.append(line);
+        if (values.first().isEmpty())
+            ++refused;
+    }
+    const int posted = DBImportLines(lines, table.get(), QString(), true);
+    EXPECT_EQ(posted, lines.size() - 1 - refused);
+    EXPECT_EQ(table->recordCount(), posted);
+    EXPECT_EQ(DBErrorList().size(), 2 * refused);
+    for (qsizetype i = 1; i < DBErrorList().size(); i += 2)
+        EXPECT_TRUE(lines.contains(DBErrorList().at(i))) << DBErrorList().at(i).toStdString();
+}
