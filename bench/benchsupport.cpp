@@ -5,6 +5,7 @@
 #include "database/adolib.h"
 #include "database/engines/connection.h"
 #include "database/schemas.h"
+#include "foundation/localtime.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,7 @@ long statusKiB(const char *key)
 
 QString addressDatabase(const QStringList &arguments, int *countOut)
 {
+    PinLocalTimeZone();
     const int count = arguments.size() > 1 ? arguments.at(1).toInt() : 1000000;
     if (count < 2) {
         std::fprintf(stderr, "usage: %s [records >= 2] [folder]\n",

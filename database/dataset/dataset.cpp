@@ -355,18 +355,25 @@ void DataSet::post()
     if (m_beforePost)
         m_beforePost(*this);
     checkRequiredFields();
-    if (m_state == State::Edit) {
-        if (m_changed.contains(true))
-            updateRow(m_row, m_buffer, m_changed);
-    } else {
-        QVector<QVariant> values = m_buffer;
+    const bool inserted = m_state == State::Insert;
+    QVector<QVariant> values = m_buffer;
+    if (inserted) {
         m_row = insertRow(qBound(0, m_insertRow, rowCount()), values);
         m_insertRow = -1;
+    } else if (m_changed.contains(true)) {
+        updateRow(m_row, m_buffer, m_changed);
     }
     m_modified = false;
     m_bof = m_eof = false;
     setState(State::Browse);
-    loadCurrent();
+    // insertRow hands back the record as stored; reading it again would
+    // cost a page of records for every record an import adds.
+    if (inserted) {
+        m_buffer = values;
+        m_changed.fill(false, fieldCount());
+    } else {
+        loadCurrent();
+    }
     notifyDataChanged();
 }
 

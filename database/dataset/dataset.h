@@ -175,8 +175,8 @@ protected:
     virtual QVariant rowKey(int row) const = 0;
     virtual int rowOfKey(const QVariant &key) const = 0;
     // Writes a new record; values may receive generated values (auto
-    // increment). The row takes position before (rowCount() to append);
-    // returns its row.
+    // increment); afterwards they are the record as stored. The row takes
+    // position before (rowCount() to append); returns its row.
     virtual int insertRow(int before, QVector<QVariant> &values) = 0;
     virtual void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
     virtual void deleteRow(int row) = 0;

@@ -38,8 +38,58 @@ FieldType fieldTypeOfValue(const QVariant &value)
     }
 }
 
+// Digits at [from, from + count) as a number; -1 when any is no digit.
+static int digitsAt(const QString &text, int from, int count)
+{
+    if (from + count > text.size())
+        return -1;
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The forms the engines store ("yyyy-MM-dd", with " HH:mm[:ss[.zzz]]" or
+// "T..."), read without the general date parser, which is slow for millions
+// of values; invalid when the text has another form.
+static QDateTime isoDateTime(const QString &text)
+{
+    const int size = text.size();
+    if (size < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return {};
+    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    if (!date.isValid())
+        return {};
+    if (size == 10)
+        return date.startOfDay();
+    if ((text.at(10) != u' ' && text.at(10) != u'T') || size < 16 || text.at(13) != u':')
+        return {};
+    int seconds = 0;
+    int milliseconds = 0;
+    if (size > 16) {
+        if (text.at(16) != u':' || size < 19)
+            return {};
+        seconds = digitsAt(text, 17, 2);
+        if (size > 19) {
+            if (text.at(19) != u'.' || size != 23)
+                return {};
+            milliseconds = digitsAt(text, 20, 3);
+        }
+    }
+    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), seconds, milliseconds);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 static QDateTime dateTimeFromText(const QString &text)
 {
+    if (const QDateTime iso = isoDateTime(text); iso.isValid())
+        return iso;
     static const QString formats[] = {
         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
         QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd"),

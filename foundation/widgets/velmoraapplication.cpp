@@ -1,5 +1,7 @@
 #include "foundation/widgets/velmoraapplication.h"
 
+#include "foundation/localtime.h"
+
 #include "foundation/error.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
@@ -27,6 +29,7 @@ void ShowCurrentException()
 VelmoraApplication::VelmoraApplication(int &argc, char **argv)
     : QApplication(argc, argv), m_interaction(std::make_unique<QtInteraction>())
 {
+    PinLocalTimeZone();
     QLocale::setDefault(QLocale::system());
     setInteraction(m_interaction.get());
     InitFolders();
