@@ -118,7 +118,8 @@ QString ShellList::selectedName() const
     const QModelIndex current = m_listView->currentIndex();
     if (!current.isValid() || !m_listView->selectionModel()->isSelected(current))
         return QString();
-    return m_model->fileName(current);
+    // The details view's current index may lie in any column.
+    return m_model->fileName(current.siblingAtColumn(0));
 }
 
 QAbstractItemView *ShellList::currentView() const

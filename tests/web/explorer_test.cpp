@@ -41,8 +41,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_explorer));
     }
 
-    // Clicks an item of the list once its folder has been read.
-    void clickItem(const QString &name)
+    // Clicks an item of the list once its folder has been read; column
+    // counts in the details view.
+    void clickItem(const QString &name, int column = 0)
     {
         QAbstractItemView *view = m_explorer.shellList()->currentView();
         QModelIndex found;
@@ -55,6 +56,7 @@ protected:
             }
             return found.isValid();
         }));
+        found = found.siblingAtColumn(column);
         view->scrollTo(found);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found).center());
     }
@@ -107,6 +109,14 @@ TEST_F(ExplorerTest, ClickShowsTheItemsFullPathInEveryViewStyle)
         clickItem(QStringLiteral("Brief.txt"));
         EXPECT_EQ(m_explorer.itemName(), m_folder + u"/Brief.txt");
         clickItem(QStringLiteral("Unterordner"));
+        EXPECT_EQ(m_explorer.itemName(), m_folder + u"/Unterordner");
+    }
+    // In the details view a click on the size, type or date names the item too.
+    for (int column = 1; column < 4; ++column) {
+        SCOPED_TRACE(column);
+        clickItem(QStringLiteral("Brief.txt"), column);
+        EXPECT_EQ(m_explorer.itemName(), m_folder + u"/Brief.txt");
+        clickItem(QStringLiteral("Unterordner"), column);
         EXPECT_EQ(m_explorer.itemName(), m_folder + u"/Unterordner");
     }
 }
