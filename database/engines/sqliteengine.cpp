@@ -5,6 +5,7 @@
 #include "foundation/filetypes.h"
 
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +15,58 @@
 
 #include <algorithm>
 
+// Prepared statements of one open connection kept for their next use: a
+// table that adds, reads or pages through many records runs the same few
+// statements over and over, and preparing them costs more than running them.
+class SqliteStatementCache
+{
+public:
+    explicit SqliteStatementCache(sqlite3 *db) : m_db(db) {}
+    ~SqliteStatementCache()
+    {
+        for (sqlite3_stmt *statement : std::as_const(m_idle))
+            sqlite3_finalize(statement);
+    }
+    SqliteStatementCache(const SqliteStatementCache &) = delete;
+    SqliteStatementCache &operator=(const SqliteStatementCache &) = delete;
+
+    // A statement prepared earlier for exactly this text, or null.
+    sqlite3_stmt *take(const QByteArray &sql) { return m_idle.take(sql); }
+
+    void giveBack(const QByteArray &sql, sqlite3_stmt *statement)
+    {
+        // Reset ends the statement's read, so a kept statement holds no lock.
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (sql.isEmpty() || m_idle.contains(sql) || m_idle.size() >= Capacity) {
+            sqlite3_finalize(statement);
+            return;
+        }
+        m_idle.insert(sql, statement);
+    }
+
+private:
+    static constexpr int Capacity = 64;
+    sqlite3 *m_db;
+    QHash<QByteArray, sqlite3_stmt *> m_idle;
+};
+
 namespace {
 
-// Ends a prepared statement however the scope is left.
+// Hands a prepared statement back to the connection's cache, or ends it
+// when it came from no cache or the connection has closed since.
 struct StatementDeleter
 {
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+    std::weak_ptr<SqliteStatementCache> cache;
+    QByteArray sql;
+
+    void operator()(sqlite3_stmt *statement) const
+    {
+        if (const std::shared_ptr<SqliteStatementCache> owner = cache.lock())
+            owner->giveBack(sql, statement);
+        else
+            sqlite3_finalize(statement);
+    }
 };
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
@@ -241,13 +288,16 @@ void SqliteEngine::open()
         sqlite3_exec(db, "pragma locking_mode = exclusive", nullptr, nullptr, nullptr);
     registerSqliteFilterFunctions(db);
     m_db = db;
+    m_statements = std::make_shared<SqliteStatementCache>(db);
 }
 
 void SqliteEngine::close()
 {
     if (!m_db)
         return;
-    // Cursors still alive keep the connection until they are gone.
+    // Cursors still alive keep the connection until they are gone; their
+    // statements end with them instead of going back to a cache.
+    m_statements.reset();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -285,14 +335,16 @@ qint64 SqliteEngine::execPlain(const QString &sql, const QVariantList &params)
     const sqlite3_int64 before = sqlite3_total_changes64(db);
     int bound = 0;
     while (rest < end) {
-        sqlite3_stmt *raw = nullptr;
-        const char *tail = nullptr;
-        if (sqlite3_prepare_v2(db, rest, int(end - rest), &raw, &tail) != SQLITE_OK)
+        // A text of one statement is kept prepared for the next time.
+        sqlite3_stmt *raw = rest == text.constData() ? m_statements->take(text) : nullptr;
+        const char *tail = end;
+        if (!raw && sqlite3_prepare_v2(db, rest, int(end - rest), &raw, &tail) != SQLITE_OK)
             fail(QStringLiteral("Die Anweisung ist fehlerhaft"));
+        const bool whole = rest == text.constData() && tail == end;
         rest = tail;
         if (!raw)
             continue;    // only blanks or a comment were left
-        StatementPtr statement(raw);
+        StatementPtr statement(raw, whole ? StatementDeleter{m_statements, text} : StatementDeleter{});
         const int count = sqlite3_bind_parameter_count(raw);
         for (int i = 1; i <= count; ++i) {
             if (bound >= params.size())
@@ -315,15 +367,19 @@ std::unique_ptr<Cursor> SqliteEngine::query(const QString &sql, const QVariantLi
 {
     sqlite3 *db = checkedHandle();
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *raw = nullptr;
-    const char *tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK)
-        fail(QStringLiteral("Die Abfrage ist fehlerhaft"));
-    if (!raw)
-        throw DatabaseError(QStringLiteral("Die Abfrage ist leer."));
-    StatementPtr statement(raw);
-    if (!QByteArray(tail).trimmed().isEmpty())
-        throw DatabaseError(QStringLiteral("Eine Abfrage darf nur eine Anweisung enthalten."));
+    sqlite3_stmt *raw = m_statements->take(text);
+    if (!raw) {
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK)
+            fail(QStringLiteral("Die Abfrage ist fehlerhaft"));
+        if (!raw)
+            throw DatabaseError(QStringLiteral("Die Abfrage ist leer."));
+        if (!QByteArray(tail).trimmed().isEmpty()) {
+            sqlite3_finalize(raw);
+            throw DatabaseError(QStringLiteral("Eine Abfrage darf nur eine Anweisung enthalten."));
+        }
+    }
+    StatementPtr statement(raw, StatementDeleter{m_statements, text});
     if (sqlite3_bind_parameter_count(raw) != params.size())
         throw DatabaseError(QStringLiteral("Die Anzahl der Parameterwerte passt nicht zur Abfrage."));
     for (int i = 0; i < params.size(); ++i) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "database/engines/engine.h"
 
 struct sqlite3;
+class SqliteStatementCache;
 
 // The embedded engine: one SQLite database file.
 //
@@ -60,4 +63,5 @@ private:
     OpenMode m_mode;
     bool m_exclusive = false;
     sqlite3 *m_db = nullptr;
+    std::shared_ptr<SqliteStatementCache> m_statements;
 };

@@ -286,3 +286,43 @@ TEST_F(SqliteEngineTest, ForeignFilesAreRefusedAndKept)
 }
 
 } // namespace
+
+TEST_F(SqliteEngineTest, KeptStatementsStartAfreshEachTime)
+{
+    SqliteEngine &db = created();
+    db.exec(QStringLiteral("create table T (Id integer primary key, Name varchar(20))"));
+    const QString insert = QStringLiteral("insert into T (Name) values (?)");
+    const QString select = QStringLiteral("select Name from T where Id >= ? order by Id");
+    for (const char *name : {"a", "b", "c"})
+        db.exec(insert, {QString::fromLatin1(name)});
+
+    // A cursor given up in the middle hands its statement back reset.
+    {
+        const std::unique_ptr<Cursor> half = db.query(select, {1});
+        ASSERT_TRUE(half->next());
+    }
+    const auto names = [&](int from) {
+        QStringList result;
+        const std::unique_ptr<Cursor> cursor = db.query(select, {from});
+        while (cursor->next())
+            result.append(cursor->value(0).toString());
+        return result;
+    };
+    EXPECT_EQ(names(2), (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(names(1), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+    // The same text twice at once gets two statements.
+    const std::unique_ptr<Cursor> first = db.query(select, {3});
+    const std::unique_ptr<Cursor> second = db.query(select, {1});
+    ASSERT_TRUE(first->next());
+    ASSERT_TRUE(second->next());
+    EXPECT_EQ(first->value(0).toString(), QStringLiteral("c"));
+    EXPECT_EQ(second->value(0).toString(), QStringLiteral("a"));
+
+    // A cursor outliving its connection ends its own statement.
+    std::unique_ptr<Cursor> late = db.query(select, {1});
+    db.close();
+    late.reset();
+    db.open();
+    EXPECT_EQ(names(1).size(), 3);
+}
