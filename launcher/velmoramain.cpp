@@ -92,10 +92,11 @@ QString unmarked(const QString &caption)
 }
 
 // Host form names become object names that other parts look up; the same
-// rule as for identifiers keeps them unambiguous.
+// rule as for identifiers keeps them unambiguous. Letters and digits are
+// those of any script, so "acApp_Bücher" is a name.
 bool isComponentName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression pattern(QStringLiteral("^[\\p{L}_][\\p{L}\\p{Nd}_]*$"));
     return pattern.match(name).hasMatch();
 }
 
