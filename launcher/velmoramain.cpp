@@ -148,10 +148,10 @@ TVelmoraMain::TVelmoraMain(const QString &programFolder, QWidget *parent)
 void TVelmoraMain::receiveCopyData()
 {
     auto *receiver = new MessageReceiver(this, this);
+    receiver->setHandled({WindowMessage::CopyData});
     connect(receiver, &MessageReceiver::messageReceived, this,
-            [](const WindowMessage &message, const QString &text) {
-                if (message.message == WindowMessage::CopyData)
-                    guarded([&text] { ShowMsg(text, QStringLiteral("i")); });
+            [](const WindowMessage &, const QString &text) {
+                guarded([&text] { ShowMsg(text, QStringLiteral("i")); });
             });
 }
 
