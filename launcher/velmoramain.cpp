@@ -428,7 +428,7 @@ QString TVelmoraMain::getAppFile(const QString &n, bool chkExists) const
     if (n.contains(QLatin1Char('\\')) || n.contains(QLatin1Char('/')))
         return QString(n).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString file = m_programFolder + QStringLiteral("bin/") + n;
-    if (chkExists && !QFileInfo::exists(file))
+    if (chkExists && !QFileInfo(file).isFile())
         return {};
     return file;
 }

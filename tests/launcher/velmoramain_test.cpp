@@ -296,6 +296,9 @@ TEST_F(VelmoraMainTest, MissingForeignProgramsHaveNoButton)
               QStringLiteral("/usr/bin/nowhere"));
     EXPECT_EQ(main->getAppFile(QStringLiteral("gone"), false),
               programDir.path() + QStringLiteral("/bin/gone"));
+    ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("bin/folder")));
+    EXPECT_EQ(main->getAppFile(QStringLiteral("folder"), true), QString())
+        << "a folder is no program file";
 }
 
 TEST_F(VelmoraMainTest, InvalidHostNameIsReportedAndTheProgramGoesOn)
