@@ -43,14 +43,14 @@ xcb_window_t clientOf(X11Connection &x, xcb_window_t topLevel)
     return topLevel;
 }
 
-// A minimised window is hidden, frame and all, yet its program still shows
-// it: the manager keeps it in iconic state.
-bool isIconic(X11Connection &x, xcb_window_t client)
+// A window minimised or on another desktop is hidden, frame and all, yet its
+// program still shows it: the manager keeps it in normal or iconic state.
+bool isKeptByManager(X11Connection &x, xcb_window_t client)
 {
     const xcb_atom_t wmState = x.atom("WM_STATE");
     const QList<quint32> state = x.property32(client, wmState, wmState);
-    constexpr quint32 iconicState = 3;
-    return !state.isEmpty() && state.first() == iconicState;
+    constexpr quint32 withdrawnState = 0;
+    return !state.isEmpty() && state.first() != withdrawnState;
 }
 
 QString windowTitle(X11Connection &x, xcb_window_t window)
@@ -104,7 +104,7 @@ QList<TopLevelWindow> topLevelWindows()
         if (!output)
             continue;
         const xcb_window_t client = clientOf(*x, rootChildren.at(i));
-        if (!viewable && !isIconic(*x, client))
+        if (!viewable && !isKeptByManager(*x, client))
             continue;
         TopLevelWindow window;
         window.id = client;

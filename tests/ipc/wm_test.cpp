@@ -201,3 +201,21 @@ TEST(ManagedQtProgram, AnswersThePingAndTakesTheFocusWhenDocked)
     EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == window; }, 2000));
     EXPECT_TRUE(becomesResponsive(window)) << "a docked Qt program answers the ping";
 }
+
+TEST(ManagedQtProgram, AWindowItsProgramHidIsNotFound)
+{
+    const QString className = uniqueName(QStringLiteral("TVersteckt"));
+    PeerProcess guest(PeerProcess::peerProgram(),
+                      PeerProcess::peerArguments(className, QStringLiteral("Versteckt"))
+                          << QStringLiteral("--hide-on-close"));
+    const WId window = guest.waitForReady();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return isWindowManaged(window); }, 3000));
+    const WindowSpec spec(className, QString());
+    ASSERT_EQ(waitForWindow(spec), window);
+
+    EXPECT_TRUE(closeWindow(window));
+    EXPECT_TRUE(windowExists(window));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !isWindowManaged(window); }, 3000));
+    EXPECT_EQ(findTopLevelWindow(spec), 0u);
+}
