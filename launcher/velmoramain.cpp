@@ -92,10 +92,11 @@ QString unmarked(const QString &caption)
 }
 
 // Host form names become object names that other parts look up; the same
-// rule as for identifiers keeps them unambiguous.
+// rule as for identifiers keeps them unambiguous. Letters and digits are
+// those of any script, so "acApp_Bücher" is a name.
 bool isComponentName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression pattern(QStringLiteral("^[\\p{L}_][\\p{L}\\p{Nd}_]*$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -147,10 +148,10 @@ TVelmoraMain::TVelmoraMain(const QString &programFolder, QWidget *parent)
 void TVelmoraMain::receiveCopyData()
 {
     auto *receiver = new MessageReceiver(this, this);
+    receiver->setHandled({WindowMessage::CopyData});
     connect(receiver, &MessageReceiver::messageReceived, this,
-            [](const WindowMessage &message, const QString &text) {
-                if (message.message == WindowMessage::CopyData)
-                    guarded([&text] { ShowMsg(text, QStringLiteral("i")); });
+            [](const WindowMessage &, const QString &text) {
+                guarded([&text] { ShowMsg(text, QStringLiteral("i")); });
             });
 }
 
@@ -427,7 +428,7 @@ QString TVelmoraMain::getAppFile(const QString &n, bool chkExists) const
     if (n.contains(QLatin1Char('\\')) || n.contains(QLatin1Char('/')))
         return QString(n).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString file = m_programFolder + QStringLiteral("bin/") + n;
-    if (chkExists && !QFileInfo::exists(file))
+    if (chkExists && !QFileInfo(file).isFile())
         return {};
     return file;
 }

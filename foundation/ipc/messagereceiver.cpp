@@ -67,6 +67,8 @@ MessageReceiver *MessageReceiver::forWindow(WId window)
 
 qint32 MessageReceiver::handle(WindowMessage &message)
 {
+    if (!m_handled.isEmpty() && !m_handled.contains(message.message))
+        return 0;
     const QString text = ReceiveMessageText(message);
     QMetaObject::invokeMethod(
         this, [this, message, text] { emit messageReceived(message, text); },

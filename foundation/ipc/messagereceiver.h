@@ -3,6 +3,7 @@
 #include "foundation/ipc/windowmessage.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -22,6 +23,10 @@ public:
     ~MessageReceiver() override;
 
     WId windowId() const { return m_windowId; }
+
+    // Only these message numbers are handled; any other is answered 0 and
+    // not reported, as by a window without a handler for it. Empty: all six.
+    void setHandled(const QList<quint32> &messages) { m_handled = messages; }
 
     // Handles a message addressed to this receiver; returns its result.
     qint32 handle(WindowMessage &message);
@@ -43,4 +48,5 @@ private:
 
     QPointer<QWidget> m_window;
     WId m_windowId = 0;
+    QList<quint32> m_handled;
 };

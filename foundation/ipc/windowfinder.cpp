@@ -43,6 +43,16 @@ xcb_window_t clientOf(X11Connection &x, xcb_window_t topLevel)
     return topLevel;
 }
 
+// A window minimised or on another desktop is hidden, frame and all, yet its
+// program still shows it: the manager keeps it in normal or iconic state.
+bool isKeptByManager(X11Connection &x, xcb_window_t client)
+{
+    const xcb_atom_t wmState = x.atom("WM_STATE");
+    const QList<quint32> state = x.property32(client, wmState, wmState);
+    constexpr quint32 withdrawnState = 0;
+    return !state.isEmpty() && state.first() != withdrawnState;
+}
+
 QString windowTitle(X11Connection &x, xcb_window_t window)
 {
     const QByteArray netName = x.property(window, x.atom("_NET_WM_NAME"), x.atom("UTF8_STRING"));
@@ -88,13 +98,15 @@ QList<TopLevelWindow> topLevelWindows()
     for (qsizetype i = 0; i < rootChildren.size(); ++i) {
         xcb_get_window_attributes_reply_t *attributes =
             xcb_get_window_attributes_reply(x->handle(), cookies.at(i), nullptr);
-        const bool shown = attributes && attributes->_class != XCB_WINDOW_CLASS_INPUT_ONLY
-            && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        const bool output = attributes && attributes->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(attributes);
-        if (!shown)
+        if (!output)
+            continue;
+        const xcb_window_t client = clientOf(*x, rootChildren.at(i));
+        if (!viewable && !isKeptByManager(*x, client))
             continue;
         TopLevelWindow window;
-        const xcb_window_t client = clientOf(*x, rootChildren.at(i));
         window.id = client;
         window.processId = x->processId(client);
         if (window.processId == ownPid)

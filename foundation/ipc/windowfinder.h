@@ -6,8 +6,9 @@
 #include <QString>
 #include <qwindowdefs.h>
 
-// A program's top-level window as the user sees it: mapped, able to show
-// output, and, under a window manager, the client inside the manager's frame.
+// A program's top-level window as the user sees it: mapped or minimised,
+// able to show output, and, under a window manager, the client inside the
+// manager's frame.
 struct TopLevelWindow
 {
     WId id = 0;
@@ -16,7 +17,7 @@ struct TopLevelWindow
     quint32 processId = 0;
 };
 
-// The viewable top-level windows of other processes, in stacking order from
+// The viewable or minimised top-level windows of other processes, in stacking order from
 // bottom to top. The own process's windows are left out, so a program never
 // finds (and docks) itself.
 QList<TopLevelWindow> topLevelWindows();

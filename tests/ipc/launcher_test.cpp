@@ -143,7 +143,8 @@ TEST(LauncherMessagesTest, TheMainWindowShowsCopyDataTextsAsInformation)
     ASSERT_TRUE(QTest::qWaitFor([&] { return scripted.messages.size() == 2; }, 5000));
     EXPECT_EQ(scripted.messages.at(1).text, QString()) << "byte count 0 shows an empty message";
 
-    EXPECT_EQ(SendTextToWindow(main.winId(), QStringLiteral("42"), WindowMessage::Number, 0), 1);
+    EXPECT_EQ(SendTextToWindow(main.winId(), QStringLiteral("42"), WindowMessage::Number, 0), 0)
+        << "the main window handles copy-data only";
     QTest::qWait(100);
     EXPECT_EQ(scripted.messages.size(), 2) << "only copy-data texts are shown";
 }

@@ -103,6 +103,32 @@ TEST_F(ManagedClock, TheFinderReturnsTheClientInsideTheFrame)
     EXPECT_EQ(findTopLevelWindow(WindowSpec(QStringLiteral("XClock"), QString())), window);
 }
 
+TEST_F(ManagedClock, AMinimisedWindowIsFoundAndDocked)
+{
+    X11Connection *x = X11Connection::privateConnection();
+    constexpr quint32 iconicState = 3;
+    const quint32 data[5] = {iconicState, 0, 0, 0, 0};
+    ASSERT_TRUE(x->sendClientMessage(x->root(), xcb_window_t(window), x->atom("WM_CHANGE_STATE"),
+                                     data,
+                                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT
+                                         | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY));
+    const xcb_atom_t wmState = x->atom("WM_STATE");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<quint32> state = x->property32(xcb_window_t(window), wmState, wmState);
+            return !state.isEmpty() && state.first() == iconicState;
+        },
+        3000));
+    // The manager may animate the minimising first.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !isWindowMapped(windowParent(window)); }, 3000));
+
+    EXPECT_EQ(findTopLevelWindow(WindowSpec(QStringLiteral("XClock"), title)), window);
+    ASSERT_TRUE(dock->dock(window));
+    EXPECT_EQ(windowParent(window), panel->winId());
+    EXPECT_TRUE(isWindowMapped(window));
+    EXPECT_FALSE(isWindowManaged(window));
+}
+
 TEST_F(ManagedClock, DockingWithdrawsTheWindowFromTheManager)
 {
     ASSERT_TRUE(dock->dock(window));
@@ -174,4 +200,22 @@ TEST(ManagedQtProgram, AnswersThePingAndTakesTheFocusWhenDocked)
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == window; }, 2000));
     EXPECT_TRUE(becomesResponsive(window)) << "a docked Qt program answers the ping";
+}
+
+TEST(ManagedQtProgram, AWindowItsProgramHidIsNotFound)
+{
+    const QString className = uniqueName(QStringLiteral("TVersteckt"));
+    PeerProcess guest(PeerProcess::peerProgram(),
+                      PeerProcess::peerArguments(className, QStringLiteral("Versteckt"))
+                          << QStringLiteral("--hide-on-close"));
+    const WId window = guest.waitForReady();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return isWindowManaged(window); }, 3000));
+    const WindowSpec spec(className, QString());
+    ASSERT_EQ(waitForWindow(spec), window);
+
+    EXPECT_TRUE(closeWindow(window));
+    EXPECT_TRUE(windowExists(window));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !isWindowManaged(window); }, 3000));
+    EXPECT_EQ(findTopLevelWindow(spec), 0u);
 }

@@ -1,5 +1,6 @@
 #include "launcher/velmoramain.h"
 
+#include "foundation/error.h"
 #include "foundation/folders.h"
 #include "foundation/settings.h"
 #include "launcher/catbt.h"
@@ -295,6 +296,9 @@ TEST_F(VelmoraMainTest, MissingForeignProgramsHaveNoButton)
               QStringLiteral("/usr/bin/nowhere"));
     EXPECT_EQ(main->getAppFile(QStringLiteral("gone"), false),
               programDir.path() + QStringLiteral("/bin/gone"));
+    ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("bin/folder")));
+    EXPECT_EQ(main->getAppFile(QStringLiteral("folder"), true), QString())
+        << "a folder is no program file";
 }
 
 TEST_F(VelmoraMainTest, InvalidHostNameIsReportedAndTheProgramGoesOn)
@@ -307,6 +311,26 @@ TEST_F(VelmoraMainTest, InvalidHostNameIsReportedAndTheProgramGoesOn)
     EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Error);
     EXPECT_TRUE(scripted.lastText().contains(QLatin1String("acApp_Bad-Name")));
     EXPECT_TRUE(main->AppObj().isEmpty());
+
+    struct Case
+    {
+        const char *name;
+        bool valid;
+    } cases[] = {
+        {"acApp_Bücher", true}, {"_x9", true}, {"Übersicht_2", true},
+        {"9acApp", false},      {"acApp Text", false}, {"acApp.Text", false}, {"", false},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        bool failed = false;
+        try {
+            main->getAppForm(name, QStringLiteral("Titel,@x"));
+        } catch (const VelmoraError &) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, !c.valid) << c.name;
+        EXPECT_EQ(main->getAppForm(name, QString()) != nullptr, c.valid) << c.name;
+    }
 }
 
 TEST_F(VelmoraMainTest, FormCreateSetsTheEnvironmentBeforeTheButtonFileFails)
