@@ -8,13 +8,18 @@
 #include <QProcess>
 #include <QUrl>
 
+QString ShellTarget(const QString &program)
+{
+    // Only the leading mark goes: an "@" inside belongs to the target, as in
+    // "@mailto:support@example.invalid".
+    return program.startsWith(u'@') ? program.mid(1) : QString();
+}
+
 bool StartProgram(const QString &program)
 {
     if (program.startsWith(u'@')) {
-        QString target = program;
-        target.remove(u'@');
         return QDesktopServices::openUrl(
-            QUrl::fromUserInput(target, QString(), QUrl::AssumeLocalFile));
+            QUrl::fromUserInput(ShellTarget(program), QString(), QUrl::AssumeLocalFile));
     }
     QStringList arguments = QProcess::splitCommand(program);
     if (arguments.isEmpty())

@@ -16,4 +16,7 @@ class QWidget;
 WId FindOrStartWindow(const QString &specification, QWidget *panel, const QString &program);
 
 // Starts a program as FindOrStartWindow does; false when it could not start.
+// The document, folder or URL an "@" program names for the desktop to open;
+// empty for a command line.
+QString ShellTarget(const QString &program);
 bool StartProgram(const QString &program);

@@ -116,3 +116,11 @@ TEST(FindOrStartWindowTest, NoWindowWhenNothingStartsOrShows)
     EXPECT_TRUE(QFileInfo::exists(marker)) << "started, but it shows no window";
     EXPECT_EQ(WindowDock::of(&panel.widget)->state(), WindowDock::State::Empty);
 }
+
+TEST(FindOrStart, ShellTargetsKeepTheirInnerAtSigns)
+{
+    EXPECT_EQ(ShellTarget(QStringLiteral("@mailto:support@example.invalid")),
+              QStringLiteral("mailto:support@example.invalid"));
+    EXPECT_EQ(ShellTarget(QStringLiteral("@/home/nina/Briefe")), QStringLiteral("/home/nina/Briefe"));
+    EXPECT_EQ(ShellTarget(QStringLiteral("xclock -digital")), QString());
+}
