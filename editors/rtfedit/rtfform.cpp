@@ -69,13 +69,6 @@ QTextCharFormat defaultFormat()
     return format;
 }
 
-// The same words as the text editor's search.
-void reportNotFound(const QString &searchText)
-{
-    interaction().message(QStringLiteral("Text nicht gefunden: \"%1\"").arg(searchText),
-                          Interaction::DialogType::Information, Interaction::Ok);
-}
-
 } // namespace
 
 TRtfForm::TRtfForm(QWidget *parent)
@@ -942,7 +935,7 @@ void TRtfForm::SearchText(const SearchOptions &options)
     const QTextCursor match =
         TextSearch::findNext(*m_editor->document(), m_editor->textCursor(), options);
     if (match.isNull()) {
-        reportNotFound(options.text);
+        ReportTextNotFound(options.text);
         return;
     }
     m_editor->setTextCursor(match);
@@ -954,7 +947,7 @@ void TRtfForm::ReplaceText(const SearchOptions &options, const QString &replacem
     const QTextCursor match = TextSearch::replaceAndFindNext(cursor, options, replacement);
     if (match.isNull()) {
         m_editor->setTextCursor(cursor);
-        reportNotFound(options.text);
+        ReportTextNotFound(options.text);
         return;
     }
     m_editor->setTextCursor(match);
@@ -963,7 +956,7 @@ void TRtfForm::ReplaceText(const SearchOptions &options, const QString &replacem
 void TRtfForm::ReplaceAllText(const SearchOptions &options, const QString &replacement)
 {
     if (TextSearch::replaceAll(*m_editor->document(), options, replacement) == 0)
-        reportNotFound(options.text);
+        ReportTextNotFound(options.text);
 }
 
 void TRtfForm::setFileCommandsVisible(bool visible)

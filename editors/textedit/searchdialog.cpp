@@ -1,5 +1,7 @@
 #include "editors/textedit/searchdialog.h"
 
+#include "foundation/interaction.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -101,4 +103,10 @@ void TSearchDialog::updateButtons()
         if (button)
             button->setEnabled(hasText);
     }
+}
+
+void ReportTextNotFound(const QString &searchText)
+{
+    interaction().message(QStringLiteral("Text nicht gefunden: \"%1\"").arg(searchText),
+                          Interaction::DialogType::Information, Interaction::Ok);
 }

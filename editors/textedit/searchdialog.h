@@ -43,3 +43,7 @@ private:
     QPushButton *m_replace = nullptr;
     QPushButton *m_replaceAll = nullptr;
 };
+
+// Tells the user that a search found nothing. The search text is shown as
+// typed, so it does not go through MsgDialog's "/n" line breaks.
+void ReportTextNotFound(const QString &searchText);

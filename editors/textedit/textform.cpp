@@ -82,14 +82,6 @@ QString withNewlines(const QString &text)
     return result;
 }
 
-// The search text is shown as typed, so it does not go through MsgDialog's
-// "/n" line breaks.
-void reportNotFound(const QString &searchText)
-{
-    interaction().message(QStringLiteral("Text nicht gefunden: \"%1\"").arg(searchText),
-                          Interaction::DialogType::Information, Interaction::Ok);
-}
-
 } // namespace
 
 TTextForm::TTextForm(QWidget *parent)
@@ -673,7 +665,7 @@ void TTextForm::search(const SearchOptions &options)
     const QTextCursor match =
         TextSearch::findNext(*m_editor->document(), m_editor->textCursor(), options);
     if (match.isNull()) {
-        reportNotFound(options.text);
+        ReportTextNotFound(options.text);
         return;
     }
     m_editor->setTextCursor(match);
@@ -688,7 +680,7 @@ void TTextForm::replace(const SearchOptions &options, const QString &replacement
     const QTextCursor match = TextSearch::replaceAndFindNext(cursor, options, replacement);
     if (match.isNull()) {
         m_editor->setTextCursor(cursor);
-        reportNotFound(options.text);
+        ReportTextNotFound(options.text);
         return;
     }
     m_editor->setTextCursor(match);
@@ -700,7 +692,7 @@ void TTextForm::replaceAll(const SearchOptions &options, const QString &replacem
         return;
     m_lastSearch = options;
     if (TextSearch::replaceAll(*m_editor->document(), options, replacement) == 0)
-        reportNotFound(options.text);
+        ReportTextNotFound(options.text);
 }
 
 void TTextForm::updateEditActions()
