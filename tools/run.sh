@@ -2,5 +2,5 @@
 # Builds Velmora and starts the launcher.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build.sh
+tools/build.sh -DVELMORA_BUILD_TESTS=OFF
 exec build/velmora/velmora "$@"
