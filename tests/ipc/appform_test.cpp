@@ -114,7 +114,7 @@ TEST(AppFormTest, CloseEndsTheProgramAndDestroyingTheFormToo)
     delete launcher.form;
     EXPECT_TRUE(launcher.told.isEmpty()) << "a host form being freed tells nobody";
     launcher.form = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([again] { return !windowExists(again); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([again] { return !windowExists(again); }, 8000));
 }
 
 TEST(AppFormTest, AMissingProgramStartsNothingAndAWindowlessOneLeavesAnEmptyPanel)

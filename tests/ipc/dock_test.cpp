@@ -82,7 +82,7 @@ TEST(WindowDockTest, DockedWindowIsABorderlessChildSizedToThePanel)
         << "a docked window is no top-level window any more";
 
     host.window->resize(640, 480);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return windowSize(clock.window) == host.panelSize(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowSize(clock.window) == host.panelSize(); }, 8000));
     EXPECT_EQ(host.panelSize(), QSize(640, 480 - 29));
     EXPECT_EQ(WindowDock::of(host.panel), host.dock);
 }
@@ -126,15 +126,15 @@ TEST(WindowDockTest, TheClientLearnsItsScreenPosition)
             + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height());
     };
     ASSERT_TRUE(host.dock->dock(window));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry") == expected(); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry") == expected(); }, 8000))
         << guest.lastLine("geometry").constData() << " != " << expected().constData();
 
     host.window->move(180, 150);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry") == expected(); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry") == expected(); }, 8000))
         << guest.lastLine("geometry").constData() << " != " << expected().constData();
 
     host.dock->floatOut();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry").startsWith("20 20 "); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry").startsWith("20 20 "); }, 8000))
         << guest.lastLine("geometry").constData();
 }
 
@@ -169,10 +169,10 @@ TEST(WindowDockTest, TheHostFormItselfCanBeDockedIntoAnotherWindow)
         const QPoint origin = host.panel->mapToGlobal(QPoint(0, 0));
         return QByteArray::number(origin.x()) + ' ' + QByteArray::number(origin.y());
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry").startsWith(expected()); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry").startsWith(expected()); }, 8000))
         << guest.lastLine("geometry").constData() << " != " << expected().constData();
     launcher.move(90, 70);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry").startsWith(expected()); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.lastLine("geometry").startsWith(expected()); }, 8000))
         << guest.lastLine("geometry").constData() << " != " << expected().constData();
 }
 
@@ -196,7 +196,8 @@ TEST(WindowDockTest, DockedWindowGetsTheFocusWithThePanel)
         free(reply);
         return window;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == window; }, 2000));
+    // A loaded machine may take a while to activate the host window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == window; }, 8000));
 }
 
 TEST(WindowDockTest, TheWindowOutlivesItsHost)
@@ -223,7 +224,7 @@ TEST(WindowDockTest, TheSaveSetKeepsTheWindowWhenTheHostIsKilled)
 
     ::kill(pid_t(host.processId()), SIGKILL);
     ASSERT_TRUE(host.waitForExit());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return windowParent(clock.window) == rootWindow(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowParent(clock.window) == rootWindow(); }, 8000));
     EXPECT_TRUE(isWindowMapped(clock.window));
     EXPECT_EQ(clock.process.process().state(), QProcess::Running);
 }

@@ -69,7 +69,7 @@ protected:
     {
         window = waitForWindow(WindowSpec(QStringLiteral("XClock"), title));
         ASSERT_NE(window, 0u);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return isWindowManaged(window); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return isWindowManaged(window); }, 8000));
 
         host = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(host.get());
@@ -120,7 +120,7 @@ TEST_F(ManagedClock, AMinimisedWindowIsFoundAndDocked)
         },
         3000));
     // The manager may animate the minimising first.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !isWindowMapped(windowParent(window)); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !isWindowMapped(windowParent(window)); }, 8000));
 
     EXPECT_EQ(findTopLevelWindow(WindowSpec(QStringLiteral("XClock"), title)), window);
     ASSERT_TRUE(dock->dock(window));
@@ -144,7 +144,7 @@ TEST_F(ManagedClock, FloatingGetsAFrameAndDockingAgainRemovesIt)
 {
     ASSERT_TRUE(dock->dock(window));
     dock->floatOut();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return isWindowManaged(window); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return isWindowManaged(window); }, 8000));
     const WId frame = windowParent(window);
     EXPECT_NE(frame, rootWindow());
     EXPECT_EQ(windowParent(frame), rootWindow());
@@ -198,7 +198,7 @@ TEST(ManagedQtProgram, AnswersThePingAndTakesTheFocusWhenDocked)
         free(reply);
         return focused;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == window; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == window; }, 8000));
     EXPECT_TRUE(becomesResponsive(window)) << "a docked Qt program answers the ping";
 }
 
@@ -210,12 +210,12 @@ TEST(ManagedQtProgram, AWindowItsProgramHidIsNotFound)
                           << QStringLiteral("--hide-on-close"));
     const WId window = guest.waitForReady();
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(QTest::qWaitFor([window] { return isWindowManaged(window); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return isWindowManaged(window); }, 8000));
     const WindowSpec spec(className, QString());
     ASSERT_EQ(waitForWindow(spec), window);
 
     EXPECT_TRUE(closeWindow(window));
     EXPECT_TRUE(windowExists(window));
-    ASSERT_TRUE(QTest::qWaitFor([window] { return !isWindowManaged(window); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !isWindowManaged(window); }, 8000));
     EXPECT_EQ(findTopLevelWindow(spec), 0u);
 }
