@@ -224,6 +224,18 @@ bool WindowDock::nativeEventFilter(const QByteArray &eventType, void *message, q
     return false;
 }
 
+void WindowDock::handOverFocus()
+{
+    const auto give = [this] {
+        if (m_panel && m_state == State::Docked && m_panel->hasFocus() && m_panel->isActiveWindow())
+            focusWindow(m_window);
+    };
+    give();
+    // Qt may set the focus to its own window once more while it finishes
+    // activating the top-level window; the docked window takes it back.
+    QTimer::singleShot(100, this, give);
+}
+
 bool WindowDock::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -240,12 +252,12 @@ bool WindowDock::eventFilter(QObject *watched, QEvent *event)
         m_positionTimer.start();
         break;
     case QEvent::FocusIn:
-        if (watched == m_panel && m_state == State::Docked)
-            focusWindow(m_window);
+        if (watched == m_panel)
+            handOverFocus();
         break;
     case QEvent::WindowActivate:
-        if (watched == m_panel->window() && m_state == State::Docked && m_panel->hasFocus())
-            focusWindow(m_window);
+        if (watched == m_panel->window())
+            handOverFocus();
         break;
     default:
         break;

@@ -67,6 +67,8 @@ private:
 
     void watchAncestors();
     void notifyPosition();
+    // Gives the docked window the input focus while the panel has it.
+    void handOverFocus();
 
     QPointer<QWidget> m_panel;
     QList<QPointer<QWidget>> m_watched;
