@@ -194,6 +194,13 @@ void StartUp(VersionText version)
         SetHelpFile(ExpandPath(HelpFile(), ProgramFolder()));
 }
 
+void StartUpStandAlone(const QString &title)
+{
+    SetUseEnvFolders(0);
+    SetApplicationTitle(title);
+    StartUp(VersionText::NumericVersion);
+}
+
 QString ExpandPath(const QString &name, const QString &folder)
 {
     QString file = name;

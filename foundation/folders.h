@@ -72,6 +72,11 @@ void InitFolders();
 enum class VersionText { FileVersionItem, NumericVersion };
 // Run by each program right after its application title is set.
 void StartUp(VersionText version = VersionText::FileVersionItem);
+// The start of a stand-alone editor ("Text Editor", "RTF Editor") once the
+// application object exists: the folders of a launcher that started it are
+// taken from "Velmora_Doc" / "Velmora_Dat", the title names the program's
+// subfolder, and the version is the numeric file version.
+void StartUpStandAlone(const QString &title);
 
 // Full path of name relative to folder; folder "" or "*" is DocFolder, "**"
 // DataFolder, "#p" ProgramFolder. An empty name is the program file, a name

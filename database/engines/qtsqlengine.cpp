@@ -186,17 +186,26 @@ QSqlDatabase QtSqlEngine::checkedDatabase() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+namespace {
+
+// Runs sql on query, binding params in order when there are any.
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty())
+        return query.exec(sql);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &param : params)
+        query.addBindValue(param);
+    return query.exec();
+}
+
+} // namespace
+
 qint64 QtSqlEngine::exec(const QString &sql, const QVariantList &params)
 {
     QSqlQuery query(checkedDatabase());
-    bool ok = false;
-    if (params.isEmpty()) {
-        ok = query.exec(sql);
-    } else if (query.prepare(sql)) {
-        for (const QVariant &param : params)
-            query.addBindValue(param);
-        ok = query.exec();
-    }
+    const bool ok = run(query, sql, params);
     if (!ok)
         throw DatabaseError(QStringLiteral("Die Anweisung kann nicht ausgeführt werden (%1): %2")
                                 .arg(displayName(), cleaned(query.lastError().text())));
@@ -210,14 +219,7 @@ std::unique_ptr<Cursor> QtSqlEngine::query(const QString &sql, const QVariantLis
 {
     QSqlQuery query(checkedDatabase());
     query.setForwardOnly(true);
-    bool ok = false;
-    if (params.isEmpty()) {
-        ok = query.exec(sql);
-    } else if (query.prepare(sql)) {
-        for (const QVariant &param : params)
-            query.addBindValue(param);
-        ok = query.exec();
-    }
+    const bool ok = run(query, sql, params);
     if (!ok)
         throw DatabaseError(QStringLiteral("Die Abfrage kann nicht ausgeführt werden (%1): %2")
                                 .arg(displayName(), cleaned(query.lastError().text())));

@@ -1,6 +1,6 @@
+#include "foundation/folders.h"
 #include "launcher/aboutbox.h"
 #include "programs/editor/editormain.h"
-#include "programs/editor/editorprogram.h"
 
 #include "foundation/widgets/velmoraapplication.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char **argv)
     // Command-line arguments are not read: a document comes from the menu,
     // the tool bar or a drop.
     VelmoraApplication app(argc, argv);
-    EditorStartUp();
+    StartUpStandAlone(QStringLiteral("Text Editor"));
 
     TEditorMain mainForm;
     TAboutBox aboutBox(TAboutBox::Style::StandAlone, &mainForm);

@@ -1,7 +1,7 @@
+#include "foundation/folders.h"
 #include "foundation/widgets/velmoraapplication.h"
 #include "launcher/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
-#include "programs/scrivane/scrivaneprogram.h"
 
 // No command-line arguments: documents come from the menu, the tool bar or
 // a drop onto the window.
@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     // before the first window exists so the launcher can find the window.
     VelmoraApplication::setApplicationName(QStringLiteral("TRtfMain"));
     VelmoraApplication app(argc, argv);
-    ScrivaneStartUp();
+    StartUpStandAlone(QStringLiteral("RTF Editor"));
 
     TRtfMain main;
     TAboutBox about(TAboutBox::Style::StandAlone, &main);

@@ -1,5 +1,5 @@
-#include "database/dbtool.h"
 #include "database/engines/sqliteengine.h"
+#include "dbtoolrun.h"
 #include "qtprinters.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +9,6 @@
 #include <QTextStream>
 
 namespace {
-
-struct ToolRun
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-ToolRun run(const QStringList &arguments)
-{
-    ToolRun result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.exitCode = RunDbTool(arguments, out, err);
-    out.flush();
-    err.flush();
-    return result;
-}
 
 class DbTool : public ::testing::Test
 {

@@ -1,7 +1,7 @@
 #include "scriptedinteraction.h"
 
-#include "database/dbtool.h"
 #include "database/engines/sqliteengine.h"
+#include "dbtoolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct ToolRun
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-ToolRun run(const QStringList &arguments)
-{
-    ToolRun result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.exitCode = RunDbTool(arguments, out, err);
-    out.flush();
-    err.flush();
-    return result;
-}
 
 class DbToolExport : public ::testing::Test
 {

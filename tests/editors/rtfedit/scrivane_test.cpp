@@ -1,6 +1,5 @@
 #include "launcher/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
-#include "programs/scrivane/scrivaneprogram.h"
 #include "foundation/folders.h"
 #include "scriptedinteraction.h"
 
@@ -29,7 +28,7 @@ TEST(ScrivaneProgram, TakesItsFoldersFromTheLaunchersEnvironmentAndTheNumericVer
     qputenv("Velmora_Doc", doc.toLocal8Bit());
     qputenv("Velmora_Dat", dat.toLocal8Bit());
 
-    ScrivaneStartUp();
+    StartUpStandAlone(QStringLiteral("RTF Editor"));
 
     EXPECT_EQ(ApplicationTitle(), QStringLiteral("RTF Editor"));
     EXPECT_EQ(UseEnvFolders(), 1);

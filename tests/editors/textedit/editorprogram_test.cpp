@@ -1,6 +1,5 @@
 #include "launcher/aboutbox.h"
 #include "programs/editor/editormain.h"
-#include "programs/editor/editorprogram.h"
 
 #include "foundation/folders.h"
 #include "scriptedinteraction.h"
@@ -27,7 +26,7 @@ TEST(EditorProgram, TakesItsFoldersFromTheLaunchersEnvironment)
     qputenv("Velmora_Doc", doc.toLocal8Bit());
     qputenv("Velmora_Dat", dat.toLocal8Bit());
 
-    EditorStartUp();
+    StartUpStandAlone(QStringLiteral("Text Editor"));
 
     EXPECT_EQ(ApplicationTitle(), QStringLiteral("Text Editor"));
     EXPECT_EQ(UseEnvFolders(), 1);
