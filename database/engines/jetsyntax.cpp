@@ -114,4 +114,15 @@ DeclaredType parseDeclaredType(const QString &declared)
     return type;
 }
 
+ColumnInfo declaredColumn(const QString &name, const QString &declared)
+{
+    const DeclaredType type = parseDeclaredType(declared);
+    ColumnInfo info;
+    info.name = name;
+    info.declaredType = type.word;
+    info.size = type.size;
+    info.precision = type.precision;
+    return info;
+}
+
 } // namespace JetSyntax

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engines/engine.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,5 +39,8 @@ struct DeclaredType
 };
 
 DeclaredType parseDeclaredType(const QString &declared);
+
+// A column named name whose type, size and precision come from its declaration.
+ColumnInfo declaredColumn(const QString &name, const QString &declared);
 
 } // namespace JetSyntax

@@ -246,12 +246,7 @@ QList<ColumnInfo> QtSqlEngine::mySqlColumns(const QString &table)
                              "where c.table_schema = database() and c.table_name = ? order by c.ordinal_position"),
               {table});
     while (cursor->next()) {
-        ColumnInfo info;
-        info.name = cursor->value(0).toString();
-        const JetSyntax::DeclaredType type = JetSyntax::parseDeclaredType(cursor->value(1).toString());
-        info.declaredType = type.word;
-        info.size = type.size;
-        info.precision = type.precision;
+        ColumnInfo info = JetSyntax::declaredColumn(cursor->value(0).toString(), cursor->value(1).toString());
         info.notNull = cursor->value(2).toString() == u"NO";
         info.keyPosition = cursor->value(5).toInt();
         info.primaryKey = info.keyPosition != 0;

@@ -185,13 +185,8 @@ public:
         sqlite3_stmt *statement = m_statement.get();
         const int count = columnCount();
         for (int i = 0; i < count; ++i) {
-            ColumnInfo info;
-            info.name = QString::fromUtf8(sqlite3_column_name(statement, i));
-            const JetSyntax::DeclaredType type =
-                JetSyntax::parseDeclaredType(QString::fromUtf8(sqlite3_column_decltype(statement, i)));
-            info.declaredType = type.word;
-            info.size = type.size;
-            info.precision = type.precision;
+            ColumnInfo info = JetSyntax::declaredColumn(QString::fromUtf8(sqlite3_column_name(statement, i)),
+                                                        QString::fromUtf8(sqlite3_column_decltype(statement, i)));
             const char *table = sqlite3_column_table_name(statement, i);
             const char *origin = sqlite3_column_origin_name(statement, i);
             int notNull = 0;
@@ -421,12 +416,7 @@ QList<ColumnInfo> SqliteEngine::columns(const QString &table)
         query(QStringLiteral("select name, type, \"notnull\", pk from pragma_table_info(?)"), {table});
     int keyColumns = 0;
     while (cursor->next()) {
-        ColumnInfo info;
-        info.name = cursor->value(0).toString();
-        const JetSyntax::DeclaredType type = JetSyntax::parseDeclaredType(cursor->value(1).toString());
-        info.declaredType = type.word;
-        info.size = type.size;
-        info.precision = type.precision;
+        ColumnInfo info = JetSyntax::declaredColumn(cursor->value(0).toString(), cursor->value(1).toString());
         info.notNull = cursor->value(2).toLongLong() != 0;
         info.keyPosition = int(cursor->value(3).toLongLong());
         info.primaryKey = info.keyPosition != 0;
