@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -103,6 +105,144 @@ QDate applyCenturyWindow(QDate date, const QString &format)
     while (year < current - 50)
         year += 100;
     return QDate(year, date.month(), date.day());
+}
+
+// The three digit items of text separated by sep ("1.2.2013"); false when
+// text has any other form.
+bool dateItems(QStringView text, QChar sep, int (&value)[3], int (&digits)[3])
+{
+    int item = 0;
+    value[0] = digits[0] = 0;
+    for (const QChar c : text) {
+        if (c == sep) {
+            if (digits[item] == 0 || ++item == 3)
+                return false;
+            value[item] = digits[item] = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            if (++digits[item] > 4)
+                return false;
+            value[item] = value[item] * 10 + (c.unicode() - u'0');
+        } else {
+            return false;
+        }
+    }
+    return item == 2 && digits[2] > 0;
+}
+
+// The locale's short date format when it is all digits with a two-digit
+// year ("dd.MM.yy", "M/d/yy"): where day, month and year stand, and whether
+// its long format names the month, so no locale format reads a four-digit
+// year given in digits.
+struct NumericDateFormat
+{
+    QString format;
+    bool numeric = false;
+    bool namedMonthInLongFormat = false;
+    QChar separator;
+    int day = -1;
+    int month = -1;
+    int year = -1;
+};
+
+NumericDateFormat readNumericDateFormat(const QLocale &locale)
+{
+    NumericDateFormat result;
+    result.format = locale.dateFormat(QLocale::ShortFormat);
+    result.namedMonthInLongFormat = locale.dateFormat(QLocale::LongFormat).contains("MMM"_L1);
+    const QString &format = result.format;
+    int item = 0;
+    qsizetype at = 0;
+    while (at < format.size() && item < 3) {
+        const QChar letter = format.at(at);
+        qsizetype end = at;
+        while (end < format.size() && format.at(end) == letter)
+            ++end;
+        const qsizetype length = end - at;
+        int *slot = nullptr;
+        if (letter == u'd' && length <= 2)
+            slot = &result.day;
+        else if (letter == u'M' && length <= 2)
+            slot = &result.month;
+        else if (letter == u'y' && length == 2)
+            slot = &result.year;
+        if (!slot || *slot >= 0)
+            return result;
+        *slot = item++;
+        if (end < format.size()) {
+            const QChar sep = format.at(end);
+            if (item == 3 || sep.isLetterOrNumber() || (!result.separator.isNull() && sep != result.separator))
+                return result;
+            result.separator = sep;
+            ++end;
+        }
+        at = end;
+    }
+    result.numeric = item == 3 && at == format.size() && !result.separator.isNull();
+    return result;
+}
+
+const NumericDateFormat &numericDateFormat()
+{
+    thread_local NumericDateFormat cached;
+    const QLocale locale;
+    if (cached.format != locale.dateFormat(QLocale::ShortFormat))
+        cached = readNumericDateFormat(locale);
+    return cached;
+}
+
+// What the locale formats and the item rules below make of the digit forms
+// that imports and stored texts bring by the million, read without the
+// general date parser; nullopt for any other text.
+std::optional<QDate> digitDate(QStringView text)
+{
+    const NumericDateFormat &format = numericDateFormat();
+    if (!format.numeric)
+        return std::nullopt;
+    int value[3];
+    int digits[3];
+    if (dateItems(text, format.separator, value, digits) && digits[format.day] <= 2 && digits[format.month] <= 2
+        && digits[format.year] == 2) {
+        // Read as the locale format reads it, then put into the century window.
+        const QDate date(1900 + value[format.year], value[format.month], value[format.day]);
+        if (!date.isValid())
+            return std::nullopt;
+        return applyCenturyWindow(date, format.format);
+    }
+    if (!format.namedMonthInLongFormat)
+        return std::nullopt;
+    // Four-digit years fail the two-digit locale formats and go by separator.
+    for (const auto &[sep, day, month, year] : {std::tuple{u'.', 0, 1, 2}, {u'-', 2, 1, 0}, {u'/', 1, 0, 2}}) {
+        if (dateItems(text, QChar(sep), value, digits)) {
+            if (digits[day] > 2 || digits[month] > 2 || digits[year] != 4 || value[year] == 0)
+                return std::nullopt;
+            return QDate(value[year], value[month], value[day]);
+        }
+    }
+    return std::nullopt;
+}
+
+// "H:mm" and "H:mm:ss", which the last of the time formats read whatever the
+// locale; nullopt for any other text.
+std::optional<QTime> digitTime(QStringView text)
+{
+    const qsizetype size = text.size();
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 1 || colon > 2 || (size != colon + 3 && size != colon + 6))
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == u':' && (i == colon || i == colon + 3)) {
+            ++part;
+        } else if (c >= u'0' && c <= u'9') {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    const QTime time(parts[0], parts[1], parts[2]);
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 
 QDate localeDate(const QString &text)
@@ -468,6 +608,8 @@ QString FormatAmountText(const QString &text)
 
 QDate StrToDateLoose(const QString &text)
 {
+    if (const std::optional<QDate> date = digitDate(text))
+        return *date;
     const QDate parsed = localeDate(text);
     if (parsed.isValid())
         return parsed;
@@ -482,6 +624,8 @@ QDate StrToDateLoose(const QString &text)
 
 QTime StrToTimeLoose(const QString &text)
 {
+    if (const std::optional<QTime> time = digitTime(text))
+        return *time;
     const QTime parsed = localeTime(text);
     if (parsed.isValid())
         return parsed;
@@ -493,12 +637,19 @@ QDateTime StrToDateTimeLoose(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
+    const qsizetype blank = trimmed.indexOf(u' ');
+    const QStringView datePart = QStringView(trimmed).left(blank < 0 ? trimmed.size() : blank);
+    if (const std::optional<QDate> date = digitDate(datePart); date && date->isValid()) {
+        if (blank < 0)
+            return QDateTime(*date, QTime(0, 0));
+        if (const std::optional<QTime> time = digitTime(QStringView(trimmed).mid(blank + 1)))
+            return QDateTime(*date, *time);
+    }
     const QLocale locale;
     const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
     const QDateTime parsed = locale.toDateTime(trimmed, format);
     if (parsed.isValid())
         return QDateTime(applyCenturyWindow(parsed.date(), format), parsed.time());
-    const int blank = trimmed.indexOf(u' ');
     const QDate date = StrToDateLoose(blank < 0 ? trimmed : trimmed.left(blank));
     if (!date.isValid())
         return {};

@@ -254,6 +254,14 @@ TEST(Conversions, StrToDateLoose)
         {u"1.2.2013"_s, QDate(2013, 2, 1)},
         {u"24.12.12"_s, QDate(2012, 12, 24)},
         {u"1.2.13"_s, QDate(2013, 2, 1)},
+        // Two-digit years fall into the window of fifty years around today.
+        {u"29.02.24"_s, QDate(2024, 2, 29)},
+        {u"22.12.91"_s, QDate(1991, 12, 22)},
+        {u"29.02.00"_s, QDate()},
+        {u"29.02.2000"_s, QDate(2000, 2, 29)},
+        {u"0.12.2012"_s, QDate()},
+        {u"24.12.0000"_s, QDate()},
+        {u"24..2012"_s, QDate()},
         {u"24.12."_s, QDate()},
         {u"31.02.2012"_s, QDate()},
         {u"heute"_s, QDate()},
@@ -267,6 +275,11 @@ TEST(Conversions, TimesAndDateTimes)
 {
     EXPECT_EQ(StrToTimeLoose(u"10:30"_s), QTime(10, 30));
     EXPECT_EQ(StrToTimeLoose(u"10:30:15"_s), QTime(10, 30, 15));
+    EXPECT_EQ(StrToTimeLoose(u"7:05"_s), QTime(7, 5));
+    EXPECT_FALSE(StrToTimeLoose(u"24:00"_s).isValid());
+    EXPECT_FALSE(StrToTimeLoose(u"10:60"_s).isValid());
+    EXPECT_EQ(StrToDateTimeLoose(u"02.03.2019 16:56:00"_s), QDateTime(QDate(2019, 3, 2), QTime(16, 56)));
+    EXPECT_EQ(StrToDateTimeLoose(u"02.03.2019 24:00"_s), QDateTime(QDate(2019, 3, 2), QTime(0, 0)));
     EXPECT_EQ(StrToTimeLoose(u"24.12.2012 10:30"_s), QTime(10, 30));
     EXPECT_FALSE(StrToTimeLoose(u"später"_s).isValid());
     EXPECT_EQ(StrToDateTimeLoose(u" 24.12.2012 10:30 "_s), QDateTime(QDate(2012, 12, 24), QTime(10, 30)));
