@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -130,26 +131,24 @@ bool dateItems(QStringView text, QChar sep, int (&value)[3], int (&digits)[3])
 }
 
 // The locale's short date format when it is all digits with a two-digit
-// year ("dd.MM.yy", "M/d/yy"): where day, month and year stand, and whether
-// its long format names the month, so no locale format reads a four-digit
-// year given in digits.
+// year ("dd.MM.yy", "M/d/yy"): where day, month and year stand. And whether
+// no locale format reads digit dates with a four-digit year ("1.2.2013"),
+// so that these go by the separator rules.
 struct NumericDateFormat
 {
     QString format;
     bool numeric = false;
-    bool namedMonthInLongFormat = false;
+    bool fourDigitYearsByItems = false;
     QChar separator;
     int day = -1;
     int month = -1;
     int year = -1;
 };
 
-NumericDateFormat readNumericDateFormat(const QLocale &locale)
+// Reads where day, month and year stand in an all-digit format with a
+// two-digit year; false for any other format.
+bool readDigitOrder(const QString &format, NumericDateFormat &result)
 {
-    NumericDateFormat result;
-    result.format = locale.dateFormat(QLocale::ShortFormat);
-    result.namedMonthInLongFormat = locale.dateFormat(QLocale::LongFormat).contains("MMM"_L1);
-    const QString &format = result.format;
     int item = 0;
     qsizetype at = 0;
     while (at < format.size() && item < 3) {
@@ -166,18 +165,32 @@ NumericDateFormat readNumericDateFormat(const QLocale &locale)
         else if (letter == u'y' && length == 2)
             slot = &result.year;
         if (!slot || *slot >= 0)
-            return result;
+            return false;
         *slot = item++;
         if (end < format.size()) {
             const QChar sep = format.at(end);
             if (item == 3 || sep.isLetterOrNumber() || (!result.separator.isNull() && sep != result.separator))
-                return result;
+                return false;
             result.separator = sep;
             ++end;
         }
         at = end;
     }
-    result.numeric = item == 3 && at == format.size() && !result.separator.isNull();
+    return item == 3 && at == format.size() && !result.separator.isNull();
+}
+
+NumericDateFormat readNumericDateFormat(const QLocale &locale)
+{
+    NumericDateFormat result;
+    result.format = locale.dateFormat(QLocale::ShortFormat);
+    const QString &format = result.format;
+    result.numeric = readDigitOrder(format, result);
+    // A named month in the short format ("d MMM yyyy") keeps it and its
+    // digit variant off texts with these separators.
+    const bool namedShortMonth = format.contains("MMM"_L1) && !format.contains(u'.') && !format.contains(u'-')
+        && !format.contains(u'/');
+    result.fourDigitYearsByItems =
+        (result.numeric || namedShortMonth) && locale.dateFormat(QLocale::LongFormat).contains("MMM"_L1);
     return result;
 }
 
@@ -196,11 +209,9 @@ const NumericDateFormat &numericDateFormat()
 std::optional<QDate> digitDate(QStringView text)
 {
     const NumericDateFormat &format = numericDateFormat();
-    if (!format.numeric)
-        return std::nullopt;
     int value[3];
     int digits[3];
-    if (dateItems(text, format.separator, value, digits) && digits[format.day] <= 2 && digits[format.month] <= 2
+    if (format.numeric && dateItems(text, format.separator, value, digits) && digits[format.day] <= 2 && digits[format.month] <= 2
         && digits[format.year] == 2) {
         // Read as the locale format reads it, then put into the century window.
         const QDate date(1900 + value[format.year], value[format.month], value[format.day]);
@@ -208,7 +219,7 @@ std::optional<QDate> digitDate(QStringView text)
             return std::nullopt;
         return applyCenturyWindow(date, format.format);
     }
-    if (!format.namedMonthInLongFormat)
+    if (!format.fourDigitYearsByItems)
         return std::nullopt;
     // Four-digit years fail the two-digit locale formats and go by separator.
     for (const auto &[sep, day, month, year] : {std::tuple{u'.', 0, 1, 2}, {u'-', 2, 1, 0}, {u'/', 1, 0, 2}}) {
@@ -558,8 +569,17 @@ bool IsYes(const QString &text)
 {
     if (text.isEmpty() || text == "0"_L1)
         return false;
-    if (!text.contains(u',') && InList(text.toLower(), yesWords()))
+    // Imports ask this for every flag; ASCII words are compared in place.
+    static const QStringList words = yesWords().split(u',');
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        for (const QString &word : words) {
+            if (text.compare(word, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    } else if (!text.contains(u',') && InList(text.toLower(), yesWords())) {
         return true;
+    }
     return StrToIntLoose(text) != 0;
 }
 
@@ -580,6 +600,14 @@ double StrToFloatLoose(const QString &text)
 
 double StrToFloatLocal(const QString &text)
 {
+    // Whole numbers, the most common by far, need none of the rewriting below.
+    if (!text.isEmpty() && text.size() <= 15
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        qint64 value = 0;
+        for (const QChar c : text)
+            value = value * 10 + (c.unicode() - u'0');
+        return double(value);
+    }
     QString normalised = text;
     if (!normalised.contains(u'.'))
         normalised.replace(u',', u'.');

@@ -354,7 +354,7 @@ void DataSet::post()
         return;
     if (m_beforePost)
         m_beforePost(*this);
-    checkRequiredFields();
+    checkRequiredFields(m_buffer);
     const bool inserted = m_state == State::Insert;
     QVector<QVariant> values = m_buffer;
     if (inserted) {
@@ -377,12 +377,42 @@ void DataSet::post()
     notifyDataChanged();
 }
 
-void DataSet::checkRequiredFields() const
+void DataSet::addRecord(const QVector<QVariant> &values, bool append)
+{
+    requireActive();
+    checkBrowseMode();
+    requireModifiable();
+    Q_ASSERT(values.size() == fieldCount());
+    const int before = append ? rowCount() : qMax(m_row, 0);
+    if (m_beforePost) {
+        // The hook works on the edit buffer.
+        startNew(before);
+        m_buffer = values;
+        m_changed.fill(true, fieldCount());
+        m_modified = true;
+        try {
+            post();
+        } catch (const DatabaseError &) {
+            cancel();
+            throw;
+        }
+        return;
+    }
+    checkRequiredFields(values);
+    QVector<QVariant> stored = values;
+    m_row = addRow(qBound(0, before, rowCount()), stored);
+    m_buffer = stored;
+    m_changed.fill(false, fieldCount());
+    m_bof = m_eof = false;
+    notifyDataChanged();
+}
+
+void DataSet::checkRequiredFields(const QVector<QVariant> &values) const
 {
     for (const std::unique_ptr<Field> &field : m_fields) {
         if (!field->isRequired() || field->type() == FieldType::AutoInc)
             continue;
-        const QVariant &value = m_buffer.at(field->index());
+        const QVariant &value = values.at(field->index());
         if (value.isNull() || !value.isValid() || value.toString().isEmpty())
             throw DatabaseError(QStringLiteral("Das Feld '%1' muss einen Wert haben.").arg(field->displayName()));
     }

@@ -124,6 +124,16 @@ public:
     // Posts a modified record, cancels an unmodified one; nothing in browse state.
     void checkBrowseMode();
 
+    // Writes a new record with values (one per field, of the field types)
+    // without reading it back, for imports of many records. It takes the
+    // place insert() or, with append, append() would give it and becomes the
+    // current record; values the database fills in itself, other than a
+    // generated key, show once the record is read again. The checks and the
+    // hook of post() apply; raises DatabaseError when the record is refused.
+    void addRecord(const QVector<QVariant> &values, bool append);
+    // The values a new record starts with, one per field.
+    virtual QVector<QVariant> newRecordValues() const;
+
     // Called by post() before the record is written; raising DatabaseError refuses the post.
     void setBeforePost(BeforePostHook hook) { m_beforePost = std::move(hook); }
 
@@ -178,6 +188,9 @@ protected:
     // increment); afterwards they are the record as stored. The row takes
     // position before (rowCount() to append); returns its row.
     virtual int insertRow(int before, QVector<QVariant> &values) = 0;
+    // Writes a new record like insertRow() without reading it back: values
+    // receive only a generated key.
+    virtual int addRow(int before, QVector<QVariant> &values) { return insertRow(before, values); }
     virtual void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
     virtual void deleteRow(int row) = 0;
     virtual bool storageCanModify() const { return true; }
@@ -200,8 +213,6 @@ protected:
     void clearFields();
     // The compiled filter when filtered and the text is not empty, else null.
     RecordFilter *activeFilter() const { return m_filter.get(); }
-    // The record value defaults of a new record.
-    virtual QVector<QVariant> newRecordValues() const;
 
 private:
     void requireActive() const;
@@ -215,7 +226,7 @@ private:
     void placeAfterReload(int row);
     void setState(State state);
     void startNew(int before);
-    void checkRequiredFields() const;
+    void checkRequiredFields(const QVector<QVariant> &values) const;
     void notifyScrolled();
     void notifyDataChanged();
 

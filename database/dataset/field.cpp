@@ -68,6 +68,8 @@ QVariant Field::convert(const QVariant &value) const
         return QVariant();
     const int sourceType = value.userType();
     const bool fromText = sourceType == QMetaType::QString;
+    if (fromText && (isStringType(m_type) || isMemoType(m_type)))
+        return value;
     const QString text = fromText ? value.toString() : QString();
     if (fromText && text.isEmpty() && !isStringType(m_type) && !isMemoType(m_type))
         return QVariant();

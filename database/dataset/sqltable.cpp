@@ -68,6 +68,7 @@ void SqlTable::openData()
 
 void SqlTable::closeData()
 {
+    m_inserts.clear();
     m_keyset.reset();
 }
 
@@ -116,17 +117,21 @@ int SqlTable::rowOfKey(const QVariant &key) const
     return m_keyset ? m_keyset->rowOfKey(key) : -1;
 }
 
-int SqlTable::insertRow(int before, QVector<QVariant> &values)
+Statement &SqlTable::insertStatement(const QByteArray &given)
 {
+    const auto found = m_inserts.find(given);
+    if (found != m_inserts.end())
+        return *found->second;
+    constexpr size_t KeptStatements = 16;
+    if (m_inserts.size() >= KeptStatements)
+        m_inserts.clear();
     QStringList names;
     QStringList marks;
-    QVariantList parameters;
     for (int i = 0; i < fieldCount(); ++i) {
-        if (values.at(i).isNull())
+        if (given.at(i) == '0')
             continue;
         names.append(m_engine->quoteName(field(i)->name()));
         marks.append(QStringLiteral("?"));
-        parameters.append(values.at(i));
     }
     QString sql = QLatin1String("INSERT INTO ") + m_engine->quoteName(m_tableName);
     if (names.isEmpty())
@@ -134,16 +139,43 @@ int SqlTable::insertRow(int before, QVector<QVariant> &values)
     else
         sql += QLatin1String(" (") + names.join(QLatin1String(", ")) + QLatin1String(") VALUES (")
             + marks.join(QLatin1String(", ")) + QLatin1Char(')');
-    m_engine->exec(sql, parameters);
+    return *m_inserts.emplace(given, m_engine->prepare(sql)).first->second;
+}
 
-    QVariant key;
+QVariant SqlTable::writeNewRow(const QVector<QVariant> &values)
+{
+    // Null values are left out, so the columns' defaults apply.
+    QByteArray given(fieldCount(), '0');
+    QVariantList parameters;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (values.at(i).isNull())
+            continue;
+        given[i] = '1';
+        parameters.append(values.at(i));
+    }
+    insertStatement(given).exec(parameters);
     if (m_keyField < 0 || field(m_keyField)->type() == FieldType::AutoInc || values.at(m_keyField).isNull())
-        key = m_engine->lastInsertId();
-    else
-        key = values.at(m_keyField);
+        return m_engine->lastInsertId();
+    return values.at(m_keyField);
+}
+
+int SqlTable::insertRow(int before, QVector<QVariant> &values)
+{
+    const QVariant key = writeNewRow(values);
     const QVector<QVariant> stored = m_keyset->fetchByKey(key);
     if (!stored.isEmpty())
         values = stored;
+    m_keyset->insertKey(before, key);
+    return qBound(0, before, rowCount() - 1);
+}
+
+int SqlTable::addRow(int before, QVector<QVariant> &values)
+{
+    const QVariant key = writeNewRow(values);
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (values.at(i).isNull() && (i == m_keyField || field(i)->type() == FieldType::AutoInc))
+            values[i] = field(i)->convert(key);
+    }
     m_keyset->insertKey(before, key);
     return qBound(0, before, rowCount() - 1);
 }

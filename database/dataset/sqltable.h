@@ -2,10 +2,12 @@
 
 #include "database/dataset/dataset.h"
 
+#include <map>
 #include <memory>
 
 class Engine;
 class KeysetCursor;
+class Statement;
 
 // One table of an engine. It holds only the keys of the rows it shows (see
 // KeysetCursor), so it opens large tables quickly; filters and the sort
@@ -38,6 +40,7 @@ protected:
     QVariant rowKey(int row) const override;
     int rowOfKey(const QVariant &key) const override;
     int insertRow(int before, QVector<QVariant> &values) override;
+    int addRow(int before, QVector<QVariant> &values) override;
     void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) override;
     void deleteRow(int row) override;
     int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options) override;
@@ -46,9 +49,14 @@ protected:
 private:
     void requireClosed() const;
     QString orderBy() const;
+    // The insert of the fields marked '1' in given, prepared once.
+    Statement &insertStatement(const QByteArray &given);
+    // Writes a new record leaving out its null values; returns its key.
+    QVariant writeNewRow(const QVector<QVariant> &values);
 
     Engine *m_engine;
     QString m_tableName;
     std::unique_ptr<KeysetCursor> m_keyset;
     int m_keyField = -1;   // the field holding the key; -1 for SQLite's rowid
+    std::map<QByteArray, std::unique_ptr<Statement>> m_inserts;
 };

@@ -109,12 +109,8 @@ bool runWord(DataSet &dataSet, QString word)
             return true;
         }
     }
-    if (isOneOf(word, {"new", "editnew"})) {
-        word = asciiLower(NewRecMode());
-        // A mode that names no word of its own still chooses by its first letter.
-        if (!isOneOf(word, {"ins", "insert", "add", "app", "append", "new", "neu", "editadd"}))
-            word = word.startsWith(QLatin1Char('a')) ? QStringLiteral("app") : QStringLiteral("ins");
-    }
+    if (isOneOf(word, {"new", "editnew"}))
+        word = NewAppends() ? QStringLiteral("app") : QStringLiteral("ins");
     if (isOneOf(word, {"ins", "insert"})) {
         if (!dataSet.canModify())
             return false;
@@ -152,6 +148,15 @@ bool runWord(DataSet &dataSet, QString word)
 
 } // namespace
 
+bool NewAppends()
+{
+    const QString mode = asciiLower(NewRecMode());
+    if (isOneOf(mode, {"ins", "insert"}))
+        return false;
+    // A mode that names no word of its own still chooses by its first letter.
+    return isOneOf(mode, {"add", "app", "append", "new", "neu", "editadd"}) || mode.startsWith(QLatin1Char('a'));
+}
+
 bool DBCmd(DataSet *dataSet, const QString &cmd, int errMode)
 {
     LastDBError().clear();
@@ -165,9 +170,7 @@ bool DBCmd(DataSet *dataSet, const QString &cmd, int errMode)
         return runWord(*dataSet, word);
     } catch (const DatabaseError &error) {
         const QString message = error.message();
-        LastDBError() = message;
-        DBErrorFlag() = true;
-        DBErrorList().append(message);
+        NoteDBError(message);
         switch (errMode) {
         case DBErrCancel:
             try {

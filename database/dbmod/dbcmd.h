@@ -21,6 +21,9 @@ bool DBCmd(DataSet *dataSet, const QString &cmd, int errMode = DBErrSilent);
 // failed post cancels (cancelOnError), re-raises (reraise) or gives false.
 bool DBCheckPost(DataSet *dataSet, bool cancelOnError = false, bool reraise = false);
 
+// Whether the word "new" appends rather than inserts under NewRecMode.
+bool NewAppends();
+
 // Starts a new record by NewRecMode: inserts before the current record
 // unless the mode starts with "a" or the current record is the last one.
 bool DBAddRec(DataSet *dataSet);

@@ -18,6 +18,13 @@ QStringList &DBErrorList()
     return list;
 }
 
+void NoteDBError(const QString &message)
+{
+    LastDBError() = message;
+    DBErrorFlag() = true;
+    DBErrorList().append(message);
+}
+
 QString &NewRecMode()
 {
     static QString mode = QStringLiteral("app");

@@ -14,6 +14,9 @@ bool &DBErrorFlag();
 // Collected error messages of DBCmd, record copies and imports; screens
 // clear it before a bulk operation and show it afterwards.
 QStringList &DBErrorList();
+// Records a caught error as DBCmd does: LastDBError, DBErrorFlag and a
+// line of DBErrorList.
+void NoteDBError(const QString &message);
 // A word starting with "a" makes "new" append; anything else inserts. "app" initially.
 QString &NewRecMode();
 // The word "apost" stands for; "refreshx" initially.

@@ -141,45 +141,43 @@ static bool keepsTypedValue(const QString &letter, const QVariant &value)
     return letter == QLatin1String("x") && type == QMetaType::QByteArray;
 }
 
+QVariant TextFieldValue(const QString &letter, const QString &text)
+{
+    const bool quoted = text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'));
+    const QString value = quoted ? text.mid(1, text.size() - 2) : text;
+    if (value.isEmpty())
+        return QVariant();
+    if (letter == QLatin1String("n"))
+        return StrToFloatLocal(value);
+    if (letter == QLatin1String("b"))
+        return IsYes(value);
+    if (letter == QLatin1String("d")) {
+        const QDateTime dateTime = StrToDateTimeLoose(value);
+        return dateTime.isValid() ? QVariant(dateTime) : QVariant();
+    }
+    if (letter == QLatin1String("m"))
+        return restoreLineBreaks(value);
+    if (letter == QLatin1String("x") && value.startsWith(QLatin1String("0x")))
+        return HexTextToBin(value);
+    return value;
+}
+
 bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value)
 {
     const QString letter = FieldTypeLetter(dataSet, field);
     if (letter.isEmpty() || !QStringLiteral("snbdmx").contains(letter))
         return false;
     try {
-        if (!value.isNull() && keepsTypedValue(letter, value)) {
-            if (!DBCmd(dataSet, QStringLiteral("edit"), DBErrSilent))
-                return false;
+        const bool typed = !value.isNull() && keepsTypedValue(letter, value);
+        if (!DBCmd(dataSet, QStringLiteral("edit"), DBErrSilent))
+            return false;
+        if (typed) {
             FieldBySpec(dataSet, field)->setValue(value);
             return true;
         }
-        QString text = value.isNull() ? QString()
-                                      : (value.userType() == QMetaType::QString ? value.toString() : VarToStrSafe(value));
-        if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
-            text = text.mid(1, text.size() - 2);
-
-        QVariant converted = text;
-        if (letter == QLatin1String("n")) {
-            converted = StrToFloatLocal(text);
-        } else if (letter == QLatin1String("b")) {
-            converted = IsYes(text);
-        } else if (letter == QLatin1String("d")) {
-            const QDateTime dateTime = StrToDateTimeLoose(text);
-            converted = dateTime.isValid() ? QVariant(dateTime) : QVariant(QString());
-        } else if (letter == QLatin1String("m")) {
-            converted = restoreLineBreaks(text);
-        }
-
-        if (!DBCmd(dataSet, QStringLiteral("edit"), DBErrSilent))
-            return false;
-        Field *target = FieldBySpec(dataSet, field);
-        if (text.isEmpty() || converted.toString().isEmpty()) {
-            target->clear();
-            return true;
-        }
-        if (letter == QLatin1String("x") && text.startsWith(QLatin1String("0x")))
-            return HexToBlob(text, dataSet, field);
-        target->setValue(converted);
+        const QString text = value.isNull() ? QString()
+                                            : (value.userType() == QMetaType::QString ? value.toString() : VarToStrSafe(value));
+        FieldBySpec(dataSet, field)->setValue(TextFieldValue(letter, text));
         return true;
     } catch (const DatabaseError &) {
         return false;

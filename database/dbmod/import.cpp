@@ -55,6 +55,7 @@ LineImporter::LineImporter(DataSet *dataSet, const QString &fields, bool postEac
 bool LineImporter::start(const QString &firstLine)
 {
     m_separator = DetectSeparator(firstLine);
+    m_append = NewAppends();
     QStringList names = firstLine.split(m_separator);
     if (!m_fields.isEmpty()) {
         QString rest = m_fields;
@@ -68,8 +69,10 @@ bool LineImporter::start(const QString &firstLine)
         const QString target = arrow < 0 ? name : name.mid(arrow + 2);
         if (target.trimmed().isEmpty())
             continue;
-        if (const Field *field = m_dataSet->findField(target))
-            m_columns.append({position, QString::number(field->index())});
+        if (Field *field = m_dataSet->findField(target)) {
+            const QString spec = QString::number(field->index());
+            m_columns.append({position, spec, field, FieldTypeLetter(m_dataSet, spec)});
+        }
     }
     return !m_columns.isEmpty();
 }
@@ -78,6 +81,45 @@ bool LineImporter::add(const QString &line)
 {
     if (line.isEmpty())
         return true;
+    if (!m_postEach)
+        return addUnposted(line);
+    QVector<QVariant> record = m_dataSet->newRecordValues();
+    // The columns are in the order of their positions.
+    auto column = m_columns.cbegin();
+    int position = 0;
+    for (const QStringView value : QStringView(line).tokenize(m_separator)) {
+        if (column == m_columns.cend())
+            break;
+        if (column->position != position++)
+            continue;
+        const Field *field = column->field;
+        const QString &letter = column->letter;
+        ++column;
+        if (field->isReadOnly())
+            continue;
+        QVariant &target = record[field->index()];
+        if (value.isEmpty()) {
+            target = QVariant();
+            continue;
+        }
+        // A value the field cannot take leaves it as it was, as with PutFieldValue.
+        try {
+            target = field->convert(TextFieldValue(letter, value.toString()));
+        } catch (const DatabaseError &) {
+        }
+    }
+    try {
+        m_dataSet->addRecord(record, m_append);
+        ++m_posted;
+    } catch (const DatabaseError &error) {
+        NoteDBError(error.message());
+        DBErrorList().append(line);
+    }
+    return true;
+}
+
+bool LineImporter::addUnposted(const QString &line)
+{
     if (!DBCmd(m_dataSet, u"new"_s, DBErrSilent)) {
         DBErrorList().append(line);
         return true;
@@ -85,19 +127,10 @@ bool LineImporter::add(const QString &line)
     const QStringList values = line.split(m_separator);
     for (const Column &column : std::as_const(m_columns)) {
         if (column.position < values.size())
-            PutFieldValue(m_dataSet, column.field, values.at(column.position));
+            PutFieldValue(m_dataSet, column.spec, values.at(column.position));
     }
-    if (!m_postEach) {
-        m_posted = 1;
-        return false;
-    }
-    if (DBCmd(m_dataSet, u"post"_s, DBErrSilent)) {
-        ++m_posted;
-    } else {
-        DBCmd(m_dataSet, u"cancel"_s, DBErrSilent);
-        DBErrorList().append(line);
-    }
-    return true;
+    m_posted = 1;
+    return false;
 }
 
 int DBImportLines(const QStringList &lines, DataSet *dataSet, const QString &fields, bool postEach)

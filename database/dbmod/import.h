@@ -5,12 +5,14 @@
 #include <QVector>
 
 class DataSet;
+class Field;
 
 // Appends records from delimited text whose first line names the columns.
 // The separator is the one DetectSeparator finds in the first line; a
 // column named "Source->Target" stores into Target; columns that name no
-// field are skipped. Values are stored with PutFieldValue. Every line that
-// does not become a record goes to DBErrorList, after the error message.
+// field are skipped. Values are converted as PutFieldValue converts them,
+// and posted records are written without reading each one back. Every line
+// that does not become a record goes to DBErrorList, after the error message.
 class LineImporter
 {
 public:
@@ -28,13 +30,19 @@ private:
     struct Column
     {
         int position;
-        QString field;   // the field's index, as the value routines name it
+        QString spec;   // the field's index, as the value routines name it
+        Field *field;
+        QString letter;
     };
+
+    // The one record an import without posting leaves for the user.
+    bool addUnposted(const QString &line);
 
     DataSet *m_dataSet;
     QString m_fields;
     bool m_postEach;
     QString m_separator;
+    bool m_append = true;   // "new" appends rather than inserts
     QVector<Column> m_columns;
     int m_posted = 0;
 };

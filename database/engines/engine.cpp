@@ -21,6 +21,26 @@ QVariantList Cursor::row() const
     return values;
 }
 
+namespace {
+
+class TextStatement final : public Statement
+{
+public:
+    TextStatement(Engine &engine, const QString &sql) : m_engine(engine), m_sql(sql) {}
+    qint64 exec(const QVariantList &params) override { return m_engine.exec(m_sql, params); }
+
+private:
+    Engine &m_engine;
+    QString m_sql;
+};
+
+} // namespace
+
+std::unique_ptr<Statement> Engine::prepare(const QString &sql)
+{
+    return std::make_unique<TextStatement>(*this, sql);
+}
+
 bool Engine::hasTable(const QString &table)
 {
     return tableNames().contains(table, Qt::CaseInsensitive);

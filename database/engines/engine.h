@@ -52,6 +52,17 @@ public:
     QVariantList row() const;
 };
 
+// A statement without a result set, prepared once and run many times with
+// other parameters, such as the insert of an import. It must not outlive the
+// connection it was prepared on; run after a close it raises DatabaseError.
+class Statement
+{
+public:
+    virtual ~Statement() = default;
+    // Returns the rows affected (-1 when the database does not report it).
+    virtual qint64 exec(const QVariantList &params) = 0;
+};
+
 // One open connection to one database. Every method that talks to the
 // database raises DatabaseError on failure.
 //
@@ -76,6 +87,8 @@ public:
     // (-1 when the database does not report it).
     virtual qint64 exec(const QString &sql, const QVariantList &params = {}) = 0;
     virtual std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) = 0;
+    // The statement kept ready for many runs; by default each run is an exec().
+    virtual std::unique_ptr<Statement> prepare(const QString &sql);
     // The key of the row inserted last on this connection.
     virtual QVariant lastInsertId() = 0;
 

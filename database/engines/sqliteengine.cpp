@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTime>
 
 #include <sqlite3.h>
@@ -81,25 +82,55 @@ bool isJetFile(const QString &fileName)
     return file.open(QIODevice::ReadOnly) && SniffFileType(file.read(16)) == u"mdb";
 }
 
-QString isoText(const QVariant &value)
+// Writes number with digits digits, leading zeros included.
+char *putDigits(char *out, int number, int digits)
 {
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime: {
-        const QTime time = value.toTime();
-        return time.toString(time.msec() ? QStringLiteral("hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss"));
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = char('0' + number % 10);
+        number /= 10;
     }
-    default: {
-        const QDateTime stamp = value.toDateTime();
-        return stamp.toString(stamp.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
-                                                  : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    }
-    }
+    return out + digits;
 }
 
-int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+// The ISO text SQLite keeps for a date, time or stamp. Written by hand:
+// QDateTime::toString would cost more than the insert of a whole record.
+QByteArray isoText(const QVariant &value)
 {
+    const int type = value.typeId();
+    const QDateTime stamp = type == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
+    const QDate date = type == QMetaType::QDate ? value.toDate() : stamp.date();
+    const QTime time = type == QMetaType::QTime ? value.toTime() : stamp.time();
+    if (type != QMetaType::QTime && (date.year() < 1 || date.year() > 9999))
+        return value.toString().toUtf8();
+    char buffer[24];
+    char *out = buffer;
+    if (type != QMetaType::QTime) {
+        out = putDigits(out, date.year(), 4);
+        *out++ = '-';
+        out = putDigits(out, date.month(), 2);
+        *out++ = '-';
+        out = putDigits(out, date.day(), 2);
+        if (type == QMetaType::QDate)
+            return QByteArray(buffer, out - buffer);
+        *out++ = ' ';
+    }
+    out = putDigits(out, time.hour(), 2);
+    *out++ = ':';
+    out = putDigits(out, time.minute(), 2);
+    *out++ = ':';
+    out = putDigits(out, time.second(), 2);
+    if (time.msec()) {
+        *out++ = '.';
+        out = putDigits(out, time.msec(), 3);
+    }
+    return QByteArray(buffer, out - buffer);
+}
+
+// Binds value; texts and bytes are copied by SQLite when copy is set, else
+// they must outlive the run of the statement.
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value, bool copy)
+{
+    const sqlite3_destructor_type keep = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
     if (!value.isValid() || value.isNull())
         return sqlite3_bind_null(statement, index);
     switch (value.typeId()) {
@@ -126,16 +157,19 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
     case QMetaType::Float:
         return sqlite3_bind_double(statement, index, value.toDouble());
     case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                   SQLITE_TRANSIENT);
+        const auto *bytes = static_cast<const QByteArray *>(value.constData());
+        return sqlite3_bind_blob64(statement, index, bytes->constData(), sqlite3_uint64(bytes->size()), keep);
     }
     case QMetaType::QDate:
     case QMetaType::QTime:
     case QMetaType::QDateTime: {
-        const QByteArray text = isoText(value).toUtf8();
+        const QByteArray text = isoText(value);
         return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
                                    SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    case QMetaType::QString: {
+        const auto *text = static_cast<const QString *>(value.constData());
+        return sqlite3_bind_text16(statement, index, text->utf16(), int(text->size() * 2), keep);
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
@@ -167,6 +201,100 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
 bool hasAutoIncrement(const QString &createSql)
 {
     return createSql.contains(QStringLiteral("autoincrement"), Qt::CaseInsensitive);
+}
+
+[[noreturn]] void failOn(sqlite3 *db, const QString &fileName, const QString &what)
+{
+    throw DatabaseError(QStringLiteral("%1 (%2): %3").arg(what, fileName, sqliteMessage(db)));
+}
+
+// Binds the parameters of statement from params[bound] on and runs it to
+// its end; returns the index of the next parameter not bound.
+int runStatement(sqlite3_stmt *statement, const QVariantList &params, int bound, const QString &fileName)
+{
+    sqlite3 *db = sqlite3_db_handle(statement);
+    const int count = sqlite3_bind_parameter_count(statement);
+    if (bound + count > params.size())
+        throw DatabaseError(QStringLiteral("Der Anweisung fehlen Parameterwerte."));
+    // Texts go in as UTF-8 from one buffer that lives until the next run:
+    // SQLite's own conversion from UTF-16 costs an allocation per value.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    qsizetype space = 0;
+    for (int i = bound; i < bound + count; ++i) {
+        if (params.at(i).typeId() == QMetaType::QString)
+            space += utf8.requiredSpace(static_cast<const QString *>(params.at(i).constData())->size());
+    }
+    thread_local QByteArray texts;
+    if (texts.size() < space)
+        texts.resize(space);
+    char *out = texts.data();
+    for (int i = 1; i <= count; ++i) {
+        const QVariant &value = params.at(bound++);
+        int rc = SQLITE_OK;
+        if (value.typeId() == QMetaType::QString) {
+            char *end = utf8.appendToBuffer(out, *static_cast<const QString *>(value.constData()));
+            rc = sqlite3_bind_text64(statement, i, out, sqlite3_uint64(end - out), SQLITE_STATIC, SQLITE_UTF8);
+            out = end;
+        } else {
+            // The parameters outlive the run, so SQLite need not copy them.
+            rc = bindValue(statement, i, value, false);
+        }
+        if (rc != SQLITE_OK)
+            failOn(db, fileName, QStringLiteral("Ein Parameterwert kann nicht übergeben werden"));
+    }
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE)
+        failOn(db, fileName, QStringLiteral("Die Anweisung kann nicht ausgeführt werden"));
+    return bound;
+}
+
+// One statement kept prepared across runs; it goes back to the connection's
+// cache when done with.
+class SqliteStatement final : public Statement
+{
+public:
+    SqliteStatement(StatementPtr statement, const QString &fileName)
+        : m_statement(std::move(statement)), m_fileName(fileName)
+    {
+    }
+
+    qint64 exec(const QVariantList &params) override
+    {
+        if (m_statement.get_deleter().cache.expired())
+            throw DatabaseError(QStringLiteral("Die Datenbank \"%1\" ist nicht geöffnet.").arg(m_fileName));
+        sqlite3_stmt *raw = m_statement.get();
+        sqlite3_reset(raw);
+        const int bound = runStatement(raw, params, 0, m_fileName);
+        sqlite3_reset(raw);
+        if (bound != params.size())
+            throw DatabaseError(QStringLiteral("Die Anweisung hat weniger Parameter als Werte übergeben wurden."));
+        return sqlite3_changes64(sqlite3_db_handle(raw));
+    }
+
+private:
+    StatementPtr m_statement;
+    QString m_fileName;
+};
+
+// The statement of sql, kept from its last use or prepared now; null when
+// sql holds none or several.
+StatementPtr singleStatement(sqlite3 *db, const std::shared_ptr<SqliteStatementCache> &cache, const QString &sql,
+                             const QString &fileName, const QString &failure)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = cache->take(text);
+    if (!raw) {
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK)
+            failOn(db, fileName, failure);
+        if (!raw || !QByteArray(tail).trimmed().isEmpty()) {
+            sqlite3_finalize(raw);
+            return StatementPtr(nullptr, StatementDeleter{});
+        }
+    }
+    return StatementPtr(raw, StatementDeleter{cache, text});
 }
 
 class SqliteCursor final : public Cursor
@@ -306,7 +434,7 @@ sqlite3 *SqliteEngine::checkedHandle() const
 
 void SqliteEngine::fail(const QString &what) const
 {
-    throw DatabaseError(QStringLiteral("%1 (%2): %3").arg(what, m_fileName, sqliteMessage(m_db)));
+    failOn(m_db, m_fileName, what);
 }
 
 qint64 SqliteEngine::exec(const QString &sql, const QVariantList &params)
@@ -340,45 +468,37 @@ qint64 SqliteEngine::execPlain(const QString &sql, const QVariantList &params)
         if (!raw)
             continue;    // only blanks or a comment were left
         StatementPtr statement(raw, whole ? StatementDeleter{m_statements, text} : StatementDeleter{});
-        const int count = sqlite3_bind_parameter_count(raw);
-        for (int i = 1; i <= count; ++i) {
-            if (bound >= params.size())
-                throw DatabaseError(QStringLiteral("Der Anweisung fehlen Parameterwerte."));
-            if (bindValue(raw, i, params.at(bound++)) != SQLITE_OK)
-                fail(QStringLiteral("Ein Parameterwert kann nicht übergeben werden"));
-        }
-        int rc = SQLITE_ROW;
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(raw);
-        if (rc != SQLITE_DONE)
-            fail(QStringLiteral("Die Anweisung kann nicht ausgeführt werden"));
+        bound = runStatement(raw, params, bound, m_fileName);
     }
     if (bound != params.size())
         throw DatabaseError(QStringLiteral("Die Anweisung hat weniger Parameter als Werte übergeben wurden."));
     return qint64(sqlite3_total_changes64(db) - before);
 }
 
+std::unique_ptr<Statement> SqliteEngine::prepare(const QString &sql)
+{
+    // Statements written for Access are adapted on every run, and several
+    // statements in one text run one after the other.
+    if (JetSyntax::parsePrimaryIndex(sql) || JetSyntax::adaptCreateTable(sql) != sql)
+        return Engine::prepare(sql);
+    StatementPtr statement =
+        singleStatement(checkedHandle(), m_statements, sql, m_fileName, QStringLiteral("Die Anweisung ist fehlerhaft"));
+    if (!statement)
+        return Engine::prepare(sql);
+    return std::make_unique<SqliteStatement>(std::move(statement), m_fileName);
+}
+
 std::unique_ptr<Cursor> SqliteEngine::query(const QString &sql, const QVariantList &params)
 {
     sqlite3 *db = checkedHandle();
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *raw = m_statements->take(text);
-    if (!raw) {
-        const char *tail = nullptr;
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail) != SQLITE_OK)
-            fail(QStringLiteral("Die Abfrage ist fehlerhaft"));
-        if (!raw)
-            throw DatabaseError(QStringLiteral("Die Abfrage ist leer."));
-        if (!QByteArray(tail).trimmed().isEmpty()) {
-            sqlite3_finalize(raw);
-            throw DatabaseError(QStringLiteral("Eine Abfrage darf nur eine Anweisung enthalten."));
-        }
-    }
-    StatementPtr statement(raw, StatementDeleter{m_statements, text});
+    StatementPtr statement = singleStatement(db, m_statements, sql, m_fileName, QStringLiteral("Die Abfrage ist fehlerhaft"));
+    if (!statement)
+        throw DatabaseError(QStringLiteral("Eine Abfrage muss genau eine Anweisung enthalten."));
+    sqlite3_stmt *raw = statement.get();
     if (sqlite3_bind_parameter_count(raw) != params.size())
         throw DatabaseError(QStringLiteral("Die Anzahl der Parameterwerte passt nicht zur Abfrage."));
     for (int i = 0; i < params.size(); ++i) {
-        if (bindValue(raw, i + 1, params.at(i)) != SQLITE_OK)
+        if (bindValue(raw, i + 1, params.at(i), true) != SQLITE_OK)
             fail(QStringLiteral("Ein Parameterwert kann nicht übergeben werden"));
     }
     return std::make_unique<SqliteCursor>(db, std::move(statement), m_fileName);

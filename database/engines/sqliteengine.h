@@ -38,6 +38,7 @@ public:
 
     qint64 exec(const QString &sql, const QVariantList &params = {}) override;
     std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) override;
+    std::unique_ptr<Statement> prepare(const QString &sql) override;
     QVariant lastInsertId() override;
 
     QStringList tableNames() override;

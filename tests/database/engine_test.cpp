@@ -78,6 +78,27 @@ TEST_P(EngineContract, RowsAffectedAndErrors)
     EXPECT_EQ(count(), 4);
 }
 
+TEST_P(EngineContract, PreparedStatementsRunManyTimes)
+{
+    const std::unique_ptr<Statement> insert =
+        m_engine->prepare(QStringLiteral("insert into Contract (Id, Name, Stamp) values (?, ?, ?)"));
+    // Milliseconds only where the column keeps them.
+    const QDateTime stamp(QDate(2019, 3, 30), QTime(2, 30, 5, m_engine->dialect() == EngineDialect::Sqlite ? 120 : 0));
+    for (int id = 1; id <= 50; ++id)
+        EXPECT_EQ(insert->exec({id, QStringLiteral("Nr. %1 ä").arg(id), stamp}), 1);
+    EXPECT_THROW(insert->exec({1, QStringLiteral("doppelt"), QVariant()}), DatabaseError);
+    EXPECT_THROW(insert->exec({51}), DatabaseError) << "too few values";
+    insert->exec({51, QString(), QVariant()});
+    EXPECT_EQ(count(), 51);
+    const auto cursor = m_engine->query(QStringLiteral("select Name, Stamp from Contract where Id = 50"));
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0).toString(), QStringLiteral("Nr. 50 ä"));
+    EXPECT_EQ(cursor->value(1).toDateTime(), stamp);
+
+    m_engine->close();
+    EXPECT_THROW(insert->exec({52, QStringLiteral("zu spät"), QVariant()}), DatabaseError);
+}
+
 TEST_P(EngineContract, TransactionsRollBackUnlessCommitted)
 {
     {

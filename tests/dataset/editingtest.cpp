@@ -134,6 +134,48 @@ TEST_P(EditingTest, BeforePostHookRefusesThePost)
     EXPECT_EQ(backend->storedNames().size(), 6);
 }
 
+TEST_P(EditingTest, AddRecordWritesWithoutReadingBack)
+{
+    QVector<QVariant> values = table->newRecordValues();
+    values[field("Name")->index()] = QStringLiteral("Zuletzt");
+    values[field("Born")->index()] = field("Born")->convert(QStringLiteral("2001-02-03"));
+    table->setRecNo(2);
+    table->addRecord(values, true);
+    EXPECT_EQ(table->recNo(), 6);
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
+    EXPECT_GT(field("Id")->value().toLongLong(), 0) << "the generated key reaches the current record";
+
+    values[field("Name")->index()] = QStringLiteral("Davor");
+    table->setRecNo(2);
+    table->addRecord(values, false);
+    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_EQ(names(*table), (QStringList{QStringLiteral("Müller"), QStringLiteral("Davor"), QStringLiteral("Bauer"),
+                                          QStringLiteral("Özdemir"), QStringLiteral("meier"), QStringLiteral("Äbi"),
+                                          QStringLiteral("Zuletzt")}));
+
+    // The checks of post() apply, and a refused record leaves the dataset as it was.
+    values[field("Name")->index()] = QVariant();
+    table->setRecNo(3);
+    EXPECT_THROW(table->addRecord(values, true), DatabaseError);
+    EXPECT_EQ(table->recNo(), 3);
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
+    int calls = 0;
+    table->setBeforePost([&](DataSet &dataSet) {
+        ++calls;
+        dataSet.fieldByName(QStringLiteral("City"))->setValue(QStringLiteral("vom Haken"));
+    });
+    values[field("Name")->index()] = QStringLiteral("Mit Haken");
+    table->addRecord(values, true);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(field("City")->displayText(), QStringLiteral("vom Haken"));
+
+    table->close();
+    table->open();
+    EXPECT_EQ(backend->storedNames().size(), 8);
+    ASSERT_TRUE(table->locate(QStringLiteral("Name"), QStringLiteral("Zuletzt")));
+    EXPECT_EQ(field("Born")->value().toDate(), QDate(2001, 2, 3));
+}
+
 TEST_P(EditingTest, MovingPostsAModifiedRecordAndDropsAnUnchangedNewOne)
 {
     table->edit();

@@ -90,6 +90,20 @@ TEST_P(ImportTest, RejectedLinesAreListedWithTheirMessageAndNotCounted)
     EXPECT_EQ(m_backend->storedNames(), (QStringList{u"Ok1"_s, u"Ok2"_s}));
 }
 
+TEST_P(ImportTest, EmptyValuesLeaveTheColumnDefaultsAndKeysAreGenerated)
+{
+    if (!m_backend->exec(u"alter table %1 add Country varchar(20) default 'CH'"_s))
+        GTEST_SKIP() << "an in-memory table has no column defaults";
+    m_table->close();
+    m_table->open();
+    const QStringList lines = {u"Id;Name;Country"_s, u"900;Erste;"_s, u"901;Zweite;DE"_s, u"902;Dritte"_s};
+    EXPECT_EQ(DBImportLines(lines, m_table.get(), QString(), true), 3);
+    m_table->close();
+    m_table->open();
+    EXPECT_EQ(column("Country"), (QStringList{u"CH"_s, u"DE"_s, u"CH"_s}));
+    EXPECT_EQ(column("Id"), (QStringList{u"1"_s, u"2"_s, u"3"_s})) << "the key field is generated, not imported";
+}
+
 TEST_P(ImportTest, WithoutPostEachTheFirstRecordIsLeftOpen)
 {
     EXPECT_EQ(DBImportLines({u"Name"_s, u"Erster"_s, u"Zweiter"_s}, m_table.get(), QString(), false), 1);
