@@ -142,6 +142,38 @@ QByteArray EncodeWindows1252(const QString &text)
     return bytes;
 }
 
+bool AppendWindows1252(QByteArrayView utf8, QByteArray &out)
+{
+    const qsizetype start = out.size();
+    const auto *in = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = in + utf8.size();
+    while (in < end) {
+        const unsigned char lead = *in;
+        if (lead < 0x80) {
+            out += char(lead);
+            ++in;
+            continue;
+        }
+        // Windows-1252 holds nothing beyond U+FFFF, so three bytes at most.
+        const int length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 0;
+        char32_t code = length == 2 ? lead & 0x1F : lead & 0x0F;
+        bool valid = length > 0 && end - in >= length;
+        for (int i = 1; valid && i < length; ++i) {
+            valid = (in[i] & 0xC0) == 0x80;
+            code = (code << 6) | (in[i] & 0x3F);
+        }
+        valid = valid && code >= (length == 2 ? 0x80u : 0x800u);
+        const int byte = valid ? windows1252Byte(char16_t(code)) : -1;
+        if (byte < 0) {
+            out.truncate(start);
+            return false;
+        }
+        out += char(byte);
+        in += length;
+    }
+    return true;
+}
+
 QString DecodeText(const QByteArray &bytes, TextFormat *format)
 {
     TextFormat found;

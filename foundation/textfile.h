@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The one codec every reader and writer of text files uses. Reading accepts
@@ -39,6 +40,9 @@ bool IsWindows1252Encodable(const QString &text);
 QString DecodeWindows1252(const QByteArray &bytes);
 // Characters outside Windows-1252 become "?".
 QByteArray EncodeWindows1252(const QString &text);
+// Appends UTF-8 text to out as Windows-1252; false, with out as it was, when
+// a character has no Windows-1252 byte or the text is no valid UTF-8.
+bool AppendWindows1252(QByteArrayView utf8, QByteArray &out);
 
 // Decodes file bytes; format (when given) receives the encoding, BOM and the
 // first line end found (CR LF when the text has none). Line ends are kept.

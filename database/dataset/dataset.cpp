@@ -187,6 +187,36 @@ QVector<QVariant> DataSet::recordValues(int recNo)
     return rowValues(recNo - 1);
 }
 
+int DataSet::scan(const QVector<int> &fields, const ScanVisitor &visit)
+{
+    requireActive();
+    checkBrowseMode();
+    const int count = rowCount();
+    if (count == 0)
+        return 0;
+    bool stopped = false;
+    const int end = scanRows(0, fields, [&](const ScannedRecord &record) {
+        stopped = !visit(record);
+        return !stopped;
+    });
+    moveTo(qMax(end, 1) - 1);
+    m_bof = false;
+    m_eof = !stopped;
+    return end;
+}
+
+int DataSet::scanRows(int fromRow, const QVector<int> &fields, const ScanVisitor &visit)
+{
+    RecordValues record(fields);
+    int row = fromRow;
+    while (row < rowCount()) {
+        record.setValues(rowValues(row++));
+        if (!visit(record))
+            break;
+    }
+    return row;
+}
+
 DataSet::Bookmark DataSet::bookmark() const
 {
     if (!isActive() || m_row < 0)

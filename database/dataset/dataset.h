@@ -2,6 +2,7 @@
 
 #include "database/dataset/field.h"
 #include "database/dataset/recordfilter.h"
+#include "database/dataset/scannedrecord.h"
 #include "database/engines/databaseerror.h"
 
 #include <QObject>
@@ -88,6 +89,15 @@ public:
     // that show many records at once; the cursor stays. While the current
     // record is edited its edit buffer is given. Empty when out of range.
     QVector<QVariant> recordValues(int recNo);
+
+    using ScanVisitor = std::function<bool(const ScannedRecord &)>;
+    // Hands every record from the first in the current order to visit, with
+    // the values of fields (indexes) only: much faster than moving through
+    // them for exports of millions of records. visit returns false to stop.
+    // A modified record is posted first; afterwards the cursor stands where
+    // moving through the records would have left it (on the last one visited,
+    // EOF when that was the last). Returns the number of records visited.
+    int scan(const QVector<int> &fields, const ScanVisitor &visit);
 
     Bookmark bookmark() const;
     bool bookmarkValid(const Bookmark &bookmark) const;
@@ -196,6 +206,9 @@ protected:
     virtual bool storageCanModify() const { return true; }
     // Re-reads what refresh() must see anew before the rows are rebuilt.
     virtual void refreshData() {}
+    // Hands rows from fromRow on to visit for scan(); returns the row after
+    // the last one visited. The default reads them one by one.
+    virtual int scanRows(int fromRow, const QVector<int> &fields, const ScanVisitor &visit);
     // A search over the rows; the default reads them one by one.
     virtual int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options);
     // Rows (from 0, ascending) narrowing a text search; nullopt: no narrowing.

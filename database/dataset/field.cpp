@@ -161,16 +161,51 @@ QVariant Field::convert(const QVariant &value) const
     }
 }
 
+// "dd.MM.yyyy", with " HH:mm:ss" when time is given, written by hand: the
+// general formatter costs more than reading the record for long exports.
+static QString fixedDateText(QDate date, const QTime *time = nullptr)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return time ? QDateTime(date, *time).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                    : date.toString(QStringLiteral("dd.MM.yyyy"));
+    char16_t text[19];
+    const auto put = [&text](int at, int number, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            text[at + i] = char16_t(u'0' + number % 10);
+            number /= 10;
+        }
+    };
+    put(0, day, 2);
+    text[2] = u'.';
+    put(3, month, 2);
+    text[5] = u'.';
+    put(6, year, 4);
+    if (!time)
+        return QString(reinterpret_cast<const QChar *>(text), 10);
+    text[10] = u' ';
+    put(11, time->hour(), 2);
+    text[13] = u':';
+    put(14, time->minute(), 2);
+    text[16] = u':';
+    put(17, time->second(), 2);
+    return QString(reinterpret_cast<const QChar *>(text), 19);
+}
+
 QString localeValueText(const QVariant &value, FieldType type)
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     switch (value.userType()) {
     case QMetaType::Double:
-    case QMetaType::Float:
+    case QMetaType::Float: {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
         return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    }
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -179,16 +214,17 @@ QString localeValueText(const QVariant &value, FieldType type)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return fixedDateText(value.toDate());
     case QMetaType::QTime:
         return value.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::QDateTime: {
         const QDateTime dateTime = value.toDateTime();
         if (type == FieldType::Time)
             return dateTime.time().toString(QStringLiteral("HH:mm:ss"));
-        if (dateTime.time() == QTime(0, 0) || type == FieldType::Date)
-            return dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
-        return dateTime.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        const QTime time = dateTime.time();
+        if (time == QTime(0, 0) || type == FieldType::Date)
+            return fixedDateText(dateTime.date());
+        return fixedDateText(dateTime.date(), &time);
     }
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());

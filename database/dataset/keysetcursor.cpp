@@ -50,26 +50,33 @@ void KeysetCursor::appendKey(const QVariant &key)
     m_keys.append(key);
 }
 
+QString KeysetCursor::selectSql(const QString &columns, bool ordered) const
+{
+    QString sql = QLatin1String("SELECT ") + keyName() + columns + QLatin1String(" FROM ") + m_engine.quoteName(m_table);
+    if (!m_where.isEmpty())
+        sql += QLatin1String(" WHERE ") + m_where;
+    if (ordered)
+        sql += QLatin1String(" ORDER BY ") + (m_orderBy.isEmpty() ? QString() : m_orderBy + QLatin1String(", ")) + keyName();
+    return sql;
+}
+
 void KeysetCursor::load(const QString &where, const QVariantList &parameters, const QString &orderBy,
                         const RecordFilter *memoryFilter)
 {
     invalidate();
     clearKeys();
-    QString sql = QLatin1String("SELECT ") + keyName();
-    QVector<int> filterFields;
+    m_where = where;
+    m_parameters = parameters;
+    m_orderBy = orderBy;
+    QString columns;
     if (memoryFilter) {
-        filterFields = memoryFilter->fields();
-        for (const int index : std::as_const(filterFields))
-            sql += QLatin1String(", ") + m_engine.quoteName(m_columns.at(index));
+        for (const int index : memoryFilter->fields())
+            columns += QLatin1String(", ") + m_engine.quoteName(m_columns.at(index));
     }
-    sql += QLatin1String(" FROM ") + m_engine.quoteName(m_table);
-    if (!where.isEmpty())
-        sql += QLatin1String(" WHERE ") + where;
     // In key order SQLite must walk the whole table; unordered it may read
     // the smallest index instead, and sorting the integer keys here is cheap.
     const bool sortHere = orderBy.isEmpty() && m_keyColumn == QLatin1String("rowid");
-    if (!sortHere)
-        sql += QLatin1String(" ORDER BY ") + (orderBy.isEmpty() ? QString() : orderBy + QLatin1String(", ")) + keyName();
+    const QString sql = selectSql(columns, !sortHere);
 
     const std::unique_ptr<Cursor> cursor = m_engine.query(sql, parameters);
     if (!memoryFilter) {
@@ -94,6 +101,24 @@ void KeysetCursor::loadMatching(Cursor &cursor, const RecordFilter &memoryFilter
         if (memoryFilter.matches(record))
             appendKey(cursor.value(0));
     }
+}
+
+std::unique_ptr<Cursor> KeysetCursor::scan(const QVector<int> &columns) const
+{
+    QString names;
+    for (const int index : columns)
+        names += QLatin1String(", ") + m_engine.quoteName(m_columns.at(index));
+    return m_engine.query(selectSql(names, true), m_parameters);
+}
+
+bool KeysetCursor::isKey(int row, const QVariant &key) const
+{
+    if (m_integral) {
+        bool ok = false;
+        const qlonglong value = key.toLongLong(&ok);
+        return ok && value == m_intKeys.at(row);
+    }
+    return m_keys.at(row).toString() == key.toString();
 }
 
 int KeysetCursor::rowOfKey(const QVariant &key) const

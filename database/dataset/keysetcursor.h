@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 class Cursor;
 class Engine;
 class RecordFilter;
@@ -35,6 +37,13 @@ public:
     int size() const { return static_cast<int>(m_integral ? m_intKeys.size() : m_keys.size()); }
     QVariant key(int row) const { return m_integral ? QVariant(m_intKeys.at(row)) : m_keys.at(row); }
     int rowOfKey(const QVariant &key) const;
+    bool isKey(int row, const QVariant &key) const;
+    // The rows of the last load() again in its order, with the key first and
+    // then the columns (indexes): one statement to read them all. Rows the
+    // key list leaves out (a filter evaluated here, or rows written since)
+    // come along too, so a reader compares their keys with isKey().
+    std::unique_ptr<Cursor> scan(const QVector<int> &columns) const;
+    FieldType columnType(int column) const { return m_types.at(column); }
     // Field values of a row, converted to the field types.
     QVector<QVariant> values(int row);
     // The values of the row with key, read now; empty when it is gone.
@@ -50,6 +59,7 @@ public:
     QString keyName() const;
 
 private:
+    QString selectSql(const QString &columns, bool ordered) const;
     void fetchPage(int page);
     void loadMatching(Cursor &cursor, const RecordFilter &memoryFilter);
     void clearKeys();
@@ -61,6 +71,9 @@ private:
     QString m_keyColumn;
     QStringList m_columns;
     QVector<FieldType> m_types;
+    QString m_where;   // of the last load, with its parameters and order
+    QVariantList m_parameters;
+    QString m_orderBy;
     // Integer keys (always so on SQLite) take 8 bytes each; others are held as variants.
     bool m_integral = true;
     QVector<qint64> m_intKeys;

@@ -6,6 +6,32 @@
 
 #include <QSet>
 
+namespace {
+
+// A row of a keyset scan: the key, then the fields scanned, as stored.
+class ScannedRow final : public ScannedRecord
+{
+public:
+    ScannedRow(const Cursor &cursor, const QVector<FieldType> &types) : m_cursor(cursor), m_types(types) {}
+
+    QVariant value(int column) const override
+    {
+        return valueFromStorage(m_cursor.value(column + 1), m_types.at(column));
+    }
+
+    bool utf8Text(int column, QByteArrayView &text) const override
+    {
+        const FieldType type = m_types.at(column);
+        return (isStringType(type) || isMemoType(type)) && m_cursor.utf8Text(column + 1, text);
+    }
+
+private:
+    const Cursor &m_cursor;
+    QVector<FieldType> m_types;
+};
+
+} // namespace
+
 SqlTable::SqlTable(Engine *engine, const QString &tableName, QObject *parent)
     : DataSet(parent), m_engine(engine), m_tableName(tableName)
 {
@@ -95,6 +121,29 @@ void SqlTable::reloadRows()
     if (filter)
         where = filter->sqlCondition(*m_engine, parameters);
     m_keyset->load(where, parameters, orderBy(), filter && where.isEmpty() ? filter : nullptr);
+}
+
+int SqlTable::scanRows(int fromRow, const QVector<int> &fields, const ScanVisitor &visit)
+{
+    if (fromRow > 0)
+        return DataSet::scanRows(fromRow, fields, visit);
+    // One statement brings the rows in the order of the key list. A row the
+    // list does not show at that place is passed over; what the statement
+    // does not bring is read row by row.
+    QVector<FieldType> types;
+    for (const int index : fields)
+        types.append(m_keyset->columnType(index));
+    const std::unique_ptr<Cursor> cursor = m_keyset->scan(fields);
+    const ScannedRow record(*cursor, types);
+    int row = 0;
+    while (row < rowCount() && cursor->next()) {
+        if (!m_keyset->isKey(row, cursor->value(0)))
+            continue;
+        ++row;
+        if (!visit(record))
+            return row;
+    }
+    return DataSet::scanRows(row, fields, visit);
 }
 
 int SqlTable::rowCount() const

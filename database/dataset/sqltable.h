@@ -36,6 +36,7 @@ protected:
     void closeData() override;
     void reloadRows() override;
     int rowCount() const override;
+    int scanRows(int fromRow, const QVector<int> &fields, const ScanVisitor &visit) override;
     QVector<QVariant> rowValues(int row) override;
     QVariant rowKey(int row) const override;
     int rowOfKey(const QVariant &key) const override;

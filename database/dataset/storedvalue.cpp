@@ -55,41 +55,38 @@ static int digitsAt(const QString &text, int from, int count)
 
 // The forms the engines store ("yyyy-MM-dd", with " HH:mm[:ss[.zzz]]" or
 // "T..."), read without the general date parser, which is slow for millions
-// of values; invalid when the text has another form.
-static QDateTime isoDateTime(const QString &text)
+// of values; false when the text has another form. time stays invalid
+// without a time part.
+static bool isoParts(const QString &text, QDate &date, QTime &time)
 {
     const int size = text.size();
     if (size < 10 || text.at(4) != u'-' || text.at(7) != u'-')
-        return {};
-    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+        return false;
+    date = QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
     if (!date.isValid())
-        return {};
+        return false;
     if (size == 10)
-        return date.startOfDay();
+        return true;
     if ((text.at(10) != u' ' && text.at(10) != u'T') || size < 16 || text.at(13) != u':')
-        return {};
+        return false;
     int seconds = 0;
     int milliseconds = 0;
     if (size > 16) {
         if (text.at(16) != u':' || size < 19)
-            return {};
+            return false;
         seconds = digitsAt(text, 17, 2);
         if (size > 19) {
             if (text.at(19) != u'.' || size != 23)
-                return {};
+                return false;
             milliseconds = digitsAt(text, 20, 3);
         }
     }
-    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), seconds, milliseconds);
-    if (!time.isValid())
-        return {};
-    return QDateTime(date, time);
+    time = QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), seconds, milliseconds);
+    return time.isValid();
 }
 
 static QDateTime dateTimeFromText(const QString &text)
 {
-    if (const QDateTime iso = isoDateTime(text); iso.isValid())
-        return iso;
     static const QString formats[] = {
         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
         QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd"),
@@ -131,7 +128,20 @@ QVariant valueFromStorage(const QVariant &stored, FieldType type)
         case QMetaType::QDateTime: dateTime = stored.toDateTime(); break;
         case QMetaType::QDate: dateTime = stored.toDate().startOfDay(); break;
         case QMetaType::QTime: dateTime = QDateTime(QDate(1899, 12, 30), stored.toTime()); break;
-        default: dateTime = dateTimeFromText(stored.toString().trimmed()); break;
+        default: {
+            const QString text = stored.toString().trimmed();
+            QDate date;
+            QTime time;
+            // A Date needs no local time stamp, which costs a time zone lookup.
+            if (isoParts(text, date, time)) {
+                if (type == FieldType::Date)
+                    return date;
+                dateTime = time.isValid() ? QDateTime(date, time) : date.startOfDay();
+            } else {
+                dateTime = dateTimeFromText(text);
+            }
+            break;
+        }
         }
         if (!dateTime.isValid())
             return QVariant();

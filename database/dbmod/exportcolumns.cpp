@@ -4,11 +4,33 @@
 #include "database/dbmod/fieldlists.h"
 #include "database/dbmod/fieldvalues.h"
 
-QVector<ExportColumn> ExportColumns(DataSet *dataSet, const QString &fields)
+#include <cstring>
+
+namespace {
+
+// The current record of a dataset, handed out as a scan hands out records.
+class CurrentRecord final : public ScannedRecord
+{
+public:
+    CurrentRecord(const DataSet &dataSet, const QVector<int> &fields) : m_dataSet(dataSet), m_fields(fields) {}
+    QVariant value(int column) const override { return m_dataSet.field(m_fields.at(column))->value(); }
+
+private:
+    const DataSet &m_dataSet;
+    QVector<int> m_fields;
+};
+
+bool hasLineBreak(QByteArrayView text)
+{
+    return std::memchr(text.data(), '\n', size_t(text.size())) || std::memchr(text.data(), '\r', size_t(text.size()));
+}
+
+} // namespace
+
+ExportColumns::ExportColumns(DataSet *dataSet, const QString &fields)
 {
     QStringList entries;
     ExpandFieldList(dataSet, entries, fields);
-    QVector<ExportColumn> columns;
     columns.reserve(entries.size());
     for (const QString &entry : std::as_const(entries)) {
         ExportColumn column;
@@ -19,28 +41,62 @@ QVector<ExportColumn> ExportColumns(DataSet *dataSet, const QString &fields)
         column.spec = column.field ? QString::number(column.field->index()) : column.name;
         column.letter = FieldTypeLetter(dataSet, column.spec);
         column.isText = column.letter == QLatin1String("s") || column.letter == QLatin1String("m");
+        if (column.field) {
+            column.place = static_cast<int>(fieldIndexes.size());
+            fieldIndexes.append(column.field->index());
+        }
         columns.append(column);
     }
-    return columns;
 }
 
-QString ExportText(DataSet *dataSet, const ExportColumn &column)
+QString ExportText(const ScannedRecord &record, const ExportColumn &column)
 {
-    if (column.isText)
-        return column.field->value().toString();
-    return FieldAsText(dataSet, column.spec);
+    if (column.place < 0)
+        return QString();
+    if (column.isText) {
+        QByteArrayView text;
+        if (record.utf8Text(column.place, text))
+            return QString::fromUtf8(text);
+        return record.value(column.place).toString();
+    }
+    return ExportValueText(*column.field, record.value(column.place));
 }
 
-int VisitExportRecords(DataSet *dataSet, int count, const std::function<bool()> &visit)
+void AppendExportText(QByteArray &line, const ScannedRecord &record, const ExportColumn &column, QByteArrayView mark)
+{
+    QByteArrayView text;
+    QByteArray converted;
+    if (!column.isText || !record.utf8Text(column.place, text)) {
+        converted = ExportText(record, column).toUtf8();
+        text = converted;
+    }
+    if (!hasLineBreak(text)) {
+        line.append(text);
+        return;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '\r' || c == '\n') {
+            line.append(mark);
+            if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
+                ++i;
+        } else {
+            line.append(c);
+        }
+    }
+}
+
+int VisitExportRecords(DataSet *dataSet, int count, const QVector<int> &fieldIndexes, const ExportVisitor &visit)
 {
     if (!dataSet->isActive() || dataSet->isEmpty())
         return 0;
     if (count <= 0)
-        dataSet->first();
+        return dataSet->scan(fieldIndexes, visit);
+    const CurrentRecord record(*dataSet, fieldIndexes);
     int visited = 0;
     for (;;) {
         ++visited;
-        if (!visit() || visited == count)
+        if (!visit(record) || visited == count)
             break;
         dataSet->next();
         if (dataSet->eof())

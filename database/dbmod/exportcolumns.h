@@ -1,5 +1,8 @@
 #pragma once
 
+#include "database/dataset/scannedrecord.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
@@ -18,16 +21,30 @@ struct ExportColumn
     Field *field = nullptr;   // null when the dataset has no such field
     QString letter;    // the type letter
     bool isText = false;   // a string or memo field, whose export text is its value
+    int place = -1;    // its place among the fields an export reads; -1 without a field
 };
 
-// The export text of the column's field in the current record: FieldAsText,
-// taken straight from the value for texts, the bulk of most tables.
-QString ExportText(DataSet *dataSet, const ExportColumn &column);
+// The columns of fields, with the fields an export reads for them.
+struct ExportColumns
+{
+    ExportColumns(DataSet *dataSet, const QString &fields);
 
-QVector<ExportColumn> ExportColumns(DataSet *dataSet, const QString &fields);
+    QVector<ExportColumn> columns;
+    QVector<int> fieldIndexes;
+};
 
-// Calls visit on the records an export covers: count 0 all records from the
-// first, a positive count that many from the current one, never past the
-// last. visit returns false to stop after that record. Returns the number
-// of records visited; the dataset stays on the last one.
-int VisitExportRecords(DataSet *dataSet, int count, const std::function<bool()> &visit);
+// The export text of the column in record: FieldAsText, taken straight from
+// the value for texts, the bulk of most tables.
+QString ExportText(const ScannedRecord &record, const ExportColumn &column);
+// The same appended to line as UTF-8, with memo line breaks (CR LF, LF or
+// CR) written as mark: texts go from storage to the line without a QString.
+void AppendExportText(QByteArray &line, const ScannedRecord &record, const ExportColumn &column,
+                      QByteArrayView mark);
+
+using ExportVisitor = std::function<bool(const ScannedRecord &)>;
+// Hands the records an export covers to visit, with the values of
+// fieldIndexes: count 0 all records from the first (read by one scan), a
+// positive count that many from the current one, never past the last.
+// visit returns false to stop after that record. Returns the number of
+// records visited; the dataset stays on the last one.
+int VisitExportRecords(DataSet *dataSet, int count, const QVector<int> &fieldIndexes, const ExportVisitor &visit);

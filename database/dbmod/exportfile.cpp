@@ -67,6 +67,7 @@ int DBExportFile(DataSet *dataSet, const QString &fileName, const QString &field
 
     ExportTextFile file(ExpandPath(fileName));
     const LineSink sink = [&file](const QString &line) { file.writeLine(line); };
+    const Utf8LineSink utf8Sink = [&file](QByteArrayView line) { file.writeUtf8Line(line); };
     int written = 0;
     if (leadingPartOf(extension, ".htm"_L1)) {
         written = writeHtmlPage(dataSet, file, fileName, fields, count);
@@ -75,7 +76,7 @@ int DBExportFile(DataSet *dataSet, const QString &fileName, const QString &field
         written = WriteXmlTable(dataSet, sink, fields, count);
     } else {
         const QString separator = !sep.isEmpty() ? sep : extension == ".csv"_L1 ? u";"_s : u"\t"_s;
-        written = WriteDelimitedLines(dataSet, sink, fields, separator, count, true);
+        written = WriteDelimitedLines(dataSet, utf8Sink, fields, separator, count, true);
     }
     file.commit();
     return written;
@@ -86,7 +87,8 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
     if (!dataSet || !dataSet->isActive() || fileName.isEmpty())
         return 0;
     const ControlsDisabled quiet(*dataSet);
-    QVector<ExportColumn> columns = ExportColumns(dataSet, fields);
+    ExportColumns exported(dataSet, fields);
+    QVector<ExportColumn> &columns = exported.columns;
     if (columns.size() > XlsWriter::MaxColumns)
         columns.resize(XlsWriter::MaxColumns);
     QVector<bool> numeric;
@@ -103,7 +105,7 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
     constexpr int MaxRecords = XlsWriter::MaxRows - 1;
     int row = 0;
     bool full = false;
-    VisitExportRecords(dataSet, count, [&] {
+    VisitExportRecords(dataSet, count, exported.fieldIndexes, [&](const ScannedRecord &record) {
         if (row == MaxRecords) {
             full = true;
             return false;
@@ -111,12 +113,15 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
         ++row;
         for (int column = 0; column < columns.size(); ++column) {
             const ExportColumn &entry = columns.at(column);
-            if (numeric.at(column))
-                xls.number(row, column, entry.field->value().toDouble());
-            else
-                xls.label(row, column,
-                          (entry.isText ? entry.field->value().toString() : FieldValueText(dataSet, entry.spec))
-                              .replace("\r\n"_L1, "\n"_L1));
+            if (numeric.at(column)) {
+                xls.number(row, column, record.value(entry.place).toDouble());
+                continue;
+            }
+            // Texts as they are, other values as the user sees them.
+            QString text;
+            if (entry.place >= 0)
+                text = entry.isText ? ExportText(record, entry) : localeValueText(record.value(entry.place), entry.field->type());
+            xls.label(row, column, text.replace("\r\n"_L1, "\n"_L1));
         }
         return true;
     });

@@ -15,18 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Memo texts come with CR LF, LF or CR as line breaks.
-QString joinLineBreaks(const QString &text, const QString &mark)
-{
-    if (!text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    QString result = text;
-    result.replace("\r\n"_L1, mark);
-    result.replace(u'\n', mark);
-    result.replace(u'\r', mark);
-    return result;
-}
-
 QString xmlEscaped(const QString &text)
 {
     if (!text.contains(u'&') && !text.contains(u'<') && !text.contains(u'>'))
@@ -77,27 +65,28 @@ QString ExportStampLine()
         + localeValueText(QDateTime::currentDateTime(), FieldType::DateTime) + " -->"_L1;
 }
 
-int WriteDelimitedLines(DataSet *dataSet, const LineSink &sink, const QString &fields, const QString &sep,
+int WriteDelimitedLines(DataSet *dataSet, const Utf8LineSink &sink, const QString &fields, const QString &sep,
                         int count, bool withHeader)
 {
     if (!dataSet || !dataSet->isActive())
         return 0;
     const ControlsDisabled quiet(*dataSet);
-    const QVector<ExportColumn> columns = ExportColumns(dataSet, fields);
+    const ExportColumns columns(dataSet, fields);
     if (withHeader) {
         QStringList captions;
-        for (const ExportColumn &column : columns)
+        for (const ExportColumn &column : columns.columns)
             captions.append(column.caption);
-        sink(captions.join(sep));
+        sink(captions.join(sep).toUtf8());
     }
-    const QString &mark = LineBreakMark();
-    QString line;
-    return VisitExportRecords(dataSet, count, [&] {
-        line.clear();
-        for (int i = 0; i < columns.size(); ++i) {
+    const QByteArray mark = LineBreakMark().toUtf8();
+    const QByteArray separator = sep.toUtf8();
+    QByteArray line;
+    return VisitExportRecords(dataSet, count, columns.fieldIndexes, [&](const ScannedRecord &record) {
+        line.resize(0);   // keeps the capacity, unlike clear()
+        for (qsizetype i = 0; i < columns.columns.size(); ++i) {
             if (i > 0)
-                line += sep;
-            line += joinLineBreaks(ExportText(dataSet, columns.at(i)), mark);
+                line += separator;
+            AppendExportText(line, record, columns.columns.at(i), mark);
         }
         sink(line);
         return true;
@@ -111,7 +100,8 @@ int DBExportLines(DataSet *dataSet, QStringList &lines, const QString &fields, c
     if (!dataSet || !dataSet->isActive())
         return 0;
     const DataSet::Bookmark mark = dataSet->bookmark();
-    const int written = WriteDelimitedLines(dataSet, appendingTo(lines), fields, sep, count, withHeader);
+    const int written = WriteDelimitedLines(
+        dataSet, [&lines](QByteArrayView line) { lines.append(QString::fromUtf8(line)); }, fields, sep, count, withHeader);
     if (mark.isValid())
         dataSet->gotoBookmark(mark);
     return written;
@@ -124,15 +114,15 @@ int WriteHtmlTable(DataSet *dataSet, const LineSink &sink, const QString &fields
     const ControlsDisabled quiet(*dataSet);
     sink(u"<table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" bordercolor=\"#C0C0C0\" width=\"100%\">"_s);
     return closingWith(sink, u"</table>"_s, [&] {
-        const QVector<ExportColumn> columns = ExportColumns(dataSet, fields);
+        const ExportColumns columns(dataSet, fields);
         sink(u" <tr>"_s);
-        for (const ExportColumn &column : columns)
+        for (const ExportColumn &column : columns.columns)
             sink("  <th class=\"th_"_L1 + column.letter + "\">"_L1 + column.caption + "</th>"_L1);
         sink(u" </tr>"_s);
-        return VisitExportRecords(dataSet, count, [&] {
+        return VisitExportRecords(dataSet, count, columns.fieldIndexes, [&](const ScannedRecord &record) {
             sink(u" <tr>"_s);
-            for (const ExportColumn &column : columns) {
-                const QString value = HtmlEntities(ExportText(dataSet, column).trimmed(), 2);
+            for (const ExportColumn &column : columns.columns) {
+                const QString value = HtmlEntities(ExportText(record, column).trimmed(), 2);
                 sink("  <td class=\"td_"_L1 + column.letter + "\">"_L1 + (value.isEmpty() ? u"&nbsp;"_s : value)
                      + "</td>"_L1);
             }
@@ -155,16 +145,16 @@ int WriteXmlTable(DataSet *dataSet, const LineSink &sink, const QString &fields,
     sink(ExportStampLine());
     sink(u" <table>"_s);
     return closingWith(sink, u" </table>"_s, [&] {
-        const QVector<ExportColumn> columns = ExportColumns(dataSet, fields);
+        const ExportColumns columns(dataSet, fields);
         sink(u" <tr>"_s);
-        for (const ExportColumn &column : columns)
+        for (const ExportColumn &column : columns.columns)
             sink("  <th class=\"th_"_L1 + column.letter + "\">"_L1 + xmlEscaped(column.caption) + "</th>"_L1);
         sink(u" </tr>"_s);
-        return VisitExportRecords(dataSet, count, [&] {
+        return VisitExportRecords(dataSet, count, columns.fieldIndexes, [&](const ScannedRecord &record) {
             sink(u" <tr>"_s);
-            for (const ExportColumn &column : columns) {
+            for (const ExportColumn &column : columns.columns) {
                 sink("  <"_L1 + column.name + " class=\"td_"_L1 + column.letter + "\">"_L1
-                     + xmlEscaped(ExportText(dataSet, column).trimmed()) + "</"_L1 + column.name + u'>');
+                     + xmlEscaped(ExportText(record, column).trimmed()) + "</"_L1 + column.name + u'>');
             }
             sink(u" </tr>"_s);
             return true;
@@ -191,13 +181,27 @@ void DBRecordSheet(DataSet *dataSet, QStringList &lines, const QString &fields, 
     const bool rules = count != 1;
     QStringList names;
     ExpandFieldList(dataSet, names, fields);
+    QVector<const Field *> sheetFields;
+    QVector<int> fieldIndexes;
+    for (const QString &name : std::as_const(names)) {
+        const Field *field = FieldBySpec(dataSet, name);
+        sheetFields.append(field);
+        if (field)
+            fieldIndexes.append(field->index());
+    }
 
     const ControlsDisabled quiet(*dataSet);
-    VisitExportRecords(dataSet, count < 0 ? std::numeric_limits<int>::max() : count, [&] {
+    VisitExportRecords(dataSet, count < 0 ? std::numeric_limits<int>::max() : count, fieldIndexes,
+                       [&](const ScannedRecord &record) {
         if (rules)
             lines.append(rule);
-        for (const QString &name : std::as_const(names)) {
-            const QString value = FieldAsText(dataSet, name).trimmed();
+        int place = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            const Field *field = sheetFields.at(i);
+            if (!field)
+                continue;
+            const QString &name = names.at(i);
+            const QString value = ExportValueText(*field, record.value(place++)).trimmed();
             if (value.isEmpty())
                 continue;
             QString lead = PadRight(name + ": "_L1, LabelWidth);

@@ -2,6 +2,7 @@
 
 #include "foundation/textfile.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +32,11 @@ int DBExportXmlTable(DataSet *dataSet, QStringList &lines, const QString &fields
 // negative count the current one to the last.
 void DBRecordSheet(DataSet *dataSet, QStringList &lines, const QString &fields, int count, int width);
 
-// The same writers handing each line to a sink, for files of any length.
+// The same writers handing each line to a sink, for files of any length;
+// delimited lines come as UTF-8, straight from storage where it can be.
 using LineSink = std::function<void(const QString &)>;
-int WriteDelimitedLines(DataSet *dataSet, const LineSink &sink, const QString &fields, const QString &sep,
+using Utf8LineSink = std::function<void(QByteArrayView)>;
+int WriteDelimitedLines(DataSet *dataSet, const Utf8LineSink &sink, const QString &fields, const QString &sep,
                         int count, bool withHeader);
 int WriteHtmlTable(DataSet *dataSet, const LineSink &sink, const QString &fields, int count);
 // Without the declaration, which names the file's encoding.

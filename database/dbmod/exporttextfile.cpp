@@ -1,16 +1,14 @@
 #include "database/dbmod/exporttextfile.h"
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray CrLf("\r\n");
 
-bool isAscii(const QString &text)
+bool isAscii(QByteArrayView bytes)
 {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -30,15 +28,21 @@ void ExportTextFile::writeEncodingLine(const EncodingLine &line)
 
 void ExportTextFile::writeLine(const QString &line)
 {
-    if (isAscii(line)) {
-        m_stream.write(line.toLatin1());
-    } else if (m_encoding == TextEncoding::Utf8) {
-        m_stream.write(line.toUtf8());
-    } else if (IsWindows1252Encodable(line)) {
-        m_stream.write(EncodeWindows1252(line));
+    writeUtf8Line(line.toUtf8());
+}
+
+void ExportTextFile::writeUtf8Line(QByteArrayView line)
+{
+    if (m_encoding == TextEncoding::Utf8 || isAscii(line)) {
+        m_stream.write(line.data(), line.size());
     } else {
-        switchToUtf8();
-        m_stream.write(line.toUtf8());
+        m_encoded.clear();
+        if (AppendWindows1252(line, m_encoded)) {
+            m_stream.write(m_encoded);
+        } else {
+            switchToUtf8();
+            m_stream.write(line.data(), line.size());
+        }
     }
     m_stream.write(CrLf);
 }

@@ -24,6 +24,7 @@ public:
     // written anew for UTF-8 when the file switches. Only before any other line.
     void writeEncodingLine(const EncodingLine &line);
     void writeLine(const QString &line);
+    void writeUtf8Line(QByteArrayView line);
     void commit() { m_stream.commit(); }
 
 private:
@@ -33,4 +34,5 @@ private:
     TextEncoding m_encoding;
     EncodingLine m_encodingLine;
     qint64 m_encodingLineSize = 0;
+    QByteArray m_encoded;   // reused for each line in Windows-1252
 };

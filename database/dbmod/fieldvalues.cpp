@@ -205,21 +205,28 @@ QString FieldValueText(DataSet *dataSet, const QString &field)
     return found ? found->displayText() : QString();
 }
 
+QString ExportValueText(const Field &field, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    if (field.type() == FieldType::Blob) {
+        const QString hex = BinToHexText(value.userType() == QMetaType::QByteArray ? value.toByteArray()
+                                                                                   : value.toString().toUtf8());
+        return hex.isEmpty() ? QString() : QLatin1String("0x") + hex;
+    }
+    const bool currency = rawLetter(field.type()) == QLatin1String("c");
+    const bool decimals = field.type() == FieldType::Float && field.precision() > 0;
+    if (!currency && !decimals)
+        return localeValueText(value, field.type());
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (currency)
+        return locale.toString(value.toDouble(), 'f', 2);
+    return locale.toString(StrToFloatLoose(localeValueText(value, field.type())), 'f', field.precision());
+}
+
 QString FieldAsText(DataSet *dataSet, const QString &field)
 {
     const Field *found = FieldBySpec(dataSet, field);
-    if (!found || found->isNull())
-        return QString();
-    if (found->type() == FieldType::Blob) {
-        const QString hex = BlobToHex(dataSet, field);
-        return hex.isEmpty() ? QString() : QLatin1String("0x") + hex;
-    }
-    const QString text = found->displayText();
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    if (IsFieldType(dataSet, field, QStringLiteral("c")))
-        return locale.toString(found->value().toDouble(), 'f', 2);
-    if (found->type() == FieldType::Float && found->precision() > 0)
-        return locale.toString(StrToFloatLoose(text), 'f', found->precision());
-    return text;
+    return found ? ExportValueText(*found, found->value()) : QString();
 }

@@ -43,3 +43,5 @@ QString FieldValueText(DataSet *dataSet, const QString &field);
 // The export text: blobs as 0x and hexadecimal, currency with two decimals,
 // floats with the precision of their definition.
 QString FieldAsText(DataSet *dataSet, const QString &field);
+// The export text of a value of field.
+QString ExportValueText(const Field &field, const QVariant &value);

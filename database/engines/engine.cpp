@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+bool Cursor::utf8Text(int column, QByteArrayView &text) const
+{
+    Q_UNUSED(column);
+    Q_UNUSED(text);
+    return false;
+}
+
 QStringList Cursor::columnNames() const
 {
     QStringList names;

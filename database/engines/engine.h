@@ -2,6 +2,7 @@
 
 #include "database/engines/databaseerror.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,10 @@ public:
     // Advances to the next row; false when none is left.
     virtual bool next() = 0;
     virtual QVariant value(int column) const = 0;
+    // A text value as UTF-8 without a QVariant, for readers of millions of
+    // values; valid until next(). False when the value is no text or the
+    // engine does not offer it (then value()).
+    virtual bool utf8Text(int column, QByteArrayView &text) const;
 
     QStringList columnNames() const;
     QVariantList row() const;

@@ -333,6 +333,16 @@ public:
         return infos;
     }
 
+    bool utf8Text(int column, QByteArrayView &text) const override
+    {
+        sqlite3_stmt *statement = m_statement.get();
+        if (sqlite3_column_type(statement, column) != SQLITE_TEXT)
+            return false;
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        text = QByteArrayView(bytes, sqlite3_column_bytes(statement, column));
+        return true;
+    }
+
     bool next() override
     {
         if (m_atEnd)

@@ -188,6 +188,52 @@ TEST_P(CursorTest, RecordValuesLeaveTheCursorWhereItIs)
     EXPECT_EQ(table->recordValues(2).value(name).toString(), QStringLiteral("Bauer"));
 }
 
+TEST_P(CursorTest, ScanHandsOutTheRecordsAsMovingThroughThemDoes)
+{
+    const int nameField = table->fieldByName(QStringLiteral("Name"))->index();
+    const int bornField = table->fieldByName(QStringLiteral("Born"))->index();
+    const auto text = [](const QVariant &name, const QVariant &born) -> QString {
+        return name.toString() + u'/' + born.toDate().toString(Qt::ISODate);
+    };
+    const auto walk = [&] {
+        QStringList seen;
+        for (table->first(); !table->eof(); table->next())
+            seen.append(text(table->field(nameField)->value(), table->field(bornField)->value()));
+        return seen;
+    };
+    const auto scan = [&](int stopAfter) {
+        QStringList seen;
+        table->scan({bornField, nameField}, [&](const ScannedRecord &record) {
+            seen.append(text(record.value(1), record.value(0)));
+            return seen.size() != stopAfter;
+        });
+        return seen;
+    };
+
+    // Sorted, with a record appended since, which the dataset shows last
+    // until it reads the order again, and a record gone behind its back.
+    table->setSortFields(QStringLiteral("Name"));
+    table->append();
+    table->fieldByName(QStringLiteral("Name"))->setValue(QStringLiteral("Aaron"));
+    table->post();
+    backend->exec(QStringLiteral("DELETE FROM %1 WHERE Name = 'Bauer'"));
+    const QStringList walked = walk();
+    ASSERT_EQ(walked.size(), 6);
+    EXPECT_EQ(walked.last(), QStringLiteral("Aaron/"));
+    EXPECT_EQ(scan(-1), walked);
+    EXPECT_EQ(table->recNo(), 6);
+    EXPECT_TRUE(table->eof());
+
+    EXPECT_EQ(scan(2), walked.mid(0, 2));
+    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_FALSE(table->eof());
+
+    table->setFilterText(QStringLiteral("City like 'z%'"));
+    table->setFiltered(true);
+    EXPECT_EQ(scan(-1), walk());
+    EXPECT_EQ(scan(-1).size(), 2);
+}
+
 TEST_P(CursorTest, FieldsSurviveAReopen)
 {
     Field *city = table->fieldByName(QStringLiteral("City"));

@@ -1,3 +1,4 @@
+#include "backends.h"
 #include "exporttables.h"
 #include "scriptedinteraction.h"
 
@@ -407,3 +408,33 @@ TEST_F(ExportTest, TheUtf8SettingWritesUtf8AndSaysSoInTheXmlHeader)
     SetWriteEncoding(TextEncoding::Windows1252);
     EXPECT_TRUE(readAll(path(u"u.xls"_s)).contains("M\xFCller"));
 }
+
+// Exports of all records read them in one go; what they write must be what
+// moving through the records writes, on every kind of dataset.
+class ExportScanTest : public ::testing::TestWithParam<QString>
+{
+};
+
+TEST_P(ExportScanTest, AllRecordsReadAtOnceGiveWhatMovingThroughThemGives)
+{
+    const std::unique_ptr<Backend> backend = makeBackend(GetParam(), u"ExportScan"_s);
+    const std::unique_ptr<DataSet> table = backend->create(sampleRows());
+    table->edit();
+    table->fieldByName(u"City"_s)->setValue(u"Zürich\r\nAltstadt"_s);
+    table->post();
+    table->setSortFields(u"City DESC"_s);
+
+    QStringList scanned;
+    QStringList walked;
+    EXPECT_EQ(DBExportLines(table.get(), scanned, QString(), u";"_s, 0, true), 5);
+    table->first();
+    EXPECT_EQ(DBExportLines(table.get(), walked, QString(), u";"_s, table->recordCount(), true), 5);
+    EXPECT_EQ(scanned, walked);
+    EXPECT_EQ(scanned.first(), u"Id;Name;City;Amount;Born;Active"_s);
+    const auto lineOf = [&scanned](const QString &name) { return scanned.filter(u';' + name + u';').value(0).section(u';', 1); };
+    EXPECT_EQ(lineOf(u"Müller"_s), u"Müller;Zürich|Altstadt;12,5;05.03.1970;True"_s);
+    EXPECT_EQ(lineOf(u"Bauer"_s), u"Bauer;Bern;3;;False"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ExportScanTest, ::testing::ValuesIn(backendNames()),
+                         [](const auto &info) { return info.param.toStdString(); });

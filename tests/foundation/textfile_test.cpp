@@ -83,6 +83,26 @@ TEST(TextCodec, Windows1252RoundTripsEveryByte)
     EXPECT_EQ(EncodeWindows1252(DecodeWindows1252(all)), all);
 }
 
+TEST(TextCodec, Utf8GoesStraightToWindows1252)
+{
+    // Every Windows-1252 byte survives the way from UTF-8.
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all.append(char(b));
+    QByteArray out("vorne:");
+    ASSERT_TRUE(AppendWindows1252(DecodeWindows1252(all).toUtf8(), out));
+    EXPECT_EQ(out, "vorne:" + all);
+
+    // A character beyond Windows-1252, a sequence cut short, an overlong
+    // form, a stray continuation byte: refused, and nothing appended.
+    for (const QByteArray &refused : {QString(u"Ω"_s).toUtf8(), QByteArray("ab\xC3"), QByteArray("\xC0\xA0"),
+                                      QByteArray("\x80"), QString(u"😀"_s).toUtf8()}) {
+        QByteArray kept("x");
+        EXPECT_FALSE(AppendWindows1252(refused, kept)) << refused.toHex().constData();
+        EXPECT_EQ(kept, "x");
+    }
+}
+
 TEST(TextFiles, FormatIsKeptOnSave)
 {
     QTemporaryDir dir;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QVariant>
+#include <QVector>
+
+// One record handed out by DataSet::scan(): the values of the fields the
+// scan asked for, by their place in that list. Valid only during the call.
+class ScannedRecord
+{
+public:
+    virtual ~ScannedRecord() = default;
+    // Of the field's type, as Field::value() gives it.
+    virtual QVariant value(int column) const = 0;
+    // A string or memo value as the UTF-8 the storage keeps, without a
+    // QVariant; false when the storage keeps it otherwise (then value()).
+    virtual bool utf8Text(int column, QByteArrayView &text) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(text);
+        return false;
+    }
+};
+
+// A scanned record over values in field order.
+class RecordValues final : public ScannedRecord
+{
+public:
+    explicit RecordValues(const QVector<int> &fields) : m_fields(fields) {}
+
+    void setValues(const QVector<QVariant> &values) { m_values = values; }
+    QVariant value(int column) const override { return m_values.value(m_fields.at(column)); }
+
+private:
+    QVector<int> m_fields;
+    QVector<QVariant> m_values;
+};
