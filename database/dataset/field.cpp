@@ -195,6 +195,15 @@ static QString fixedDateText(QDate date, const QTime *time = nullptr)
     return QString(reinterpret_cast<const QChar *>(text), 19);
 }
 
+QString localeDateTimeText(QDate date, QTime time, FieldType type)
+{
+    if (type == FieldType::Time)
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    if (time == QTime(0, 0) || type == FieldType::Date)
+        return fixedDateText(date);
+    return fixedDateText(date, &time);
+}
+
 QString localeValueText(const QVariant &value, FieldType type)
 {
     if (!value.isValid() || value.isNull())
@@ -219,12 +228,7 @@ QString localeValueText(const QVariant &value, FieldType type)
         return value.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::QDateTime: {
         const QDateTime dateTime = value.toDateTime();
-        if (type == FieldType::Time)
-            return dateTime.time().toString(QStringLiteral("HH:mm:ss"));
-        const QTime time = dateTime.time();
-        if (time == QTime(0, 0) || type == FieldType::Date)
-            return fixedDateText(dateTime.date());
-        return fixedDateText(dateTime.date(), &time);
+        return localeDateTimeText(dateTime.date(), dateTime.time(), type);
     }
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());

@@ -69,3 +69,5 @@ private:
 // The text of a value in the user's locale (numbers with the locale's decimal
 // mark, dates as dd.MM.yyyy with the time when it is not midnight).
 QString localeValueText(const QVariant &value, FieldType type);
+// The same for the date and time of a stamp in a field of type.
+QString localeDateTimeText(QDate date, QTime time, FieldType type);

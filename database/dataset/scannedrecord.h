@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 #include <QVariant>
 #include <QVector>
 
@@ -15,6 +16,14 @@ public:
     // A string or memo value as the UTF-8 the storage keeps, without a
     // QVariant; false when the storage keeps it otherwise (then value()).
     virtual bool utf8Text(int column, QByteArrayView &text) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(text);
+        return false;
+    }
+    // A date or time value as localeValueText() writes it, when the storage
+    // gives that more cheaply than value(); false otherwise.
+    virtual bool localeText(int column, QString &text) const
     {
         Q_UNUSED(column);
         Q_UNUSED(text);

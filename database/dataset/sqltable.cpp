@@ -25,6 +25,12 @@ public:
         return (isStringType(type) || isMemoType(type)) && m_cursor.utf8Text(column + 1, text);
     }
 
+    bool localeText(int column, QString &text) const override
+    {
+        const FieldType type = m_types.at(column);
+        return isDateTimeType(type) && storedDateTimeText(m_cursor.value(column + 1), type, text);
+    }
+
 private:
     const Cursor &m_cursor;
     QVector<FieldType> m_types;

@@ -1,5 +1,7 @@
 #include "database/dataset/storedvalue.h"
 
+#include "database/dataset/field.h"
+
 #include <QDateTime>
 
 FieldType fieldTypeOfColumn(const ColumnInfo &column)
@@ -85,6 +87,15 @@ static bool isoParts(const QString &text, QDate &date, QTime &time)
     return time.isValid();
 }
 
+// A stored wall-clock time that the local clock skipped (the hour the clocks
+// go forward) makes no valid local stamp; it is kept as it was stored
+// rather than read as no value.
+static QDateTime localStamp(QDate date, QTime time)
+{
+    const QDateTime local(date, time);
+    return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
+}
+
 static QDateTime dateTimeFromText(const QString &text)
 {
     static const QString formats[] = {
@@ -136,7 +147,7 @@ QVariant valueFromStorage(const QVariant &stored, FieldType type)
             if (isoParts(text, date, time)) {
                 if (type == FieldType::Date)
                     return date;
-                dateTime = time.isValid() ? QDateTime(date, time) : date.startOfDay();
+                dateTime = time.isValid() ? localStamp(date, time) : date.startOfDay();
             } else {
                 dateTime = dateTimeFromText(text);
             }
@@ -156,4 +167,16 @@ QVariant valueFromStorage(const QVariant &stored, FieldType type)
     if (stored.userType() == QMetaType::QByteArray)
         return QString::fromUtf8(stored.toByteArray());
     return stored.toString();
+}
+
+bool storedDateTimeText(const QVariant &stored, FieldType type, QString &text)
+{
+    if (!isDateTimeType(type) || stored.userType() != QMetaType::QString)
+        return false;
+    QDate date;
+    QTime time;
+    if (!isoParts(stored.toString().trimmed(), date, time))
+        return false;
+    text = localeDateTimeText(date, time.isValid() ? time : QTime(0, 0), type);
+    return true;
 }

@@ -12,3 +12,7 @@ FieldType fieldTypeOfValue(const QVariant &value);
 // An engine's value (null, qint64, double, text, bytes, or a server's date
 // and bool values) as the value of a field of type.
 QVariant valueFromStorage(const QVariant &stored, FieldType type);
+// localeValueText() of that value for a date or time type, read from the
+// text SQLite keeps without building the local time stamp, which costs a
+// time zone lookup; false when stored is no such text.
+bool storedDateTimeText(const QVariant &stored, FieldType type, QString &text);

@@ -59,10 +59,13 @@ QString ExportText(const ScannedRecord &record, const ExportColumn &column)
             return QString::fromUtf8(text);
         return record.value(column.place).toString();
     }
+    QString text;
+    if (isDateTimeType(column.field->type()) && record.localeText(column.place, text))
+        return text;
     return ExportValueText(*column.field, record.value(column.place));
 }
 
-void AppendExportText(QByteArray &line, const ScannedRecord &record, const ExportColumn &column, QByteArrayView mark)
+void AppendExportText(std::string &line, const ScannedRecord &record, const ExportColumn &column, QByteArrayView mark)
 {
     QByteArrayView text;
     QByteArray converted;
@@ -71,17 +74,17 @@ void AppendExportText(QByteArray &line, const ScannedRecord &record, const Expor
         text = converted;
     }
     if (!hasLineBreak(text)) {
-        line.append(text);
+        line.append(text.data(), size_t(text.size()));
         return;
     }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text.at(i);
         if (c == '\r' || c == '\n') {
-            line.append(mark);
+            line.append(mark.data(), size_t(mark.size()));
             if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
                 ++i;
         } else {
-            line.append(c);
+            line += c;
         }
     }
 }

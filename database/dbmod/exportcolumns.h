@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <string>
 
 class DataSet;
 class Field;
@@ -38,7 +39,9 @@ struct ExportColumns
 QString ExportText(const ScannedRecord &record, const ExportColumn &column);
 // The same appended to line as UTF-8, with memo line breaks (CR LF, LF or
 // CR) written as mark: texts go from storage to the line without a QString.
-void AppendExportText(QByteArray &line, const ScannedRecord &record, const ExportColumn &column,
+// A std::string, as QByteArray::append() takes the general path of insert(),
+// too slow for the dozens of texts of every line.
+void AppendExportText(std::string &line, const ScannedRecord &record, const ExportColumn &column,
                       QByteArrayView mark);
 
 using ExportVisitor = std::function<bool(const ScannedRecord &)>;

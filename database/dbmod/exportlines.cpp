@@ -79,16 +79,16 @@ int WriteDelimitedLines(DataSet *dataSet, const Utf8LineSink &sink, const QStrin
         sink(captions.join(sep).toUtf8());
     }
     const QByteArray mark = LineBreakMark().toUtf8();
-    const QByteArray separator = sep.toUtf8();
-    QByteArray line;
+    const std::string separator = sep.toStdString();
+    std::string line;
     return VisitExportRecords(dataSet, count, columns.fieldIndexes, [&](const ScannedRecord &record) {
-        line.resize(0);   // keeps the capacity, unlike clear()
+        line.clear();
         for (qsizetype i = 0; i < columns.columns.size(); ++i) {
             if (i > 0)
                 line += separator;
             AppendExportText(line, record, columns.columns.at(i), mark);
         }
-        sink(line);
+        sink(QByteArrayView(line.data(), qsizetype(line.size())));
         return true;
     });
 }

@@ -179,19 +179,22 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value, bool co
     }
 }
 
+// One column's value read through its sqlite3_value, which costs less than
+// a call per property on the statement.
 QVariant columnValue(sqlite3_stmt *statement, int column)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    sqlite3_value *value = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+        return QVariant(qint64(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                                          sqlite3_column_bytes(statement, column)));
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                          sqlite3_value_bytes(value)));
     case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+        const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
+        return QVariant(QByteArray(data, sqlite3_value_bytes(value)));
     }
     default:
         return QVariant();
@@ -335,11 +338,10 @@ public:
 
     bool utf8Text(int column, QByteArrayView &text) const override
     {
-        sqlite3_stmt *statement = m_statement.get();
-        if (sqlite3_column_type(statement, column) != SQLITE_TEXT)
+        sqlite3_value *value = sqlite3_column_value(m_statement.get(), column);
+        if (sqlite3_value_type(value) != SQLITE_TEXT)
             return false;
-        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        text = QByteArrayView(bytes, sqlite3_column_bytes(statement, column));
+        text = QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
         return true;
     }
 
