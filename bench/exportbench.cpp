@@ -5,8 +5,9 @@
 //
 // steps is a comma list of "import" and "restore", the slow steps, both by
 // default; "-" leaves both out.
-// Figures: seconds, the ratio to the shell (goals: import 1.5, ".csv" export
-// 1.2), and the growth of the resident memory peak during the step.
+// Figures: seconds (the best of two or three runs on each side), the ratio
+// to the shell (goals: import 1.5, ".csv" export 1.2; ".xls" against
+// LibreOffice, goal 0.05), and the growth of the resident memory peak.
 
 #include "benchsupport.h"
 
@@ -34,23 +35,19 @@
 namespace {
 
 // Runs a script of shell lines (dot commands and statements) on file.
-double shellScript(const QString &file, const QStringList &lines)
+void shellScript(const QString &file, const QStringList &lines)
 {
     QProcess shell;
     shell.setProgram(QStandardPaths::findExecutable(QStringLiteral("sqlite3")));
     shell.setArguments({QStringLiteral("-batch"), file});
     shell.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
     shell.start();
     shell.write((lines.join(u'\n') + u'\n').toUtf8());
     shell.closeWriteChannel();
     shell.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
     const QByteArray errors = shell.readAllStandardError();
     if (!errors.isEmpty())
         std::fprintf(stderr, "sqlite3: %s\n", errors.left(300).constData());
-    return seconds;
 }
 
 // An empty table with the columns of Address.
@@ -98,14 +95,22 @@ void printStep(const Step &step)
     std::fflush(stdout);
 }
 
-template<typename Operation>
-Step measure(const char *what, double shellSeconds, Operation operation)
+// The best of runs; prepare runs untimed before each.
+template<typename Prepare, typename Operation>
+Step measure(const char *what, double shellSeconds, int runs, Prepare prepare, Operation operation)
 {
     resetPeak();
     const long before = peakKiB();
-    const double seconds = timed(operation);
+    const double seconds = bestOf(runs, prepare, operation);
     return {what, seconds, shellSeconds, peakKiB() - before};
 }
+
+void nothing() {}
+
+// Fast steps are run three times, the long ones twice, each side taking
+// its best run, as the machines these run on are shared.
+constexpr int FastRuns = 3;
+constexpr int LongRuns = 2;
 
 } // namespace
 
@@ -133,18 +138,18 @@ int main(int argc, char **argv)
                 "ratio", "peak growth");
 
     // What reading the records through the dataset costs, apart from any export.
-    printStep(measure("reading the records (no export)", 0, [&] {
+    printStep(measure("reading the records (no export)", 0, 1, nothing, [&] {
         for (table.first(); !table.eof(); table.next())
             table.field(0)->value();
     }));
 
     // Export: both write semicolon-separated text with a header line.
-    const double shellExport = shellScript(file, {QStringLiteral(".headers on"), QStringLiteral(".mode csv"),
-                                                  QStringLiteral(".separator ;"),
-                                                  QStringLiteral(".output ") + path("shell.csv"),
-                                                  QStringLiteral("SELECT * FROM Address;")});
+    const double shellExport = bestOf(FastRuns, nothing, [&] {
+        shellScript(file, {QStringLiteral(".headers on"), QStringLiteral(".mode csv"), QStringLiteral(".separator ;"),
+                           QStringLiteral(".output ") + path("shell.csv"), QStringLiteral("SELECT * FROM Address;")});
+    });
     int written = 0;
-    printStep(measure("export to .csv", shellExport, [&] {
+    printStep(measure("export to .csv", shellExport, FastRuns, nothing, [&] {
         written = DBExportFile(&table, path("velmora.csv"), QString(), QString(), 0);
     }));
     if (written != count)
@@ -153,19 +158,29 @@ int main(int argc, char **argv)
     // Import: each reads its own file into an empty table of the same columns.
     table.close();
     if (steps.contains(QLatin1String("import"))) {
-        createCopy(*connection.engine(), QStringLiteral("ShellCopy"));
-        createCopy(*connection.engine(), QStringLiteral("ImportCopy"));
         // The shell needs the file to itself for writing.
-        connection.close();
-        const double shellImport = shellScript(file, {QStringLiteral(".mode csv"), QStringLiteral(".separator ;"),
-                                                      QStringLiteral(".import --skip 1 ") + path("shell.csv")
-                                                          + QStringLiteral(" ShellCopy")});
+        const double shellImport = bestOf(
+            LongRuns,
+            [&] {
+                connection.open();
+                createCopy(*connection.engine(), QStringLiteral("ShellCopy"));
+                connection.close();
+            },
+            [&] {
+                shellScript(file, {QStringLiteral(".mode csv"), QStringLiteral(".separator ;"),
+                                   QStringLiteral(".import --skip 1 ") + path("shell.csv") + QStringLiteral(" ShellCopy")});
+            });
         connection.open();
         SqlTable imported(connection.engine(), QStringLiteral("ImportCopy"));
-        imported.open();
-        DBErrorList().clear();
         int read = 0;
-        printStep(measure("import of the .csv file", shellImport, [&] { read = DBImportFile(&imported, path("velmora.csv")); }));
+        const auto emptyTarget = [&] {
+            imported.close();
+            createCopy(*connection.engine(), QStringLiteral("ImportCopy"));
+            imported.open();
+            DBErrorList().clear();
+        };
+        printStep(measure("import of the .csv file", shellImport, LongRuns, emptyTarget,
+                          [&] { read = DBImportFile(&imported, path("velmora.csv")); }));
         if (read != count)
             std::fprintf(stderr, "imported %d of %d records, %lld messages\n", read, count,
                          static_cast<long long>(DBErrorList().size()));
@@ -175,18 +190,26 @@ int main(int argc, char **argv)
     // Backup and restore against the shell's dump and reading it back.
     table.setEngine(connection.engine());
     table.open();
-    const double shellDump = shellScript(file, {QStringLiteral(".output ") + path("shell.sql"),
-                                                QStringLiteral(".dump Address")});
-    printStep(measure("backup", shellDump, [&] { DBBackup(&table, nullptr, path("velmora.bak"), false); }));
+    const double shellDump = bestOf(FastRuns, nothing, [&] {
+        shellScript(file, {QStringLiteral(".output ") + path("shell.sql"), QStringLiteral(".dump Address")});
+    });
+    printStep(measure("backup", shellDump, FastRuns, nothing,
+                      [&] { DBBackup(&table, nullptr, path("velmora.bak"), false); }));
     std::printf("%s %9.0f MB %9.0f MB\n", benchLabel("  backup file, dump file").constData(),
                 QFileInfo(path("velmora.bak")).size() / 1048576.0, QFileInfo(path("shell.sql")).size() / 1048576.0);
     if (steps.contains(QLatin1String("restore"))) {
-        const double shellRead = shellScript(path("restored-shell.db"), {QStringLiteral(".read ") + path("shell.sql")});
-        createCopy(*connection.engine(), QStringLiteral("RestoreCopy"));
+        const double shellRead = bestOf(
+            LongRuns, [&] { QFile::remove(path("restored-shell.db")); },
+            [&] { shellScript(path("restored-shell.db"), {QStringLiteral(".read ") + path("shell.sql")}); });
         SqlTable restored(connection.engine(), QStringLiteral("RestoreCopy"));
-        restored.open();
         int back = 0;
-        printStep(measure("restore", shellRead, [&] { back = DBRestore(path("velmora.bak"), &restored); }));
+        const auto emptyTarget = [&] {
+            restored.close();
+            createCopy(*connection.engine(), QStringLiteral("RestoreCopy"));
+            restored.open();
+        };
+        printStep(measure("restore", shellRead, LongRuns, emptyTarget,
+                          [&] { back = DBRestore(path("velmora.bak"), &restored); }));
         if (back != count)
             std::fprintf(stderr, "restored %d of %d records\n", back, count);
         restored.close();
@@ -200,13 +223,16 @@ int main(int argc, char **argv)
     double office = 0;
     if (!soffice.isEmpty()) {
         DBExportFile(&table, path("office.csv"), QString(), QStringLiteral(","), 0);
-        office = timed([&] {
-            QProcess::execute(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                        QStringLiteral("xls"), QStringLiteral("--outdir"), work.path(),
-                                        path("office.csv")});
+        office = bestOf(LongRuns, nothing, [&] {
+            QProcess convert;
+            convert.setStandardOutputFile(QProcess::nullDevice());
+            convert.setStandardErrorFile(QProcess::nullDevice());
+            convert.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
+                                    QStringLiteral("--outdir"), work.path(), path("office.csv")});
+            convert.waitForFinished(-1);
         });
     }
-    printStep(measure("export of 65,535 records to .xls", office,
+    printStep(measure("export of 65,535 records to .xls", office, FastRuns, nothing,
                       [&] { DBExportFile(&table, path("velmora.xls"), QString(), QString(), 0); }));
     if (soffice.isEmpty())
         std::printf("  (no LibreOffice: soffice is not installed, so no ratio)\n");

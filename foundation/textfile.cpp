@@ -133,13 +133,23 @@ QString DecodeWindows1252(const QByteArray &bytes)
 
 QByteArray EncodeWindows1252(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar c : text) {
-        const int b = windows1252Byte(c.unicode());
-        bytes += b < 0 ? '?' : char(b);
-    }
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    EncodeWindows1252(text, bytes.data());
     return bytes;
+}
+
+char *EncodeWindows1252(QStringView text, char *out)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *out++ = char(u);
+            continue;
+        }
+        const int b = windows1252Byte(u);
+        *out++ = b < 0 ? '?' : char(b);
+    }
+    return out;
 }
 
 bool AppendWindows1252(QByteArrayView utf8, QByteArray &out)

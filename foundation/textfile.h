@@ -40,6 +40,8 @@ bool IsWindows1252Encodable(const QString &text);
 QString DecodeWindows1252(const QByteArray &bytes);
 // Characters outside Windows-1252 become "?".
 QByteArray EncodeWindows1252(const QString &text);
+// The same written to out, one byte a character; returns the end.
+char *EncodeWindows1252(QStringView text, char *out);
 // Appends UTF-8 text to out as Windows-1252; false, with out as it was, when
 // a character has no Windows-1252 byte or the text is no valid UTF-8.
 bool AppendWindows1252(QByteArrayView utf8, QByteArray &out);

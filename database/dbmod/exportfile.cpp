@@ -119,9 +119,13 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
             }
             // Texts as they are, other values as the user sees them.
             QString text;
-            if (entry.place >= 0)
-                text = entry.isText ? ExportText(record, entry) : localeValueText(record.value(entry.place), entry.field->type());
-            xls.label(row, column, text.replace("\r\n"_L1, "\n"_L1));
+            if (entry.isText)
+                text = ExportText(record, entry);
+            else if (entry.place >= 0 && !record.localeText(entry.place, text))
+                text = localeValueText(record.value(entry.place), entry.field->type());
+            if (text.contains(u'\r'))
+                text.replace("\r\n"_L1, "\n"_L1);
+            xls.label(row, column, text);
         }
         return true;
     });

@@ -26,7 +26,7 @@ ExportStream::ExportStream(const QString &fileName) : m_fileName(QFileInfo(fileN
     if (!QDir().mkpath(folder))
         throw VelmoraError(u"Ordner %1 kann nicht angelegt werden."_s.arg(folder));
     m_file = openTemporary();
-    m_buffer.reserve(BufferSize);
+    m_buffer.resize(BufferSize);
 }
 
 ExportStream::~ExportStream() = default;
@@ -47,14 +47,17 @@ void ExportStream::fail() const
 
 void ExportStream::write(const char *bytes, qint64 size)
 {
-    if (m_buffer.size() + size > BufferSize)
+    if (m_used + size > BufferSize)
         flushBuffer();
     if (size > BufferSize) {
         if (m_file->write(bytes, size) != size)
             fail();
         return;
     }
-    m_buffer.append(bytes, size);
+    // Writers hand over many small pieces; copying them by hand spares
+    // QByteArray::append() its general insert.
+    std::memcpy(m_buffer.data() + m_used, bytes, size_t(size));
+    m_used += size;
 }
 
 void ExportStream::write(const QByteArray &bytes)
@@ -64,16 +67,16 @@ void ExportStream::write(const QByteArray &bytes)
 
 qint64 ExportStream::size() const
 {
-    return m_file->pos() + m_buffer.size();
+    return m_file->pos() + m_used;
 }
 
 void ExportStream::flushBuffer()
 {
-    if (m_buffer.isEmpty())
+    if (m_used == 0)
         return;
-    if (m_file->write(m_buffer) != m_buffer.size())
+    if (m_file->write(m_buffer.constData(), m_used) != m_used)
         fail();
-    m_buffer.clear();
+    m_used = 0;
 }
 
 void ExportStream::restart(const std::function<void(const QByteArray &)> &read)

@@ -38,5 +38,6 @@ private:
 
     QString m_fileName;
     std::unique_ptr<QTemporaryFile> m_file;
-    QByteArray m_buffer;
+    QByteArray m_buffer;   // of the full buffer size; m_used bytes of it are taken
+    qint64 m_used = 0;
 };

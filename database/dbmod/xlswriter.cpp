@@ -25,16 +25,17 @@ XlsWriter::XlsWriter(ExportStream &stream) : m_stream(stream)
 void XlsWriter::label(int row, int column, const QString &text)
 {
     Q_ASSERT(row >= 0 && row < MaxRows && column >= 0 && column < MaxColumns);
-    const QByteArray bytes = EncodeWindows1252(text.left(MaxTextLength));
-    char head[12];
-    put16(head, 0x0204);
-    put16(head + 2, 8 + static_cast<int>(bytes.size()));
-    put16(head + 4, row);
-    put16(head + 6, column);
-    put16(head + 8, 0);
-    put16(head + 10, static_cast<int>(bytes.size()));
-    m_stream.write(head, sizeof head);
-    m_stream.write(bytes);
+    // The record head and the text, one byte a character, in one piece.
+    char record[12 + MaxTextLength];
+    const char *end = EncodeWindows1252(QStringView(text).left(MaxTextLength), record + 12);
+    const int size = static_cast<int>(end - record - 12);
+    put16(record, 0x0204);
+    put16(record + 2, 8 + size);
+    put16(record + 4, row);
+    put16(record + 6, column);
+    put16(record + 8, 0);
+    put16(record + 10, size);
+    m_stream.write(record, end - record);
 }
 
 void XlsWriter::number(int row, int column, double value)
