@@ -196,10 +196,14 @@ NumericDateFormat readNumericDateFormat(const QLocale &locale)
 
 const NumericDateFormat &numericDateFormat()
 {
-    thread_local NumericDateFormat cached;
+    // Comparing locales is cheap; building the format text is not.
+    thread_local QLocale cachedLocale = QLocale::c();
+    thread_local NumericDateFormat cached = readNumericDateFormat(cachedLocale);
     const QLocale locale;
-    if (cached.format != locale.dateFormat(QLocale::ShortFormat))
+    if (locale != cachedLocale) {
         cached = readNumericDateFormat(locale);
+        cachedLocale = locale;
+    }
     return cached;
 }
 
@@ -569,12 +573,27 @@ bool IsYes(const QString &text)
 {
     if (text.isEmpty() || text == "0"_L1)
         return false;
-    // Imports ask this for every flag; ASCII words are compared in place.
-    static const QStringList words = yesWords().split(u',');
+    // Imports ask this for every flag: short ASCII texts are lowered in
+    // place and looked up among the words.
+    static const QList<QByteArray> words = [] {
+        QList<QByteArray> list;
+        for (const QString &word : yesWords().split(u','))
+            list.append(word.toLatin1());
+        return list;
+    }();
+    constexpr qsizetype Room = 8;
+    static const qsizetype longest = std::max_element(words.cbegin(), words.cend(), [](const auto &a, const auto &b) {
+                                         return a.size() < b.size();
+                                     })->size();
+    Q_ASSERT(longest <= Room);
     const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (ascii) {
-        for (const QString &word : words) {
-            if (text.compare(word, Qt::CaseInsensitive) == 0)
+        if (text.size() <= longest) {
+            char lower[Room];
+            for (qsizetype i = 0; i < text.size(); ++i)
+                lower[i] = char(QChar::toLower(text.at(i).unicode()));
+            const QByteArrayView word(lower, text.size());
+            if (std::any_of(words.cbegin(), words.cend(), [&](const QByteArray &yes) { return yes == word; }))
                 return true;
         }
     } else if (!text.contains(u',') && InList(text.toLower(), yesWords())) {

@@ -202,6 +202,7 @@ QVariant SqlTable::writeNewRow(const QVector<QVariant> &values)
     // Null values are left out, so the columns' defaults apply.
     QByteArray given(fieldCount(), '0');
     QVariantList parameters;
+    parameters.reserve(fieldCount());
     for (int i = 0; i < fieldCount(); ++i) {
         if (values.at(i).isNull())
             continue;

@@ -141,31 +141,42 @@ static bool keepsTypedValue(const QString &letter, const QVariant &value)
     return letter == QLatin1String("x") && type == QMetaType::QByteArray;
 }
 
-QVariant TextFieldValue(const QString &letter, const QString &text)
+bool TakesText(const QString &letter)
+{
+    return letter.size() == 1 && QStringView(u"snbdmx").contains(letter.at(0));
+}
+
+QVariant TextFieldValue(QChar letter, const QString &text)
 {
     const bool quoted = text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'));
     const QString value = quoted ? text.mid(1, text.size() - 2) : text;
     if (value.isEmpty())
         return QVariant();
-    if (letter == QLatin1String("n"))
+    switch (letter.unicode()) {
+    case u'n':
         return StrToFloatLocal(value);
-    if (letter == QLatin1String("b"))
+    case u'b':
         return IsYes(value);
-    if (letter == QLatin1String("d")) {
+    case u'd': {
         const QDateTime dateTime = StrToDateTimeLoose(value);
         return dateTime.isValid() ? QVariant(dateTime) : QVariant();
     }
-    if (letter == QLatin1String("m"))
+    case u'm':
         return restoreLineBreaks(value);
-    if (letter == QLatin1String("x") && value.startsWith(QLatin1String("0x")))
-        return HexTextToBin(value);
+    case u'x':
+        if (value.startsWith(QLatin1String("0x")))
+            return HexTextToBin(value);
+        break;
+    default:
+        break;
+    }
     return value;
 }
 
 bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value)
 {
     const QString letter = FieldTypeLetter(dataSet, field);
-    if (letter.isEmpty() || !QStringLiteral("snbdmx").contains(letter))
+    if (!TakesText(letter))
         return false;
     try {
         const bool typed = !value.isNull() && keepsTypedValue(letter, value);
@@ -177,7 +188,7 @@ bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value
         }
         const QString text = value.isNull() ? QString()
                                             : (value.userType() == QMetaType::QString ? value.toString() : VarToStrSafe(value));
-        FieldBySpec(dataSet, field)->setValue(TextFieldValue(letter, text));
+        FieldBySpec(dataSet, field)->setValue(TextFieldValue(letter.at(0), text));
         return true;
     } catch (const DatabaseError &) {
         return false;

@@ -27,11 +27,14 @@ QString SqlDateLiteral(bool withTime, const QString &dialect, const QDateTime &v
 // The same for a date read loosely from text; no date gives 30.12.1899.
 QString SqlDateLiteralOfText(const QString &text, bool withTime, const QString &dialect);
 
-// The value PutFieldValue stores for text in a field of type letter ("s",
-// "n", "b", "d", "m" or "x"): double quotes around it dropped, numbers and
-// dates read leniently, the separator of a one-line memo turned into line
-// breaks, "0x" texts of blobs decoded; null for a text that reads as none.
-QVariant TextFieldValue(const QString &letter, const QString &text);
+// Whether PutFieldValue stores into a field of type letter: "s", "n", "b",
+// "d", "m" or "x".
+bool TakesText(const QString &letter);
+// The value PutFieldValue stores for text in a field of such a type letter:
+// double quotes around it dropped, numbers and dates read leniently, the
+// separator of a one-line memo turned into line breaks, "0x" texts of blobs
+// decoded; null for a text that reads as none.
+QVariant TextFieldValue(QChar letter, const QString &text);
 // Stores a text or value into the field by its type letter, editing the
 // record first; true when it stored or cleared the field. Never raises.
 bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value);

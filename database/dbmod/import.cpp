@@ -71,7 +71,10 @@ bool LineImporter::start(const QString &firstLine)
             continue;
         if (Field *field = m_dataSet->findField(target)) {
             const QString spec = QString::number(field->index());
-            m_columns.append({position, spec, field, FieldTypeLetter(m_dataSet, spec)});
+            // Fields that PutFieldValue does not store into stay out.
+            const QString letter = FieldTypeLetter(m_dataSet, spec);
+            if (TakesText(letter))
+                m_columns.append({position, spec, field, letter.at(0)});
         }
     }
     return !m_columns.isEmpty();
@@ -87,27 +90,34 @@ bool LineImporter::add(const QString &line)
     // The columns are in the order of their positions.
     auto column = m_columns.cbegin();
     int position = 0;
-    for (const QStringView value : QStringView(line).tokenize(m_separator)) {
-        if (column == m_columns.cend())
-            break;
-        if (column->position != position++)
-            continue;
-        const Field *field = column->field;
-        const QString &letter = column->letter;
-        ++column;
-        if (field->isReadOnly())
-            continue;
-        QVariant &target = record[field->index()];
-        if (value.isEmpty()) {
-            target = QVariant();
-            continue;
+    const auto store = [&](const auto &values) {
+        for (const QStringView value : values) {
+            if (column == m_columns.cend())
+                break;
+            if (column->position != position++)
+                continue;
+            const Field *field = column->field;
+            const QChar letter = column->letter;
+            ++column;
+            if (field->isReadOnly())
+                continue;
+            QVariant &target = record[field->index()];
+            if (value.isEmpty()) {
+                target = QVariant();
+                continue;
+            }
+            // A value the field cannot take leaves it as it was, as with PutFieldValue.
+            try {
+                target = field->convert(TextFieldValue(letter, value.toString()));
+            } catch (const DatabaseError &) {
+            }
         }
-        // A value the field cannot take leaves it as it was, as with PutFieldValue.
-        try {
-            target = field->convert(TextFieldValue(letter, value.toString()));
-        } catch (const DatabaseError &) {
-        }
-    }
+    };
+    // A one-character separator, the common case, is searched for faster.
+    if (m_separator.size() == 1)
+        store(QStringView(line).tokenize(m_separator.at(0)));
+    else
+        store(QStringView(line).tokenize(QStringView(m_separator)));
     try {
         m_dataSet->addRecord(record, m_append);
         ++m_posted;

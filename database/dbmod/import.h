@@ -32,7 +32,7 @@ private:
         int position;
         QString spec;   // the field's index, as the value routines name it
         Field *field;
-        QString letter;
+        QChar letter;   // the type letter, one PutFieldValue stores into
     };
 
     // The one record an import without posting leaves for the user.
