@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstring>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -260,19 +261,19 @@ void WriteBackupFile(DataSet *dataSet, const QList<MemTable::FieldDef> &defs, co
     };
     payload.clear();
     out.put<quint32>(0);
-    const int fields = dataSet->fieldCount();
-    if (!dataSet->isEmpty()) {
-        for (dataSet->first(); !dataSet->eof(); dataSet->next()) {
-            for (int i = 0; i < fields; ++i)
-                putValue(out, dataSet->field(i)->value());
-            ++records;
-            if (++inChunk == ChunkRecords || payload.size() >= ChunkBytes) {
-                closeChunk();
-                payload.clear();
-                out.put<quint32>(0);
-            }
+    QVector<int> fields(dataSet->fieldCount());
+    std::iota(fields.begin(), fields.end(), 0);
+    dataSet->scan(fields, [&](const ScannedRecord &record) {
+        for (int i = 0; i < fields.size(); ++i)
+            putValue(out, record.value(i));
+        ++records;
+        if (++inChunk == ChunkRecords || payload.size() >= ChunkBytes) {
+            closeChunk();
+            payload.clear();
+            out.put<quint32>(0);
         }
-    }
+        return true;
+    });
     if (inChunk > 0)
         closeChunk();
 

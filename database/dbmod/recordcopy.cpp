@@ -97,21 +97,97 @@ void locateByKeys(DataSet *source, DataSet *target, const QStringList &keys)
         target->edit();
 }
 
-void copyValues(const QList<ResolvedMapping> &fields, DataSet *target)
+// Stores the mapped values into values, the target record's values in
+// field order; returns which fields took a value. A field that does not take
+// its value stays as it was; a constant is stored as PutFieldValue stores it.
+QVector<bool> mapValues(const QList<ResolvedMapping> &fields, DataSet *target, QVector<QVariant> &values)
 {
+    QVector<bool> taken(values.size(), false);
     for (const ResolvedMapping &mapping : fields) {
+        const int index = mapping.target->index();
         try {
+            QVariant value;
             if (!mapping.constant.isEmpty()) {
-                PutFieldValue(target, mapping.targetSpec, mapping.constant);
-                continue;
+                const QString letter = FieldTypeLetter(target, mapping.targetSpec);
+                if (!TakesText(letter))
+                    continue;
+                value = TextFieldValue(letter.at(0), mapping.constant);
+            } else {
+                value = mapping.source ? mapping.source->value() : QVariant();
+                if (sameValue(values.at(index), value))
+                    continue;
             }
-            const QVariant value = mapping.source ? mapping.source->value() : QVariant();
-            if (!sameValue(mapping.target->value(), value))
-                mapping.target->setValue(value);
+            values[index] = mapping.target->convert(value);
+            taken[index] = true;
         } catch (const DatabaseError &) {
             // A field that does not take the value stays as it was.
         }
     }
+    return taken;
+}
+
+void copyValues(const QList<ResolvedMapping> &fields, DataSet *target)
+{
+    QVector<QVariant> values(target->fieldCount());
+    for (int i = 0; i < values.size(); ++i)
+        values[i] = target->field(i)->value();
+    const QVector<bool> taken = mapValues(fields, target, values);
+    for (int i = 0; i < values.size(); ++i) {
+        if (taken.at(i))
+            target->field(i)->setValue(values.at(i));
+    }
+}
+
+// Appends a record with the mapped values without reading it back; a
+// record that takes no value is not written. Returns whether one was.
+bool appendMapped(const QList<ResolvedMapping> &fields, DataSet *target)
+{
+    QVector<QVariant> values = target->newRecordValues();
+    if (!mapValues(fields, target, values).contains(true))
+        return false;
+    try {
+        target->addRecord(values, true);
+        return true;
+    } catch (const DatabaseError &error) {
+        DBErrorList().append(error.message());
+        return false;
+    }
+}
+
+// Copies the current source record into the target record of the same key
+// (keys given) or a new one, posting it unless post is false. Errors go to
+// DBErrorList. Returns whether a record was posted.
+bool copyOne(DataSet *source, DataSet *target, const QList<ResolvedMapping> &resolved, const QStringList &keyNames,
+             bool post)
+{
+    bool posted = false;
+    try {
+        if (!keyNames.isEmpty()) {
+            try {
+                locateByKeys(source, target, keyNames.mid(0, 2));
+            } catch (const DatabaseError &) {
+                // Not found is as good as an error here: the record is appended.
+            }
+        }
+        if (!isEditing(target))
+            target->append();
+        copyValues(resolved, target);
+        if (!target->isModified()) {
+            DBCmd(target, u"cancel"_s, DBErrSilent);
+        } else if (post) {
+            posted = DBCmd(target, u"post"_s, DBErrSilent);
+            if (!posted)
+                DBCmd(target, u"cancel"_s, DBErrSilent);
+        }
+    } catch (const DatabaseError &error) {
+        LastDBError() = error.message();
+    }
+    if (!LastDBError().isEmpty()) {
+        DBErrorList().append(LastDBError());
+        LastDBError().clear();
+        DBCmd(target, u"cancel"_s, DBErrSilent);
+    }
+    return posted;
 }
 
 } // namespace
@@ -140,34 +216,12 @@ int DBCopyRecs(DataSet *source, DataSet *target, const QString &fields, int coun
     int posted = 0;
     for (int n = 0; n < records && !source->isEmpty(); ++n) {
         LastDBError().clear();
-        try {
-            if (!keyNames.isEmpty()) {
-                try {
-                    locateByKeys(source, target, keyNames.mid(0, 2));
-                } catch (const DatabaseError &) {
-                    // Not found is as good as an error here: the record is appended.
-                }
-            }
-            if (!isEditing(target))
-                target->append();
-            copyValues(resolved, target);
-            if (!target->isModified()) {
-                DBCmd(target, u"cancel"_s, DBErrSilent);
-            } else if (count != -1) {
-                if (DBCmd(target, u"post"_s, DBErrSilent)) {
-                    ++posted;
-                    bulk.written();
-                } else {
-                    DBCmd(target, u"cancel"_s, DBErrSilent);
-                }
-            }
-        } catch (const DatabaseError &error) {
-            LastDBError() = error.message();
-        }
-        if (!LastDBError().isEmpty()) {
-            DBErrorList().append(LastDBError());
-            LastDBError().clear();
-            DBCmd(target, u"cancel"_s, DBErrSilent);
+        // Plain appends of many records go straight to the storage.
+        const bool stored = keyNames.isEmpty() && count != -1 ? appendMapped(resolved, target)
+                                                                : copyOne(source, target, resolved, keyNames, count != -1);
+        if (stored) {
+            ++posted;
+            bulk.written();
         }
         if (records > 1) {
             source->next();

@@ -95,6 +95,16 @@ TEST_P(RecordCopyTest, FailedRecordsGoToTheErrorList)
     EXPECT_EQ(m_target->state(), DataSet::State::Browse);
 }
 
+TEST_P(RecordCopyTest, RecordsThatTakeNoValueAreNotWritten)
+{
+    const std::unique_ptr<Backend> backend = makeBackend(GetParam(), u"CopyLoose"_s);
+    const std::unique_ptr<DataSet> target = backend->create({}, true);
+    // One source record has no birthday, so its copy would take nothing.
+    EXPECT_EQ(DBCopyRecs(m_source.get(), target.get(), u"Born"_s, 0, QString()), 4);
+    EXPECT_EQ(target->recordCount(), 4);
+    EXPECT_TRUE(DBErrorList().isEmpty());
+}
+
 TEST_P(RecordCopyTest, DuplicateCopiesAllButTheCounterAndLeavesTheRecordOpen)
 {
     m_source->setRecNo(2);
