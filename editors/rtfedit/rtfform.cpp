@@ -83,6 +83,10 @@ TRtfForm::TRtfForm(QWidget *parent)
     , m_fontName(new QComboBox(this))
     , m_fontSize(new QLineEdit(this))
     , m_upDown(new UpDown(m_fontSize, 6, 48, 10, this))
+    , m_searchDialogs(
+          this, [this](const SearchOptions &options) { SearchText(options); },
+          [this](const SearchOptions &options, const QString &replacement) { ReplaceText(options, replacement); },
+          [this](const SearchOptions &options, const QString &replacement) { ReplaceAllText(options, replacement); })
 {
     setObjectName(QStringLiteral("RtfForm"));
     setWindowTitle(QStringLiteral("RTF Editor"));
@@ -891,32 +895,24 @@ void TRtfForm::dropEvent(QDropEvent *event)
     }
 }
 
+QString TRtfForm::selectionForSearch() const
+{
+    return m_editor->textCursor().selectedText();
+}
+
 TSearchDialog *TRtfForm::findDialog()
 {
-    if (!m_findDialog) {
-        m_findDialog = new TSearchDialog(TSearchDialog::Mode::Find, this);
-        connect(m_findDialog, &TSearchDialog::findRequested, this, &TRtfForm::SearchText);
-    }
-    return m_findDialog;
+    return m_searchDialogs.find(selectionForSearch());
 }
 
 TSearchDialog *TRtfForm::replaceDialog()
 {
-    if (!m_replaceDialog) {
-        m_replaceDialog = new TSearchDialog(TSearchDialog::Mode::Replace, this);
-        connect(m_replaceDialog, &TSearchDialog::findRequested, this, &TRtfForm::SearchText);
-        connect(m_replaceDialog, &TSearchDialog::replaceRequested, this, &TRtfForm::ReplaceText);
-        connect(m_replaceDialog, &TSearchDialog::replaceAllRequested, this,
-                &TRtfForm::ReplaceAllText);
-    }
-    return m_replaceDialog;
+    return m_searchDialogs.replace(selectionForSearch());
 }
 
 void TRtfForm::SearchFind()
 {
     TSearchDialog *dialog = findDialog();
-    if (m_editor->textCursor().hasSelection())
-        dialog->setSearchText(m_editor->textCursor().selectedText());
     dialog->show();
     dialog->raise();
 }
@@ -924,8 +920,6 @@ void TRtfForm::SearchFind()
 void TRtfForm::SearchReplace()
 {
     TSearchDialog *dialog = replaceDialog();
-    if (m_editor->textCursor().hasSelection())
-        dialog->setSearchText(m_editor->textCursor().selectedText());
     dialog->show();
     dialog->raise();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/textedit/searchdialogs.h"
 #include "editors/textedit/textsearch.h"
 
 #include <QTextCharFormat>
@@ -77,6 +78,8 @@ public:
     QString statusPanel(int index) const;
     TSearchDialog *findDialog();
     TSearchDialog *replaceDialog();
+    // The selected text, which a search dialog takes as its search text.
+    QString selectionForSearch() const;
     const QTextCharFormat &cFont() const { return m_cFont; }
 
     // The form's handlers, named after their controls and events.
@@ -170,8 +173,7 @@ private:
     QComboBox *m_fontName;
     QLineEdit *m_fontSize;
     UpDown *m_upDown;
-    TSearchDialog *m_findDialog = nullptr;
-    TSearchDialog *m_replaceDialog = nullptr;
+    SearchDialogs m_searchDialogs;
 
     QAction *m_fileNew = nullptr;
     QAction *m_fileOpen = nullptr;

@@ -85,7 +85,11 @@ QString withNewlines(const QString &text)
 } // namespace
 
 TTextForm::TTextForm(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent),
+      m_searchDialogs(
+          this, [this](const SearchOptions &options) { search(options); },
+          [this](const SearchOptions &options, const QString &replacement) { replace(options, replacement); },
+          [this](const SearchOptions &options, const QString &replacement) { replaceAll(options, replacement); })
 {
     setObjectName(QStringLiteral("TextForm"));
     setWindowTitle(QStringLiteral("Editor"));
@@ -349,10 +353,7 @@ void TTextForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (m_findDialog)
-        m_findDialog->hide();
-    if (m_replaceDialog)
-        m_replaceDialog->hide();
+    m_searchDialogs.hide();
     event->accept();
     emit closed();
 }
@@ -625,29 +626,19 @@ void TTextForm::acHtmlExec(QAction *sender)
     m_editor->textCursor().insertText(rule.apply(selection, address));
 }
 
+QString TTextForm::selectionForSearch() const
+{
+    return m_editor->textCursor().hasSelection() ? m_editor->selectedText() : QString();
+}
+
 TSearchDialog *TTextForm::findDialog()
 {
-    if (!m_findDialog) {
-        m_findDialog = new TSearchDialog(TSearchDialog::Mode::Find, this);
-        connect(m_findDialog, &TSearchDialog::findRequested, this, &TTextForm::search);
-    }
-    if (m_editor->textCursor().hasSelection())
-        m_findDialog->setSearchText(m_editor->selectedText());
-    return m_findDialog;
+    return m_searchDialogs.find(selectionForSearch());
 }
 
 TSearchDialog *TTextForm::replaceDialog()
 {
-    if (!m_replaceDialog) {
-        m_replaceDialog = new TSearchDialog(TSearchDialog::Mode::Replace, this);
-        connect(m_replaceDialog, &TSearchDialog::findRequested, this, &TTextForm::search);
-        connect(m_replaceDialog, &TSearchDialog::replaceRequested, this, &TTextForm::replace);
-        connect(m_replaceDialog, &TSearchDialog::replaceAllRequested, this,
-                &TTextForm::replaceAll);
-    }
-    if (m_editor->textCursor().hasSelection())
-        m_replaceDialog->setSearchText(m_editor->selectedText());
-    return m_replaceDialog;
+    return m_searchDialogs.replace(selectionForSearch());
 }
 
 void TTextForm::findNext()

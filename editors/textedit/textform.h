@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/textedit/searchdialogs.h"
 #include "editors/textedit/textsearch.h"
 #include "foundation/textfile.h"
 
@@ -71,6 +72,8 @@ public:
     // The modeless find and replace dialogs; created on first use.
     TSearchDialog *findDialog();
     TSearchDialog *replaceDialog();
+    // The selected text, which a search dialog takes as its search text.
+    QString selectionForSearch() const;
     void findNext();
 
 signals:
@@ -120,8 +123,7 @@ private:
     QAction *m_acCopy = nullptr;
     QAction *m_acDelete = nullptr;
     QList<QAction *> m_htmlActions;
-    QPointer<TSearchDialog> m_findDialog;
-    QPointer<TSearchDialog> m_replaceDialog;
+    SearchDialogs m_searchDialogs;
     std::optional<SearchOptions> m_lastSearch;
 
     QString m_dateiname;
