@@ -59,10 +59,18 @@ QString ExportText(const ScannedRecord &record, const ExportColumn &column)
             return QString::fromUtf8(text);
         return record.value(column.place).toString();
     }
-    QString text;
-    if (isDateTimeType(column.field->type()) && record.localeText(column.place, text))
-        return text;
+    // Dates are written as the user sees them, and storage may give that text directly.
+    if (isDateTimeType(column.field->type()))
+        return DisplayText(record, column);
     return ExportValueText(*column.field, record.value(column.place));
+}
+
+QString DisplayText(const ScannedRecord &record, const ExportColumn &column)
+{
+    QString text;
+    if (column.place < 0 || record.localeText(column.place, text))
+        return text;
+    return localeValueText(record.value(column.place), column.field->type());
 }
 
 void AppendExportText(std::string &line, const ScannedRecord &record, const ExportColumn &column, QByteArrayView mark)

@@ -37,7 +37,9 @@ struct ExportColumns
 // The export text of the column in record: FieldAsText, taken straight from
 // the value for texts, the bulk of most tables.
 QString ExportText(const ScannedRecord &record, const ExportColumn &column);
-// The same appended to line as UTF-8, with memo line breaks (CR LF, LF or
+// The column's value in record as the user sees it (FieldValueText).
+QString DisplayText(const ScannedRecord &record, const ExportColumn &column);
+// The export text appended to line as UTF-8, with memo line breaks (CR LF, LF or
 // CR) written as mark: texts go from storage to the line without a QString.
 // A std::string, as QByteArray::append() takes the general path of insert(),
 // too slow for the dozens of texts of every line.

@@ -118,11 +118,7 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
                 continue;
             }
             // Texts as they are, other values as the user sees them.
-            QString text;
-            if (entry.isText)
-                text = ExportText(record, entry);
-            else if (entry.place >= 0 && !record.localeText(entry.place, text))
-                text = localeValueText(record.value(entry.place), entry.field->type());
+            QString text = entry.isText ? ExportText(record, entry) : DisplayText(record, entry);
             if (text.contains(u'\r'))
                 text.replace("\r\n"_L1, "\n"_L1);
             xls.label(row, column, text);
