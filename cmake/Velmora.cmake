@@ -62,8 +62,8 @@ function(velmora_program name)
 endfunction()
 
 # velmora_test(name SOURCES ... LIBS ... [GUI] [X11])
-# GUI suites run on the offscreen platform, X11 suites on the display that
-# the test command's xvfb-run provides.
+# GUI suites run on the offscreen platform, X11 suites each on an Xvfb
+# display of their own.
 function(velmora_test name)
     cmake_parse_arguments(ARG "GUI;X11" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -76,10 +76,11 @@ function(velmora_test name)
     # No precompiled header here: a suite has a few sources, and a header of
     # its own would cost as much to build as it saves, and 100 MB of disk.
     velmora_setup_target(${name})
-    add_test(NAME ${name} COMMAND ${name})
     if(ARG_X11)
+        add_test(NAME ${name} COMMAND ${VELMORA_OWN_DISPLAY} $<TARGET_FILE:${name}>)
         set(platform xcb)
     else()
+        add_test(NAME ${name} COMMAND ${name})
         set(platform offscreen)
     endif()
     if(NOT ARG_TIMEOUT)

@@ -13,7 +13,7 @@ packages=(
     libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-psql libqt6sql6-odbc
     qt6-image-formats-plugins fonts-dejavu-core fonts-liberation2 xdg-utils
     # tests
-    sqlite3 xvfb xauth x11-apps x11-utils xterm openbox poppler-utils
+    sqlite3 xvfb x11-apps x11-utils xterm openbox poppler-utils
     mariadb-server mariadb-client
     clang libclang-rt-14-dev
 )
