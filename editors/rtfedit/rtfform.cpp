@@ -7,6 +7,7 @@
 #include "editors/rtfedit/rulerarithmetic.h"
 #include "editors/rtfedit/toolicons.h"
 #include "editors/rtfedit/updown.h"
+#include "editors/textedit/editorsearch.h"
 #include "editors/textedit/searchdialog.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
@@ -926,31 +927,17 @@ void TRtfForm::SearchReplace()
 
 void TRtfForm::SearchText(const SearchOptions &options)
 {
-    const QTextCursor match =
-        TextSearch::findNext(*m_editor->document(), m_editor->textCursor(), options);
-    if (match.isNull()) {
-        ReportTextNotFound(options.text);
-        return;
-    }
-    m_editor->setTextCursor(match);
+    EditorSearch::findNext(*m_editor, options);
 }
 
 void TRtfForm::ReplaceText(const SearchOptions &options, const QString &replacement)
 {
-    QTextCursor cursor = m_editor->textCursor();
-    const QTextCursor match = TextSearch::replaceAndFindNext(cursor, options, replacement);
-    if (match.isNull()) {
-        m_editor->setTextCursor(cursor);
-        ReportTextNotFound(options.text);
-        return;
-    }
-    m_editor->setTextCursor(match);
+    EditorSearch::replaceAndFindNext(*m_editor, options, replacement);
 }
 
 void TRtfForm::ReplaceAllText(const SearchOptions &options, const QString &replacement)
 {
-    if (TextSearch::replaceAll(*m_editor->document(), options, replacement) == 0)
-        ReportTextNotFound(options.text);
+    EditorSearch::replaceAll(*m_editor, options, replacement);
 }
 
 void TRtfForm::setFileCommandsVisible(bool visible)

@@ -4,6 +4,7 @@
 #include "editors/textedit/editorbox.h"
 #include "editors/textedit/htmltagrule.h"
 #include "foundation/siteaddresses.h"
+#include "editors/textedit/editorsearch.h"
 #include "editors/textedit/searchdialog.h"
 #include "foundation/error.h"
 #include "foundation/folders.h"
@@ -653,13 +654,7 @@ void TTextForm::search(const SearchOptions &options)
 {
     finishLoading();
     m_lastSearch = options;
-    const QTextCursor match =
-        TextSearch::findNext(*m_editor->document(), m_editor->textCursor(), options);
-    if (match.isNull()) {
-        ReportTextNotFound(options.text);
-        return;
-    }
-    m_editor->setTextCursor(match);
+    EditorSearch::findNext(*m_editor, options);
 }
 
 void TTextForm::replace(const SearchOptions &options, const QString &replacement)
@@ -667,14 +662,7 @@ void TTextForm::replace(const SearchOptions &options, const QString &replacement
     if (!canSave())
         return;
     m_lastSearch = options;
-    QTextCursor cursor = m_editor->textCursor();
-    const QTextCursor match = TextSearch::replaceAndFindNext(cursor, options, replacement);
-    if (match.isNull()) {
-        m_editor->setTextCursor(cursor);
-        ReportTextNotFound(options.text);
-        return;
-    }
-    m_editor->setTextCursor(match);
+    EditorSearch::replaceAndFindNext(*m_editor, options, replacement);
 }
 
 void TTextForm::replaceAll(const SearchOptions &options, const QString &replacement)
@@ -682,8 +670,7 @@ void TTextForm::replaceAll(const SearchOptions &options, const QString &replacem
     if (!canSave())
         return;
     m_lastSearch = options;
-    if (TextSearch::replaceAll(*m_editor->document(), options, replacement) == 0)
-        ReportTextNotFound(options.text);
+    EditorSearch::replaceAll(*m_editor, options, replacement);
 }
 
 void TTextForm::updateEditActions()

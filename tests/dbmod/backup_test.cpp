@@ -166,15 +166,7 @@ TEST_F(BackupTest, AFailedBackupSaysSoAndKeepsTheOldFile)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("alt");
     old.close();
-    FailingTable broken;
-    broken.addFieldDef(u"Name"_s, FieldType::String, 10);
-    broken.createDataSet();
-    for (int i = 0; i < 3; ++i) {
-        broken.append();
-        broken.field(0)->setValue(u"x"_s);
-        broken.post();
-    }
-    broken.failAt = 1;
+    FailingTable broken(3, 1);
     EXPECT_FALSE(DBBackup(&broken, nullptr, path("keep.bak"), true));
     EXPECT_EQ(m_ui.lastText(), u"Fehler Backup: "_s + path("keep.bak"));
     EXPECT_EQ(m_ui.messages.last().type, Interaction::DialogType::Error);

@@ -288,15 +288,7 @@ TEST_F(ExportTest, CharactersOutsideWindows1252SwitchTheWholeFileToUtf8)
 
 TEST_F(ExportTest, AFailedExportLeavesTheOldFileAndNoTemporaryOne)
 {
-    FailingTable broken;
-    broken.addFieldDef(u"Name"_s, FieldType::String, 20);
-    broken.createDataSet();
-    for (const char *name : {"a", "b", "c", "d"}) {
-        broken.append();
-        broken.field(0)->setValue(QString::fromUtf8(name));
-        broken.post();
-    }
-    broken.failAt = 2;
+    FailingTable broken(4, 2);
     for (const char *name : {"old.csv", "old.xls", "old.xml", "old.htm"}) {
         const QString file = path(QString::fromUtf8(name));
         QFile old(file);
@@ -340,15 +332,7 @@ TEST_F(ExportTest, LinesCountsAndTheRecordReturnedTo)
 
 TEST_F(ExportTest, TableWritersCloseTheirTableOnAnError)
 {
-    FailingTable broken;
-    broken.addFieldDef(u"Name"_s, FieldType::String, 20);
-    broken.createDataSet();
-    for (int i = 0; i < 3; ++i) {
-        broken.append();
-        broken.field(0)->setValue(u"x"_s);
-        broken.post();
-    }
-    broken.failAt = 1;
+    FailingTable broken(3, 1);
     QStringList lines;
     EXPECT_THROW(DBExportHtmlTable(&broken, lines, QString(), 0), DatabaseError);
     EXPECT_EQ(lines.last(), u"</table>"_s);

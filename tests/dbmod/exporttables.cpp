@@ -28,6 +28,17 @@ void appendMixed(MemTable &table, const QString &name, double amount, const QStr
     table.post();
 }
 
+FailingTable::FailingTable(int records, int failAt) : failAt(failAt)
+{
+    addFieldDef(QStringLiteral("Name"), FieldType::String, 20);
+    createDataSet();
+    for (int i = 0; i < records; ++i) {
+        append();
+        field(0)->setValue(QString::number(i));
+        post();
+    }
+}
+
 QVector<QVariant> FailingTable::rowValues(int row)
 {
     if (row == failAt)

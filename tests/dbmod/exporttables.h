@@ -14,12 +14,15 @@ std::unique_ptr<MemTable> makeMixedTable();
 void appendMixed(MemTable &table, const QString &name, double amount, const QString &note,
                  const QByteArray &picture = QByteArray());
 
-// An in-memory table that raises a DatabaseError when its record failAt
-// (from 0) is read, as a dataset whose connection breaks half-way does.
+// An in-memory table of one text field, Name, holding records records, that
+// raises a DatabaseError when its record failAt (from 0) is read, as a
+// dataset whose connection breaks half-way does.
 class FailingTable : public MemTable
 {
 public:
-    int failAt = -1;
+    FailingTable(int records, int failAt);
+
+    const int failAt;
 
 protected:
     QVector<QVariant> rowValues(int row) override;
