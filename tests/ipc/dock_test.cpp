@@ -47,6 +47,20 @@ public:
     WindowDock *dock = nullptr;
 };
 
+// The peer program, its window shown under a title of its own.
+class Guest : public PeerProcess
+{
+public:
+    explicit Guest(const QString &title = uniqueName(QStringLiteral("Gast ")))
+        : PeerProcess(peerProgram(), peerArguments(uniqueName(QStringLiteral("TGast")), title)),
+          window(waitForReady())
+    {
+        EXPECT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
+    }
+
+    const WId window;
+};
+
 struct Clock
 {
     Clock() : process(QStringLiteral("xclock"), {QStringLiteral("-title"), title})
@@ -113,11 +127,8 @@ TEST(WindowDockTest, FloatsOutAt20With20ThePanelsSizeAndComesBack)
 TEST(WindowDockTest, TheClientLearnsItsScreenPosition)
 {
     Host host;
-    const QString title = uniqueName(QStringLiteral("Gast "));
-    PeerProcess guest(PeerProcess::peerProgram(),
-                      PeerProcess::peerArguments(uniqueName(QStringLiteral("TGast")), title));
-    const WId window = guest.waitForReady();
-    ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
+    Guest guest;
+    const WId window = guest.window;
 
     const auto expected = [&]() -> QByteArray {
         const QPoint origin = host.panel->mapToGlobal(QPoint(0, 0));
@@ -141,11 +152,8 @@ TEST(WindowDockTest, TheClientLearnsItsScreenPosition)
 TEST(WindowDockTest, TheHostFormItselfCanBeDockedIntoAnotherWindow)
 {
     Host host;
-    const QString title = uniqueName(QStringLiteral("Gast "));
-    PeerProcess guest(PeerProcess::peerProgram(),
-                      PeerProcess::peerArguments(uniqueName(QStringLiteral("TGast")), title));
-    const WId window = guest.waitForReady();
-    ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
+    Guest guest;
+    const WId window = guest.window;
     ASSERT_TRUE(host.dock->dock(window));
 
     QWidget launcher;
@@ -179,11 +187,8 @@ TEST(WindowDockTest, TheHostFormItselfCanBeDockedIntoAnotherWindow)
 TEST(WindowDockTest, DockedWindowGetsTheFocusWithThePanel)
 {
     Host host;
-    const QString title = uniqueName(QStringLiteral("Fokus "));
-    PeerProcess guest(PeerProcess::peerProgram(),
-                      PeerProcess::peerArguments(uniqueName(QStringLiteral("TFokus")), title));
-    const WId window = guest.waitForReady();
-    ASSERT_EQ(waitForWindow(WindowSpec(QString(), title)), window);
+    Guest guest(uniqueName(QStringLiteral("Fokus ")));
+    const WId window = guest.window;
     ASSERT_TRUE(host.dock->dock(window));
 
     host.window->activateWindow();
