@@ -268,11 +268,12 @@ public:
         if (m_statement.get_deleter().cache.expired())
             throw DatabaseError(QStringLiteral("Die Datenbank \"%1\" ist nicht geöffnet.").arg(m_fileName));
         sqlite3_stmt *raw = m_statement.get();
-        sqlite3_reset(raw);
-        const int bound = runStatement(raw, params, 0, m_fileName);
-        sqlite3_reset(raw);
-        if (bound != params.size())
+        // Checked before the run: a refused statement must have written nothing.
+        if (sqlite3_bind_parameter_count(raw) < params.size())
             throw DatabaseError(QStringLiteral("Die Anweisung hat weniger Parameter als Werte übergeben wurden."));
+        sqlite3_reset(raw);
+        runStatement(raw, params, 0, m_fileName);
+        sqlite3_reset(raw);
         return sqlite3_changes64(sqlite3_db_handle(raw));
     }
 

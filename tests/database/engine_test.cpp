@@ -88,6 +88,7 @@ TEST_P(EngineContract, PreparedStatementsRunManyTimes)
         EXPECT_EQ(insert->exec({id, QStringLiteral("Nr. %1 ä").arg(id), stamp}), 1);
     EXPECT_THROW(insert->exec({1, QStringLiteral("doppelt"), QVariant()}), DatabaseError);
     EXPECT_THROW(insert->exec({51}), DatabaseError) << "too few values";
+    EXPECT_THROW(insert->exec({51, QString(), QVariant(), 4}), DatabaseError) << "too many values";
     insert->exec({51, QString(), QVariant()});
     EXPECT_EQ(count(), 51);
     const auto cursor = m_engine->query(QStringLiteral("select Name, Stamp from Contract where Id = 50"));
