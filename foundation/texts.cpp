@@ -620,8 +620,7 @@ double StrToFloatLoose(const QString &text)
 double StrToFloatLocal(const QString &text)
 {
     // Whole numbers, the most common by far, need none of the rewriting below.
-    if (!text.isEmpty() && text.size() <= 15
-        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    if (!text.isEmpty() && text.size() <= 15 && IsDigits(text)) {
         qint64 value = 0;
         for (const QChar c : text)
             value = value * 10 + (c.unicode() - u'0');

@@ -56,6 +56,17 @@ QString PadRight(const QString &text, int width, QChar fill = QLatin1Char(' '));
 QString ShortenPath(const QString &path, int max);
 // True for an empty text.
 bool IsDigits(const QString &text);
+// Writes number (not negative) to out with exactly digits digits, leading
+// zeros included; returns the end. For dates written by the million.
+template <typename Char>
+Char *PutDigits(Char *out, int number, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = Char('0' + number % 10);
+        number /= 10;
+    }
+    return out + digits;
+}
 // Raises the general error with message.
 [[noreturn]] void RaiseMessage(const QString &message);
 

@@ -2,6 +2,7 @@
 
 #include "database/engines/databaseerror.h"
 #include "database/dataset/dataset.h"
+#include "foundation/texts.h"
 
 #include <QLocale>
 
@@ -173,26 +174,20 @@ static QString fixedDateText(QDate date, const QTime *time = nullptr)
         return time ? QDateTime(date, *time).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
                     : date.toString(QStringLiteral("dd.MM.yyyy"));
     char16_t text[19];
-    const auto put = [&text](int at, int number, int digits) {
-        for (int i = digits - 1; i >= 0; --i) {
-            text[at + i] = char16_t(u'0' + number % 10);
-            number /= 10;
-        }
-    };
-    put(0, day, 2);
-    text[2] = u'.';
-    put(3, month, 2);
-    text[5] = u'.';
-    put(6, year, 4);
-    if (!time)
-        return QString(reinterpret_cast<const QChar *>(text), 10);
-    text[10] = u' ';
-    put(11, time->hour(), 2);
-    text[13] = u':';
-    put(14, time->minute(), 2);
-    text[16] = u':';
-    put(17, time->second(), 2);
-    return QString(reinterpret_cast<const QChar *>(text), 19);
+    char16_t *out = PutDigits(text, day, 2);
+    *out++ = u'.';
+    out = PutDigits(out, month, 2);
+    *out++ = u'.';
+    out = PutDigits(out, year, 4);
+    if (time) {
+        *out++ = u' ';
+        out = PutDigits(out, time->hour(), 2);
+        *out++ = u':';
+        out = PutDigits(out, time->minute(), 2);
+        *out++ = u':';
+        out = PutDigits(out, time->second(), 2);
+    }
+    return QString(reinterpret_cast<const QChar *>(text), out - text);
 }
 
 QString localeDateTimeText(QDate date, QTime time, FieldType type)

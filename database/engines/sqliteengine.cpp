@@ -3,6 +3,7 @@
 #include "database/engines/jetsyntax.h"
 #include "database/filter/compiledfilter.h"
 #include "foundation/filetypes.h"
+#include "foundation/texts.h"
 
 #include <QDate>
 #include <QHash>
@@ -82,16 +83,6 @@ bool isJetFile(const QString &fileName)
     return file.open(QIODevice::ReadOnly) && SniffFileType(file.read(16)) == u"mdb";
 }
 
-// Writes number with digits digits, leading zeros included.
-char *putDigits(char *out, int number, int digits)
-{
-    for (int i = digits - 1; i >= 0; --i) {
-        out[i] = char('0' + number % 10);
-        number /= 10;
-    }
-    return out + digits;
-}
-
 // The ISO text SQLite keeps for a date, time or stamp. Written by hand:
 // QDateTime::toString would cost more than the insert of a whole record.
 QByteArray isoText(const QVariant &value)
@@ -105,23 +96,23 @@ QByteArray isoText(const QVariant &value)
     char buffer[24];
     char *out = buffer;
     if (type != QMetaType::QTime) {
-        out = putDigits(out, date.year(), 4);
+        out = PutDigits(out, date.year(), 4);
         *out++ = '-';
-        out = putDigits(out, date.month(), 2);
+        out = PutDigits(out, date.month(), 2);
         *out++ = '-';
-        out = putDigits(out, date.day(), 2);
+        out = PutDigits(out, date.day(), 2);
         if (type == QMetaType::QDate)
             return QByteArray(buffer, out - buffer);
         *out++ = ' ';
     }
-    out = putDigits(out, time.hour(), 2);
+    out = PutDigits(out, time.hour(), 2);
     *out++ = ':';
-    out = putDigits(out, time.minute(), 2);
+    out = PutDigits(out, time.minute(), 2);
     *out++ = ':';
-    out = putDigits(out, time.second(), 2);
+    out = PutDigits(out, time.second(), 2);
     if (time.msec()) {
         *out++ = '.';
-        out = putDigits(out, time.msec(), 3);
+        out = PutDigits(out, time.msec(), 3);
     }
     return QByteArray(buffer, out - buffer);
 }
