@@ -45,6 +45,27 @@ LineSink appendingTo(QStringList &lines)
     return [&lines](const QString &line) { lines.append(line); };
 }
 
+// The header row of captions and a row a record, with cell making each
+// value's line from its trimmed export text: what the HTML and the XML
+// table share.
+int writeTableRows(DataSet *dataSet, const LineSink &sink, const QString &fields, int count,
+                   const std::function<QString(const ExportColumn &)> &caption,
+                   const std::function<QString(const ExportColumn &, const QString &)> &cell)
+{
+    const ExportColumns columns(dataSet, fields);
+    sink(u" <tr>"_s);
+    for (const ExportColumn &column : columns.columns)
+        sink("  <th class=\"th_"_L1 + column.letter + "\">"_L1 + caption(column) + "</th>"_L1);
+    sink(u" </tr>"_s);
+    return VisitExportRecords(dataSet, count, columns.fieldIndexes, [&](const ScannedRecord &record) {
+        sink(u" <tr>"_s);
+        for (const ExportColumn &column : columns.columns)
+            sink(cell(column, ExportText(record, column).trimmed()));
+        sink(u" </tr>"_s);
+        return true;
+    });
+}
+
 } // namespace
 
 QString &LineBreakMark()
@@ -114,21 +135,13 @@ int WriteHtmlTable(DataSet *dataSet, const LineSink &sink, const QString &fields
     const ControlsDisabled quiet(*dataSet);
     sink(u"<table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" bordercolor=\"#C0C0C0\" width=\"100%\">"_s);
     return closingWith(sink, u"</table>"_s, [&] {
-        const ExportColumns columns(dataSet, fields);
-        sink(u" <tr>"_s);
-        for (const ExportColumn &column : columns.columns)
-            sink("  <th class=\"th_"_L1 + column.letter + "\">"_L1 + column.caption + "</th>"_L1);
-        sink(u" </tr>"_s);
-        return VisitExportRecords(dataSet, count, columns.fieldIndexes, [&](const ScannedRecord &record) {
-            sink(u" <tr>"_s);
-            for (const ExportColumn &column : columns.columns) {
-                const QString value = HtmlEntities(ExportText(record, column).trimmed(), 2);
-                sink("  <td class=\"td_"_L1 + column.letter + "\">"_L1 + (value.isEmpty() ? u"&nbsp;"_s : value)
-                     + "</td>"_L1);
-            }
-            sink(u" </tr>"_s);
-            return true;
-        });
+        return writeTableRows(
+            dataSet, sink, fields, count, [](const ExportColumn &column) { return column.caption; },
+            [](const ExportColumn &column, const QString &text) -> QString {
+                const QString value = HtmlEntities(text, 2);
+                return "  <td class=\"td_"_L1 + column.letter + "\">"_L1 + (value.isEmpty() ? u"&nbsp;"_s : value)
+                    + "</td>"_L1;
+            });
     });
 }
 
@@ -145,20 +158,12 @@ int WriteXmlTable(DataSet *dataSet, const LineSink &sink, const QString &fields,
     sink(ExportStampLine());
     sink(u" <table>"_s);
     return closingWith(sink, u" </table>"_s, [&] {
-        const ExportColumns columns(dataSet, fields);
-        sink(u" <tr>"_s);
-        for (const ExportColumn &column : columns.columns)
-            sink("  <th class=\"th_"_L1 + column.letter + "\">"_L1 + xmlEscaped(column.caption) + "</th>"_L1);
-        sink(u" </tr>"_s);
-        return VisitExportRecords(dataSet, count, columns.fieldIndexes, [&](const ScannedRecord &record) {
-            sink(u" <tr>"_s);
-            for (const ExportColumn &column : columns.columns) {
-                sink("  <"_L1 + column.name + " class=\"td_"_L1 + column.letter + "\">"_L1
-                     + xmlEscaped(ExportText(record, column).trimmed()) + "</"_L1 + column.name + u'>');
-            }
-            sink(u" </tr>"_s);
-            return true;
-        });
+        return writeTableRows(
+            dataSet, sink, fields, count, [](const ExportColumn &column) { return xmlEscaped(column.caption); },
+            [](const ExportColumn &column, const QString &text) -> QString {
+                return "  <"_L1 + column.name + " class=\"td_"_L1 + column.letter + "\">"_L1 + xmlEscaped(text)
+                    + "</"_L1 + column.name + u'>';
+            });
     });
 }
 
