@@ -36,13 +36,13 @@ std::unique_ptr<QTemporaryFile> ExportStream::openTemporary() const
     const QFileInfo info(m_fileName);
     auto file = std::make_unique<QTemporaryFile>(info.absolutePath() + u"/."_s + info.fileName() + u".XXXXXX"_s);
     if (!file->open())
-        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(m_fileName, file->errorString()));
+        fail(file->errorString());
     return file;
 }
 
-void ExportStream::fail() const
+void ExportStream::fail(const QString &reason) const
 {
-    throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(m_fileName, m_file->errorString()));
+    throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(m_fileName, reason));
 }
 
 void ExportStream::write(const char *bytes, qint64 size)
@@ -51,7 +51,7 @@ void ExportStream::write(const char *bytes, qint64 size)
         flushBuffer();
     if (size > BufferSize) {
         if (m_file->write(bytes, size) != size)
-            fail();
+            fail(m_file->errorString());
         return;
     }
     // Writers hand over many small pieces; copying them by hand spares
@@ -75,7 +75,7 @@ void ExportStream::flushBuffer()
     if (m_used == 0)
         return;
     if (m_file->write(m_buffer.constData(), m_used) != m_used)
-        fail();
+        fail(m_file->errorString());
     m_used = 0;
 }
 
@@ -85,11 +85,11 @@ void ExportStream::restart(const std::function<void(const QByteArray &)> &read)
     std::unique_ptr<QTemporaryFile> old = std::move(m_file);
     m_file = openTemporary();
     if (!old->seek(0))
-        fail();
+        fail(m_file->errorString());
     while (!old->atEnd()) {
         const QByteArray chunk = old->read(BufferSize);
         if (chunk.isEmpty())
-            throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(m_fileName, old->errorString()));
+            fail(old->errorString());
         read(chunk);
     }
 }
@@ -99,7 +99,7 @@ void ExportStream::commit()
     flushBuffer();
     // The data reaches the disk before the rename makes it the file.
     if (!m_file->flush() || ::fsync(m_file->handle()) != 0)
-        fail();
+        fail(m_file->errorString());
     // Temporary files are private; the result keeps the rights of the file it
     // replaces, or gets those of a file the user saves.
     const QFile::Permissions rights = QFile::exists(m_fileName)
@@ -109,7 +109,7 @@ void ExportStream::commit()
     const QByteArray from = QFile::encodeName(m_file->fileName());
     const QByteArray to = QFile::encodeName(m_fileName);
     if (std::rename(from.constData(), to.constData()) != 0)
-        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(m_fileName, QString::fromLocal8Bit(std::strerror(errno))));
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
     m_file->setAutoRemove(false);
     m_file.reset();
 }

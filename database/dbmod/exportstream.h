@@ -33,7 +33,7 @@ public:
 
 private:
     void flushBuffer();
-    [[noreturn]] void fail() const;
+    [[noreturn]] void fail(const QString &reason) const;
     std::unique_ptr<QTemporaryFile> openTemporary() const;
 
     QString m_fileName;
