@@ -64,8 +64,8 @@ struct ResolvedMapping
 {
     const Field *source;
     Field *target;
-    QString targetSpec;
     QString constant;
+    QString letter;   // the target's type letter, for the constant
 };
 
 QList<ResolvedMapping> resolve(DataSet *source, DataSet *target, const QString &fields)
@@ -75,8 +75,8 @@ QList<ResolvedMapping> resolve(DataSet *source, DataSet *target, const QString &
         Field *targetField = target->findField(mapping.targetName);
         if (!writable(targetField))
             continue;
-        result.append({source->findField(mapping.sourceName), targetField, QString::number(targetField->index()),
-                       mapping.constant});
+        result.append({source->findField(mapping.sourceName), targetField, mapping.constant,
+                       FieldTypeLetter(target, QString::number(targetField->index()))});
     }
     return result;
 }
@@ -100,7 +100,7 @@ void locateByKeys(DataSet *source, DataSet *target, const QStringList &keys)
 // Stores the mapped values into values, the target record's values in
 // field order; returns which fields took a value. A field that does not take
 // its value stays as it was; a constant is stored as PutFieldValue stores it.
-QVector<bool> mapValues(const QList<ResolvedMapping> &fields, DataSet *target, QVector<QVariant> &values)
+QVector<bool> mapValues(const QList<ResolvedMapping> &fields, QVector<QVariant> &values)
 {
     QVector<bool> taken(values.size(), false);
     for (const ResolvedMapping &mapping : fields) {
@@ -108,10 +108,9 @@ QVector<bool> mapValues(const QList<ResolvedMapping> &fields, DataSet *target, Q
         try {
             QVariant value;
             if (!mapping.constant.isEmpty()) {
-                const QString letter = FieldTypeLetter(target, mapping.targetSpec);
-                if (!TakesText(letter))
+                if (!TakesText(mapping.letter))
                     continue;
-                value = TextFieldValue(letter.at(0), mapping.constant);
+                value = TextFieldValue(mapping.letter.at(0), mapping.constant);
             } else {
                 value = mapping.source ? mapping.source->value() : QVariant();
                 if (sameValue(values.at(index), value))
@@ -131,7 +130,7 @@ void copyValues(const QList<ResolvedMapping> &fields, DataSet *target)
     QVector<QVariant> values(target->fieldCount());
     for (int i = 0; i < values.size(); ++i)
         values[i] = target->field(i)->value();
-    const QVector<bool> taken = mapValues(fields, target, values);
+    const QVector<bool> taken = mapValues(fields, values);
     for (int i = 0; i < values.size(); ++i) {
         if (taken.at(i))
             target->field(i)->setValue(values.at(i));
@@ -143,7 +142,7 @@ void copyValues(const QList<ResolvedMapping> &fields, DataSet *target)
 bool appendMapped(const QList<ResolvedMapping> &fields, DataSet *target)
 {
     QVector<QVariant> values = target->newRecordValues();
-    if (!mapValues(fields, target, values).contains(true))
+    if (!mapValues(fields, values).contains(true))
         return false;
     try {
         target->addRecord(values, true);
