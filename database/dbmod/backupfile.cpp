@@ -385,7 +385,6 @@ void BackupFileReader::checkAll()
     }
     if (!ended)
         damaged(u"Datei abgeschnitten"_s);
-    m_records = records;
     m_file.seek(m_firstRecordChunk);
 }
 

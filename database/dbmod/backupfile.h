@@ -41,14 +41,12 @@ public:
     explicit BackupFileReader(const QString &fileName);
 
     QList<MemTable::FieldDef> fieldDefs() const { return m_defs; }
-    quint64 recordCount() const { return m_records; }
 
     // Appends the records of the next chunk to table, which is open with
     // definitions of the same types; false when none is left.
     bool readChunk(MemTable &table);
 
 private:
-    enum class Pass { Check, Read };
     struct Chunk
     {
         char type;
@@ -63,6 +61,5 @@ private:
     QString m_fileName;
     QFile m_file;
     QList<MemTable::FieldDef> m_defs;
-    quint64 m_records = 0;
     qint64 m_firstRecordChunk = 0;
 };
