@@ -131,6 +131,11 @@ QString DecodeWindows1252(const QByteArray &bytes)
     return text;
 }
 
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 QByteArray EncodeWindows1252(const QString &text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
@@ -204,9 +209,7 @@ QString DecodeText(const QByteArray &bytes, TextFormat *format)
     } else if (isValidUtf8(bytes)) {
         // Pure ASCII is valid UTF-8 too, but then Windows-1252 is the same
         // text and stays the format to write back.
-        const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        found.encoding = ascii ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+        found.encoding = IsAscii(bytes) ? TextEncoding::Windows1252 : TextEncoding::Utf8;
         text = QString::fromUtf8(bytes);
     } else {
         found.encoding = TextEncoding::Windows1252;

@@ -38,6 +38,8 @@ TextFormat KeepFormatFor(const TextFormat &original, const QString &text);
 
 bool IsWindows1252Encodable(const QString &text);
 QString DecodeWindows1252(const QByteArray &bytes);
+// Whether every byte is 7-bit ASCII, the same text in every encoding here.
+bool IsAscii(QByteArrayView bytes);
 // Characters outside Windows-1252 become "?".
 QByteArray EncodeWindows1252(const QString &text);
 // The same written to out, one byte a character; returns the end.

@@ -1,15 +1,8 @@
 #include "database/dbmod/exporttextfile.h"
 
-#include <algorithm>
-
 namespace {
 
 const QByteArray CrLf("\r\n");
-
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 } // namespace
 
@@ -33,7 +26,7 @@ void ExportTextFile::writeLine(const QString &line)
 
 void ExportTextFile::writeUtf8Line(QByteArrayView line)
 {
-    if (m_encoding == TextEncoding::Utf8 || isAscii(line)) {
+    if (m_encoding == TextEncoding::Utf8 || IsAscii(line)) {
         m_stream.write(line.data(), line.size());
     } else {
         m_encoded.clear();

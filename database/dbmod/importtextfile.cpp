@@ -7,15 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isAscii(const QByteArray &bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 QString stripLineEnd(QString text)
 {
     if (text.endsWith(u'\n'))
@@ -50,7 +41,7 @@ QString ImportTextFile::decode8Bit(QByteArray bytes) const
         bytes.chop(1);
     if (bytes.endsWith('\r'))
         bytes.chop(1);
-    if (isAscii(bytes))
+    if (IsAscii(bytes))
         return QString::fromLatin1(bytes);
     if (m_utf8Bom)
         return QString::fromUtf8(bytes);
