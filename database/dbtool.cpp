@@ -248,6 +248,12 @@ QString fileArgument(const Options &options)
     return QFileInfo(options.positional.at(2)).absoluteFilePath();
 }
 
+int reportMissing(QTextStream &err, const QString &file)
+{
+    err << QStringLiteral("Die Datei %1 gibt es nicht.").arg(file) << Qt::endl;
+    return 1;
+}
+
 // Prints the collected rejections; 1 when there were any.
 int reportRejected(QTextStream &err)
 {
@@ -310,10 +316,8 @@ int importFile(const Options &options, QTextStream &out, QTextStream &err)
 {
     return onTable(options, 3, err, [&](SqlTable &table) {
         const QString file = fileArgument(options);
-        if (!QFileInfo(file).isFile()) {
-            err << QStringLiteral("Die Datei %1 gibt es nicht.").arg(file) << Qt::endl;
-            return 1;
-        }
+        if (!QFileInfo(file).isFile())
+            return reportMissing(err, file);
         DBErrorList().clear();
         out << DBImportFile(&table, file) << '\n';
         out.flush();
@@ -339,10 +343,8 @@ int restoreTable(const Options &options, QTextStream &out, QTextStream &err)
         const QString file = fileArgument(options);
         DBErrorList().clear();
         const int restored = DBRestore(file, &table);
-        if (restored < 0) {
-            err << QStringLiteral("Die Datei %1 gibt es nicht.").arg(file) << Qt::endl;
-            return 1;
-        }
+        if (restored < 0)
+            return reportMissing(err, file);
         out << restored << '\n';
         out.flush();
         return reportRejected(err);
