@@ -66,6 +66,14 @@ void createCopy(Engine &engine, const QString &name)
     engine.exec(sql);
 }
 
+// Reopens copy on an empty table of its name.
+void emptyCopy(SqlTable &copy)
+{
+    copy.close();
+    createCopy(*copy.engine(), copy.tableName());
+    copy.open();
+}
+
 long peakKiB()
 {
     return statusKiB("VmHWM");
@@ -174,9 +182,7 @@ int main(int argc, char **argv)
         SqlTable imported(connection.engine(), QStringLiteral("ImportCopy"));
         int read = 0;
         const auto emptyTarget = [&] {
-            imported.close();
-            createCopy(*connection.engine(), QStringLiteral("ImportCopy"));
-            imported.open();
+            emptyCopy(imported);
             DBErrorList().clear();
         };
         printStep(measure("import of the .csv file", shellImport, LongRuns, emptyTarget,
@@ -203,12 +209,7 @@ int main(int argc, char **argv)
             [&] { shellScript(path("restored-shell.db"), {QStringLiteral(".read ") + path("shell.sql")}); });
         SqlTable restored(connection.engine(), QStringLiteral("RestoreCopy"));
         int back = 0;
-        const auto emptyTarget = [&] {
-            restored.close();
-            createCopy(*connection.engine(), QStringLiteral("RestoreCopy"));
-            restored.open();
-        };
-        printStep(measure("restore", shellRead, LongRuns, emptyTarget,
+        printStep(measure("restore", shellRead, LongRuns, [&] { emptyCopy(restored); },
                           [&] { back = DBRestore(path("velmora.bak"), &restored); }));
         if (back != count)
             std::fprintf(stderr, "restored %d of %d records\n", back, count);
