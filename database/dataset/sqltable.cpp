@@ -19,6 +19,8 @@ public:
         return valueFromStorage(m_cursor.value(column + 1), m_types.at(column));
     }
 
+    QVariant storedValue(int column) const override { return m_cursor.value(column + 1); }
+
     bool utf8Text(int column, QByteArrayView &text) const override
     {
         const FieldType type = m_types.at(column);

@@ -265,7 +265,7 @@ void WriteBackupFile(DataSet *dataSet, const QList<MemTable::FieldDef> &defs, co
     std::iota(fields.begin(), fields.end(), 0);
     dataSet->scan(fields, [&](const ScannedRecord &record) {
         for (int i = 0; i < fields.size(); ++i)
-            putValue(out, record.value(i));
+            putValue(out, record.storedValue(i));
         ++records;
         if (++inChunk == ChunkRecords || payload.size() >= ChunkBytes) {
             closeChunk();
@@ -396,14 +396,11 @@ bool BackupFileReader::readChunk(MemTable &table)
         return false;
     ByteReader in(chunk.payload, fail);
     const quint32 count = in.get<quint32>();
+    QVector<QVariant> values(m_defs.size());
     for (quint32 r = 0; r < count; ++r) {
-        table.append();
-        for (int f = 0; f < m_defs.size(); ++f) {
-            const QVariant value = getValue(in, fail);
-            if (!value.isNull())
-                table.field(f)->setValue(value);
-        }
-        table.post();
+        for (QVariant &value : values)
+            value = getValue(in, fail);
+        table.addRecord(values, true);
     }
     return true;
 }

@@ -106,19 +106,17 @@ bool LineImporter::add(const QString &line)
                 target = QVariant();
                 continue;
             }
-            // A value the field cannot take leaves it as it was, as with PutFieldValue.
-            try {
-                target = field->convert(TextFieldValue(letter, value.toString()));
-            } catch (const DatabaseError &) {
-            }
+            target = field->convert(TextFieldValue(letter, value.toString()));
         }
     };
-    // A one-character separator, the common case, is searched for faster.
-    if (m_separator.size() == 1)
-        store(QStringView(line).tokenize(m_separator.at(0)));
-    else
-        store(QStringView(line).tokenize(QStringView(m_separator)));
+    // A value its field cannot take refuses the line: stored without it, the
+    // record would lose it silently.
     try {
+        // A one-character separator, the common case, is searched for faster.
+        if (m_separator.size() == 1)
+            store(QStringView(line).tokenize(m_separator.at(0)));
+        else
+            store(QStringView(line).tokenize(QStringView(m_separator)));
         m_dataSet->addRecord(record, m_append);
         ++m_posted;
     } catch (const DatabaseError &error) {

@@ -1,9 +1,9 @@
 #include "database/filter/compiledfilter.h"
 
 #include "database/filter/textmatch.h"
+#include "foundation/texts.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <sqlite3.h>
 
@@ -52,24 +52,15 @@ QDateTime toDateTime(const QVariant &value)
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return {};
+    // The stored forms first, then dates as the fields read them.
     for (const char *format : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss.zzz",
                                "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-                               "yyyy-MM-dd", "dd.MM.yyyy HH:mm:ss", "d.M.yyyy H:mm:ss",
-                               "dd.MM.yyyy HH:mm", "dd.MM.yyyy", "d.M.yyyy", "d/M/yyyy"}) {
+                               "yyyy-MM-dd"}) {
         const QDateTime parsed = QDateTime::fromString(text, QString::fromLatin1(format));
         if (parsed.isValid())
             return parsed;
     }
-    const QLocale locale;
-    for (auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QDateTime parsed = locale.toDateTime(text, format);
-        if (parsed.isValid())
-            return parsed;
-        const QDate date = locale.toDate(text, format);
-        if (date.isValid())
-            return date.startOfDay();
-    }
-    return {};
+    return StrToDateTimeLoose(text);
 }
 
 std::optional<double> toNumber(const QString &text)
@@ -106,12 +97,18 @@ std::optional<bool> toBoolean(const FilterNode::Literal &literal)
 }
 
 // The operand of a comparison in its field's kind; invalid when it cannot be
-// converted.
-QVariant convertOperand(const FilterNode::Literal &literal, FilterFieldKind kind, bool like)
+// converted, with error set when the field said why.
+QVariant convertOperand(const FilterNode::Literal &literal, const FilterField &field, bool like, QString &error)
 {
     using Kind = FilterNode::Literal::Kind;
+    const FilterFieldKind kind = field.kind;
     if (like || kind == FilterFieldKind::Text)
         return literal.text;
+    const bool written = literal.kind == Kind::Text || literal.kind == Kind::Number;
+    if (field.read && written && (kind == FilterFieldKind::Number || kind == FilterFieldKind::DateTime)) {
+        const QVariant value = field.read(literal.text, error);
+        return kind == FilterFieldKind::DateTime && value.isValid() ? QVariant(toDateTime(value)) : value;
+    }
     switch (kind) {
     case FilterFieldKind::Number:
         if (literal.kind == Kind::Number)
@@ -136,6 +133,36 @@ QVariant convertOperand(const FilterNode::Literal &literal, FilterFieldKind kind
     default:
         return {};
     }
+}
+
+bool isWholeNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Three-way order of two numbers, exact for whole numbers beyond the 53
+// bits of a double; nullopt when value is no number.
+std::optional<int> compareNumbers(const QVariant &value, const QVariant &operand)
+{
+    if (isWholeNumber(value) && isWholeNumber(operand)) {
+        const qlonglong a = value.toLongLong();
+        const qlonglong b = operand.toLongLong();
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    bool ok = false;
+    const double a = value.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    const double b = operand.toDouble();
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 template<typename T>
@@ -271,11 +298,13 @@ CompiledFilter CompiledFilter::compile(const FilterExpression &expression,
             const bool like = source.op == FilterNode::Operator::Like
                               || source.op == FilterNode::Operator::NotLike;
             node.op = source.op;
-            node.operand = convertOperand(source.value, field->kind, like);
+            QString refusal;
+            node.operand = convertOperand(source.value, *field, like, refusal);
             if (!node.operand.isValid()) {
                 if (filter.m_error.isEmpty())
-                    filter.m_error = tr("Der Wert \"%1\" passt nicht zum Feld \"%2\"")
-                                         .arg(source.value.text, source.field);
+                    filter.m_error = !refusal.isEmpty() ? refusal
+                                                        : tr("Der Wert \"%1\" passt nicht zum Feld \"%2\"")
+                                                              .arg(source.value.text, source.field);
                 break;
             }
             node.kind = Node::Kind::Compare;
@@ -349,9 +378,8 @@ bool CompiledFilter::matches(const std::function<QVariant(int)> &valueAt) const
             return fromBool(compareWith(node.op, TextMatch::compare(value.toString(),
                                                                     node.operand.toString()), 0));
         case Node::Mode::Number: {
-            bool ok = false;
-            const double number = value.toDouble(&ok);
-            return ok ? fromBool(compareWith(node.op, number, node.operand.toDouble())) : Truth::False;
+            const std::optional<int> order = compareNumbers(value, node.operand);
+            return order ? fromBool(compareWith(node.op, *order, 0)) : Truth::False;
         }
         case Node::Mode::Boolean:
             return fromBool(compareWith(node.op, int(value.toBool()), int(node.operand.toBool())));
@@ -425,7 +453,7 @@ CompiledFilter::Sql CompiledFilter::toSql(SqlFilterDialect dialect) const
                        + QStringLiteral("LOWER(?) COLLATE utf8mb4_bin)");
             return QStringLiteral("(LOWER(") + column + u')' + op + QStringLiteral("LOWER(?))");
         case Node::Mode::Number:
-            sql.parameters.append(node.operand.toDouble());
+            sql.parameters.append(node.operand);
             return u'(' + column + op + QStringLiteral("?)");
         case Node::Mode::Boolean:
             // Stored true may be 1 or -1.

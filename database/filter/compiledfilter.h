@@ -18,6 +18,10 @@ struct FilterField
     int index = -1;
     QString column;
     FilterFieldKind kind = FilterFieldKind::Text;
+    // The field's own reading of a literal written as text or digits, when
+    // it has one: the value (a whole number stays exact), or an invalid one
+    // with error saying why the literal does not fit (out of range, no date).
+    std::function<QVariant(const QString &text, QString &error)> read;
 };
 
 using FilterFieldResolver = std::function<std::optional<FilterField>(const QString &name)>;

@@ -147,7 +147,8 @@ TEST(ImportAccounting, EveryLineIsPostedOrListed)
     std::unique_ptr<Backend> backend = makeBackend(u"MemTable"_s);
     std::unique_ptr<DataSet> table = backend->create({});
     DBErrorList().clear();
-    // Lines of random length and content; those without a name are refused.
+    // Lines of random length and content; those without a name or with an
+    // amount that is no number are refused.
     QStringList lines{u"Name;City;Amount;Born;Active"_s};
     quint32 state = 12345;
     const auto random = [&state](int range) {
@@ -165,7 +166,8 @@ TEST(ImportAccounting, EveryLineIsPostedOrListed)
         if (line.isEmpty())
             continue;
         lines.append(line);
-        if (values.first().isEmpty())
+        const bool amount = values.size() < 3 || values.at(2).trimmed().isEmpty() || values.at(2) == u"12,5"_s;
+        if (values.first().isEmpty() || !amount)
             ++refused;
     }
     const int posted = DBImportLines(lines, table.get(), QString(), true);

@@ -58,7 +58,7 @@ protected:
         };
         for (int i = 0; i < 6; ++i) {
             if (name.compare(QLatin1String(fields[i].name), Qt::CaseInsensitive) == 0)
-                return FilterField{i, QString::fromLatin1(fields[i].name), fields[i].kind};
+                return FilterField{i, QString::fromLatin1(fields[i].name), fields[i].kind, {}};
         }
         return std::nullopt;
     }
@@ -192,7 +192,7 @@ TEST_F(FilterPaths, UnknownFieldsAndUnfitValuesAreRefused)
 TEST(CompiledFilterSql, ServerDialectsFoldCaseThemselves)
 {
     const auto resolve = [](const QString &name) -> std::optional<FilterField> {
-        return FilterField{0, name, FilterFieldKind::Text};
+        return FilterField{0, name, FilterFieldKind::Text, {}};
     };
     const CompiledFilter filter = CompiledFilter::compile(QStringLiteral("[Na`me] like 'a\\b%'"), resolve);
     const CompiledFilter::Sql mysql = filter.toSql(SqlFilterDialect::MySql);
