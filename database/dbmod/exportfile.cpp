@@ -114,8 +114,13 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
         for (int column = 0; column < columns.size(); ++column) {
             const ExportColumn &entry = columns.at(column);
             if (numeric.at(column)) {
-                xls.number(row, column, record.value(entry.place).toDouble());
-                continue;
+                // A text another program stored in a number column stays a text.
+                const QVariant value = record.value(entry.place);
+                const int type = value.userType();
+                if (value.isNull() || (type != QMetaType::QString && type != QMetaType::QByteArray)) {
+                    xls.number(row, column, value.toDouble());
+                    continue;
+                }
             }
             // Texts as they are, other values as the user sees them.
             QString text = entry.isText ? ExportText(record, entry) : DisplayText(record, entry);

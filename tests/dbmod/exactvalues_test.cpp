@@ -4,6 +4,7 @@
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/backup.h"
 #include "database/dbmod/dbstate.h"
+#include "database/dbmod/exportfile.h"
 #include "database/dbmod/exportlines.h"
 #include "database/dbmod/fieldvalues.h"
 #include "database/dbmod/import.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -135,6 +137,12 @@ TEST_F(ExactValuesTest, ValuesAnotherProgramStoredReadAndExportAsTheyAre)
     EXPECT_EQ(lines, (QStringList{u"Whole;Big;Real;Small;Born"_s,
                                   u"10000000000;9223372036854775807;0,1;70000;31.12.2020"_s,
                                   u"1,5;-9223372036854775808;viel;abc;20201231"_s}));
+    // In a spreadsheet the text stays a text cell ("abc" of three bytes), not the number 0.
+    const QString sheet = m_dir.filePath(u"t.xls"_s);
+    ASSERT_EQ(DBExportXls(m_table.get(), sheet, u"Small"_s, 0), 2);
+    QFile written(sheet);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains(QByteArray("\x03\x00" "abc", 5)));
     // A filter compares whole numbers beyond a double's 53 bits exactly.
     m_table->setFilterText(u"[Big] = 9223372036854775806"_s);
     m_table->setFiltered(true);
