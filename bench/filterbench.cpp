@@ -96,21 +96,19 @@ int main(int argc, char **argv)
         bestShellRun(Runs, file, QStringLiteral("SELECT count(*) FROM Address WHERE Name LIKE 'Mei%';"));
     std::printf("prefix filter: %s\n  %d records\n", qPrintable(table.filterText()), shown);
 
-    // A text as long as a memo may hold, compared with every record's: the
-    // comparison goes only as far as the two agree.
-    const QString longText = QStringLiteral("Zauberwort ").repeated(5958).left(65536);
-    engine.exec(QStringLiteral("UPDATE Address SET Remark = NULL WHERE Remark = ?"), {longText});
-    engine.exec(QStringLiteral("UPDATE Address SET Remark = ? WHERE Id = ?"), {longText, count / 2});
-    const QString longFilter = QStringLiteral("[Remark] = '") + longText + u'\'';
+    // A text as long as a memo may hold, compared with every record's name:
+    // the comparison goes only as far as the two agree.
+    const QString longText = QStringLiteral("Meier ").repeated(10923).left(65536);
+    const QString longFilter = QStringLiteral("[Name] = '") + longText + u'\'';
     const double longSeconds = bestOf(Runs, unfiltered, [&] {
         table.setFilterText(longFilter);
         table.setFiltered(true);
         shown = table.recordCount();
     });
     const ShellRun longShell = bestShellRun(
-        Runs, file, QStringLiteral("SELECT count(*) FROM Address WHERE Remark = '") + longText
+        Runs, file, QStringLiteral("SELECT count(*) FROM Address WHERE Name = '") + longText
                         + QStringLiteral("' COLLATE NOCASE;"));
-    std::printf("long text filter: [Remark] = 65536 characters\n  %d records\n", shown);
+    std::printf("long text filter: [Name] = 65536 characters\n  %d records\n", shown);
 
     table.setFiltered(false);
     table.first();
