@@ -73,18 +73,14 @@ std::optional<qint64> exactWholeNumber(double number)
     return static_cast<qint64>(number);
 }
 
-// Texts are read exactly, so 64-bit numbers never pass through a double.
+// A text must be digits: read exactly, so that 64-bit numbers never pass
+// through a double, and without a decimal or grouping mark, so that "1.000"
+// is neither 1 nor 1000 by a guess.
 static std::optional<qint64> wholeNumberOf(const QVariant &value)
 {
     switch (value.userType()) {
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        if (const std::optional<qint64> number = WholeNumberOfText(text))
-            return number;
-        if (const std::optional<double> number = NumberOfText(text))
-            return exactWholeNumber(*number);
-        return std::nullopt;
-    }
+    case QMetaType::QString:
+        return WholeNumberOfText(value.toString());
     case QMetaType::Double:
     case QMetaType::Float:
         return exactWholeNumber(value.toDouble());

@@ -25,8 +25,8 @@ class DataSet;
 // as their field's type reads them: null and an empty text differ, blobs
 // and memos come back byte for byte, and a value that does not fit its
 // column (10000000000 in an int column, a text in a date column) comes back
-// as it was. The 'F' chunk comes first and 'Z' last, so a
-// file cut short or changed anywhere fails its check.
+// as it was. The 'F' chunk comes first and 'Z' last, so a file cut short or
+// changed anywhere fails its check.
 
 // Writes the records of dataSet from first to last under the definitions
 // defs (one per field of the dataset). Raises VelmoraError for the file,

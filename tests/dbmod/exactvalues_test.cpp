@@ -78,7 +78,8 @@ TEST_F(ExactValuesTest, FieldsTakeWholeNumbersExactlyAndRefuseWhatTheirTypeCanno
         {"Whole", u" 2147483647 "_s, 2147483647},
         {"Whole", u"2147483648"_s, {}},
         {"Whole", u"5000000000"_s, {}},
-        {"Whole", u"1,0"_s, 1},
+        {"Whole", u"1.000"_s, {}},
+        {"Whole", 1.0, 1},
         // A fraction or a trailing word is refused, not rounded or cut.
         {"Whole", u"1,5"_s, {}},
         {"Whole", 1.5, {}},
