@@ -18,9 +18,9 @@ void ShowCurrentException()
     try {
         throw;
     } catch (const VelmoraError &error) {
-        ShowError(error.message());
+        ShowError(error.message(), LineMarks::Keep);
     } catch (const std::exception &error) {
-        ShowError(QString::fromUtf8(error.what()));
+        ShowError(QString::fromUtf8(error.what()), LineMarks::Keep);
     } catch (...) {
         ShowError(u"Unbekannter Fehler"_s);
     }
