@@ -72,7 +72,7 @@ QString escaped(const QString &value)
         else if (c == u'\n')
             text += "\\n"_L1;
         else if (c.unicode() < 0x20 && c != u'\t')
-            text += u"\\x%1"_s.arg(int(c.unicode()), 2, 16, u'0');
+            text += u"\\x%1"_s.arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
         else
             text += c;
     }

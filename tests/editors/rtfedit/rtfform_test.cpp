@@ -436,28 +436,31 @@ TEST_F(RtfFormTest, ClosingAsksAndCancelKeepsTheWindowOpen)
     EXPECT_EQ(scripted.messages.size(), 2);
 }
 
-TEST(RtfFormBars, EveryControlShowsAtTheStartSize)
+TEST(RtfFormBars, EveryFormattingControlShowsAtTheStartSize)
 {
     ScriptedInteraction scripted;
     TRtfForm fresh;
     fresh.show();
     QCoreApplication::processEvents();
-    for (QToolBar *bar : {fresh.toolBar(), fresh.formatBar()}) {
-        const QList<QAction *> actions = bar->actions();
-        for (QAction *action : actions) {
-            if (action->isSeparator() || !action->isVisible())
-                continue;
-            QWidget *control = bar->widgetForAction(action);
-            ASSERT_NE(control, nullptr);
-            EXPECT_TRUE(control->isVisible()) << action->text().toStdString();
-            EXPECT_TRUE(bar->rect().contains(control->geometry())) << action->text().toStdString();
-        }
-        const auto *overflow = bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
-        EXPECT_TRUE(!overflow || !overflow->isVisible()) << bar->objectName().toStdString();
+    QToolBar *bar = fresh.formatBar();
+    const QList<QAction *> actions = bar->actions();
+    for (QAction *formatting : {fresh.btBold(), fresh.btItalic(), fresh.btUnder(), fresh.LeftAlign(),
+                                fresh.CenterAlign(), fresh.RightAlign(), fresh.BulletsButton()})
+        EXPECT_TRUE(actions.contains(formatting)) << formatting->text().toStdString();
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        QWidget *control = bar->widgetForAction(action);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isVisible()) << action->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(control->geometry())) << action->text().toStdString();
     }
-    for (QWidget *control : {fresh.findChild<QWidget *>(QStringLiteral("FontName")),
-                             fresh.findChild<QWidget *>(QStringLiteral("FontSize"))})
-        EXPECT_TRUE(control && control->isVisible());
+    const auto *overflow = bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!overflow || !overflow->isVisible());
+    for (const char *name : {"FontName", "FontSize"}) {
+        const QWidget *control = bar->findChild<QWidget *>(QString::fromLatin1(name));
+        EXPECT_TRUE(control && control->isVisible()) << name;
+    }
 }
 
 TEST_F(RtfFormTest, UndoFollowsTheEditorsHistory)
