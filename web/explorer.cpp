@@ -122,6 +122,9 @@ QWidget *TExplorer::buildContents()
     m_shellFolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_shellFolder->setMinimumContentsLength(20);
     connect(m_shellFolder, &QComboBox::textActivated, this, &TExplorer::setPath);
+    // A user's key goes to the box, which hands it to its line edit without
+    // passing the edit's filters: both are watched.
+    m_shellFolder->installEventFilter(this);
     m_shellFolder->lineEdit()->installEventFilter(this);
     toolBar->addWidget(m_shellFolder);
 
@@ -275,7 +278,8 @@ bool TExplorer::eventFilter(QObject *watched, QEvent *event)
         lCloseClick();
         return true;
     }
-    if (m_shellFolder && watched == m_shellFolder->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (m_shellFolder && (watched == m_shellFolder || watched == m_shellFolder->lineEdit())
+        && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             setPath(m_shellFolder->currentText());

@@ -202,12 +202,12 @@ TEST_F(ExplorerTest, FolderBoxTakesATypedFolder)
     ScriptedInteraction scripted;
     auto *box = m_explorer.findChild<QComboBox *>(QStringLiteral("ShellFolder"));
     box->setEditText(m_folder + u"/Unterordner");
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(m_explorer.getPath(), m_folder + u"/Unterordner");
     EXPECT_EQ(m_explorer.shellList()->folderPath(), m_folder + u"/Unterordner");
 
     box->setEditText(m_folder + u"/fehlt");
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(scripted.messages.size(), 1);
     EXPECT_EQ(m_explorer.getPath(), m_folder + u"/Unterordner");
     EXPECT_EQ(box->currentText(), m_folder + u"/Unterordner");
