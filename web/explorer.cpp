@@ -1,6 +1,7 @@
 #include "web/explorer.h"
 
 #include "foundation/interaction.h"
+#include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"
 #include "web/explorerrules.h"
 #include "web/shelllist.h"
@@ -181,9 +182,7 @@ void TExplorer::setPath(const QString &p)
 {
     const QString folder = normalizedFolder(p);
     if (!QFileInfo(folder).isDir()) {
-        // Not through ShowError: it reads "/n" as a line break, and paths hold "/n".
-        interaction().message(u"Der Ordner „" + p + u"“ existiert nicht.",
-                              Interaction::DialogType::Error, Interaction::Ok);
+        ShowError(u"Der Ordner „" + p + u"“ existiert nicht.", LineMarks::Keep);
         m_shellFolder->setEditText(m_shellList->folderPath());
         return;
     }
