@@ -1,6 +1,7 @@
 #include "foundation/savefile.h"
 
 #include "foundation/error.h"
+#include "foundation/systemtexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,9 +20,9 @@ void SaveFile(const QString &fileName, const QByteArray &data)
     // Without this, a file that cannot be renamed over would be written in place.
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
-        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, file.errorString()));
+        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, SystemTextInGerman(file.errorString())));
     // The data reaches the disk before the rename makes it the file.
     if (file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0
         || !file.commit())
-        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, file.errorString()));
+        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, SystemTextInGerman(file.errorString())));
 }

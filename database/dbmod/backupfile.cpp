@@ -2,6 +2,7 @@
 
 #include "database/dataset/dataset.h"
 #include "database/dbmod/exportstream.h"
+#include "foundation/systemtexts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -287,7 +288,7 @@ void WriteBackupFile(DataSet *dataSet, const QList<MemTable::FieldDef> &defs, co
 BackupFileReader::BackupFileReader(const QString &fileName) : m_fileName(fileName), m_file(fileName)
 {
     if (!m_file.open(QIODevice::ReadOnly))
-        throw DatabaseError(u"Die Sicherung %1 kann nicht geladen werden: %2"_s.arg(fileName, m_file.errorString()));
+        throw DatabaseError(u"Die Sicherung %1 kann nicht geladen werden: %2"_s.arg(fileName, SystemTextInGerman(m_file.errorString())));
     checkAll();
 }
 

@@ -1,6 +1,7 @@
 #include "database/dbmod/exportstream.h"
 
 #include "foundation/error.h"
+#include "foundation/systemtexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ std::unique_ptr<QTemporaryFile> ExportStream::openTemporary() const
 
 void ExportStream::fail(const QString &reason) const
 {
-    throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(m_fileName, reason));
+    throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(m_fileName, SystemTextInGerman(reason)));
 }
 
 void ExportStream::write(const char *bytes, qint64 size)

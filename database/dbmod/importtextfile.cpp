@@ -2,6 +2,7 @@
 
 #include "foundation/error.h"
 #include "foundation/textfile.h"
+#include "foundation/systemtexts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +22,7 @@ QString stripLineEnd(QString text)
 ImportTextFile::ImportTextFile(const QString &fileName) : m_file(fileName)
 {
     if (!m_file.open(QIODevice::ReadOnly))
-        throw VelmoraError(u"Datei %1 kann nicht geladen werden: %2"_s.arg(fileName, m_file.errorString()));
+        throw VelmoraError(u"Datei %1 kann nicht geladen werden: %2"_s.arg(fileName, SystemTextInGerman(m_file.errorString())));
     const QByteArray head = m_file.peek(3);
     if (head.startsWith("\xEF\xBB\xBF")) {
         m_utf8Bom = true;
@@ -58,7 +59,7 @@ bool ImportTextFile::readLine(QString &line)
         return false;
     const QByteArray bytes = m_file.readLine();
     if (bytes.isEmpty())
-        throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), m_file.errorString()));
+        throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), SystemTextInGerman(m_file.errorString())));
     line = decode8Bit(bytes);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "database/filter/compiledfilter.h"
 #include "foundation/filetypes.h"
 #include "foundation/texts.h"
+#include "foundation/systemtexts.h"
 
 #include <QDate>
 #include <QHash>
@@ -74,7 +75,7 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 QString sqliteMessage(sqlite3 *db)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return SystemTextInGerman(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 bool isJetFile(const QString &fileName)
@@ -391,7 +392,7 @@ void SqliteEngine::open()
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(m_fileName).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db ? sqliteMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message = db ? sqliteMessage(db) : SystemTextInGerman(QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(db);
         throw DatabaseError(
             QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(m_fileName, message));

@@ -8,7 +8,7 @@
 
 // Records every exchange and answers from queues; an empty queue gives the
 // answer a user who cancels would give.
-class ScriptedInteraction final : public Interaction
+class ScriptedInteraction : public Interaction
 {
 public:
     struct Shown

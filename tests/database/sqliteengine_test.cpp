@@ -326,3 +326,15 @@ TEST_F(SqliteEngineTest, KeptStatementsStartAfreshEachTime)
     db.open();
     EXPECT_EQ(names(1).size(), 3);
 }
+
+TEST_F(SqliteEngineTest, SqliteTextsReachTheMessageInGerman)
+{
+    SqliteEngine &db = created();
+    try {
+        db.exec(QStringLiteral("select * from Fehlt"));
+        FAIL() << "a missing table was read";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Tabelle nicht vorhanden: Fehlt (no such table: Fehlt)")))
+            << error.message().toStdString();
+    }
+}

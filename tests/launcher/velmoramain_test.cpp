@@ -456,6 +456,8 @@ TEST_F(VelmoraMainTest, MenuAndShellButtonsOpenTheConfiguredAddresses)
     main->clickButton(QStringLiteral("acShell_Mail"));
     // Nothing is docked for a shell target; the page shown before is closed.
     EXPECT_EQ(main->LastForm(), nullptr);
+    // The shell opens only what exists.
+    ASSERT_TRUE(QDir().mkpath(DocFolder()));
     main->clickButton(QStringLiteral("acShell_Doc"));
     main->acHome()->trigger();
     main->acSupport()->trigger();

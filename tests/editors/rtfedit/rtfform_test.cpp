@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -21,6 +24,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 namespace {
@@ -430,6 +434,80 @@ TEST_F(RtfFormTest, ClosingAsksAndCancelKeepsTheWindowOpen)
     scripted.buttonAnswers.enqueue(Interaction::No);
     EXPECT_TRUE(form.close());
     EXPECT_EQ(scripted.messages.size(), 2);
+}
+
+TEST(RtfFormBars, EveryFormattingControlShowsAtTheStartSize)
+{
+    ScriptedInteraction scripted;
+    TRtfForm fresh;
+    fresh.show();
+    QCoreApplication::processEvents();
+    QToolBar *bar = fresh.formatBar();
+    const QList<QAction *> actions = bar->actions();
+    for (QAction *formatting : {fresh.btBold(), fresh.btItalic(), fresh.btUnder(), fresh.LeftAlign(),
+                                fresh.CenterAlign(), fresh.RightAlign(), fresh.BulletsButton()})
+        EXPECT_TRUE(actions.contains(formatting)) << formatting->text().toStdString();
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        QWidget *control = bar->widgetForAction(action);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isVisible()) << action->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(control->geometry())) << action->text().toStdString();
+    }
+    const auto *overflow = bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!overflow || !overflow->isVisible());
+    for (const char *name : {"FontName", "FontSize"}) {
+        const QWidget *control = bar->findChild<QWidget *>(QString::fromLatin1(name));
+        EXPECT_TRUE(control && control->isVisible()) << name;
+    }
+}
+
+TEST_F(RtfFormTest, UndoFollowsTheEditorsHistory)
+{
+    EXPECT_FALSE(form.actUndo()->isEnabled());
+    QTest::keyClicks(form.Editor(), QStringLiteral("Hallo"));
+    EXPECT_TRUE(form.actUndo()->isEnabled());
+    form.actUndo()->trigger();
+    EXPECT_TRUE(form.Editor()->toPlainText().isEmpty());
+    EXPECT_FALSE(form.actUndo()->isEnabled());
+
+    QTest::keyClicks(form.Editor(), QStringLiteral("Neu"));
+    form.FileNew();
+    EXPECT_FALSE(form.actUndo()->isEnabled());
+    QTest::keyClicks(form.Editor(), QStringLiteral("x"));
+    EXPECT_TRUE(form.actUndo()->isEnabled());
+}
+
+TEST_F(RtfFormTest, PressingTheAlignmentThatIsDownAlignsTheWholeSelection)
+{
+    type(QStringLiteral("links\nmitte"));
+    select(7, 7);
+    form.CenterAlign()->trigger();
+    select(form.Editor()->toPlainText().size(), 0);
+    ASSERT_TRUE(form.LeftAlign()->isChecked());
+    form.LeftAlign()->trigger();
+    for (QTextBlock block = form.Editor()->document()->begin(); block.isValid(); block = block.next())
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft)
+            << block.text().toStdString();
+}
+
+// A "/n" of a path ("/notiz.rtf") is no line break.
+TEST_F(RtfFormTest, QuestionsShowTheFileNameAsItIs)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("RTF Editor")));
+    const QString file = path(QStringLiteral("RTF Editor/notiz.rtf"));
+    write(QStringLiteral("RTF Editor/notiz.rtf"), "{\\rtf1 alt}");
+    form.PerformFileOpen(file);
+    type(QStringLiteral("neu"));
+    scripted.buttonAnswers.enqueue(Interaction::Cancel);
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(scripted.lastText(), QStringLiteral("Speichern %1?").arg(file));
+
+    scripted.fileAnswers.enqueue(file);
+    scripted.buttonAnswers.enqueue(Interaction::No);
+    form.FileSaveAs();
+    EXPECT_EQ(scripted.lastText(), QStringLiteral("Ueberschreiben %1").arg(file));
 }
 
 TEST_F(RtfFormTest, ExecEditsTheGivenFileAndAsksToSaveAtTheEnd)

@@ -8,6 +8,7 @@ fuzz_build "$binary" Qt6Core "$(echo "$source_dir"/foundation/*.h)" \
     "$source_dir/foundation/filetypes.cpp" \
     "$source_dir/foundation/inifile.cpp" \
     "$source_dir/foundation/savefile.cpp" \
+    "$source_dir/foundation/systemtexts.cpp" \
     "$source_dir/foundation/textfile.cpp" \
     "$source_dir/foundation/texts.cpp" \
     "$source_dir/tests/foundation/fuzz/foundation_fuzz.cpp"
