@@ -387,3 +387,23 @@ FilterExpression FilterExpression::parse(const QString &text)
     }
     return expression;
 }
+
+bool FilterExpression::hasTopLevelOr(const QString &text)
+{
+    try {
+        Lexer lexer(text);
+        int depth = 0;
+        for (Token token = lexer.next(); token.type != Token::Type::End; token = lexer.next()) {
+            if (token.type == Token::Type::Open)
+                ++depth;
+            else if (token.type == Token::Type::Close)
+                --depth;
+            else if (depth == 0 && token.type == Token::Type::Word
+                     && token.text.compare(QLatin1String("or"), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    } catch (const SyntaxError &) {
+        return true;
+    }
+}

@@ -49,6 +49,10 @@ public:
     // An empty or blank text gives an expression that every record passes.
     // On a syntax error the result is invalid and error() says where and why.
     static FilterExpression parse(const QString &text);
+    // Whether text joins terms by "or" outside any brackets, so that it must
+    // be bracketed before "and" joins it to more. True for a text that is no
+    // filter: brackets never hurt there.
+    static bool hasTopLevelOr(const QString &text);
 
     bool isValid() const { return m_error.isEmpty(); }
     bool isEmpty() const { return !m_root; }
