@@ -256,5 +256,50 @@ TEST_P(EditingTest, RefreshKeepsTheCurrentRecord)
     EXPECT_EQ(table->recordCount(), 5);
 }
 
+TEST_P(EditingTest, ARecordDeletedBehindTheDataSetsBackIsReportedAsGone)
+{
+    const QString gone = QStringLiteral("Der Datensatz wurde inzwischen geändert oder gelöscht.");
+    table->setRecNo(2);
+    const DataSet::Bookmark bauer = table->bookmark();
+    // A value posted unchanged affects no row on MySQL, yet the record is there.
+    table->edit();
+    field("City")->setValue(QStringLiteral("Bern"));
+    EXPECT_NO_THROW(table->post());
+    if (!backend->exec(QStringLiteral("DELETE FROM %1 WHERE Name IN ('Bauer', 'meier')")))
+        GTEST_SKIP() << "nobody else writes into an in-memory table";
+
+    EXPECT_FALSE(table->bookmarkValid(bauer));
+    table->edit();
+    field("City")->setValue(QStringLiteral("Thun"));
+    try {
+        table->post();
+        ADD_FAILURE() << "an update of a deleted record posted";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.message(), gone);
+    }
+    EXPECT_EQ(table->state(), DataSet::State::Edit);
+    table->cancel();
+    EXPECT_TRUE(table->isRecordGone());
+    EXPECT_TRUE(field("Name")->isNull());
+    EXPECT_TRUE(table->recordValues(2).isEmpty());
+    EXPECT_THROW(table->edit(), DatabaseError);
+
+    // Read again since the failed update, meier shows as gone too.
+    table->setRecNo(4);
+    EXPECT_TRUE(table->isRecordGone());
+    try {
+        table->remove();
+        ADD_FAILURE() << "a delete of a deleted record succeeded";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.message(), gone);
+    }
+    EXPECT_TRUE(table->isRecordGone());
+
+    table->refresh();
+    EXPECT_FALSE(table->isRecordGone());
+    EXPECT_EQ(names(*table), (QStringList{QStringLiteral("Müller"), QStringLiteral("Özdemir"), QStringLiteral("Äbi")}));
+    EXPECT_EQ(backend->storedNames(), names(*table));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, EditingTest, ::testing::ValuesIn(backendNames()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
