@@ -689,8 +689,16 @@ void DataSet::requireActive() const
 
 void DataSet::requireModifiable() const
 {
-    if (!canModify())
-        throw DatabaseError(QStringLiteral("Die Datenmenge kann nicht geändert werden."));
+    if (canModify())
+        return;
+    if (isActive() && !m_readOnly)
+        throw DatabaseError(storageReadOnlyMessage());
+    throw DatabaseError(QStringLiteral("Die Datenmenge kann nicht geändert werden."));
+}
+
+QString DataSet::storageReadOnlyMessage() const
+{
+    return QStringLiteral("Die Datenmenge kann nicht geändert werden.");
 }
 
 void DataSet::moveTo(int row)

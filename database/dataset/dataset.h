@@ -215,6 +215,8 @@ protected:
     virtual void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
     virtual void deleteRow(int row) = 0;
     virtual bool storageCanModify() const { return true; }
+    // Why a change is refused when storageCanModify() is false.
+    virtual QString storageReadOnlyMessage() const;
     // Re-reads what refresh() must see anew before the rows are rebuilt.
     virtual void refreshData() {}
     // Hands rows from fromRow on to visit for scan(); returns the row after

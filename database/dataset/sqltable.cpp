@@ -162,6 +162,16 @@ QVector<QVariant> SqlTable::rowValues(int row)
     return m_keyset->values(row);
 }
 
+bool SqlTable::storageCanModify() const
+{
+    return m_engine && !m_engine->isReadOnly();
+}
+
+QString SqlTable::storageReadOnlyMessage() const
+{
+    return m_engine ? Engine::readOnlyMessage(m_engine->displayName()) : DataSet::storageReadOnlyMessage();
+}
+
 bool SqlTable::rowStored(int row) const
 {
     return m_keyset->holds(m_keyset->key(row));

@@ -13,7 +13,10 @@
 #include <QStringEncoder>
 #include <QTime>
 
+#include <QUrl>
+
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -199,7 +202,18 @@ bool hasAutoIncrement(const QString &createSql)
 
 [[noreturn]] void failOn(sqlite3 *db, const QString &fileName, const QString &what)
 {
+    if ((sqlite3_errcode(db) & 0xff) == SQLITE_READONLY)
+        throw DatabaseError(Engine::readOnlyMessage(fileName));
     throw DatabaseError(QStringLiteral("%1 (%2): %3").arg(what, fileName, sqliteMessage(db)));
+}
+
+// Whether this program may write the file and create the journal or the
+// write-ahead log beside it. access() answers for the real user, root
+// included, and says no on a read-only file system.
+bool writable(const QFileInfo &file)
+{
+    return ::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) == 0
+           && ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) == 0;
 }
 
 // Binds the parameters of statement from params[bound] on and runs it to
@@ -385,24 +399,28 @@ void SqliteEngine::open()
     if (!info.exists() && m_mode == OpenMode::ExistingFile)
         throw DatabaseError(QStringLiteral("Die Datenbank \"%1\" wurde nicht gefunden.").arg(m_fileName));
 
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (m_mode == OpenMode::CreateFile)
+    // A database the user may only read is opened for reading; changes are
+    // refused with readOnlyMessage().
+    m_readOnly = info.exists() && !writable(info);
+    int flags = m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (m_mode == OpenMode::CreateFile && !m_readOnly)
         flags |= SQLITE_OPEN_CREATE;
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(m_fileName).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = db ? sqliteMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close_v2(db);
-        throw DatabaseError(
-            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(m_fileName, message));
-    }
-    sqlite3_busy_timeout(db, BusyTimeout);
-    sqlite3_extended_result_codes(db, 1);
+    sqlite3 *db = connect(QFile::encodeName(m_fileName), flags);
     // The first statement reads the header: a file that is no database fails here.
     // A write-ahead log lets readers go on while another program writes and
-    // survives a crash mid-write; where it cannot be set up (read-only folder)
-    // the rollback journal stays, which is crash-safe as well.
-    if (sqlite3_exec(db, "pragma journal_mode = wal", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // survives a crash mid-write.
+    const char *const firstStatement = m_readOnly ? "select count(*) from sqlite_master" : "pragma journal_mode = wal";
+    int rc = sqlite3_exec(db, firstStatement, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && m_readOnly && !QFileInfo::exists(m_fileName + QStringLiteral("-wal"))) {
+        // Reading a database kept with a write-ahead log needs its index file
+        // beside it, which a read-only folder cannot take. With no log there,
+        // nobody is writing, so the file is read as it stands.
+        sqlite3_close_v2(db);
+        db = connect(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded() + "?immutable=1",
+                     flags | SQLITE_OPEN_URI);
+        rc = sqlite3_exec(db, firstStatement, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
         const int code = sqlite3_errcode(db) & 0xff;
         const QString message = sqliteMessage(db);
         sqlite3_close_v2(db);
@@ -427,6 +445,21 @@ void SqliteEngine::close()
     m_statements.reset();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+}
+
+sqlite3 *SqliteEngine::connect(const QByteArray &name, int flags) const
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? sqliteMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DatabaseError(
+            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(m_fileName, message));
+    }
+    sqlite3_busy_timeout(db, BusyTimeout);
+    sqlite3_extended_result_codes(db, 1);
+    return db;
 }
 
 sqlite3 *SqliteEngine::checkedHandle() const

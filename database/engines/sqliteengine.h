@@ -33,6 +33,7 @@ public:
     void open() override;
     void close() override;
     bool isOpen() const override { return m_db != nullptr; }
+    bool isReadOnly() const override { return m_readOnly; }
     EngineDialect dialect() const override { return EngineDialect::Sqlite; }
     QString displayName() const override { return m_fileName; }
 
@@ -55,6 +56,8 @@ public:
     static constexpr int BusyTimeout = 5000;
 
 private:
+    // An open handle, or DatabaseError.
+    sqlite3 *connect(const QByteArray &name, int flags) const;
     sqlite3 *checkedHandle() const;
     qint64 execPlain(const QString &sql, const QVariantList &params);
     void addPrimaryKey(const QString &indexName, const QString &table, const QStringList &fields);
@@ -63,6 +66,7 @@ private:
     QString m_fileName;
     OpenMode m_mode;
     bool m_exclusive = false;
+    bool m_readOnly = false;
     sqlite3 *m_db = nullptr;
     std::shared_ptr<SqliteStatementCache> m_statements;
 };
