@@ -13,12 +13,18 @@
 #include <QStringEncoder>
 #include <QTime>
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QUrl>
+#include <QVector>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 // Prepared statements of one open connection kept for their next use: a
 // table that adds, reads or pages through many records runs the same few
@@ -306,6 +312,58 @@ StatementPtr singleStatement(sqlite3 *db, const std::shared_ptr<SqliteStatementC
     return StatementPtr(raw, StatementDeleter{cache, text});
 }
 
+} // namespace
+
+// How long a connection waits for another's lock. SQLite's own timeout
+// counts from the first try, so a writer that commits and starts again at
+// once (an import) starves every other writer; here the wait goes on as long
+// as the file changes, and only a lock held without progress gives up.
+struct BusyWait
+{
+    BusyWait(const QString &fileName, int timeout)
+        : files{QFile::encodeName(fileName), QFile::encodeName(fileName + QStringLiteral("-wal"))},
+          timeout(timeout)
+    {
+    }
+
+    // Size and change time of the file and its log: they move with every commit.
+    QVector<qint64> state() const
+    {
+        QVector<qint64> values;
+        for (const QByteArray &file : files) {
+            struct stat info {};
+            if (::stat(file.constData(), &info) == 0)
+                values << qint64(info.st_size) << qint64(info.st_mtim.tv_sec) << qint64(info.st_mtim.tv_nsec);
+            else
+                values << -1 << -1 << -1;
+        }
+        return values;
+    }
+
+    QByteArray files[2];
+    int timeout;
+    QVector<qint64> seen;
+    QElapsedTimer sinceProgress;
+};
+
+namespace {
+
+int waitWhileOthersWrite(void *data, int attempt)
+{
+    auto *wait = static_cast<BusyWait *>(data);
+    const QVector<qint64> now = wait->state();
+    if (attempt == 0 || now != wait->seen) {
+        wait->seen = now;
+        wait->sinceProgress.start();
+    } else if (wait->sinceProgress.elapsed() > wait->timeout) {
+        return 0;
+    }
+    // Short, uneven steps let the waiting writers take a lock just handed
+    // over in turn, not all at once.
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + QRandomGenerator::global()->bounded(2500)));
+    return 1;
+}
+
 class SqliteCursor final : public Cursor
 {
 public:
@@ -447,7 +505,7 @@ void SqliteEngine::close()
     m_db = nullptr;
 }
 
-sqlite3 *SqliteEngine::connect(const QByteArray &name, int flags) const
+sqlite3 *SqliteEngine::connect(const QByteArray &name, int flags)
 {
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -457,7 +515,8 @@ sqlite3 *SqliteEngine::connect(const QByteArray &name, int flags) const
         throw DatabaseError(
             QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(m_fileName, message));
     }
-    sqlite3_busy_timeout(db, BusyTimeout);
+    m_busy = std::make_unique<BusyWait>(m_fileName, m_busyTimeout);
+    sqlite3_busy_handler(db, waitWhileOthersWrite, m_busy.get());
     sqlite3_extended_result_codes(db, 1);
     return db;
 }
