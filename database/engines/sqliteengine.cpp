@@ -1,7 +1,7 @@
 #include "database/engines/sqliteengine.h"
 
 #include "database/engines/jetsyntax.h"
-#include "database/filter/compiledfilter.h"
+#include "database/engines/sqlitefunctions.h"
 #include "foundation/filetypes.h"
 #include "foundation/texts.h"
 

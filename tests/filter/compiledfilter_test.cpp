@@ -1,3 +1,4 @@
+#include "database/engines/sqlitefunctions.h"
 #include "database/filter/compiledfilter.h"
 
 #include <gtest/gtest.h>
