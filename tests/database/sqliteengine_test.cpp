@@ -1,5 +1,6 @@
 #include "database/engines/sqliteengine.h"
 #include "qtprinters.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <functional>
 #include <future>
 #include <thread>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,30 +246,6 @@ TEST_F(SqliteEngineTest, AProgramKilledMidWriteLeavesTheFileIntact)
     auto cursor = reader.query(QStringLiteral("select count(*), max(b) from T"));
     ASSERT_TRUE(cursor->next());
     EXPECT_EQ(cursor->row(), (QVariantList{qint64(1), QStringLiteral("kept")}));
-}
-
-// Runs check in a child process as a user without special rights (root
-// writes whatever the permissions say); returns its exit code.
-int runUnprivileged(const std::function<int()> &check)
-{
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        constexpr uid_t Nobody = 65534;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0))
-            _exit(90);
-        int code = 91;
-        try {
-            code = check();
-        } catch (const DatabaseError &error) {
-            fprintf(stderr, "%s\n", error.what());
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(SqliteEngineTest, ADatabaseTheUserMayOnlyReadOpensForReading)

@@ -1,10 +1,17 @@
 #include "backends.h"
+#include "unprivileged.h"
 
+#include "database/dataset/sqltable.h"
 #include "database/engines/databaseerror.h"
+#include "database/engines/sqliteengine.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 class EditingTest : public ::testing::TestWithParam<QString>
 {
@@ -303,3 +310,31 @@ TEST_P(EditingTest, ARecordDeletedBehindTheDataSetsBackIsReportedAsGone)
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, EditingTest, ::testing::ValuesIn(backendNames()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
+
+TEST(ReadOnlyTable, ATableTheUserMayOnlyReadRefusesChangesSayingWhy)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("office.mdb"));
+    {
+        SqliteEngine setup(file, SqliteEngine::OpenMode::CreateFile);
+        setup.open();
+        setup.exec(QStringLiteral("create table T (Id integer primary key, Name varchar(30))"));
+        setup.exec(QStringLiteral("insert into T values (1, 'Bauer')"));
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0444), 0);
+    const int code = runUnprivileged([&] {
+        SqliteEngine engine(file);
+        SqlTable table(&engine, QStringLiteral("T"));
+        table.open();
+        if (table.canModify() || table.fieldByName(QStringLiteral("Name"))->displayText() != u"Bauer")
+            return 1;
+        try {
+            table.edit();
+        } catch (const DatabaseError &error) {
+            return error.message() == Engine::readOnlyMessage(file) ? 0 : 2;
+        }
+        return 3;
+    });
+    EXPECT_EQ(code, 0);
+}
