@@ -208,9 +208,13 @@ bool hasAutoIncrement(const QString &createSql)
 
 [[noreturn]] void failOn(sqlite3 *db, const QString &fileName, const QString &what)
 {
-    if ((sqlite3_errcode(db) & 0xff) == SQLITE_READONLY)
+    const int code = sqlite3_errcode(db) & 0xff;
+    if (code == SQLITE_READONLY)
         throw DatabaseError(Engine::readOnlyMessage(fileName));
-    throw DatabaseError(QStringLiteral("%1 (%2): %3").arg(what, fileName, sqliteMessage(db)));
+    const QString reason = code == SQLITE_BUSY
+        ? QStringLiteral("Die Datenbank ist von einem anderen Programm gesperrt.")
+        : sqliteMessage(db);
+    throw DatabaseError(QStringLiteral("%1 (%2): %3").arg(what, fileName, reason));
 }
 
 // Whether this program may write the file and create the journal or the

@@ -112,7 +112,8 @@ TEST_F(ConcurrentImportTest, AnImportThatGivesUpSaysHowManyRecordsItKept)
         DBImportLines({QStringLiteral("Name;City"), QStringLiteral("Huber;Basel")}, &table, QString(), true);
         ADD_FAILURE() << "the import wrote past a lock";
     } catch (const DatabaseError &error) {
-        EXPECT_TRUE(error.message().endsWith(QStringLiteral("Bis zum Abbruch wurden 0 Datensätze gespeichert.")))
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral("Die Datenbank ist von einem anderen Programm gesperrt. "
+                                                            "Bis zum Abbruch wurden 0 Datensätze gespeichert.")))
             << error.message().toStdString();
     }
 }
