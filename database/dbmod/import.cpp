@@ -51,6 +51,7 @@ int importLines(DataSet *dataSet, const QString &fields, bool postEach, NextLine
             try {
                 bulk.finish();
             } catch (const DatabaseError &) {
+                // The error that ended the run is the one the user sees.
             }
             kept = bulk.committed();
             throw;
