@@ -17,7 +17,7 @@ public:
     static constexpr int BatchSize = 10000;
     // The pause between a batch's commit and the next, in which a writer
     // waiting for the lock takes it.
-    static constexpr std::chrono::milliseconds HandOver{10};
+    static constexpr std::chrono::milliseconds HandOver{3};
 
     explicit BulkWrite(DataSet *dataSet);
     // Commits what was posted, also when an error ends the run.

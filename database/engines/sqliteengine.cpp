@@ -364,7 +364,7 @@ int waitWhileOthersWrite(void *data, int attempt)
     }
     // Short, uneven steps let the waiting writers take a lock just handed
     // over in turn, not all at once.
-    std::this_thread::sleep_for(std::chrono::microseconds(500 + QRandomGenerator::global()->bounded(2500)));
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + QRandomGenerator::global()->bounded(1300)));
     return 1;
 }
 
