@@ -1,12 +1,12 @@
 #include "launcher/modulepages.h"
 
 #include "database/dbx.h"
+#include "database/officedatabase.h"
 #include "editors/rtfedit/rtfform.h"
 #include "editors/textedit/textform.h"
 #include "launcher/aboutbox.h"
 #include "launcher/appform.h"
 #include "launcher/launcherforms.h"
-#include "launcher/officedatabase.h"
 #include "launcher/pages.h"
 #include "web/explorer.h"
 #include "web/webform.h"

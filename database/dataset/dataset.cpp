@@ -57,6 +57,7 @@ void DataSet::close()
     m_row = -1;
     m_buffer.clear();
     m_changed.clear();
+    m_gone = false;
     m_bof = m_eof = true;
     clearFields();
     if (!controlsDisabled())
@@ -210,7 +211,10 @@ int DataSet::scanRows(int fromRow, const QVector<int> &fields, const ScanVisitor
     RecordValues record(fields);
     int row = fromRow;
     while (row < rowCount()) {
-        record.setValues(rowValues(row++));
+        const QVector<QVariant> values = rowValues(row++);
+        if (values.isEmpty())
+            continue;
+        record.setValues(values);
         if (!visit(record))
             break;
     }
@@ -226,7 +230,10 @@ DataSet::Bookmark DataSet::bookmark() const
 
 bool DataSet::bookmarkValid(const Bookmark &bookmark) const
 {
-    return isActive() && bookmark.isValid() && rowOfKey(bookmark) >= 0;
+    if (!isActive() || !bookmark.isValid())
+        return false;
+    const int row = rowOfKey(bookmark);
+    return row >= 0 && rowStored(row);
 }
 
 bool DataSet::gotoBookmark(const Bookmark &bookmark)
@@ -298,6 +305,8 @@ int DataSet::findRow(const QVector<int> &fieldIndexes, const QVariantList &value
     const int count = rowCount();
     for (int row = 0; row < count; ++row) {
         const QVector<QVariant> record = rowValues(row);
+        if (record.isEmpty())
+            continue;
         bool all = true;
         for (int i = 0; i < fieldIndexes.size() && all; ++i)
             all = locateMatches(record.at(fieldIndexes.at(i)), values.at(i), options);
@@ -341,6 +350,8 @@ void DataSet::edit()
         insert();
         return;
     }
+    if (m_gone)
+        throw recordGoneError();
     m_changed.fill(false, fieldCount());
     setState(State::Edit);
 }
@@ -366,6 +377,7 @@ void DataSet::startNew(int before)
     m_rowBeforeInsert = m_row;
     m_insertRow = before;
     m_buffer = newRecordValues();
+    m_gone = false;
     m_changed.fill(false, fieldCount());
     m_modified = false;
     setState(State::Insert);
@@ -432,6 +444,7 @@ void DataSet::addRecord(const QVector<QVariant> &values, bool append)
     QVector<QVariant> stored = values;
     m_row = addRow(qBound(0, before, rowCount()), stored);
     m_buffer = stored;
+    m_gone = false;
     m_changed.fill(false, fieldCount());
     m_bof = m_eof = false;
     notifyDataChanged();
@@ -478,7 +491,12 @@ void DataSet::remove()
         m_modified = false;
         setState(State::Browse);
     }
-    deleteRow(m_row);
+    try {
+        deleteRow(m_row);
+    } catch (const DatabaseError &) {
+        loadCurrent();   // a record gone behind the dataset's back shows as gone
+        throw;
+    }
     const int count = rowCount();
     if (count == 0) {
         m_row = -1;
@@ -671,8 +689,16 @@ void DataSet::requireActive() const
 
 void DataSet::requireModifiable() const
 {
-    if (!canModify())
-        throw DatabaseError(QStringLiteral("Die Datenmenge kann nicht geändert werden."));
+    if (canModify())
+        return;
+    if (isActive() && !m_readOnly)
+        throw DatabaseError(storageReadOnlyMessage());
+    throw DatabaseError(QStringLiteral("Die Datenmenge kann nicht geändert werden."));
+}
+
+QString DataSet::storageReadOnlyMessage() const
+{
+    return QStringLiteral("Die Datenmenge kann nicht geändert werden.");
 }
 
 void DataSet::moveTo(int row)
@@ -687,7 +713,15 @@ void DataSet::moveTo(int row)
 void DataSet::loadCurrent()
 {
     m_buffer = m_row >= 0 ? rowValues(m_row) : QVector<QVariant>(fieldCount());
+    m_gone = m_row >= 0 && m_buffer.isEmpty();
+    if (m_gone)
+        m_buffer = QVector<QVariant>(fieldCount());
     m_changed.fill(false, fieldCount());
+}
+
+DatabaseError DataSet::recordGoneError()
+{
+    return DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen geändert oder gelöscht."));
 }
 
 void DataSet::resetCursorToFirst()

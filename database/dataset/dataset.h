@@ -87,7 +87,8 @@ public:
 
     // The values of record recNo (from 1) in the current order, for views
     // that show many records at once; the cursor stays. While the current
-    // record is edited its edit buffer is given. Empty when out of range.
+    // record is edited its edit buffer is given. Empty when out of range or
+    // when the record is gone.
     QVector<QVariant> recordValues(int recNo);
 
     using ScanVisitor = std::function<bool(const ScannedRecord &)>;
@@ -99,7 +100,13 @@ public:
     // EOF when that was the last). Returns the number of records visited.
     int scan(const QVector<int> &fields, const ScanVisitor &visit);
 
+    // Whether the current record was removed from the storage behind the
+    // dataset's back (another program deleted it) when it was last read: its
+    // fields then read as null, and editing it is refused. A refresh drops it.
+    bool isRecordGone() const { return m_gone; }
+
     Bookmark bookmark() const;
+    // False also for a record the storage no longer holds.
     bool bookmarkValid(const Bookmark &bookmark) const;
     // False, and the cursor stays, when the record is no longer shown.
     bool gotoBookmark(const Bookmark &bookmark);
@@ -191,7 +198,10 @@ protected:
     // filter is activeFilter().
     virtual void reloadRows() = 0;
     virtual int rowCount() const = 0;
+    // Empty when the row's record is gone from the storage.
     virtual QVector<QVariant> rowValues(int row) = 0;
+    // Asks the storage now whether it still holds the row's record.
+    virtual bool rowStored(int row) const { return true; }
     virtual QVariant rowKey(int row) const = 0;
     virtual int rowOfKey(const QVariant &key) const = 0;
     // Writes a new record; values may receive generated values (auto
@@ -201,9 +211,12 @@ protected:
     // Writes a new record like insertRow() without reading it back: values
     // receive only a generated key.
     virtual int addRow(int before, QVector<QVariant> &values) { return insertRow(before, values); }
+    // Both raise recordGoneError() when the storage no longer holds the record.
     virtual void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
     virtual void deleteRow(int row) = 0;
     virtual bool storageCanModify() const { return true; }
+    // Why a change is refused when storageCanModify() is false.
+    virtual QString storageReadOnlyMessage() const;
     // Re-reads what refresh() must see anew before the rows are rebuilt.
     virtual void refreshData() {}
     // Hands rows from fromRow on to visit for scan(); returns the row after
@@ -216,6 +229,7 @@ protected:
     {
         return std::nullopt;
     }
+    static DatabaseError recordGoneError();
     // Whether a field value answers a Locate value under options.
     static bool locateMatches(const QVariant &value, const QVariant &wanted, int options);
 
@@ -250,6 +264,7 @@ private:
     bool m_eof = true;
     bool m_modified = false;
     bool m_readOnly = false;
+    bool m_gone = false;         // the current record is gone from the storage
     int m_row = -1;              // current row, -1 when there is none
     int m_rowBeforeInsert = -1;
     int m_insertRow = -1;        // position of the record being inserted

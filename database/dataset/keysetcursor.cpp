@@ -170,7 +170,8 @@ void KeysetCursor::fetchPage(int page)
         marks.append(QStringLiteral("?"));
         position.insert(rowKey.toString(), row - first);
     }
-    QVector<QVector<QVariant>> rows(last - first, QVector<QVariant>(m_columns.size()));
+    // A row another program deleted stays empty.
+    QVector<QVector<QVariant>> rows(last - first);
     if (!keys.isEmpty()) {
         const QString sql = QLatin1String("SELECT ") + keyName() + QLatin1String(", ") + selectList()
             + QLatin1String(" FROM ") + m_engine.quoteName(m_table) + QLatin1String(" WHERE ") + keyName()
@@ -186,6 +187,15 @@ void KeysetCursor::fetchPage(int page)
         m_pages.remove(m_pageAge.takeFirst());
     m_pages.insert(page, rows);
     m_pageAge.append(page);
+}
+
+bool KeysetCursor::holds(const QVariant &key) const
+{
+    const std::unique_ptr<Cursor> cursor = m_engine.query(QLatin1String("SELECT 1 FROM ") + m_engine.quoteName(m_table)
+                                                              + QLatin1String(" WHERE ") + keyName()
+                                                              + QLatin1String(" = ?"),
+                                                          {key});
+    return cursor->next();
 }
 
 QVector<QVariant> KeysetCursor::fetchByKey(const QVariant &key)

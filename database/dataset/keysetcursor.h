@@ -44,8 +44,11 @@ public:
     // come along too, so a reader compares their keys with isKey().
     std::unique_ptr<Cursor> scan(const QVector<int> &columns) const;
     FieldType columnType(int column) const { return m_types.at(column); }
-    // Field values of a row, converted to the field types.
+    // Field values of a row, converted to the field types; empty when the
+    // row is gone from the table.
     QVector<QVariant> values(int row);
+    // Asks the table now whether it holds the row with key.
+    bool holds(const QVariant &key) const;
     // The values of the row with key, read now; empty when it is gone.
     QVector<QVariant> fetchByKey(const QVariant &key);
 

@@ -164,6 +164,21 @@ QVector<QVariant> SqlTable::rowValues(int row)
     return m_keyset->values(row);
 }
 
+bool SqlTable::storageCanModify() const
+{
+    return m_engine && !m_engine->isReadOnly();
+}
+
+QString SqlTable::storageReadOnlyMessage() const
+{
+    return m_engine ? Engine::readOnlyMessage(m_engine->displayName()) : DataSet::storageReadOnlyMessage();
+}
+
+bool SqlTable::rowStored(int row) const
+{
+    return m_keyset->holds(m_keyset->key(row));
+}
+
 QVariant SqlTable::rowKey(int row) const
 {
     return m_keyset->key(row);
@@ -248,11 +263,19 @@ void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector
         assignments.append(m_engine->quoteName(field(i)->name()) + QLatin1String(" = ?"));
         parameters.append(values.at(i));
     }
-    parameters.append(m_keyset->key(row));
-    m_engine->exec(QLatin1String("UPDATE ") + m_engine->quoteName(m_tableName) + QLatin1String(" SET ")
-                       + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ") + m_keyset->keyName()
-                       + QLatin1String(" = ?"),
-                   parameters);
+    const QVariant key = m_keyset->key(row);
+    parameters.append(key);
+    const qint64 affected = m_engine->exec(QLatin1String("UPDATE ") + m_engine->quoteName(m_tableName)
+                                               + QLatin1String(" SET ") + assignments.join(QLatin1String(", "))
+                                               + QLatin1String(" WHERE ") + m_keyset->keyName()
+                                               + QLatin1String(" = ?"),
+                                           parameters);
+    // MySQL counts only rows whose values changed, so no row may also mean
+    // that the record already held these values.
+    if (affected == 0 && !m_keyset->holds(key)) {
+        m_keyset->invalidate();
+        throw recordGoneError();
+    }
     if (m_keyField >= 0 && changed.at(m_keyField))
         m_keyset->setKey(row, values.at(m_keyField));
     else
@@ -261,9 +284,14 @@ void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector
 
 void SqlTable::deleteRow(int row)
 {
-    m_engine->exec(QLatin1String("DELETE FROM ") + m_engine->quoteName(m_tableName) + QLatin1String(" WHERE ")
-                       + m_keyset->keyName() + QLatin1String(" = ?"),
-                   {m_keyset->key(row)});
+    const qint64 affected = m_engine->exec(QLatin1String("DELETE FROM ") + m_engine->quoteName(m_tableName)
+                                               + QLatin1String(" WHERE ") + m_keyset->keyName()
+                                               + QLatin1String(" = ?"),
+                                           {m_keyset->key(row)});
+    if (affected == 0) {
+        m_keyset->invalidate();
+        throw recordGoneError();
+    }
     m_keyset->removeKey(row);
 }
 

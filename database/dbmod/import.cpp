@@ -31,17 +31,35 @@ int importLines(DataSet *dataSet, const QString &fields, bool postEach, NextLine
     if (!importer.start(line))
         return 0;
     const ControlsDisabled quiet(*dataSet);
-    BulkWrite bulk(dataSet);
-    int posted = 0;
-    while (next(line)) {
-        if (!importer.add(line))
-            break;
-        if (importer.posted() > posted) {
-            posted = importer.posted();
-            bulk.written();
+    // What was written before an error ends the run is kept; the user must
+    // know how much.
+    int kept = 0;
+    try {
+        BulkWrite bulk(dataSet);
+        try {
+            int posted = 0;
+            while (next(line)) {
+                if (!importer.add(line))
+                    break;
+                if (importer.posted() > posted) {
+                    posted = importer.posted();
+                    bulk.written();
+                }
+            }
+            bulk.finish();
+        } catch (const DatabaseError &) {
+            try {
+                bulk.finish();
+            } catch (const DatabaseError &) {
+                // The error that ended the run is the one the user sees.
+            }
+            kept = bulk.committed();
+            throw;
         }
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(error.message() + u' '
+                            + QStringLiteral("Bis zum Abbruch wurden %1 Datensätze gespeichert.").arg(kept));
     }
-    bulk.finish();
     return importer.posted();
 }
 

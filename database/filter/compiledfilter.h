@@ -68,9 +68,3 @@ private:
     std::vector<Node> m_nodes;  // m_nodes[0] is the root
     QString m_error;
 };
-
-// The SQLite side of the text comparison: the collation "VLMNOCASE" and the
-// functions vlm_like(text, pattern) and velmora_fold(text). Registered on
-// every SQLite connection.
-struct sqlite3;
-int registerSqliteFilterFunctions(sqlite3 *db);

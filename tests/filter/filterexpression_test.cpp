@@ -53,6 +53,48 @@ TEST(FilterExpression, SurvivesDeepNesting)
     EXPECT_TRUE(FilterExpression::parse(QStringLiteral("   ")).isEmpty());
 }
 
+TEST(FilterExpression, RefusesWhatIsTooLargeAsAnInvalidFilter)
+{
+    const auto chain = [](int terms) {
+        QStringList parts;
+        for (int i = 0; i < terms; ++i)
+            parts.append(QStringLiteral("[A] = %1").arg(i));
+        return parts.join(QStringLiteral(" and "));
+    };
+    const int depth = FilterExpression::MaxDepth;
+    const int nesting = FilterExpression::MaxNesting;
+    const auto nestedOr = [](int levels) {
+        QString text = QStringLiteral("[A] = 0");
+        for (int i = 1; i <= levels; ++i)
+            text = QStringLiteral("[A] = %1 %2 (%3)").arg(i).arg(i % 2 ? u"or" : u"and", text);
+        return text;
+    };
+    struct Case { QString text; bool valid; } cases[] = {
+        {chain(FilterExpression::MaxTerms), true},
+        {chain(FilterExpression::MaxTerms + 1), false},
+        {QString(depth, u'(') + QStringLiteral("[A] = 1") + QString(depth, u')'), true},
+        {QString(depth + 1, u'(') + QStringLiteral("[A] = 1") + QString(depth + 1, u')'), false},
+        {QStringLiteral("not ").repeated(nesting) + QStringLiteral("[A] = 1"), true},
+        {QStringLiteral("not ").repeated(nesting + 1) + QStringLiteral("[A] = 1"), false},
+        {nestedOr(nesting), true},
+        {nestedOr(nesting + 1), false},
+    };
+    for (const Case &c : cases) {
+        const FilterExpression expression = FilterExpression::parse(c.text);
+        EXPECT_EQ(expression.isValid(), c.valid) << c.text.left(60).toStdString();
+        if (!c.valid) {
+            EXPECT_TRUE(expression.error().startsWith(QStringLiteral("Ungültiger Filter"))) << c.text.left(60).toStdString();
+        }
+    }
+}
+
+TEST(FilterExpression, AFilterHoldingPercentOneKeepsItsMessage)
+{
+    const FilterExpression expression = FilterExpression::parse(QStringLiteral("[A] = '%1' and"));
+    EXPECT_EQ(expression.error(),
+              QStringLiteral("Ungültiger Filter \"[A] = '%1' and\": Feldname erwartet (Stelle 15)"));
+}
+
 TEST(FilterExpression, QuotesDoubledInsideTextStayInTheValue)
 {
     const FilterExpression e = FilterExpression::parse(QStringLiteral("[N] = 'a'' or ''1''=''1'"));

@@ -1,4 +1,4 @@
-#include "launcher/officedatabase.h"
+#include "database/officedatabase.h"
 
 #include "database/adolib.h"
 #include "database/dbx.h"
