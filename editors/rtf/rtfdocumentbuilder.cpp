@@ -295,8 +295,10 @@ void DocumentBuilder::buildTable()
             const CellDefinition *definition =
                 qsizetype(i) < row.definition.cells.size() ? &row.definition.cells.at(i) : &plainCell;
             const RecordedCell *content = qsizetype(i) < row.cells.size() ? &row.cells.at(i) : nullptr;
+            // A merged cell's own text, if it has any, goes to the cell it
+            // is merged into.
             const auto addTo = [&](int index) {
-                if (content)
+                if (content && !isEmpty(*content))
                     placed[index].contents.append(content);
             };
             if (definition->merged && previous >= 0 && placed[previous].row == r
@@ -319,7 +321,8 @@ void DocumentBuilder::buildTable()
                 continue;   // damaged boundaries: the cell has no column left
             placed.push_back({int(r), start, 1, end - start, definition, &row.definition, {}});
             previous = int(placed.size() - 1);
-            addTo(previous);
+            if (content)
+                placed[previous].contents.append(content);
             current[start] = previous;
         }
         above = std::move(current);
@@ -348,11 +351,6 @@ void DocumentBuilder::buildTable()
 
     flushRun();
     QTextTable *table = m_cursor.insertTable(int(m_rows.size()), columns, format);
-    // Merging before the cells fill keeps Qt from moving content around.
-    for (const Placed &cell : placed) {
-        if (cell.rowSpan > 1 || cell.columnSpan > 1)
-            table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
-    }
     for (const Placed &cell : placed) {
         QTextTableCell tableCell = table->cellAt(cell.row, cell.column);
         m_cursor = tableCell.firstCursorPosition();
@@ -362,13 +360,25 @@ void DocumentBuilder::buildTable()
         for (const RecordedCell *content : cell.contents)
             replay(*content);
         flushRun();
-        const QTextCharFormat mark = tableCell.firstCursorPosition().block().charFormat();
-        tableCell.setFormat(cellFormat(*cell.definition, *cell.rowDefinition, mark));
+        tableCell.setFormat(cellFormat(*cell.definition, *cell.rowDefinition,
+                                       tableCell.firstCursorPosition().block().charFormat()));
+    }
+    // Merged last: the spans live in the cell's format, which the cells'
+    // first paragraphs set as their marks. The cells merged in are empty.
+    for (const Placed &cell : placed) {
+        if (cell.rowSpan > 1 || cell.columnSpan > 1)
+            table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
     }
     m_cursor.setPosition(table->lastPosition() + 1);
     m_blockPending = false;
     m_blockHasContent = false;
     m_previousOldTextList = nullptr;
+}
+
+bool DocumentBuilder::isEmpty(const RecordedCell &cell)
+{
+    return std::all_of(cell.paragraphs.cbegin(), cell.paragraphs.cend(),
+                       [](const RecordedParagraph &paragraph) { return paragraph.runs.isEmpty(); });
 }
 
 void DocumentBuilder::replay(const RecordedCell &cell)

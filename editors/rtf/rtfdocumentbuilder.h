@@ -67,6 +67,7 @@ private:
     void finishTable(const RowDefinition *row);
     void buildTable();
     void replay(const RecordedCell &cell);
+    static bool isEmpty(const RecordedCell &cell);
 
     void flushRun();
     void ensureBlock();

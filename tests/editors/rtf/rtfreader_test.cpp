@@ -65,7 +65,7 @@ TEST_P(RtfFixture, ReadsToTheGoldenDocument)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixture,
                          ::testing::Values("formats", "codepages", "unicode", "nested", "lists",
-                                           "tables", "pictures", "wordlike"));
+                                           "tables", "pictures", "wordlike", "libreoffice"));
 
 TEST(RtfReader, DecodesEachFontsCodePage)
 {
