@@ -29,6 +29,7 @@ enum class Destination {
     OldListTextBefore,
     OldListTextAfter,
     FieldInstruction,
+    NestedRow,          // skipped, but its end ends a nested table's row
 };
 
 struct GroupState
@@ -284,6 +285,9 @@ void Parser::finishDestination(const GroupState &closed)
         m_oldList.active = true;
         state().para.oldList = m_oldList;
         break;
+    case Destination::NestedRow:
+        endParagraph();
+        break;
     case Destination::FieldInstruction: {
         const QString instruction = m_destinationText.trimmed();
         m_fieldHref = -1;
@@ -306,7 +310,7 @@ void Parser::controlWord(const RtfTokenizer::Token &token)
     const bool ignorable = m_ignorableNext;
     m_ignorableNext = false;
     const QByteArray &word = token.word;
-    if (state().destination == Destination::Skip)
+    if (state().destination == Destination::Skip || state().destination == Destination::NestedRow)
         return;
     if (word != "u" && word != "uc")
         flushBytes();
@@ -420,7 +424,7 @@ bool Parser::destinationWord(const QByteArray &word)
         {"fldinst", Destination::FieldInstruction},
         // Nested tables are read as tab-separated text in their cell; the
         // flat copy for readers without nested tables would repeat it.
-        {"nesttableprops", Destination::Skip},
+        {"nesttableprops", Destination::NestedRow},
         {"nonesttables", Destination::Skip},
         // Rendered list numbers: the reader numbers lists itself.
         {"listtext", Destination::Skip},
