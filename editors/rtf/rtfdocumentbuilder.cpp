@@ -223,16 +223,8 @@ bool DocumentBuilder::tableOpen() const
 
 void DocumentBuilder::finishTable(const RowDefinition *row)
 {
-    if (!m_openParagraph.runs.isEmpty())
-        recordParagraph(ParaState(), CharState());
-    if (!m_openCell.paragraphs.isEmpty()) {
-        m_openRow.cells.append(std::move(m_openCell));
-        m_openCell = RecordedCell();
-    }
-    if (!m_openRow.cells.isEmpty()) {
-        // A row that never saw its \row keeps the definition in force.
-        endRow(row ? *row : m_rows.isEmpty() ? RowDefinition() : m_rows.last().definition);
-    }
+    // A row that never saw its \row keeps the definition in force.
+    endRow(row ? *row : m_rows.isEmpty() ? RowDefinition() : m_rows.last().definition);
     if (m_rows.isEmpty())
         return;
     buildTable();
