@@ -1,5 +1,6 @@
 #include "editors/rtfedit/rtfform.h"
 
+#include "editors/rtfedit/pageprint.h"
 #include "editors/rtfedit/paraattributes.h"
 #include "editors/rtfedit/rtffile.h"
 #include "editors/rtfedit/rtfruler.h"
@@ -802,6 +803,8 @@ void TRtfForm::FileNew()
     m_editor->clear();
     m_editor->setCurrentCharFormat(m_dfFont);
     SetDocModified(false);
+    // Clearing reports the caret before the default format is set.
+    SelectionChange();
 }
 
 void TRtfForm::FileOpen()
@@ -833,8 +836,9 @@ void TRtfForm::FilePrint()
 {
     QPrinter printer;
     printer.setDocName(FFileName);
+    PagePrint::setUp(*m_editor->document(), printer);
     if (interaction().choosePrinter(printer))
-        m_editor->document()->print(&printer);
+        PagePrint::print(*m_editor->document(), printer);
 }
 
 void TRtfForm::FileExit()
@@ -870,6 +874,9 @@ void TRtfForm::PerformFileOpen(const QString &AFileName)
         }
     }
     SetDocName(name.isEmpty() ? untitled() : name);
+    // Typing starts where the view does: at the top.
+    m_editor->moveCursor(QTextCursor::Start);
+    m_editor->ensureCursorVisible();
     if (isVisible())
         m_editor->setFocus();
     SetDocModified(false);

@@ -5,6 +5,7 @@ source "$(dirname "$0")/../../common/fuzzing.sh"
 
 binary="$work_dir/rtfreader_fuzz"
 fuzz_build "$binary" Qt6Gui "$(echo "$source_dir"/editors/rtf/*.h)" \
+    "$source_dir/editors/rtf/pagesetup.cpp" \
     "$source_dir/editors/rtf/rtfcodepage.cpp" \
     "$source_dir/editors/rtf/rtfdocumentbuilder.cpp" \
     "$source_dir/editors/rtf/rtfreader.cpp" \
