@@ -43,6 +43,7 @@ void DataSet::open()
     resetCursorToFirst();
     if (!controlsDisabled())
         Q_EMIT stateChanged(m_state);
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -61,6 +62,7 @@ void DataSet::close()
     clearFields();
     if (!controlsDisabled())
         Q_EMIT stateChanged(m_state);
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -369,6 +371,7 @@ void DataSet::startNew(int before)
     m_changed.fill(false, fieldCount());
     m_modified = false;
     setState(State::Insert);
+    notifyRecordsInserted(m_insertRow + 1);
     notifyScrolled();
 }
 
@@ -386,6 +389,7 @@ void DataSet::post()
         m_beforePost(*this);
     checkRequiredFields(m_buffer);
     const bool inserted = m_state == State::Insert;
+    const int shownRow = inserted ? m_insertRow : m_row;
     QVector<QVariant> values = m_buffer;
     if (inserted) {
         m_row = insertRow(qBound(0, m_insertRow, rowCount()), values);
@@ -404,6 +408,10 @@ void DataSet::post()
     } else {
         loadCurrent();
     }
+    if (m_row == shownRow)
+        notifyRecordChanged(m_row + 1);
+    else
+        notifyReset();
     notifyDataChanged();
 }
 
@@ -434,6 +442,7 @@ void DataSet::addRecord(const QVector<QVariant> &values, bool append)
     m_buffer = stored;
     m_changed.fill(false, fieldCount());
     m_bof = m_eof = false;
+    notifyRecordsInserted(m_row + 1);
     notifyDataChanged();
 }
 
@@ -453,6 +462,7 @@ void DataSet::cancel()
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     const bool wasInsert = m_state == State::Insert;
+    const int shownRow = wasInsert ? m_insertRow : m_row;
     if (wasInsert) {
         const int count = rowCount();
         m_row = count == 0 ? -1 : qBound(0, m_rowBeforeInsert, count - 1);
@@ -461,6 +471,10 @@ void DataSet::cancel()
     m_modified = false;
     setState(State::Browse);
     loadCurrent();
+    if (wasInsert)
+        notifyRecordsRemoved(shownRow + 1);
+    else
+        notifyRecordChanged(shownRow + 1);
     notifyScrolled();
 }
 
@@ -478,6 +492,7 @@ void DataSet::remove()
         m_modified = false;
         setState(State::Browse);
     }
+    const int removedRow = m_row;
     deleteRow(m_row);
     const int count = rowCount();
     if (count == 0) {
@@ -488,6 +503,7 @@ void DataSet::remove()
         m_bof = m_eof = false;
     }
     loadCurrent();
+    notifyRecordsRemoved(removedRow + 1);
     notifyDataChanged();
 }
 
@@ -520,6 +536,7 @@ void DataSet::placeAfterReload(int row)
         m_eof = m_eof && m_row == count - 1;
     }
     loadCurrent();
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -547,6 +564,7 @@ void DataSet::setFilterText(const QString &text)
     m_filter = std::move(filter);
     reloadRows();
     resetCursorToFirst();
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -564,6 +582,7 @@ void DataSet::setFiltered(bool filtered)
     m_filter = std::move(filter);
     reloadRows();
     resetCursorToFirst();
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -615,8 +634,11 @@ void DataSet::enableControls()
 {
     if (m_disableCount == 0)
         return;
-    if (--m_disableCount == 0)
+    if (--m_disableCount == 0) {
+        // What changed meanwhile is not known any more.
+        notifyReset();
         Q_EMIT dataChanged();
+    }
 }
 
 QVariant DataSet::fieldValue(int index) const
@@ -638,6 +660,7 @@ void DataSet::setFieldValue(int index, const QVariant &value)
     m_buffer[index] = target->convert(value);
     m_changed[index] = true;
     m_modified = true;
+    ++m_revision;
     if (!controlsDisabled())
         Q_EMIT fieldChanged(target);
 }

@@ -38,6 +38,7 @@ protected:
     int rowCount() const override;
     int scanRows(int fromRow, const QVector<int> &fields, const ScanVisitor &visit) override;
     QVector<QVariant> rowValues(int row) override;
+    std::optional<QVector<QVariant>> presentRowValues(int row) override;
     QVariant rowKey(int row) const override;
     int rowOfKey(const QVariant &key) const override;
     int insertRow(int before, QVector<QVariant> &values) override;
