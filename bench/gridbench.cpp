@@ -1,7 +1,7 @@
-// The data grid over a large Address table, offscreen: from binding to the
+// The grid frame over a large Address table, offscreen: from exec to the
 // first painted rows, Ctrl+End and Ctrl+Home, paging down 10,000 rows, and
 // the memory it takes, set against opening the table alone. Saves a picture
-// of the grid as grid-<records>.png beside the database.
+// of the frame as frame-<records>.png beside the database.
 //
 //   grid_bench [records] [folder]
 
@@ -9,8 +9,7 @@
 
 #include "database/dataset/sqltable.h"
 #include "database/engines/connection.h"
-#include "database_ui/datasource/tdatasource.h"
-#include "database_ui/grid/tdbgrid.h"
+#include "database_ui/frame/tdbframe.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -62,18 +61,17 @@ int main(int argc, char **argv)
     });
 
     SqlTable table(connection.engine(), QStringLiteral("Address"));
-    TDataSource source;
-    TDBGrid grid;
-    grid.resize(1200, 800);
-    grid.show();
+    TDBFrame frame;
+    TDBGrid &grid = frame.DBGrid;
+    frame.resize(1200, 800);
+    frame.show();
     const double firstPaint = timed([&] {
         table.open();
-        source.setDataSet(&table);
-        grid.setDataSource(&source);
+        frame.exec(&table, QString());
         paint(grid);
     });
-    const double rebind = bestOf(Runs, [&] { grid.setDataSource(nullptr); }, [&] {
-        grid.setDataSource(&source);
+    const double rebind = bestOf(Runs, [&] { frame.exec(static_cast<DataSet *>(nullptr), QString()); }, [&] {
+        frame.exec(&table, QString());
         paint(grid);
     });
     grid.setFocus();
@@ -95,14 +93,15 @@ int main(int argc, char **argv)
         }
     });
     const long residentKiB = statusKiB("VmRSS");
-    const QString picture = QFileInfo(file).absolutePath() + QStringLiteral("/grid-") + QString::number(count)
+    const QString picture = QFileInfo(file).absolutePath() + QStringLiteral("/frame-") + QString::number(count)
         + QStringLiteral(".png");
-    const bool saved = grid.grab().save(picture);
+    QCoreApplication::processEvents();
+    const bool saved = frame.grab().save(picture);
 
     std::printf("%s %12s %16s\n", benchLabel("").constData(), "time", "ratio to open");
     printFigure("open the table alone", open, open);
-    printFigure("open, bind and paint the first rows", firstPaint, open);
-    printFigure("bind an open table and paint", rebind, open);
+    printFigure("open, exec and paint the first rows", firstPaint, open);
+    printFigure("exec on an open table and paint", rebind, open);
     printFigure("Ctrl+End to the last record", toLast, open);
     printFigure("Ctrl+Home back to the first", toFirst, open);
     std::printf("%s %10.0f pages/s (%d pages to record %d)\n", benchLabel("PageDown").constData(),

@@ -136,11 +136,18 @@ void TDBGrid::sizeNewColumns()
     if (fields == m_sizedFields)
         return;
     m_sizedFields = fields;
-    const int character = fontMetrics().averageCharWidth();
+    // New columns stand in their given order, whatever the user moved before.
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        horizontalHeader()->moveSection(horizontalHeader()->visualIndex(column), column);
     for (int column = 0; column < m_model->columnCount(); ++column) {
         if (const Field *shown = m_model->field(column))
-            setColumnWidth(column, shown->displayWidth() * character + 8);
+            setColumnWidth(column, defaultColumnWidth(shown));
     }
+}
+
+int TDBGrid::defaultColumnWidth(const Field *field) const
+{
+    return field->displayWidth() * fontMetrics().averageCharWidth() + 8;
 }
 
 void TDBGrid::followCursor(int row)

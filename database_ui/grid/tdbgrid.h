@@ -52,6 +52,8 @@ public:
     // Column field names in their shown order, and widths.
     QStringList shownFields() const;
     int columnWidthOf(const QString &fieldName) const;
+    // A column's width from its field's display width.
+    int defaultColumnWidth(const Field *field) const;
 
 Q_SIGNALS:
     // A title was clicked (not the end of moving a column), with TitleClick.
@@ -66,7 +68,8 @@ protected:
 
 private:
     void followCursor(int row);
-    // Columns new to the grid get the width of their fields' display width.
+    // A new set of columns stands in its given order, each column as wide
+    // as its field's display width.
     void sizeNewColumns();
     void sectionClicked(int logicalIndex);
     void deleteRecord();

@@ -134,6 +134,11 @@ void TDBNavi::addButton(const char *name, const QString &caption, const QString 
     button->setToolTip(hint.isEmpty() ? caption : hint);
     button->setIcon(QIcon::fromTheme(icon));
     button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    // Without an icon theme a button of an icon alone shows its hint.
+    if (button->icon().isNull() && caption.isEmpty()) {
+        button->setText(hint);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
     QAction *part = m_toolBar->addWidget(button);
     part->setObjectName(component);
     part->setVisible(shown);
