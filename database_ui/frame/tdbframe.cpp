@@ -2,6 +2,7 @@
 
 #include "database/dbmod/fieldlists.h"
 #include "database/dbmod/filterconditions.h"
+#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/frame/columnlayout.h"
 #include "database_ui/frame/panelsplitter.h"
 #include "database_ui/grid/dbgridmodel.h"
@@ -128,8 +129,10 @@ TDBFrame::TDBFrame(QWidget *parent)
         preparePopup();
         m_popup->popup(DBGrid.viewport()->mapToGlobal(at));
     });
-    connect(&DBGrid, &TDBGrid::cellDoubleClicked, this, &TDBFrame::doubleClicked);
-    connect(&DBGrid, &TDBGrid::titleClicked, this, &TDBFrame::titleClicked);
+    connect(&DBGrid, &TDBGrid::cellDoubleClicked, this,
+            [this](Field *field) { showingDatabaseErrors([&] { doubleClicked(field); }); });
+    connect(&DBGrid, &TDBGrid::titleClicked, this,
+            [this](Field *field) { showingDatabaseErrors([&] { titleClicked(field); }); });
     DBGrid.setDataSource(&DBNavi.dbx);
     DBMemo.link().setDataSource(&DBNavi.dbx);
 }
@@ -138,7 +141,7 @@ QAction *TDBFrame::addPopupEntry(QMenu *menu, const char *name, const QString &c
 {
     QAction *entry = menu->addAction(caption);
     entry->setObjectName(QString::fromLatin1(name));
-    connect(entry, &QAction::triggered, this, handler);
+    connect(entry, &QAction::triggered, this, [this, handler] { showingDatabaseErrors([&] { (this->*handler)(); }); });
     m_entries.insert(entry->objectName(), entry);
     return entry;
 }

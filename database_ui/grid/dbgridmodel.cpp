@@ -1,9 +1,8 @@
 #include "database_ui/grid/dbgridmodel.h"
 
-#include "database/engines/databaseerror.h"
+#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/datasource/tdatasource.h"
 #include "database_ui/grid/celltext.h"
-#include "foundation/interaction.h"
 
 #include <utility>
 
@@ -299,16 +298,14 @@ bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int r
         return false;
     DataSet *edited = dataSet();
     const QString name = shownField->name();
-    try {
+    bool written = false;
+    showingDatabaseErrors([&] {
         if (edited->state() == DataSet::State::Browse)
             edited->edit();
-        const QVariant written = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value;
-        edited->fieldByName(name)->setValue(written);
-        return true;
-    } catch (const DatabaseError &error) {
-        interaction().message(error.message(), Interaction::DialogType::Error, Interaction::Ok);
-    }
-    return false;
+        edited->fieldByName(name)->setValue(role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value);
+        written = true;
+    });
+    return written;
 }
 
 bool DBGridModel::moveToRow(int row)
@@ -318,8 +315,9 @@ bool DBGridModel::moveToRow(int row)
         return false;
     if (row == currentRow())
         return true;
-    int target = row + 1;
-    try {
+    bool moved = false;
+    showingDatabaseErrors([&] {
+        int target = row + 1;
         if (shown->state() == DataSet::State::Insert) {
             // A new record that is dropped no longer counts before target.
             const int inserted = shown->recNo();
@@ -329,11 +327,11 @@ bool DBGridModel::moveToRow(int row)
                 --target;
         }
         shown->setRecNo(target);
-        return true;
-    } catch (const DatabaseError &error) {
-        interaction().message(error.message(), Interaction::DialogType::Error, Interaction::Ok);
+        moved = true;
+    });
+    if (!moved) {
+        // The view goes back to the record the cursor stayed on.
+        Q_EMIT currentRowChanged(currentRow());
     }
-    // The view goes back to the record the cursor stayed on.
-    Q_EMIT currentRowChanged(currentRow());
-    return false;
+    return moved;
 }

@@ -1,6 +1,7 @@
 #include "database_ui/grid/tdbgrid.h"
 
 #include "database/engines/databaseerror.h"
+#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/datasource/tdatasource.h"
 #include "database_ui/grid/dbgridmodel.h"
 #include "foundation/interaction.h"
@@ -9,15 +10,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-
-namespace {
-
-void showError(const DatabaseError &error)
-{
-    interaction().message(error.message(), Interaction::DialogType::Error, Interaction::Ok);
-}
-
-} // namespace
 
 TDBGrid::Options TDBGrid::defaultOptions()
 {
@@ -187,25 +179,15 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
 {
     DataSet *dataSet = m_model->dataSet();
     const bool editing = m_options.testFlag(Editing) && !m_options.testFlag(RowSelect);
-    try {
-        if (dataSet && editing && event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
-            dataSet->insert();
-            return;
-        }
-        if (dataSet && editing && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
-            deleteRecord();
-            return;
-        }
-        if (dataSet && event->key() == Qt::Key_Escape
-            && (dataSet->state() == DataSet::State::Edit || dataSet->state() == DataSet::State::Insert)) {
-            dataSet->cancel();
-            return;
-        }
-    } catch (const DatabaseError &error) {
-        showError(error);
-        return;
-    }
-    QTableView::keyPressEvent(event);
+    const bool editState = dataSet && (dataSet->state() == DataSet::State::Edit || dataSet->state() == DataSet::State::Insert);
+    if (dataSet && editing && event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier)
+        showingDatabaseErrors([&] { dataSet->insert(); });
+    else if (dataSet && editing && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier)
+        showingDatabaseErrors([&] { deleteRecord(); });
+    else if (editState && event->key() == Qt::Key_Escape)
+        dataSet->cancel();
+    else
+        QTableView::keyPressEvent(event);
 }
 
 void TDBGrid::deleteRecord()

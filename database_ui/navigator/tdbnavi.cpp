@@ -10,6 +10,7 @@
 #include "database/dbmod/import.h"
 #include "database/dbmod/recordcopy.h"
 #include "database/engines/databaseerror.h"
+#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/navigator/toolform.h"
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
@@ -45,7 +46,7 @@ TDBNavi::TDBNavi(QWidget *parent)
 
     m_recordCounter->setObjectName(QStringLiteral("lRec"));
     m_recordCounter->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(m_recordCounter, &QToolButton::clicked, this, &TDBNavi::lRecClick);
+    connect(m_recordCounter, &QToolButton::clicked, this, [this] { showingDatabaseErrors([this] { lRecClick(); }); });
     m_parts.insert(QStringLiteral("lRec"), m_toolBar->addWidget(m_recordCounter));
 
     const QString none;
@@ -116,7 +117,7 @@ TDBNavi::TDBNavi(QWidget *parent)
     for (const auto &[name, handler] : handlers) {
         QAction *entry = m_parts.value(QString::fromLatin1(name));
         entry->disconnect(this);
-        connect(entry, &QAction::triggered, this, handler);
+        connect(entry, &QAction::triggered, this, [this, handler = handler] { showingDatabaseErrors([&] { (this->*handler)(); }); });
     }
 
     connect(&dbx, &TDataSource::dataChanged, this, &TDBNavi::showCount);
@@ -256,12 +257,7 @@ void TDBNavi::SaveToFile(const QString &fileName)
 
 void TDBNavi::funcClick(const QString &name)
 {
-    // The application's error display: exceptions do not cross the event loop.
-    try {
-        execFunc(name);
-    } catch (const DatabaseError &error) {
-        ShowError(error.message());
-    }
+    showingDatabaseErrors([&] { execFunc(name); });
 }
 
 void TDBNavi::execFunc(const QString &command)

@@ -356,11 +356,9 @@ TEST_F(NavigatorTest, BackupAndRestoreThroughTheFileDialogs)
     damaged.resize(damaged.size() / 2);
     damaged.close();
     answers.fileAnswers.enqueue(file);
-    try {
-        target.mnRestoreClick();
-    } catch (const DatabaseError &) {
-    }
+    target.toolMenu()->findChild<QAction *>(QStringLiteral("mnRestore"))->trigger();
     EXPECT_EQ(restored->recordCount(), 3);
+    EXPECT_EQ(answers.messages.last().type, Interaction::DialogType::Error);
 
     answers.fileAnswers.enqueue(QString());
     navigator.mnRestoreClick();
