@@ -11,6 +11,7 @@
 #include "database/dbmod/recordcopy.h"
 #include "database/engines/databaseerror.h"
 #include "database_ui/datasource/errordisplay.h"
+#include "database_ui/navigator/naviicons.h"
 #include "database_ui/navigator/toolform.h"
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
@@ -133,9 +134,9 @@ void TDBNavi::addButton(const char *name, const QString &caption, const QString 
     button->setObjectName(component);
     button->setText(caption);
     button->setToolTip(hint.isEmpty() ? caption : hint);
-    button->setIcon(QIcon::fromTheme(icon));
+    button->setIcon(naviIcon(icon));
     button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    // Without an icon theme a button of an icon alone shows its hint.
+    // A button of an icon alone that has none shows its hint.
     if (button->icon().isNull() && caption.isEmpty()) {
         button->setText(hint);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -147,6 +147,10 @@ TEST(NavigatorFunctionsTest, StartsWithTheTablesVisibility)
     ASSERT_TRUE(next);
     EXPECT_EQ(next->text(), QStringLiteral("Nächster Datensatz"));
     EXPECT_EQ(navigator.findChild<QToolButton *>(QStringLiteral("btSearch"))->toolTip(), QStringLiteral("Suchen"));
+    // With or without an icon theme, the record commands carry icons.
+    for (const char *name : {"btFirst", "btPrior", "btNext", "btLast", "btSearch", "btFilter", "btFilterDel",
+                             "btRefresh", "btInsert", "btDelete", "btCancel", "btPost"})
+        EXPECT_FALSE(navigator.findChild<QToolButton *>(QString::fromLatin1(name))->icon().isNull()) << name;
 
     auto *own = new QToolButton;
     own->setObjectName(QStringLiteral("btMine"));
