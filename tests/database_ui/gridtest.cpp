@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QLocale>
 #include <QSignalSpy>
@@ -200,6 +202,49 @@ TEST_F(GridTest, ReadOnlyCellsAndRowSelectTakeNoEdit)
     QTest::keyClick(&grid, Qt::Key_Insert);
     EXPECT_EQ(table->state(), DataSet::State::Browse);
     EXPECT_TRUE(answers.messages.isEmpty());
+}
+
+TEST_F(GridTest, OptionsSetTheView)
+{
+    grid.setOptions({});
+    EXPECT_TRUE(grid.horizontalHeader()->isHidden());
+    EXPECT_TRUE(grid.verticalHeader()->isHidden());
+    EXPECT_FALSE(grid.showGrid());
+    EXPECT_FALSE(grid.tabKeyNavigation());
+    EXPECT_FALSE(grid.horizontalHeader()->sectionsMovable());
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+    grid.setOptions(TDBGrid::defaultOptions());
+    EXPECT_FALSE(grid.horizontalHeader()->isHidden());
+    EXPECT_FALSE(grid.verticalHeader()->isHidden());
+    EXPECT_TRUE(grid.showGrid());
+    EXPECT_TRUE(grid.tabKeyNavigation());
+    EXPECT_TRUE(grid.horizontalHeader()->sectionsMovable());
+    EXPECT_EQ(grid.palette().color(QPalette::Inactive, QPalette::Highlight),
+              grid.palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridTest, LeavingTheGridDropsANewRecordNothingWasTypedInto)
+{
+    QWidget window;
+    QLineEdit elsewhere(&window);
+    grid.setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    ASSERT_EQ(table->state(), DataSet::State::Insert);
+    elsewhere.setFocus();
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    table->fieldByName(QStringLiteral("Name"))->setValue(QStringLiteral("Neu"));
+    elsewhere.setFocus();
+    EXPECT_EQ(table->state(), DataSet::State::Insert);
+    grid.setParent(nullptr);
 }
 
 TEST_F(GridTest, DeleteAsksFirst)

@@ -385,3 +385,25 @@ TEST_F(NavigatorTest, ToolCommandsWithoutAToolFormSaySo)
     navigator.execFunc(QStringLiteral("filterdel"));
     EXPECT_EQ(table->recordCount(), 1);
 }
+
+TEST_F(NavigatorTest, SaveToFileAndLoadFromFileRoundTrip)
+{
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("adressen.txt"));
+    navigator.SaveToFile(file);
+    auto loaded = controlTable();
+    loaded->emptyDataSet();
+    TDBNavi target;
+    target.exec(loaded.get());
+    target.LoadFromFile(file);
+    ASSERT_EQ(loaded->recordCount(), 3);
+    for (int recNo = 1; recNo <= 3; ++recNo) {
+        table->setRecNo(recNo);
+        loaded->setRecNo(recNo);
+        for (const char *field : {"Name", "Amount", "Born", "Active", "Flag"}) {
+            EXPECT_EQ(loaded->fieldByName(QString::fromLatin1(field))->displayText(),
+                      table->fieldByName(QString::fromLatin1(field))->displayText())
+                << field << recNo;
+        }
+    }
+}
