@@ -91,6 +91,7 @@ int main(int argc, char **argv)
     printMilliseconds("open the table", open, 0);
     int recNo = 0;
     printMilliseconds("bookmark to record number, first", timed([&] { recNo = table.recNoOfBookmark(lastRecord); }), 0);
+    printMilliseconds("  second, which indexes the keys", timed([&] { recNo = table.recNoOfBookmark(lastRecord); }), 0);
     printMilliseconds("bookmark to record number", bestOf(Runs, nothing, [&] { recNo = table.recNoOfBookmark(lastRecord); }),
                 0);
     printMilliseconds("locate Name", bestOf(Runs, [&] { table.first(); }, locate("Name", lastName)),

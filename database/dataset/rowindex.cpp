@@ -37,6 +37,10 @@ int RowIndex::find(const QVector<qint64> &keys, qint64 key) const
 {
     if (keys.isEmpty())
         return -1;
+    if (m_slots.isEmpty() && !m_scanned) {
+        m_scanned = true;
+        return static_cast<int>(keys.indexOf(key));
+    }
     if (m_slots.isEmpty())
         build(keys);
     // At least half the slots stay free, so every probe ends.

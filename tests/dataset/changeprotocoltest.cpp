@@ -252,6 +252,8 @@ TEST(RowIndexTest, FindsEveryKeyAndNoOther)
     };
     for (const QVector<qint64> &keys : tables) {
         RowIndex index;
+        // The first lookup scans, the others use the table.
+        EXPECT_EQ(index.find(keys, 6), -1);
         for (int row = 0; row < keys.size(); ++row)
             EXPECT_EQ(index.find(keys, keys.at(row)), keys.indexOf(keys.at(row)));
         EXPECT_EQ(index.find(keys, 6), -1);
@@ -260,10 +262,13 @@ TEST(RowIndexTest, FindsEveryKeyAndNoOther)
     for (qint64 key = 1; key <= 100000; ++key)
         many.append(key * 16);   // keys sharing their low bits
     RowIndex index;
+    EXPECT_EQ(index.find(many, 1600000), 99999);
     EXPECT_EQ(index.find(many, 16), 0);
     EXPECT_EQ(index.find(many, 1600000), 99999);
     EXPECT_EQ(index.find(many, 17), -1);
     many.append(3);
     index.invalidate();
     EXPECT_EQ(index.find(many, 3), 100000);
+    EXPECT_EQ(index.find(many, 3), 100000);
+    EXPECT_EQ(index.find(many, 32), 1);
 }
