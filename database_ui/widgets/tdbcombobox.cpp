@@ -17,7 +17,7 @@ void TDBComboBox::setFixedList(bool fixed)
     if (!fixed) {
         // A typed text is the field's value, not a new list item.
         setInsertPolicy(QComboBox::NoInsert);
-        connect(lineEdit(), &QLineEdit::textEdited, this, &TDBComboBox::userEdited);
+        connect(lineEdit(), &QLineEdit::textEdited, this, &TDBComboBox::userEdited, Qt::UniqueConnection);
     }
     showValue();
 }
