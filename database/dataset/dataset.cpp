@@ -43,6 +43,7 @@ void DataSet::open()
     resetCursorToFirst();
     if (!controlsDisabled())
         Q_EMIT stateChanged(m_state);
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -62,6 +63,7 @@ void DataSet::close()
     clearFields();
     if (!controlsDisabled())
         Q_EMIT stateChanged(m_state);
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -381,6 +383,7 @@ void DataSet::startNew(int before)
     m_changed.fill(false, fieldCount());
     m_modified = false;
     setState(State::Insert);
+    notifyRecordsInserted(m_insertRow + 1);
     notifyScrolled();
 }
 
@@ -398,6 +401,7 @@ void DataSet::post()
         m_beforePost(*this);
     checkRequiredFields(m_buffer);
     const bool inserted = m_state == State::Insert;
+    const int shownRow = inserted ? m_insertRow : m_row;
     QVector<QVariant> values = m_buffer;
     if (inserted) {
         m_row = insertRow(qBound(0, m_insertRow, rowCount()), values);
@@ -416,6 +420,10 @@ void DataSet::post()
     } else {
         loadCurrent();
     }
+    if (m_row == shownRow)
+        notifyRecordChanged(m_row + 1);
+    else
+        notifyReset();
     notifyDataChanged();
 }
 
@@ -447,6 +455,7 @@ void DataSet::addRecord(const QVector<QVariant> &values, bool append)
     m_gone = false;
     m_changed.fill(false, fieldCount());
     m_bof = m_eof = false;
+    notifyRecordsInserted(m_row + 1);
     notifyDataChanged();
 }
 
@@ -466,6 +475,7 @@ void DataSet::cancel()
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     const bool wasInsert = m_state == State::Insert;
+    const int shownRow = wasInsert ? m_insertRow : m_row;
     if (wasInsert) {
         const int count = rowCount();
         m_row = count == 0 ? -1 : qBound(0, m_rowBeforeInsert, count - 1);
@@ -474,6 +484,10 @@ void DataSet::cancel()
     m_modified = false;
     setState(State::Browse);
     loadCurrent();
+    if (wasInsert)
+        notifyRecordsRemoved(shownRow + 1);
+    else
+        notifyRecordChanged(shownRow + 1);
     notifyScrolled();
 }
 
@@ -491,6 +505,7 @@ void DataSet::remove()
         m_modified = false;
         setState(State::Browse);
     }
+    const int removedRow = m_row;
     try {
         deleteRow(m_row);
     } catch (const DatabaseError &) {
@@ -506,6 +521,7 @@ void DataSet::remove()
         m_bof = m_eof = false;
     }
     loadCurrent();
+    notifyRecordsRemoved(removedRow + 1);
     notifyDataChanged();
 }
 
@@ -538,6 +554,7 @@ void DataSet::placeAfterReload(int row)
         m_eof = m_eof && m_row == count - 1;
     }
     loadCurrent();
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -565,6 +582,7 @@ void DataSet::setFilterText(const QString &text)
     m_filter = std::move(filter);
     reloadRows();
     resetCursorToFirst();
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -582,6 +600,7 @@ void DataSet::setFiltered(bool filtered)
     m_filter = std::move(filter);
     reloadRows();
     resetCursorToFirst();
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -633,8 +652,11 @@ void DataSet::enableControls()
 {
     if (m_disableCount == 0)
         return;
-    if (--m_disableCount == 0)
+    if (--m_disableCount == 0) {
+        // What changed meanwhile is not known any more.
+        notifyReset();
         Q_EMIT dataChanged();
+    }
 }
 
 QVariant DataSet::fieldValue(int index) const
@@ -656,6 +678,7 @@ void DataSet::setFieldValue(int index, const QVariant &value)
     m_buffer[index] = target->convert(value);
     m_changed[index] = true;
     m_modified = true;
+    ++m_revision;
     if (!controlsDisabled())
         Q_EMIT fieldChanged(target);
 }

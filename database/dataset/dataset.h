@@ -3,6 +3,7 @@
 #include "database/dataset/field.h"
 #include "database/dataset/recordfilter.h"
 #include "database/dataset/scannedrecord.h"
+#include "database/dataset/shownrecord.h"
 #include "database/engines/databaseerror.h"
 
 #include <QObject>
@@ -177,6 +178,17 @@ public:
     void enableControls();
     bool controlsDisabled() const { return m_disableCount > 0; }
 
+    // Change protocol for models and data-aware controls. Record numbers
+    // here count the record being inserted at its place, so shownCount() is
+    // recordCount() plus one while inserting, and recNo() names that record.
+    // The revision rises with every change of records or of the edit buffer,
+    // signals held back or not.
+    quint64 revision() const { return m_revision; }
+    int shownCount() const;
+    ShownRecord shownRecord(int recNo);
+    // The record number of a bookmark in constant time; 0 when it is not shown.
+    int recNoOfBookmark(const Bookmark &bookmark) const;
+
     // Used by Field.
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant &value);
@@ -189,6 +201,13 @@ Q_SIGNALS:
     void scrolled();
     // A field of the current record changed in the edit buffer.
     void fieldChanged(Field *field);
+    // The change protocol, in shown record numbers (see shownCount()); each
+    // comes before the dataChanged of the same change.
+    void recordChanged(int recNo);
+    void recordsInserted(int recNo, int count);
+    void recordsRemoved(int recNo, int count);
+    // Open, close, filter, sort, refresh, or changes while signals were held back.
+    void recordsReset();
 
 protected:
     // Opens the storage and creates the fields with addField().
@@ -256,6 +275,10 @@ private:
     void checkRequiredFields(const QVector<QVariant> &values) const;
     void notifyScrolled();
     void notifyDataChanged();
+    void notifyRecordChanged(int recNo);
+    void notifyRecordsInserted(int recNo);
+    void notifyRecordsRemoved(int recNo);
+    void notifyReset();
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<std::unique_ptr<Field>> m_closedFields;   // the fields of the last open, for reuse
@@ -275,5 +298,6 @@ private:
     std::unique_ptr<RecordFilter> m_filter;
     QString m_sortFields;
     int m_disableCount = 0;
+    quint64 m_revision = 0;
     BeforePostHook m_beforePost;
 };

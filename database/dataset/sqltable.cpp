@@ -280,6 +280,10 @@ void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector
         m_keyset->setKey(row, values.at(m_keyField));
     else
         m_keyset->invalidate();
+    for (const SortKey &key : sortKeys()) {
+        if (changed.at(key.field))
+            m_keyset->disorder();
+    }
 }
 
 void SqlTable::deleteRow(int row)
@@ -325,28 +329,30 @@ int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &valu
         }
         parameters.append(value);
     }
+    // While the rows stand in the order the engine gave them, the first
+    // match in that order that is shown is the one; otherwise every match is
+    // looked up. A record the filter leaves out has no row.
+    const bool ordered = m_keyset->inLoadOrder();
     const std::unique_ptr<Cursor> cursor = m_engine->query(
         QLatin1String("SELECT ") + m_keyset->keyName() + QLatin1String(", ") + columns.join(QLatin1String(", "))
             + QLatin1String(" FROM ") + m_engine->quoteName(m_tableName) + QLatin1String(" WHERE ")
-            + conditions.join(QLatin1String(" AND ")),
+            + conditions.join(QLatin1String(" AND "))
+            + (ordered ? QLatin1String(" ORDER BY ") + m_keyset->orderTerms() : QString()),
         parameters);
-    QSet<QString> matching;
+    int first = -1;
     while (cursor->next()) {
         bool all = true;
         for (int i = 0; i < fieldIndexes.size() && all; ++i) {
             const QVariant stored = valueFromStorage(cursor->value(i + 1), field(fieldIndexes.at(i))->type());
             all = locateMatches(stored, values.at(i), options);
         }
-        if (all)
-            matching.insert(cursor->value(0).toString());
-    }
-    if (matching.isEmpty())
-        return -1;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (matching.contains(m_keyset->key(row).toString()))
+        const int row = all ? m_keyset->rowOfKey(cursor->value(0)) : -1;
+        if (row >= 0 && ordered)
             return row;
+        if (row >= 0 && (first < 0 || row < first))
+            first = row;
     }
-    return -1;
+    return first;
 }
 
 namespace {

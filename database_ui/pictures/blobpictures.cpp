@@ -1,4 +1,4 @@
-#include "database_ui/blobpictures.h"
+#include "database_ui/pictures/blobpictures.h"
 
 #include "database/dataset/dataset.h"
 #include "database/dbmod/blobs.h"
