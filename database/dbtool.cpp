@@ -5,6 +5,7 @@
 #include "database/schematext.h"
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/backup.h"
+#include "database/dbmod/backupfile.h"
 #include "database/dbmod/dbstate.h"
 #include "database/dbmod/dbtabledoc.h"
 #include "database/dbmod/exportfile.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -38,6 +40,7 @@ const char *const Usage =
 struct Options
 {
     QStringList positional;
+    QStringList given;   // the options named, in order
     QString schema;
     QString dialect;
     QString filter;
@@ -62,7 +65,9 @@ Options parseOptions(const QStringList &arguments)
                                                      : nullptr;
         if (argument == u"--whole") {
             options.whole = true;
+            options.given.append(argument);
         } else if (target) {
+            options.given.append(argument);
             if (i + 1 >= arguments.size()) {
                 options.error = QStringLiteral("Nach %1 fehlt der Wert.").arg(argument);
                 return options;
@@ -187,7 +192,7 @@ QString cellText(const QVariant &value)
 
 int sql(const Options &options, QTextStream &out, QTextStream &err)
 {
-    if (options.positional.size() != 2 || !options.schema.isEmpty() || !options.dialect.isEmpty()) {
+    if (options.positional.size() != 2) {
         err << Usage;
         return 2;
     }
@@ -207,7 +212,9 @@ int sql(const Options &options, QTextStream &out, QTextStream &err)
                 out << cells.join(u'\t') << '\n';
             }
         } else {
-            out << lib.ADOExec(statement) << '\n';
+            // Straight to the engine: TADOLib would take a statement without
+            // a blank ("vacuum") for the name of a stored block.
+            out << connection.engine()->exec(statement) << '\n';
         }
     } catch (const DatabaseError &error) {
         err << error.message() << Qt::endl;
@@ -220,8 +227,7 @@ int sql(const Options &options, QTextStream &out, QTextStream &err)
 int onTable(const Options &options, int positional, QTextStream &err,
             const std::function<int(SqlTable &)> &work)
 {
-    if (options.positional.size() != positional || !options.schema.isEmpty()
-        || !options.dialect.isEmpty()) {
+    if (options.positional.size() != positional) {
         err << Usage;
         return 2;
     }
@@ -248,10 +254,16 @@ QString fileArgument(const Options &options)
     return QFileInfo(options.positional.at(2)).absoluteFilePath();
 }
 
-int reportMissing(QTextStream &err, const QString &file)
+// Whether file is a file to read; otherwise says why not.
+bool isInputFile(QTextStream &err, const QString &file)
 {
-    err << QStringLiteral("Die Datei %1 gibt es nicht.").arg(file) << Qt::endl;
-    return 1;
+    const QFileInfo info(file);
+    if (info.isFile())
+        return true;
+    err << (info.isDir() ? QStringLiteral("%1 ist ein Ordner, keine Datei.") : QStringLiteral("Die Datei %1 gibt es nicht."))
+               .arg(file)
+        << Qt::endl;
+    return false;
 }
 
 // Prints the collected rejections; 1 when there were any.
@@ -279,8 +291,8 @@ int find(const Options &options, QTextStream &out, QTextStream &err)
 {
     return onTable(options, 3, err, [&](SqlTable &table) {
         if (!DBFindText(&table, options.positional.at(2), 0, options.whole)) {
-            out << TranslateText(QStringLiteral("e_not_found"), QStringLiteral("Nicht gefunden"))
-                << '\n';
+            err << TranslateText(QStringLiteral("e_not_found"), QStringLiteral("Nicht gefunden"))
+                << Qt::endl;
             return 1;
         }
         out << table.recNo() << '\n';
@@ -290,6 +302,13 @@ int find(const Options &options, QTextStream &out, QTextStream &err)
 
 int doc(const Options &options, QTextStream &out, QTextStream &err)
 {
+    static const QStringList modes{QString(), QStringLiteral("doc"), QStringLiteral("list"), QStringLiteral("nam"),
+                                   QStringLiteral("crea")};
+    if (!modes.contains(options.mode)) {
+        err << QStringLiteral("Unbekannte Art %1 nach --mode: doc, list, nam oder crea.").arg(options.mode) << '\n'
+            << Usage;
+        return 2;
+    }
     return onTable(options, 2, err, [&](SqlTable &table) {
         QStringList lines;
         DBTableDoc(table, lines, options.mode);
@@ -316,8 +335,8 @@ int importFile(const Options &options, QTextStream &out, QTextStream &err)
 {
     return onTable(options, 3, err, [&](SqlTable &table) {
         const QString file = fileArgument(options);
-        if (!QFileInfo(file).isFile())
-            return reportMissing(err, file);
+        if (!isInputFile(err, file))
+            return 1;
         DBErrorList().clear();
         out << DBImportFile(&table, file) << '\n';
         out.flush();
@@ -337,14 +356,27 @@ int backupTable(const Options &options, QTextStream &out, QTextStream &err)
     });
 }
 
+bool sharesAField(const QList<MemTable::FieldDef> &defs, const DataSet &table)
+{
+    return std::any_of(defs.cbegin(), defs.cend(), [&](const MemTable::FieldDef &def) {
+        return table.findField(def.name) != nullptr;
+    });
+}
+
 int restoreTable(const Options &options, QTextStream &out, QTextStream &err)
 {
     return onTable(options, 3, err, [&](SqlTable &table) {
         const QString file = fileArgument(options);
+        if (!isInputFile(err, file))
+            return 1;
+        if (!sharesAField(BackupFileReader(file).fieldDefs(), table)) {
+            err << QStringLiteral("Kein Feld der Sicherung %1 gibt es in der Tabelle %2; nichts eingelesen.")
+                       .arg(file, table.tableName())
+                << Qt::endl;
+            return 1;
+        }
         DBErrorList().clear();
         const int restored = DBRestore(file, &table);
-        if (restored < 0)
-            return reportMissing(err, file);
         out << restored << '\n';
         out.flush();
         return reportRejected(err);
@@ -355,32 +387,43 @@ int restoreTable(const Options &options, QTextStream &out, QTextStream &err)
 
 int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
+    using Run = int (*)(const Options &, QTextStream &, QTextStream &);
+    static const struct
+    {
+        const char16_t *name;
+        Run run;
+        std::initializer_list<const char16_t *> options;
+    } commands[] = {
+        {u"create", create, {u"--schema"}},
+        {u"schema", schema, {u"--schema", u"--dialect"}},
+        {u"sql", sql, {}},
+        {u"count", count, {u"--filter"}},
+        {u"find", find, {u"--whole"}},
+        {u"doc", doc, {u"--mode"}},
+        {u"export", exportTable, {u"--fields", u"--filter", u"--sep"}},
+        {u"import", importFile, {}},
+        {u"backup", backupTable, {}},
+        {u"restore", restoreTable, {}},
+    };
     const Options options = parseOptions(arguments.mid(1));
     if (!options.error.isEmpty()) {
         err << options.error << '\n' << Usage;
         return 2;
     }
     const QString command = arguments.value(0);
-    if (command == u"create")
-        return create(options, out, err);
-    if (command == u"schema")
-        return schema(options, out, err);
-    if (command == u"sql")
-        return sql(options, out, err);
-    if (command == u"count")
-        return count(options, out, err);
-    if (command == u"find")
-        return find(options, out, err);
-    if (command == u"doc")
-        return doc(options, out, err);
-    if (command == u"export")
-        return exportTable(options, out, err);
-    if (command == u"import")
-        return importFile(options, out, err);
-    if (command == u"backup")
-        return backupTable(options, out, err);
-    if (command == u"restore")
-        return restoreTable(options, out, err);
+    for (const auto &entry : commands) {
+        if (command != entry.name)
+            continue;
+        for (const QString &given : options.given) {
+            if (std::none_of(entry.options.begin(), entry.options.end(),
+                             [&](const char16_t *option) { return given == option; })) {
+                err << QStringLiteral("Die Option %1 gehört nicht zum Befehl %2.").arg(given, command) << '\n'
+                    << Usage;
+                return 2;
+            }
+        }
+        return entry.run(options, out, err);
+    }
     err << Usage;
     return 2;
 }
