@@ -137,18 +137,26 @@ bool LineImporter::add(const QString &line, QStringView lineEnd)
         m_open = !m_record.start(line);
     if (m_open)
         return true;
-    if (m_record.size() > m_names) {
-        for (qsizetype i = m_names; i < m_record.size(); ++i) {
-            if (!m_record.value(i).isEmpty()) {
-                reject(TranslateText(u"dbMod.e_import_surplus"_s,
-                                     u"Die Zeile hat %1 Werte, die erste Zeile nur %2 Spalten."_s)
-                           .arg(m_record.size())
-                           .arg(m_names));
-                return true;
-            }
-        }
+    if (hasSurplus()) {
+        reject(TranslateText(u"dbMod.e_import_surplus"_s, u"Die Zeile hat %1 Werte, die erste Zeile nur %2 Spalten."_s)
+                   .arg(m_record.size())
+                   .arg(m_names));
+        return true;
     }
-    return m_postEach ? store() : storeUnposted();
+    if (!m_postEach)
+        return storeUnposted();
+    store();
+    return true;
+}
+
+bool LineImporter::hasSurplus() const
+{
+    // Empty values beyond the columns, as spreadsheets write them, carry nothing.
+    for (qsizetype i = m_names; i < m_record.size(); ++i) {
+        if (!m_record.value(i).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void LineImporter::finish()
@@ -165,7 +173,7 @@ void LineImporter::reject(const QString &message)
     DBErrorList().append(m_record.text());
 }
 
-bool LineImporter::store()
+void LineImporter::store()
 {
     QVector<QVariant> record = m_dataSet->newRecordValues();
     for (const Column &column : std::as_const(m_columns)) {
@@ -191,7 +199,6 @@ bool LineImporter::store()
     } catch (const DatabaseError &error) {
         reject(error.message());
     }
-    return true;
 }
 
 bool LineImporter::storeUnposted()

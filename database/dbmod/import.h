@@ -47,9 +47,11 @@ private:
     };
 
     bool isBlank(const QString &line) const;
-    // Stores the record read; false when the import is over.
-    bool store();
-    // The one record an import without posting leaves for the user.
+    // Whether the record read has a value beyond the columns of the first line.
+    bool hasSurplus() const;
+    // Posts the record read, or lists it when the dataset refuses it.
+    void store();
+    // The one record an import without posting leaves for the user; false.
     bool storeUnposted();
     void reject(const QString &message);
 
@@ -67,7 +69,8 @@ private:
 
 // Appends the records of lines; without postEach only the first data line
 // is stored and left unposted (result 1). Returns the number of records
-// posted; 0 for a missing, closed or read-only dataset or empty lines.
+// posted; 0 for a missing, closed or read-only dataset, and for empty lines
+// or a first line naming no field, whose reason goes to DBErrorList.
 int DBImportLines(const QStringList &lines, DataSet *dataSet, const QString &fields, bool postEach);
 // Imports the text file at ExpandPath(fileName) with all columns, posting
 // each record; 0 when the file is missing.
