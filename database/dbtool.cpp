@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char *const Usage =
@@ -356,6 +358,7 @@ int backupTable(const Options &options, QTextStream &out, QTextStream &err)
     });
 }
 
+// Whether the table has a field that one of the backup's definitions names.
 bool sharesAField(const QList<MemTable::FieldDef> &defs, const DataSet &table)
 {
     return std::any_of(defs.cbegin(), defs.cend(), [&](const MemTable::FieldDef &def) {
@@ -390,20 +393,20 @@ int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
     using Run = int (*)(const Options &, QTextStream &, QTextStream &);
     static const struct
     {
-        const char16_t *name;
+        QString name;
         Run run;
-        std::initializer_list<const char16_t *> options;
+        QStringList options;   // the options the command takes
     } commands[] = {
-        {u"create", create, {u"--schema"}},
-        {u"schema", schema, {u"--schema", u"--dialect"}},
-        {u"sql", sql, {}},
-        {u"count", count, {u"--filter"}},
-        {u"find", find, {u"--whole"}},
-        {u"doc", doc, {u"--mode"}},
-        {u"export", exportTable, {u"--fields", u"--filter", u"--sep"}},
-        {u"import", importFile, {}},
-        {u"backup", backupTable, {}},
-        {u"restore", restoreTable, {}},
+        {u"create"_s, create, {u"--schema"_s}},
+        {u"schema"_s, schema, {u"--schema"_s, u"--dialect"_s}},
+        {u"sql"_s, sql, {}},
+        {u"count"_s, count, {u"--filter"_s}},
+        {u"find"_s, find, {u"--whole"_s}},
+        {u"doc"_s, doc, {u"--mode"_s}},
+        {u"export"_s, exportTable, {u"--fields"_s, u"--filter"_s, u"--sep"_s}},
+        {u"import"_s, importFile, {}},
+        {u"backup"_s, backupTable, {}},
+        {u"restore"_s, restoreTable, {}},
     };
     const Options options = parseOptions(arguments.mid(1));
     if (!options.error.isEmpty()) {
@@ -415,8 +418,7 @@ int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (command != entry.name)
             continue;
         for (const QString &given : options.given) {
-            if (std::none_of(entry.options.begin(), entry.options.end(),
-                             [&](const char16_t *option) { return given == option; })) {
+            if (!entry.options.contains(given)) {
                 err << QStringLiteral("Die Option %1 gehört nicht zum Befehl %2.").arg(given, command) << '\n'
                     << Usage;
                 return 2;
