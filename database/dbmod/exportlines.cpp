@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <limits>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -40,15 +41,27 @@ int closingWith(const LineSink &sink, const QString &closing, const std::functio
     return count;
 }
 
+// Whether a value holds the separator, a double quote or a line break. One
+// pass over its bytes, as this runs for every value of an export.
+bool needsQuotes(std::string_view value, const std::string &separator)
+{
+    const char first = separator.empty() ? '"' : separator.front();
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '"' || c == '\r' || c == '\n')
+            return true;
+        if (c == first && value.substr(i, separator.size()) == separator)
+            return true;
+    }
+    return false;
+}
+
 // Encloses the value that line holds from start in double quotes, its own
-// doubled, when it holds the separator, a double quote or a line break, as
-// other programs read delimited text (RFC 4180); every other value stays as
-// it is.
+// doubled, when it needs them, as other programs read delimited text
+// (RFC 4180); every other value stays as it is.
 void quoteWhereNeeded(std::string &line, size_t start, const std::string &separator)
 {
-    const bool quotes = line.find_first_of("\"\r\n", start) != std::string::npos
-        || (!separator.empty() && line.find(separator, start) != std::string::npos);
-    if (!quotes)
+    if (!needsQuotes(std::string_view(line).substr(start), separator))
         return;
     std::string quoted = "\"";
     for (size_t i = start; i < line.size(); ++i) {
