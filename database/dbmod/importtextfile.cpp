@@ -99,22 +99,22 @@ bool ImportTextFile::read8BitLine(QString &line)
         if (end >= 0)
             end += searched;
         // A CR at the end of what is read may be the first half of a CR LF.
-        const bool whole = end >= 0 && (end + 1 < rest.size() || rest.at(end) == '\n' || m_file.atEnd());
-        if (whole) {
+        if (end >= 0 && (end + 1 < rest.size() || rest.at(end) == '\n' || m_ended)) {
             line = decode8Bit(rest.first(end));
             m_lineEnd = lineEndAt(rest, end);
             m_at += end + m_lineEnd.size();
             return true;
         }
-        searched = end >= 0 ? end : rest.size();
-        if (!fill()) {
+        if (m_ended) {
             m_lineEnd.clear();
-            if (m_bytes.size() == m_at)
+            if (rest.isEmpty())
                 return false;
-            line = decode8Bit(QByteArrayView(m_bytes).sliced(m_at));
+            line = decode8Bit(rest);
             m_at = m_bytes.size();
             return true;
         }
+        searched = end >= 0 ? end : rest.size();
+        m_ended = !fill();
     }
 }
 
@@ -125,14 +125,13 @@ bool ImportTextFile::readUtf16Line(QString &line)
         qsizetype end = lineBreakIn(QStringView(m_pending).sliced(searched));
         if (end >= 0)
             end += searched;
-        if (end >= 0 && (end + 1 < m_pending.size() || m_pending.at(end) == u'\n' || m_file.atEnd())) {
+        if (end >= 0 && (end + 1 < m_pending.size() || m_pending.at(end) == u'\n' || m_ended)) {
             line = m_pending.left(end);
             m_lineEnd = lineEndAt(QStringView(m_pending), end);
             m_pending.remove(0, end + m_lineEnd.size());
             return true;
         }
-        searched = end >= 0 ? end : m_pending.size();
-        if (m_file.atEnd()) {
+        if (m_ended) {
             m_lineEnd.clear();
             if (m_pending.isEmpty())
                 return false;
@@ -140,6 +139,11 @@ bool ImportTextFile::readUtf16Line(QString &line)
             m_pending.clear();
             return true;
         }
-        m_pending += m_utf16.decode(m_file.read(ChunkSize));
+        searched = end >= 0 ? end : m_pending.size();
+        const QByteArray bytes = m_file.read(ChunkSize);
+        if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError)
+            throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), m_file.errorString()));
+        m_ended = bytes.isEmpty();
+        m_pending += m_utf16.decode(bytes);
     }
 }

@@ -35,5 +35,6 @@ private:
     QByteArray m_bytes;   // read, not yet returned from m_at on
     qsizetype m_at = 0;
     QString m_pending;    // decoded UTF-16 text not yet returned
+    bool m_ended = false; // all of the file is read
     QString m_lineEnd;
 };
