@@ -75,6 +75,17 @@ TEST_F(DbTool, FailuresLeaveNothingBehind)
           QStringLiteral("acc")},
          2, "Aufruf", nullptr},
         {{QStringLiteral("drop")}, 2, "Aufruf", nullptr},
+        // Options outside their command, and unknown modes, are refused before anything is opened.
+        {{QStringLiteral("count"), path("o.mdb"), QStringLiteral("Ini"), QStringLiteral("--whole")}, 2, "Die Option --whole", "o.mdb"},
+        {{QStringLiteral("sql"), path("o.mdb"), QStringLiteral("select 1"), QStringLiteral("--filter"), QStringLiteral("x")},
+         2, "Die Option --filter", "o.mdb"},
+        {{QStringLiteral("create"), path("o.mdb"), QStringLiteral("--mode"), QStringLiteral("doc")}, 2, "Die Option --mode", "o.mdb"},
+        {{QStringLiteral("import"), path("o.mdb"), QStringLiteral("Ini"), path("x.csv"), QStringLiteral("--sep"), QStringLiteral(";")},
+         2, "Die Option --sep", "o.mdb"},
+        {{QStringLiteral("backup"), path("o.mdb"), QStringLiteral("Ini"), path("x.bak"), QStringLiteral("--fields"), QStringLiteral("Name")},
+         2, "Die Option --fields", "x.bak"},
+        {{QStringLiteral("doc"), path("o.mdb"), QStringLiteral("Ini"), QStringLiteral("--mode"), QStringLiteral("DOC")}, 2,
+         "Unbekannte Art DOC", "o.mdb"},
         {{}, 2, "Aufruf", nullptr},
     };
     for (const auto &c : cases) {
@@ -135,33 +146,6 @@ TEST_F(DbTool, SqlRunsStatementsOnAFile)
     const ToolRun word = run({QStringLiteral("sql"), file, QStringLiteral("Ini")});
     EXPECT_EQ(word.exitCode, 1) << "a single word is a statement, not a stored block";
     EXPECT_TRUE(word.err.contains(QStringLiteral("syntax error"))) << word.err.toStdString();
-}
-
-TEST_F(DbTool, OptionsOutsideTheirCommandAndUnknownModesAreRefused)
-{
-    ASSERT_EQ(run({QStringLiteral("create"), path("office.mdb")}).exitCode, 0);
-    const QString file = path("office.mdb");
-    const struct
-    {
-        QStringList arguments;
-        const char *errorPart;
-    } cases[] = {
-        {{QStringLiteral("count"), file, QStringLiteral("Ini"), QStringLiteral("--whole")}, "--whole"},
-        {{QStringLiteral("sql"), file, QStringLiteral("select 1"), QStringLiteral("--filter"), QStringLiteral("x")}, "--filter"},
-        {{QStringLiteral("create"), file, QStringLiteral("--mode"), QStringLiteral("doc")}, "--mode"},
-        {{QStringLiteral("import"), file, QStringLiteral("Ini"), path("x.csv"), QStringLiteral("--sep"), QStringLiteral(";")}, "--sep"},
-        {{QStringLiteral("backup"), file, QStringLiteral("Ini"), path("x.bak"), QStringLiteral("--fields"), QStringLiteral("Name")}, "--fields"},
-        {{QStringLiteral("doc"), file, QStringLiteral("Ini"), QStringLiteral("--mode"), QStringLiteral("DOC")}, "DOC"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        const ToolRun result = run(c.arguments);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_TRUE(result.out.isEmpty());
-        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.errorPart))) << result.err.toStdString();
-        EXPECT_FALSE(result.err.startsWith(QStringLiteral("Aufruf"))) << "says what is wrong first";
-    }
-    EXPECT_FALSE(QFile::exists(path("x.bak")));
 }
 
 TEST_F(DbTool, FindSaysNotFoundOnStandardError)
