@@ -1,7 +1,7 @@
 #include "database/dbmod/backupfile.h"
 
 #include "database/dataset/dataset.h"
-#include "database/dbmod/exportstream.h"
+#include "foundation/atomicfile.h"
 #include "foundation/systemtexts.h"
 
 #include <QDate>
@@ -213,7 +213,7 @@ bool fieldTypeOfName(const QString &name, FieldType &type)
     return false;
 }
 
-void writeChunk(ExportStream &stream, char type, const QByteArray &payload)
+void writeChunk(AtomicFile &stream, char type, const QByteArray &payload)
 {
     QByteArray head(ChunkHeadSize, '\0');
     head[0] = type;
@@ -232,7 +232,7 @@ void writeChunk(ExportStream &stream, char type, const QByteArray &payload)
 void WriteBackupFile(DataSet *dataSet, const QList<MemTable::FieldDef> &defs, const QString &fileName)
 {
     Q_ASSERT(defs.size() == dataSet->fieldCount());
-    ExportStream stream(fileName);
+    AtomicFile stream(fileName);
     QByteArray header(Magic, sizeof Magic);
     header.append(MagicEnd, sizeof MagicEnd);
     ByteWriter(header).put<quint16>(BackupFileReader::Version);

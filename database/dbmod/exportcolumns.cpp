@@ -22,7 +22,9 @@ private:
 
 bool hasLineBreak(QByteArrayView text)
 {
-    return std::memchr(text.data(), '\n', size_t(text.size())) || std::memchr(text.data(), '\r', size_t(text.size()));
+    // An empty view may have no data at all, which memchr must not get.
+    return !text.isEmpty()
+        && (std::memchr(text.data(), '\n', size_t(text.size())) || std::memchr(text.data(), '\r', size_t(text.size())));
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 #include "database/dataset/dataset.h"
 #include "database/dbmod/exportcolumns.h"
 #include "database/dbmod/exportlines.h"
-#include "database/dbmod/exportstream.h"
 #include "database/dbmod/exporttextfile.h"
 #include "database/dbmod/fieldvalues.h"
 #include "database/dbmod/xlswriter.h"
+#include "foundation/atomicfile.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 
@@ -97,7 +97,7 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
         numeric.append(letter.size() == 1 && QStringView(u"iafc").contains(letter.at(0)));
     }
 
-    ExportStream stream(fileName);
+    AtomicFile stream(fileName);
     XlsWriter xls(stream);
     for (int column = 0; column < columns.size(); ++column)
         xls.label(0, column, columns.at(column).caption);

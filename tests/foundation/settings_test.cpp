@@ -269,7 +269,7 @@ TEST_F(SettingsStore, KilledWriteLeavesCompleteFile)
         waited.start();
         bool writing = false;
         while (!writing && waited.elapsed() < 10000) {
-            writing = folder.entryList(QDir::Files).size() > 1;
+            writing = folder.entryList(QDir::Files | QDir::Hidden).size() > 1;
             if (!writing)
                 QThread::usleep(200);
         }

@@ -8,6 +8,7 @@ fuzz_build "$binary" Qt6Widgets "$source_dir/launcher/buttonlist.h $source_dir/l
     "$source_dir/launcher/buttonlist.cpp" \
     "$source_dir/foundation/interaction.cpp" \
     "$source_dir/foundation/messages.cpp" \
+    "$source_dir/foundation/atomicfile.cpp" \
     "$source_dir/foundation/savefile.cpp" \
     "$source_dir/foundation/systemtexts.cpp" \
     "$source_dir/foundation/textfile.cpp" \

@@ -7,6 +7,7 @@ binary="$work_dir/foundation_fuzz"
 fuzz_build "$binary" Qt6Core "$(echo "$source_dir"/foundation/*.h)" \
     "$source_dir/foundation/filetypes.cpp" \
     "$source_dir/foundation/inifile.cpp" \
+    "$source_dir/foundation/atomicfile.cpp" \
     "$source_dir/foundation/savefile.cpp" \
     "$source_dir/foundation/systemtexts.cpp" \
     "$source_dir/foundation/textfile.cpp" \
