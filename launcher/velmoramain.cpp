@@ -273,13 +273,7 @@ void TVelmoraMain::FormClose()
 
 void TVelmoraMain::CreateButton()
 {
-    m_catBt->clear();
-    const QList<CatBt::Category> categories = m_btList.categories();
-    for (const CatBt::Category &category : categories) {
-        const int index = m_catBt->addCategory(category.caption, category.expanded);
-        for (const CatBt::Button &button : category.buttons)
-            m_catBt->addButton(index, button.caption, button.hint);
-    }
+    m_catBt->setCategories(m_btList.categories());
 }
 
 bool TVelmoraMain::clickButton(const QString &id)

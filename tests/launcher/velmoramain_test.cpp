@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -356,6 +358,23 @@ TEST_F(VelmoraMainTest, FormCreateSetsTheEnvironmentBeforeTheButtonFileFails)
     main.show();
     EXPECT_EQ(main.catBt()->categoryCount(), 0);
     EXPECT_TRUE(main.LastForm() == nullptr && main.ActName().isEmpty() && main.LastName().isEmpty());
+}
+
+// Each layout of the bar that changes its height moves the scroll range, so
+// the range's changes count the layouts: one for the whole bar, not one per
+// button, keeps start-up linear in the number of buttons.
+TEST_F(VelmoraMainTest, TheBarIsLaidOutOnceHoweverManyButtons)
+{
+    QStringList lines{QStringLiteral("@a=Viele,1")};
+    for (int i = 0; i < 2000; ++i)
+        lines.append(QStringLiteral("acShell_%1=Knopf %1,*").arg(i));
+    writeButtons(lines);
+    TVelmoraMain main(programDir.path());
+    QSignalSpy layouts(main.catBt()->verticalScrollBar(), &QScrollBar::rangeChanged);
+    main.show();
+    EXPECT_EQ(main.catBt()->category(0).buttons.size(), 2000);
+    EXPECT_GT(main.catBt()->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(layouts.size(), 2);
 }
 
 TEST_F(VelmoraMainTest, FallsBackToTheOldButtonFileName)
