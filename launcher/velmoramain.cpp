@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -63,15 +62,6 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Velmora"));
     }
 };
-
-// Waits without freezing the window: it goes on painting, but clicks wait
-// until the action in progress has finished.
-void pause(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
 
 // A folder parameter may name one of the program's folders by its
 // placeholder, so a shipped button file needs no user-specific paths.
@@ -261,6 +251,14 @@ void TVelmoraMain::FormShow()
 
 void TVelmoraMain::closeEvent(QCloseEvent *event)
 {
+    // A page with unsaved changes asks as on its own close, and may keep
+    // the launcher open.
+    bool pagesClosed = false;
+    guarded([this, &pagesClosed] { pagesClosed = CloseAllForms(); });
+    if (!pagesClosed) {
+        event->ignore();
+        return;
+    }
     guarded([this] { FormClose(); });
     QMainWindow::closeEvent(event);
 }
@@ -300,6 +298,7 @@ void TVelmoraMain::CatBtButtonClicked(int category, int button)
 
 void TVelmoraMain::dispatch(const QString &id, const QString &caption)
 {
+    const QString before = m_lastName;
     m_lastName = m_actName;
     m_actName = id;
     const QString parameters = m_btList.parameters(id);
@@ -313,24 +312,28 @@ void TVelmoraMain::dispatch(const QString &id, const QString &caption)
         return;
     }
 
-    CloseAllForms();
+    if (!CloseAllForms()) {
+        // The page shown stays, and the click is as if it had not been.
+        m_actName = m_lastName;
+        m_lastName = before;
+        return;
+    }
     switch (action) {
     case ButtonAction::Exit:
+        // Nothing may run after it: the program is ending.
         close();
-        break;
+        return;
     case ButtonAction::CloseAll:
         CloseAllDB();
         break;
     case ButtonAction::CloseApp:
         getAppForm(m_lastName, QStringLiteral("-"));
-        QApplication::processEvents();
         m_lastForm = nullptr;
         break;
     case ButtonAction::Addresses:
     case ButtonAction::Articles:
-        if (m_services.openOfficeDb)
-            m_services.openOfficeDb();
-        dockPage(action, parameters, caption);
+        if (!m_services.openOfficeDb || m_services.openOfficeDb())
+            dockPage(action, parameters, caption);
         break;
     case ButtonAction::Explorer:
         m_panelB->hide();
@@ -353,7 +356,6 @@ void TVelmoraMain::dispatch(const QString &id, const QString &caption)
     case ButtonAction::ShowBottom:
         break;
     }
-    pause(100);
     setBtState(m_lastName);
 }
 
@@ -463,10 +465,8 @@ AppHost *TVelmoraMain::getAppForm(const QString &n, const QString &app)
 
 void TVelmoraMain::AppFormAct(AppHost &host, const QString &what)
 {
-    if (what == QLatin1String("open") || what == QLatin1String("close")) {
-        pause(100);
+    if (what == QLatin1String("open") || what == QLatin1String("close"))
         setBtState(host.objectName());
-    }
 }
 
 int TVelmoraMain::AppSendText(const QString &n, const QString &msg)
@@ -499,12 +499,14 @@ void TVelmoraMain::setBtState(const QString &s)
     }
 }
 
-void TVelmoraMain::CloseAllForms()
+bool TVelmoraMain::CloseAllForms()
 {
-    CloseVisibleForms();
+    if (!CloseVisibleForms())
+        return false;
     m_lastForm = nullptr;
     m_panelT->hide();
     m_panelB->hide();
+    return true;
 }
 
 void TVelmoraMain::CloseAllDB()
