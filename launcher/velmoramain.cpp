@@ -2,6 +2,7 @@
 
 #include "foundation/error.h"
 #include "foundation/folders.h"
+#include "foundation/interaction.h"
 #include "foundation/ipc/messagereceiver.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -64,16 +66,35 @@ protected:
 };
 
 // A folder parameter may name one of the program's folders by its
-// placeholder, so a shipped button file needs no user-specific paths.
+// placeholder, so a shipped button file needs no user-specific paths. A new
+// user has no documents or data folder yet: the first button that shows one
+// makes it.
 QString expandFolderPlaceholder(const QString &parameter)
 {
+    QString folder = parameter;
     if (parameter == QLatin1String("*"))
-        return DocFolder();
-    if (parameter == QLatin1String("**"))
-        return DataFolder();
-    if (parameter == QLatin1String("#p"))
+        folder = DocFolder();
+    else if (parameter == QLatin1String("**"))
+        folder = DataFolder();
+    else if (parameter == QLatin1String("#p"))
         return ProgramFolder();
-    return parameter;
+    else
+        return parameter;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The desktop reports what it could not open to standard error only.
+void shellOpen(const QString &target)
+{
+    if (ShellOpen(target) > 32)
+        return;
+    // Not through ShowMsg: its line-break rule would break paths apart.
+    interaction().message(
+        u"„" + target
+            + u"“ lässt sich nicht öffnen: Es fehlt, oder auf diesem Rechner ist kein Programm "
+              u"dafür eingerichtet (etwa ein E-Mail-Programm oder ein Dateimanager).",
+        Interaction::DialogType::Error, Interaction::Ok);
 }
 
 QString unmarked(const QString &caption)
@@ -346,7 +367,7 @@ void TVelmoraMain::dispatch(const QString &id, const QString &caption)
         dockPage(action, parameters, caption);
         break;
     case ButtonAction::Shell:
-        ShellOpen(expandFolderPlaceholder(parameters));
+        shellOpen(expandFolderPlaceholder(parameters));
         break;
     case ButtonAction::App:
         openApp(id, parameters, caption);
@@ -403,11 +424,11 @@ void TVelmoraMain::acClick(QAction *sender)
         if (sender == m_acExit)
             close();
         else if (sender == m_acHome)
-            ShellOpen(SiteAddresses::homepage());
+            shellOpen(SiteAddresses::homepage());
         else if (sender == m_acSupport)
-            ShellOpen(SiteAddresses::support());
+            shellOpen(SiteAddresses::support());
         else if (sender == m_acShop)
-            ShellOpen(SiteAddresses::shop());
+            shellOpen(SiteAddresses::shop());
         else if (sender == m_acUpdate)
             CheckForUpdate();
         else if (sender == m_acInfo)

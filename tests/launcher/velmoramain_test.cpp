@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -176,6 +177,9 @@ TEST_F(VelmoraMainTest, PrefixRowsDockAndUnknownIdentifiersOnlyClose)
     auto *placeholder = qobject_cast<PlaceholderPage *>(main->LastForm());
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->module(), QStringLiteral("Artikel"));
+    // It says the module is still to come, not that it was left out of an edition.
+    for (const QLabel *label : placeholder->findChildren<QLabel *>())
+        EXPECT_FALSE(label->text().contains(QLatin1String("Ausgabe"))) << qPrintable(label->text());
     EXPECT_TRUE(showsDocked(*main, placeholder));
 }
 
@@ -236,6 +240,39 @@ TEST_F(VelmoraMainTest, APageWhoseDatabaseDidNotOpenIsNotDocked)
             << qPrintable(id);
     }
     EXPECT_EQ(eventLog().size(), 2);
+}
+
+TEST_F(VelmoraMainTest, AButtonForTheDocumentsFolderMakesItOnFirstUse)
+{
+    writeButtons({QStringLiteral("@a=Dateien,1"), QStringLiteral("acExpl=Dokumente,*"),
+                  QStringLiteral("acShell_Data=Daten,**")});
+    ASSERT_FALSE(QFileInfo::exists(DocFolder()));
+    TVelmoraMain main(programDir.path());
+    main.show();
+    main.clickButton(QStringLiteral("acExpl"));
+    EXPECT_TRUE(scripted.messages.isEmpty()) << qPrintable(scripted.lastText());
+    EXPECT_TRUE(QFileInfo(DocFolder()).isDir());
+    auto *explorer = qobject_cast<TExplorer *>(main.LastForm());
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(QDir(explorer->getPath()), QDir(DocFolder()));
+
+    ASSERT_TRUE(QDir(DataFolder()).removeRecursively());
+    UrlCatcher catcher;
+    main.clickButton(QStringLiteral("acShell_Data"));
+    EXPECT_TRUE(QFileInfo(DataFolder()).isDir());
+    EXPECT_EQ(catcher.urls, QStringList{QUrl::fromLocalFile(DataFolder()).toString()});
+    main.close();
+}
+
+TEST_F(VelmoraMainTest, AShellTargetThatDoesNotOpenIsReportedInGerman)
+{
+    writeButtons({QStringLiteral("@a=Büro,1"), QStringLiteral("acShell_X=Kaputt,gibtsnicht:ziel")});
+    auto main = showMain();
+    main->clickButton(QStringLiteral("acShell_X"));
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Error);
+    EXPECT_TRUE(scripted.lastText().startsWith(QStringLiteral("„gibtsnicht:ziel“ lässt sich nicht öffnen")))
+        << qPrintable(scripted.lastText());
 }
 
 TEST_F(VelmoraMainTest, AddressButtonOpensTheRealOfficeDatabase)
