@@ -463,8 +463,9 @@ TEST_F(VelmoraMainTest, PlacementIsStoredOnCloseAfterTheProgramsAndRestored)
 
     TVelmoraMain restored(programDir.path());
     EXPECT_EQ(restored.size(), QSize(500, 400));
-    EXPECT_EQ(restored.pos().x(), ReadIniValue(QString(), QStringLiteral("VelmoraMain.left")).toInt());
-    EXPECT_EQ(restored.pos().y(), ReadIniValue(QString(), QStringLiteral("VelmoraMain.top")).toInt());
+    // The client area's position, as stored.
+    EXPECT_EQ(restored.geometry().x(), ReadIniValue(QString(), QStringLiteral("VelmoraMain.left")).toInt());
+    EXPECT_EQ(restored.geometry().y(), ReadIniValue(QString(), QStringLiteral("VelmoraMain.top")).toInt());
 }
 
 TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
