@@ -15,7 +15,7 @@
 // that is not listed here docks a placeholder named after its button.
 void RegisterModules(ModulePages &pages, ModuleServices &services)
 {
-    services.openOfficeDb = [] { Dbx().OpenDB(); };
+    services.openOfficeDb = [] { return Dbx().OpenDB(); };
     services.closeOfficeDb = [] {
         if (HasDbx())
             Dbx().CloseDB();

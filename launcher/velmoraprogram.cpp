@@ -36,6 +36,13 @@ std::unique_ptr<TVelmoraMain> StartVelmora()
     return main;
 }
 
+void ComposeWidgetsThroughOpenGL(const std::function<void()> &makeFirstWindow)
+{
+    qputenv("QT_WIDGETS_RHI", "1");
+    makeFirstWindow();
+    qunsetenv("QT_WIDGETS_RHI");
+}
+
 int RunVelmora(int argc, char **argv)
 {
     // Docking foreign windows needs X11: a Wayland session runs the launcher,
@@ -49,7 +56,8 @@ int RunVelmora(int argc, char **argv)
     VelmoraApplication app(argc, argv);
     int result = 0;
     {
-        std::unique_ptr<TVelmoraMain> main = StartVelmora();
+        std::unique_ptr<TVelmoraMain> main;
+        ComposeWidgetsThroughOpenGL([&main] { main = StartVelmora(); });
         main->show();
         result = app.exec();
         DestroyLauncherForms();
