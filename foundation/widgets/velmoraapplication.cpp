@@ -6,6 +6,7 @@
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/qtinteraction.h"
+#include "foundation/widgets/terminationrequest.h"
 
 #include <QLocale>
 
@@ -33,6 +34,7 @@ VelmoraApplication::VelmoraApplication(int &argc, char **argv)
     QLocale::setDefault(QLocale::system());
     setInteraction(m_interaction.get());
     InitFolders();
+    new TerminationRequest(this);
 }
 
 VelmoraApplication::~VelmoraApplication()
