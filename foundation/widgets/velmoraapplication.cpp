@@ -7,6 +7,7 @@
 #include "foundation/messages.h"
 #include "foundation/widgets/qtinteraction.h"
 #include "foundation/widgets/terminationrequest.h"
+#include "foundation/widgets/themeicons.h"
 
 #include <QLocale>
 
@@ -35,6 +36,7 @@ VelmoraApplication::VelmoraApplication(int &argc, char **argv)
     setInteraction(m_interaction.get());
     InitFolders();
     new TerminationRequest(this);
+    InstallIconTheme();
 }
 
 VelmoraApplication::~VelmoraApplication()
