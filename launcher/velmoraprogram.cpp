@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 
 std::unique_ptr<TVelmoraMain> StartVelmora()
 {
@@ -54,6 +55,7 @@ int RunVelmora(int argc, char **argv)
     // window exists, so foreign-program tools can find the launcher.
     QApplication::setApplicationName(QStringLiteral("TVelmoraMain"));
     VelmoraApplication app(argc, argv);
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("de.brakkow.Velmora")));
     int result = 0;
     {
         std::unique_ptr<TVelmoraMain> main;

@@ -16,6 +16,7 @@ packages=(
     sqlite3 xvfb x11-apps x11-utils xterm openbox poppler-utils
     mariadb-server mariadb-client
     clang libclang-rt-14-dev
+    desktop-file-utils appstream strace dpkg-dev file
 )
 
 missing=()

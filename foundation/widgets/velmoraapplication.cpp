@@ -6,6 +6,8 @@
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/qtinteraction.h"
+#include "foundation/widgets/terminationrequest.h"
+#include "foundation/widgets/themeicons.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -60,6 +62,8 @@ VelmoraApplication::VelmoraApplication(int &argc, char **argv)
     installQtTranslations();
     setInteraction(m_interaction.get());
     InitFolders();
+    new TerminationRequest(this);
+    InstallIconTheme();
 }
 
 VelmoraApplication::~VelmoraApplication()
