@@ -39,6 +39,12 @@ std::unique_ptr<TVelmoraMain> StartVelmora()
 
 void ComposeWidgetsThroughOpenGL(const std::function<void()> &makeFirstWindow)
 {
+    // Only X11 docks foreign windows; other platforms (offscreen, a test's or
+    // a session's without OpenGL) paint as usual.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        makeFirstWindow();
+        return;
+    }
     qputenv("QT_WIDGETS_RHI", "1");
     makeFirstWindow();
     qunsetenv("QT_WIDGETS_RHI");
