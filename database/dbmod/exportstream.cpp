@@ -65,6 +65,11 @@ void ExportStream::write(const QByteArray &bytes)
     write(bytes.constData(), bytes.size());
 }
 
+QString ExportStream::temporaryFileName() const
+{
+    return m_file->fileName();
+}
+
 qint64 ExportStream::size() const
 {
     return m_file->pos() + m_used;

@@ -22,6 +22,9 @@ public:
     ExportStream &operator=(const ExportStream &) = delete;
 
     QString fileName() const { return m_fileName; }
+    // The temporary file's name, for a writer that opens the file by name
+    // itself; commit() then makes what that writer left there the target.
+    QString temporaryFileName() const;
     void write(const QByteArray &bytes);
     void write(const char *bytes, qint64 size);
     // Bytes written so far.
