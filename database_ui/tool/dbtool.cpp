@@ -1,27 +1,37 @@
 #include "database_ui/tool/dbtool.h"
 
+#include "database_ui/tool/blobpage.h"
 #include "database_ui/tool/dokpage.h"
 #include "database_ui/tool/fieldpage.h"
 #include "database_ui/tool/filterpage.h"
+#include "database_ui/tool/imagepage.h"
+#include "database_ui/tool/memopage.h"
+#include "database_ui/tool/pagefiles.h"
 #include "database_ui/tool/searchpages.h"
 #include "database_ui/tool/selfieldpage.h"
 #include "database_ui/tool/selfieldspage.h"
 #include "database_ui/tool/sortpage.h"
+#include "database_ui/tool/sqlpage.h"
 #include "database_ui/tool/transferdialogs.h"
 #include "database_ui/tool/valuepages.h"
 
 #include "database/dataset/dataset.h"
+#include "database/dbmod/blobpictures.h"
+#include "database/dbmod/dbcmd.h"
 #include "database/dbmod/dbtabledoc.h"
 #include "database/dbmod/exportlines.h"
 #include "database/dbmod/fieldlists.h"
+#include "database/dbmod/blobs.h"
 #include "database/dbmod/fieldvalues.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/windowhelpers.h"
 
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
-#include <QRegularExpression>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,10 +67,15 @@ TdbTool::TdbTool(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowStays
     tabField = new FieldPage(*this);
     tabSelField = new SelFieldPage(*this);
     tabSelFields = new SelFieldsPage(*this);
+    tabMemo = new MemoPage(*this);
+    tabImage = new ImagePage(*this);
+    tabBlob = new BlobPage(*this);
+    tabSQL = new SqlPage(*this);
     tabDok = new DokPage(*this);
     for (ToolPage *page : std::initializer_list<ToolPage *>{tabSearch, tabFieldFilter, tabFilter, tabSort,
                                                             tabSetValue, tabChgValue, tabField, tabSelField,
-                                                            tabSelFields, tabDok})
+                                                            tabSelFields, tabMemo, tabImage, tabBlob, tabSQL,
+                                                            tabDok})
         PageControl->addTab(page, page->caption());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -257,6 +272,78 @@ void TdbTool::ExportToExcel(DataSet *ds, const QString &Felder)
     FileName = RunSpreadsheetExport(ds, Felder);
 }
 
+bool TdbTool::Memo(DataSet *db, const QString &F, bool ReadOnly)
+{
+    Resu = false;
+    Ok = false;
+    FileName.clear();
+    Fieldx = F;
+    tabMemo->bind(db, F, ReadOnly);
+    run(tabMemo, db);
+    if (tabMemo->unbind(Ok))
+        Resu = true;
+    return Resu;
+}
+
+bool TdbTool::Image(DataSet *db, const QString &F, const QString &Datei)
+{
+    Resu = false;
+    Ok = false;
+    FileName = Datei;
+    tabImage->reset();
+    Fieldx = F;
+    Picture picture;
+    FileExt = LoadPictureHook()(db, F, picture);
+    if (picture.isEmpty() && BlobSize(db, F) > 0)
+        return Blob(db, F, Datei);
+    tabImage->setPicture(picture);
+    tabImage->lImgName->setText(FileName.isEmpty() ? FileExt : QFileInfo(FileName).fileName());
+    run(tabImage, db);
+    if (tabImage->fileLoaded())
+        FileExt = QFileInfo(FileName).suffix();
+    FileExt.remove(u'.');
+    const bool convert = tabImage->edImgJpg->isChecked();
+    if (!Ok)
+        Resu = false;
+    else if (convert && FileExt.compare(u"jpg"_s, Qt::CaseInsensitive) != 0)
+        Resu = true;
+    if (Resu) {
+        DBCmd(db, u"editadd"_s, DBErrRaise);
+        Picture &shown = tabImage->picture();
+        if (convert && !shown.isEmpty())
+            SaveAsJpeg(shown, QString(), 100);
+        SavePictureToBlob(shown, db, F);
+    }
+    return Resu;
+}
+
+bool TdbTool::Blob(DataSet *db, const QString &F, const QString &Datei)
+{
+    Resu = false;
+    FileName = Datei;
+    FileExt = QFileInfo(Datei).suffix();
+    Fieldx = F;
+    tabBlob->bind(db, F);
+    run(tabBlob, db);
+    FileExt = QFileInfo(FileName).suffix();
+    return Resu;
+}
+
+bool TdbTool::SQL(const QString &s)
+{
+    Resu = false;
+    Ok = false;
+    FileName.clear();
+    tabSQL->mSQL->setPlainText(s);
+    run(tabSQL, DBx);
+    return Resu;
+}
+
+QString TdbTool::SQLText() const
+{
+    return tabSQL->mSQL->toPlainText();
+}
+
 bool TdbTool::Dok(DataSet *db, const QString &Typ, const QString &Felder)
 {
     DBx = db;
@@ -289,5 +376,5 @@ bool TdbTool::Dok(const QStringList &Strings)
 
 bool TdbTool::Dok(const QString &s)
 {
-    return Dok(s.split(QRegularExpression(u"\r\n|\n|\r"_s)));
+    return Dok(TextLines(s));
 }

@@ -6,18 +6,22 @@
 
 #include <initializer_list>
 
+class BlobPage;
 class ChgValuePage;
 class DataSet;
 class DokPage;
 class FieldFilterPage;
 class FieldPage;
 class FilterPage;
+class ImagePage;
+class MemoPage;
 class QTabWidget;
 class SearchPage;
 class SelFieldPage;
 class SelFieldsPage;
 class SetValuePage;
 class SortPage;
+class SqlPage;
 class ToolPage;
 
 // The tool dialog of the database screens: every small tool is a page, and
@@ -61,6 +65,18 @@ public:
     // Writes the dataset to a workbook and opens it with the desktop's program.
     void ExportToExcel(DataSet *ds, const QString &Felder);
 
+    // Edits the memo field F of the current record: true when OK was pressed after a change.
+    bool Memo(DataSet *db, const QString &F, bool ReadOnly);
+    // Shows and edits the picture field F: true when the picture was stored.
+    // A content that is no readable picture opens the binary page instead.
+    bool Image(DataSet *db, const QString &F, const QString &Datei);
+    // Shows and edits the binary field F: true when it was loaded or cleared.
+    bool Blob(DataSet *db, const QString &F, const QString &Datei);
+    // Shows the SQL text s for editing: true when a file was loaded; the
+    // text in SQLText(), Ok tells whether OK was pressed.
+    bool SQL(const QString &s);
+    QString SQLText() const;
+
     // The document page: lines made from the dataset ("l", "recdok", "rep",
     // "csv", "htmltab"), given lines, or the lines of a text.
     bool Dok(DataSet *db, const QString &Typ, const QString &Felder);
@@ -81,6 +97,10 @@ public:
     FieldPage *tabField;
     SelFieldPage *tabSelField;
     SelFieldsPage *tabSelFields;
+    MemoPage *tabMemo;
+    ImagePage *tabImage;
+    BlobPage *tabBlob;
+    SqlPage *tabSQL;
     DokPage *tabDok;
 
     DataSet *DBx = nullptr;
@@ -90,8 +110,14 @@ public:
     QString Fields;
     QString Field;
     QString SQLDialect;
+    // The field of the memo, picture and binary pages.
+    QString Fieldx;
     // The file last loaded or saved; after ExportToExcel the workbook written.
     QString FileName;
+    // Its extension without ".".
+    QString FileExt;
+    // The binary field's size in bytes.
+    int Size = 0;
     bool Resu = false;
     bool Ok = false;
 

@@ -1,10 +1,10 @@
 #include "database_ui/tool/dokpage.h"
 
 #include "database_ui/tool/dbtool.h"
+#include "database_ui/tool/pagefiles.h"
 
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
-#include "foundation/textfile.h"
 #include "foundation/widgets/printlines.h"
 
 #include <QFontDatabase>
@@ -16,26 +16,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-bool ConfirmPrintLines(int count)
-{
-    return AskYesNo(QString::number(count) + u' '
-                    + TranslateText(u"TdbTool.q_print_lines"_s, u"Zeilen drucken?"_s));
-}
-
-void SaveLinesAs(const QStringList &lines)
-{
-    Interaction::FileDialog dialog;
-    dialog.caption = u"Speichern"_s;
-    dialog.filter = u"Textdatei (*.txt);;alle Dateien (*)"_s;
-    QString fileName = interaction().saveFileName(dialog);
-    if (fileName.isEmpty())
-        return;
-    if (!fileName.contains(u'.'))
-        fileName += u".txt"_s;
-    WriteTextFile(fileName, lines.join(u"\r\n"_s) + u"\r\n"_s);
-    ShowMsg(QString(u'"' + fileName + u"\" "_s + TranslateText(u"i_save"_s, u"gesichert"_s)), u"i"_s);
-}
 
 DokPage::DokPage(TdbTool &tool) : ToolPage(tool, u"tabDok"_s, u"Dokument"_s, {620, 420}, true)
 {

@@ -30,8 +30,3 @@ private:
     void copy();
     void save();
 };
-
-// Asks whether to print count lines.
-bool ConfirmPrintLines(int count);
-// Saves lines to a text file the user chooses and says so.
-void SaveLinesAs(const QStringList &lines);

@@ -48,6 +48,16 @@ QPushButton *ToolPage::cancelButton()
     return result;
 }
 
+QPushButton *ToolPage::okButton()
+{
+    QPushButton *result = defaultButton(QStringLiteral("btOk"), QStringLiteral("OK"));
+    connect(result, &QPushButton::clicked, &m_tool, [this] {
+        m_tool.Ok = true;
+        m_tool.accept();
+    });
+    return result;
+}
+
 QHBoxLayout *ToolPage::buttonRow(std::initializer_list<QPushButton *> buttons)
 {
     auto *row = new QHBoxLayout;

@@ -31,6 +31,8 @@ protected:
     QPushButton *defaultButton(const QString &name, const QString &text);
     // "Abbrechen", which only closes the dialog.
     QPushButton *cancelButton();
+    // "OK" of the pages of one large value: sets the tool's Ok and closes.
+    QPushButton *okButton();
     // The buttons in a row, right-aligned.
     static QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 

@@ -1,6 +1,7 @@
 #include "database_ui/tool/transferdialogs.h"
 
 #include "database_ui/tool/dbtool.h"
+#include "database_ui/tool/pagefiles.h"
 #include "database_ui/wait/frmwait.h"
 #include "database_ui/wait/waitprogress.h"
 
@@ -94,7 +95,7 @@ int RunImportDialog(TdbTool &tool, DataSet *db, const QString &fields)
     const QString fileName = interaction().openFileName(dialog);
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return 0;
-    const QStringList lines = ReadTextFile(fileName).split(QRegularExpression(u"\r\n|\n|\r"_s));
+    const QStringList lines = TextLines(ReadTextFile(fileName));
     if (!tool.selFields(lines.value(0), db, FieldListText(db, fields)))
         return 0;
     if (tool.Fields.split(DetectSeparator(lines.value(0))).join(QString()).isEmpty()) {
