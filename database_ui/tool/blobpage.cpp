@@ -47,10 +47,10 @@ BlobPage::BlobPage(TdbTool &tool) : ToolPage(tool, u"tabBlob"_s, u"Blob"_s, {460
     layout->addStretch();
     layout->addLayout(buttonRow({btLoad, btDelete, btSave, btOpen, btOk}));
 
-    connect(btLoad, &QPushButton::clicked, this, &BlobPage::load);
-    connect(btDelete, &QPushButton::clicked, this, &BlobPage::clearField);
-    connect(btSave, &QPushButton::clicked, this, &BlobPage::save);
-    connect(btOpen, &QPushButton::clicked, this, &BlobPage::open);
+    whenClicked(btLoad, [this] { load(); });
+    whenClicked(btDelete, [this] { clearField(); });
+    whenClicked(btSave, [this] { save(); });
+    whenClicked(btOpen, [this] { open(); });
 }
 
 void BlobPage::bind(DataSet *db, const QString &field)

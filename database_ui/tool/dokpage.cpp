@@ -38,9 +38,9 @@ DokPage::DokPage(TdbTool &tool) : ToolPage(tool, u"tabDok"_s, u"Dokument"_s, {62
     layout->addWidget(lDok, 1);
     layout->addLayout(buttonRow({btPrint, btCopy, btSave, btCancel}));
 
-    connect(btPrint, &QPushButton::clicked, this, &DokPage::print);
-    connect(btCopy, &QPushButton::clicked, this, &DokPage::copy);
-    connect(btSave, &QPushButton::clicked, this, &DokPage::save);
+    whenClicked(btPrint, [this] { print(); });
+    whenClicked(btCopy, [this] { copy(); });
+    whenClicked(btSave, [this] { save(); });
 }
 
 void DokPage::setLines(const QStringList &lines)

@@ -17,7 +17,7 @@ FieldPage::FieldPage(TdbTool &tool) : ToolPage(tool, u"tabField"_s, u"Feld"_s, {
     layout->addWidget(edField);
     layout->addStretch();
     layout->addLayout(buttonRow({btOk, btCancel}));
-    connect(btOk, &QPushButton::clicked, this, [this] {
+    whenClicked(btOk, [this] {
         m_tool.Field = edField->currentText();
         m_tool.Resu = true;
         m_tool.accept();

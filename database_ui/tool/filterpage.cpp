@@ -49,8 +49,8 @@ FilterPage::FilterPage(TdbTool &tool) : ToolPage(tool, u"tabFilter"_s, u"Filtern
     layout->addStretch();
     layout->addLayout(buttonRow({btSetFilter, btClearFilter, btCancel}));
 
-    connect(btSetFilter, &QPushButton::clicked, this, &FilterPage::setFilter);
-    connect(btClearFilter, &QPushButton::clicked, this, &FilterPage::clearFilter);
+    whenClicked(btSetFilter, [this] { setFilter(); });
+    whenClicked(btClearFilter, [this] { clearFilter(); });
 }
 
 void FilterPage::fill(const QStringList &candidates)

@@ -50,9 +50,9 @@ ImagePage::ImagePage(TdbTool &tool) : ToolPage(tool, u"tabImage"_s, u"Image"_s, 
     layout->addWidget(scrollBox, 1);
     layout->addLayout(buttonRow({btLoad, btDelete, btSave, btOk, btCancel}));
 
-    connect(btLoad, &QPushButton::clicked, this, &ImagePage::load);
-    connect(btDelete, &QPushButton::clicked, this, &ImagePage::clearPicture);
-    connect(btSave, &QPushButton::clicked, this, &ImagePage::save);
+    whenClicked(btLoad, [this] { load(); });
+    whenClicked(btDelete, [this] { clearPicture(); });
+    whenClicked(btSave, [this] { save(); });
     connect(edImgZoom, &QCheckBox::toggled, this, &ImagePage::zoom);
 }
 

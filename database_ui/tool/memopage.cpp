@@ -35,10 +35,10 @@ MemoPage::MemoPage(TdbTool &tool) : ToolPage(tool, u"tabMemo"_s, u"Memo"_s, {560
     layout->addWidget(dbMemo, 1);
     layout->addLayout(buttonRow({btPrint, btLoad, btDelete, btSave, btOk}));
 
-    connect(btPrint, &QPushButton::clicked, this, &MemoPage::print);
-    connect(btLoad, &QPushButton::clicked, this, &MemoPage::load);
-    connect(btDelete, &QPushButton::clicked, this, &MemoPage::clearField);
-    connect(btSave, &QPushButton::clicked, this, [this] { SaveLinesAs(TextLines(dbMemo->toPlainText())); });
+    whenClicked(btPrint, [this] { print(); });
+    whenClicked(btLoad, [this] { load(); });
+    whenClicked(btDelete, [this] { clearField(); });
+    whenClicked(btSave, [this] { SaveLinesAs(TextLines(dbMemo->toPlainText())); });
 }
 
 void MemoPage::bind(DataSet *db, const QString &field, bool readOnly)

@@ -40,9 +40,9 @@ SearchPage::SearchPage(TdbTool &tool) : ToolPage(tool, u"tabSearch"_s, u"Suchen"
     layout->addStretch();
     layout->addLayout(buttonRow({btSearch, btSearchPrior, btSearchNext, btCancel}));
 
-    connect(btSearch, &QPushButton::clicked, this, [this] { find(0); });
-    connect(btSearchPrior, &QPushButton::clicked, this, [this] { find(-1); });
-    connect(btSearchNext, &QPushButton::clicked, this, [this] { find(1); });
+    whenClicked(btSearch, [this] { find(0); });
+    whenClicked(btSearchPrior, [this] { find(-1); });
+    whenClicked(btSearchNext, [this] { find(1); });
 }
 
 void SearchPage::fill(const QStringList &candidates, const QString &field)
@@ -81,9 +81,9 @@ FieldFilterPage::FieldFilterPage(TdbTool &tool) : ToolPage(tool, u"tabFieldFilte
     layout->addStretch();
     layout->addLayout(buttonRow({btSetFilter, btAddFilter, btClearFilter, btCancel}));
 
-    connect(btSetFilter, &QPushButton::clicked, this, [this] { setFilter(QString()); });
-    connect(btAddFilter, &QPushButton::clicked, this, [this] { setFilter(u"+"_s); });
-    connect(btClearFilter, &QPushButton::clicked, this, &FieldFilterPage::clearFilter);
+    whenClicked(btSetFilter, [this] { setFilter(QString()); });
+    whenClicked(btAddFilter, [this] { setFilter(u"+"_s); });
+    whenClicked(btClearFilter, [this] { clearFilter(); });
 }
 
 void FieldFilterPage::fill(const QStringList &candidates, const QString &field)

@@ -38,11 +38,11 @@ SelFieldPage::SelFieldPage(TdbTool &tool) : ToolPage(tool, u"tabSelField"_s, u"F
     layout->addLayout(middle);
     layout->addLayout(buttonRow({btOk, btCancel}));
 
-    connect(btSelAll, &QPushButton::clicked, this, [this] { checkAll(true); });
-    connect(btSelNon, &QPushButton::clicked, this, [this] { checkAll(false); });
-    connect(ToolButton20, &QToolButton::clicked, this, [this] { move(-1); });
-    connect(ToolButton21, &QToolButton::clicked, this, [this] { move(1); });
-    connect(btOk, &QPushButton::clicked, this, [this] {
+    whenClicked(btSelAll, [this] { checkAll(true); });
+    whenClicked(btSelNon, [this] { checkAll(false); });
+    whenClicked(ToolButton20, [this] { moveEntry(-1); });
+    whenClicked(ToolButton21, [this] { moveEntry(1); });
+    whenClicked(btOk, [this] {
         m_tool.Resu = true;
         m_tool.accept();
     });
@@ -74,7 +74,7 @@ void SelFieldPage::checkAll(bool checked)
         ListField->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void SelFieldPage::move(int offset)
+void SelFieldPage::moveEntry(int offset)
 {
     const int row = ListField->currentRow();
     const int other = row + offset;

@@ -28,5 +28,5 @@ public:
 private:
     void checkAll(bool checked);
     // Exchanges the selected entry with its neighbour at offset.
-    void move(int offset);
+    void moveEntry(int offset);
 };

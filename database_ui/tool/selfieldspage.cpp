@@ -55,10 +55,10 @@ SelFieldsPage::SelFieldsPage(TdbTool &tool) : ToolPage(tool, u"tabSelFields"_s, 
     layout->addLayout(grid);
     layout->addLayout(buttonRow({btListCon, btListDisCon, btListxAuto, btOk, btCancel}));
 
-    connect(btListCon, &QPushButton::clicked, this, &SelFieldsPage::connectSelected);
-    connect(btListDisCon, &QPushButton::clicked, this, &SelFieldsPage::disconnectSelected);
-    connect(btListxAuto, &QPushButton::clicked, this, &SelFieldsPage::autoConnect);
-    connect(btOk, &QPushButton::clicked, this, [this] {
+    whenClicked(btListCon, [this] { connectSelected(); });
+    whenClicked(btListDisCon, [this] { disconnectSelected(); });
+    whenClicked(btListxAuto, [this] { autoConnect(); });
+    whenClicked(btOk, [this] {
         m_tool.Fields = mapping();
         m_tool.Resu = true;
         m_tool.accept();

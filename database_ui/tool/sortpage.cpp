@@ -21,7 +21,7 @@ SortPage::SortPage(TdbTool &tool) : ToolPage(tool, u"tabSort"_s, u"Sortieren"_s,
     btCancel = cancelButton();
     layout->addStretch();
     layout->addLayout(buttonRow({btSort, btCancel}));
-    connect(btSort, &QPushButton::clicked, this, &SortPage::sort);
+    whenClicked(btSort, [this] { sort(); });
 }
 
 void SortPage::fill(const QStringList &candidates, int count)

@@ -25,7 +25,7 @@ SqlPage::SqlPage(TdbTool &tool) : ToolPage(tool, u"tabSQL"_s, u"SQL"_s, {560, 34
     layout->addWidget(mSQL, 1);
     layout->addLayout(buttonRow({btLoad, btSave, btOk, btCancel}));
 
-    connect(btLoad, &QPushButton::clicked, this, [this] {
+    whenClicked(btLoad, [this] {
         const QString fileName = ChooseTextFile();
         if (fileName.isEmpty())
             return;
@@ -33,5 +33,5 @@ SqlPage::SqlPage(TdbTool &tool) : ToolPage(tool, u"tabSQL"_s, u"SQL"_s, {560, 34
         m_tool.FileName = fileName;
         m_tool.Resu = true;
     });
-    connect(btSave, &QPushButton::clicked, this, [this] { SaveLinesAs(TextLines(mSQL->toPlainText())); });
+    whenClicked(btSave, [this] { SaveLinesAs(TextLines(mSQL->toPlainText())); });
 }

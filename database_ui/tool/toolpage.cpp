@@ -2,6 +2,8 @@
 
 #include "database_ui/tool/dbtool.h"
 
+#include "foundation/widgets/velmoraapplication.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +58,17 @@ QPushButton *ToolPage::okButton()
         m_tool.accept();
     });
     return result;
+}
+
+void ToolPage::whenClicked(QAbstractButton *button, std::function<void()> handler)
+{
+    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] {
+        try {
+            handler();
+        } catch (...) {
+            ShowCurrentException();
+        }
+    });
 }
 
 QHBoxLayout *ToolPage::buttonRow(std::initializer_list<QPushButton *> buttons)

@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 
+class QAbstractButton;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -33,6 +35,9 @@ protected:
     QPushButton *cancelButton();
     // "OK" of the pages of one large value: sets the tool's Ok and closes.
     QPushButton *okButton();
+    // Runs handler on the button's click; an error it raises is shown to the
+    // user, never passed into the event loop.
+    void whenClicked(QAbstractButton *button, std::function<void()> handler);
     // The buttons in a row, right-aligned.
     static QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 

@@ -33,7 +33,7 @@ SetValuePage::SetValuePage(TdbTool &tool) : ToolPage(tool, u"tabSetValue"_s, u"W
     layout->addLayout(form);
     layout->addStretch();
     layout->addLayout(buttonRow({btOk, btCancel}));
-    connect(btOk, &QPushButton::clicked, this, &SetValuePage::ok);
+    whenClicked(btOk, [this] { ok(); });
 }
 
 void SetValuePage::fill(const QStringList &candidates)
@@ -78,7 +78,7 @@ ChgValuePage::ChgValuePage(TdbTool &tool) : ToolPage(tool, u"tabChgValue"_s, u"W
     layout->addWidget(change);
     layout->addStretch();
     layout->addLayout(buttonRow({btOk, btCancel}));
-    connect(btOk, &QPushButton::clicked, this, &ChgValuePage::ok);
+    whenClicked(btOk, [this] { ok(); });
 }
 
 void ChgValuePage::fill(const QStringList &candidates)

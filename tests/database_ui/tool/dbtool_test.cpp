@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -303,4 +304,23 @@ TEST_F(ToolPages, DocumentLinesGoToTheClipboard)
     m_tool.Dok(m_table.get(), u"CSV"_s, u"Name,City"_s);
     EXPECT_EQ(m_tool.tabDok->lines().value(0), u"Name;City"_s);
     EXPECT_EQ(m_tool.tabDok->lines().value(1), u"Müller;Zürich"_s);
+}
+
+TEST_F(ToolPages, ASaveThatFailsIsToldAndWritesNothing)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(u"kein-ordner"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString target = dir.filePath(u"kein-ordner/dok.txt"_s);
+    m_ui.fileAnswers.enqueue(target);
+    WhenShown(m_tool, [&] {
+        click(m_tool.tabDok->btSave);
+        click(m_tool.tabDok->btCancel);
+    });
+    m_tool.Dok(u"eine Zeile"_s);
+    ASSERT_EQ(m_ui.messages.size(), 1);
+    EXPECT_EQ(m_ui.messages.at(0).type, Interaction::DialogType::Error);
+    EXPECT_TRUE(m_ui.messages.at(0).text.contains(u"kein-ordner"_s)) << m_ui.messages.at(0).text.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
 }
