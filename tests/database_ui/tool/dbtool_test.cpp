@@ -12,11 +12,13 @@
 
 #include "database/dataset/memtable.h"
 #include "database/dbmod/filterconditions.h"
+#include "foundation/folders.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -323,4 +325,30 @@ TEST_F(ToolPages, ASaveThatFailsIsToldAndWritesNothing)
     EXPECT_EQ(m_ui.messages.at(0).type, Interaction::DialogType::Error);
     EXPECT_TRUE(m_ui.messages.at(0).text.contains(u"kein-ordner"_s)) << m_ui.messages.at(0).text.toStdString();
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(ToolPages, ThePageMarkerSizesTheDialog)
+{
+    QSize sortSize;
+    bool sortResizable = true;
+    WhenShown(m_tool, [&] {
+        sortSize = m_tool.size();
+        sortResizable = m_tool.minimumSize() != m_tool.maximumSize();
+        click(m_tool.tabSort->btCancel);
+    });
+    m_tool.Sort(m_table.get(), QString(), 1);
+    const QPoint marker = m_tool.tabSort->marker()->pos();
+    EXPECT_EQ(sortSize, QSize(marker.x() + 20, marker.y() + 100));
+    EXPECT_FALSE(sortResizable);
+    EXPECT_EQ(m_tool.tabSort->marker()->text(), u"XX"_s);
+    EXPECT_FALSE(m_tool.tabSort->marker()->isVisible());
+
+    bool dokResizable = false;
+    WhenShown(m_tool, [&] {
+        dokResizable = m_tool.minimumSize() != m_tool.maximumSize();
+        EXPECT_EQ(m_tool.windowTitle(), ApplicationTitle());
+        click(m_tool.tabDok->btCancel);
+    });
+    m_tool.Dok(QStringList{u"x"_s});
+    EXPECT_TRUE(dokResizable) << "the document page may be resized";
 }
