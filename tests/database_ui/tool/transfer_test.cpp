@@ -1,5 +1,6 @@
 #include "backends.h"
 #include "scriptedinteraction.h"
+#include "openedfiles.h"
 #include "toolrunner.h"
 
 #include "database_ui/tool/dbtool.h"
@@ -12,14 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -48,21 +47,6 @@ std::unique_ptr<MemTable> addressTable()
     table->createDataSet();
     return table;
 }
-
-// Receives the files the desktop would open.
-class OpenedFiles : public QObject
-{
-    Q_OBJECT
-
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(u"file"_s, this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(u"file"_s); }
-
-    QStringList files;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { files.append(url.toLocalFile()); }
-};
 
 class Transfer : public ::testing::Test
 {
@@ -219,4 +203,3 @@ TEST_F(Transfer, SpreadsheetExportOpensTheWorkbook)
     EXPECT_FALSE(table->controlsDisabled());
 }
 
-#include "transfer_test.moc"

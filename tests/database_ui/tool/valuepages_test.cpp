@@ -1,4 +1,5 @@
 #include "scriptedinteraction.h"
+#include "openedfiles.h"
 #include "toolrunner.h"
 
 #include "database_ui/tool/blobpage.h"
@@ -184,6 +185,49 @@ TEST_F(LargeValues, APdfShowsItsTypeAndSize)
     EXPECT_TRUE(m_table.fieldByName(u"Picture"_s)->isNull());
 }
 
+TEST_F(LargeValues, ABinaryFileIsLoadedSavedAndOpened)
+{
+    QFile file(path("vertrag.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray content("%PDF-1.7\n\0\x01\x02 Inhalt", 19);
+    file.write(content);
+    file.close();
+    OpenedFiles opened;
+    m_ui.fileAnswers.enqueue(path("vertrag.pdf"));
+    m_ui.fileAnswers.enqueue(path("kopie.pdf"));
+    WhenShown(m_tool, [&] {
+        click(m_tool.tabBlob->btLoad);
+        EXPECT_EQ(m_tool.tabBlob->lBlobFileName->text(), path("vertrag.pdf"));
+        click(m_tool.tabBlob->btSave);
+        click(m_tool.tabBlob->btOpen);
+        click(m_tool.tabBlob->btOk);
+    });
+    EXPECT_TRUE(m_tool.Blob(&m_table, u"Picture"_s, QString()));
+    EXPECT_EQ(m_tool.FileExt, u"pdf"_s);
+    EXPECT_EQ(m_table.fieldByName(u"Picture"_s)->asBytes(), content) << "byte for byte";
+    QFile copy(path("kopie.pdf"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), content);
+    EXPECT_EQ(m_ui.lastText(), u"\""_s + path("kopie.pdf") + u"\" gesichert"_s);
+    ASSERT_EQ(opened.files.size(), 1);
+    EXPECT_TRUE(opened.files.at(0).endsWith(u".pdf"_s)) << "opened by the content's type";
+    QFile::remove(opened.files.at(0));
+}
+
+TEST_F(LargeValues, PrintingAsksWithTheLineCount)
+{
+    m_ui.buttonAnswers.enqueue(Interaction::No);
+    WhenShown(m_tool, [&] {
+        m_tool.tabMemo->dbMemo->setPlainText(u"a\nb\nc"_s);
+        click(m_tool.tabMemo->btPrint);
+        click(m_tool.tabMemo->btOk);
+    });
+    m_tool.Memo(&m_table, u"Note"_s, false);
+    ASSERT_FALSE(m_ui.messages.isEmpty());
+    EXPECT_EQ(m_ui.messages.at(0).text, u"3 Zeilen drucken?"_s);
+    EXPECT_EQ(m_ui.printDialogs, 0) << "declined: nothing printed";
+}
+
 TEST_F(LargeValues, SqlTextLoadsAndComesBack)
 {
     WriteTextFile(path("abfrage.txt"), u"select * from Adressen"_s);
@@ -201,3 +245,4 @@ TEST_F(LargeValues, SqlTextLoadsAndComesBack)
     EXPECT_FALSE(m_tool.SQL(u"select 2"_s));
     EXPECT_FALSE(m_tool.Ok);
 }
+
