@@ -46,6 +46,25 @@ CellKind cellKind(FieldType type)
     return CellKind::Shown;
 }
 
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Readers take "_xHHHH_" in a cell text for the character HHHH; a text that
+// holds such a run itself gets its "_" written as "_x005F_", so it reads back
+// as it was. (The library writes control characters in that form.)
+void escapeCharacterCodes(std::string &text)
+{
+    for (std::string::size_type at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1)) {
+        if (at + 7 > text.size() || text[at + 6] != '_' || !isHexDigit(text[at + 2]) || !isHexDigit(text[at + 3])
+            || !isHexDigit(text[at + 4]) || !isHexDigit(text[at + 5]))
+            continue;
+        text.insert(at, "_x005F");
+        at += 6;
+    }
+}
+
 struct WorkbookFree
 {
     void operator()(lxw_workbook *workbook) const { lxw_workbook_free(workbook); }
@@ -105,6 +124,7 @@ public:
         // A spreadsheet cell breaks lines at a line feed alone.
         for (std::string::size_type at = m_text.find("\r\n"); at != std::string::npos; at = m_text.find("\r\n", at))
             m_text.erase(at, 1);
+        escapeCharacterCodes(m_text);
         const lxw_error result = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_text.c_str(), m_cell);
         if (result == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
             throw VelmoraError(TranslateText(u"dbMod.e_xlsx_text"_s,

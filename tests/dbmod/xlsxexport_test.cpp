@@ -15,7 +15,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -149,6 +151,38 @@ TEST_F(XlsxExport, CellsReadBackAsTheyWereStored)
     // Stored with the padding of the default font's cell margins.
     EXPECT_EQ(int(widths.value("B"_L1).toDouble()), 50) << "display width + 2, at most 50";
     EXPECT_EQ(int(widths.value("C"_L1).toDouble()), 8);
+}
+
+// The sheet as LibreOffice reads it, converted to CSV lines; empty when it is not installed.
+QStringList officeCsv(const QString &workbook, const QTemporaryDir &dir)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    if (soffice.isEmpty())
+        return {};
+    QProcess convert;
+    // A profile of its own, so that a LibreOffice the user runs is not asked to do it.
+    convert.start(soffice, {u"-env:UserInstallation=file://"_s + dir.filePath(u"profile"_s), u"--headless"_s,
+                            u"--convert-to"_s, u"csv:Text - txt - csv (StarCalc):44,34,76"_s, u"--outdir"_s,
+                            dir.path(), workbook});
+    convert.waitForFinished(-1);
+    QFile csv(dir.filePath(QFileInfo(workbook).completeBaseName() + u".csv"_s));
+    EXPECT_TRUE(csv.open(QIODevice::ReadOnly)) << convert.readAllStandardError().toStdString();
+    return QString::fromUtf8(csv.readAll()).split(u'\n');
+}
+
+TEST_F(XlsxExport, LibreOfficeReadsTheTextsAsTheyAre)
+{
+    m_engine->exec(u"INSERT INTO Kunde (Name, Code) VALUES ('_x0041_', ?)"_s, {u"a\x01b"_s});
+    m_table->refresh();
+    ASSERT_EQ(DBExportXlsx(m_table.get(), path("lo.xlsx"), u"Name,Code,Note,Amount,Born,Seen"_s), 3);
+    const QStringList lines = officeCsv(path("lo.xlsx"), m_dir);
+    if (lines.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    EXPECT_EQ(lines.value(0), u"Kunde,Code,Note,Amount,Born,Seen"_s);
+    EXPECT_EQ(lines.value(1), u"Müller-Lüdenscheidt ß,007,\"erste Zeile"_s);
+    EXPECT_EQ(lines.value(2), u"zweite Zeile\",12.5,03-07-1985,02-29-2024"_s);
+    EXPECT_EQ(lines.value(3), u"=1+1,,,,01.05.1850,"_s) << "a date before 1900 as its text";
+    EXPECT_EQ(lines.value(4), u"_x0041_,a\x01b,,,,"_s) << "character codes in a text stay text";
 }
 
 TEST_F(XlsxExport, CaptionsOfMappedEntries)
