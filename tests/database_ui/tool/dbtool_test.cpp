@@ -302,10 +302,26 @@ TEST_F(ToolPages, DocumentLinesGoToTheClipboard)
     EXPECT_EQ(m_ui.clipboard, u"eins\nzwei\ndrei"_s);
     EXPECT_EQ(m_ui.lastText(), u"Kopiert"_s);
 
-    WhenShown(m_tool, [&] { click(m_tool.tabDok->btCancel); });
-    m_tool.Dok(m_table.get(), u"CSV"_s, u"Name,City"_s);
-    EXPECT_EQ(m_tool.tabDok->lines().value(0), u"Name;City"_s);
-    EXPECT_EQ(m_tool.tabDok->lines().value(1), u"Müller;Zürich"_s);
+    // The documents made from the dataset, by their type word in any case.
+    const auto document = [&](const QString &type, const QString &fields) {
+        WhenShown(m_tool, [&] { click(m_tool.tabDok->btCancel); });
+        m_tool.Dok(m_table.get(), type, fields);
+        return m_tool.tabDok->lines();
+    };
+    QStringList lines = document(u"CSV"_s, u"Name,City"_s);
+    EXPECT_EQ(lines.value(0), u"Name;City"_s);
+    EXPECT_EQ(lines.value(1), u"Müller;Zürich"_s);
+    EXPECT_EQ(lines.size(), 6);
+    lines = document(u"htmltab"_s, u"Name"_s);
+    EXPECT_EQ(lines.first(), u"<html><body>"_s);
+    EXPECT_EQ(lines.last(), u"</body></html>"_s);
+    EXPECT_TRUE(lines.contains(u"  <td class=\"td_s\">M&uuml;ller</td>"_s));
+    lines = document(u"l"_s, u"Name,City"_s);
+    EXPECT_EQ(lines.value(0), QString(90, u'-'));
+    EXPECT_EQ(lines.value(1), u"Name:         Müller"_s);
+    const int fields = int(document(u"recdok"_s, QString()).size());
+    EXPECT_GT(fields, 0);
+    EXPECT_GT(document(u"rep"_s, QString()).size(), fields) << "three forms of the table documentation";
 }
 
 TEST_F(ToolPages, ASaveThatFailsIsToldAndWritesNothing)
