@@ -15,6 +15,7 @@
 #include "database_ui/tool/transferdialogs.h"
 #include "database_ui/tool/valuepages.h"
 
+#include "database/adolib.h"
 #include "database/dataset/dataset.h"
 #include "database/dbmod/blobpictures.h"
 #include "database/dbmod/dbcmd.h"
@@ -342,6 +343,24 @@ bool TdbTool::SQL(const QString &s)
 QString TdbTool::SQLText() const
 {
     return tabSQL->mSQL->toPlainText();
+}
+
+int TdbTool::RunSQL(TADOLib &lib, const QString &s)
+{
+    SQL(s);
+    if (!Ok || SQLText().trimmed().isEmpty())
+        return -1;
+    try {
+        const int affected = lib.ExecUserSQL(SQLText());
+        ShowMsg(TranslateText(u"TdbTool.i_sql_done"_s, u"Ausgeführt: %1 Datensätze betroffen."_s).arg(qMax(affected, 0)),
+                u"i"_s);
+        return affected;
+    } catch (const DatabaseError &error) {
+        ShowMsg(TranslateText(u"TdbTool.e_sql"_s, u"Die Anweisung wurde nicht ausgeführt: %1"_s)
+                    .arg(QString::fromUtf8(error.what())),
+                u"e"_s);
+        return -1;
+    }
 }
 
 bool TdbTool::Dok(DataSet *db, const QString &Typ, const QString &Felder)

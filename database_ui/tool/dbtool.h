@@ -22,6 +22,7 @@ class SelFieldsPage;
 class SetValuePage;
 class SortPage;
 class SqlPage;
+class TADOLib;
 class ToolPage;
 
 // The tool dialog of the database screens: every small tool is a page, and
@@ -76,6 +77,9 @@ public:
     // text in SQLText(), Ok tells whether OK was pressed.
     bool SQL(const QString &s);
     QString SQLText() const;
+    // The SQL page, then on OK the text run as the user's own statement on
+    // lib's connection: the records affected; -1 when not run (or not reported).
+    int RunSQL(TADOLib &lib, const QString &s);
 
     // The document page: lines made from the dataset ("l", "recdok", "rep",
     // "csv", "htmltab"), given lines, or the lines of a text.

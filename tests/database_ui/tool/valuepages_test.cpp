@@ -8,8 +8,11 @@
 #include "database_ui/tool/memopage.h"
 #include "database_ui/tool/sqlpage.h"
 
+#include "database/adolib.h"
 #include "database/dataset/memtable.h"
+#include "database/engines/connection.h"
 #include "database/dbmod/blobs.h"
+#include "foundation/folders.h"
 #include "foundation/textfile.h"
 
 #include <gtest/gtest.h>
@@ -246,3 +249,37 @@ TEST_F(LargeValues, SqlTextLoadsAndComesBack)
     EXPECT_FALSE(m_tool.Ok);
 }
 
+
+TEST_F(LargeValues, SqlRunsTheUsersOwnStatementAndLogsIt)
+{
+    SetDocFolder(m_dir.path() + u"/"_s);
+    ASSERT_TRUE(CreateJetDatabase(path("sql.mdb")));
+    TADOLib lib;
+    Connection connection;
+    ASSERT_TRUE(lib.ADOOpen(&connection, path("sql.mdb")));
+    lib.ExecUserSQL(u"create table T (Name varchar(20))"_s);
+    lib.Log = 2;
+    // A word alone is not taken for a stored block.
+    lib.DBCom = QStringList{u"[Leeren]"_s, u"delete from T"_s};
+    const auto runTyped = [&](const QString &text) {
+        WhenShown(m_tool, [&] {
+            m_tool.tabSQL->mSQL->setPlainText(text);
+            click(m_tool.tabSQL->btOk);
+        });
+        return m_tool.RunSQL(lib, QString());
+    };
+    EXPECT_EQ(runTyped(u"insert into T values ('Zürich'), ('Bern')"_s), 2);
+    EXPECT_EQ(m_ui.lastText(), u"Ausgeführt: 2 Datensätze betroffen."_s);
+    EXPECT_EQ(runTyped(u"insert into T valuez ('x')"_s), -1);
+    EXPECT_EQ(m_ui.messages.last().type, Interaction::DialogType::Error);
+    EXPECT_TRUE(m_ui.lastText().startsWith(u"Die Anweisung wurde nicht ausgeführt: "_s)) << m_ui.lastText().toStdString();
+    EXPECT_EQ(runTyped(u"Leeren"_s), -1);
+    EXPECT_EQ(lib.getRecCt(u"T"_s), 2) << "nothing but the typed statements ran";
+
+    WhenShown(m_tool, [&] { click(m_tool.tabSQL->btCancel); });
+    EXPECT_EQ(m_tool.RunSQL(lib, u"delete from T"_s), -1) << "cancelled: nothing runs";
+    EXPECT_EQ(lib.getRecCt(u"T"_s), 2);
+    const QString log = ReadTextFile(path("log.txt"));
+    EXPECT_TRUE(log.startsWith(u"insert into T values ('Zürich'), ('Bern')\r\n"_s)) << log.toStdString();
+    EXPECT_FALSE(log.contains(u"delete"_s));
+}
