@@ -1,6 +1,7 @@
 #include "exporttables.h"
 #include "scriptedinteraction.h"
 
+#include "database/dataset/memtable.h"
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/exportfile.h"
 #include "database/dbmod/exportprogress.h"
@@ -271,4 +272,24 @@ TEST(XlsxExportProgress, AbortIsCheckedEveryHundredRecords)
     if (book.isEmpty())
         GTEST_SKIP() << "python3-openpyxl is not installed";
     EXPECT_EQ(book.value("rows"_L1).toInt(), 201) << "the records written until the abort";
+}
+
+TEST(XlsxExportLimit, RecordsPastTheLastRowAreToldNotDropped)
+{
+    ScriptedInteraction ui;
+    QTemporaryDir dir;
+    MemTable table;
+    table.addFieldDef(u"N"_s, FieldType::Integer);
+    table.createDataSet();
+    constexpr int MaxRecords = 1048575;
+    QVector<QVariant> values(1);
+    for (int n = 1; n <= MaxRecords + 2; ++n) {
+        values[0] = n;
+        table.addRecord(values, true);
+    }
+    EXPECT_EQ(DBExportXlsx(&table, dir.filePath(u"voll.xlsx"_s), QString()), MaxRecords);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastText(), u"1048575 Datensätze wurden geschrieben. Die übrigen passen nicht in eine xlsx-Datei, "
+                             u"die höchstens 1048575 Datensätze fasst."_s);
+    EXPECT_EQ(table.field(0)->value().toInt(), MaxRecords) << "the dataset stands on the last record written";
 }
