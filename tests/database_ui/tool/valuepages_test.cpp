@@ -13,6 +13,7 @@
 #include "database/engines/connection.h"
 #include "database/dbmod/blobs.h"
 #include "foundation/folders.h"
+#include "foundation/widgets/picture.h"
 #include "foundation/textfile.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,33 @@ TEST_F(LargeValues, APngConvertedToJpegIsStoredOnlyOnOk)
     EXPECT_EQ(m_tool.FileExt, u"png"_s);
     EXPECT_EQ(BlobFileType(&m_table, u"Picture"_s), u"jpg"_s);
     EXPECT_EQ(QImage::fromData(m_table.fieldByName(u"Picture"_s)->asBytes()).size(), QSize(40, 30));
+}
+
+TEST_F(LargeValues, AStoredPictureShowsZoomsAndSavesAsJpeg)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    Picture stored = Picture::fromImage(image, u"jpg"_s);
+    m_table.edit();
+    m_table.fieldByName(u"Picture"_s)->setValue(stored.data());
+    m_table.post();
+    m_ui.fileAnswers.enqueue(path("kopie"));
+    QSize own;
+    QString name;
+    WhenShown(m_tool, [&] {
+        name = m_tool.tabImage->lImgName->text();
+        own = m_tool.tabImage->Img->size();
+        m_tool.tabImage->edImgZoom->setChecked(true);
+        EXPECT_NE(m_tool.tabImage->Img->size(), own) << "stretched to the visible area";
+        m_tool.tabImage->edImgZoom->setChecked(false);
+        EXPECT_EQ(m_tool.tabImage->Img->size(), own);
+        click(m_tool.tabImage->btSave);
+        click(m_tool.tabImage->btOk);
+    });
+    EXPECT_FALSE(m_tool.Image(&m_table, u"Picture"_s, QString())) << "OK without a change stores nothing";
+    EXPECT_EQ(name, u"jpg"_s);
+    EXPECT_EQ(own, QSize(40, 30));
+    EXPECT_EQ(QImage(path("kopie.jpg")).size(), QSize(40, 30));
 }
 
 TEST_F(LargeValues, AFileThatIsNoPictureIsRefused)
