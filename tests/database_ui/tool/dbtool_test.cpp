@@ -3,6 +3,7 @@
 #include "toolrunner.h"
 
 #include "database_ui/tool/dbtool.h"
+#include "database_ui/tool/dbtoolinstance.h"
 #include "database_ui/tool/dokpage.h"
 #include "database_ui/tool/fieldpage.h"
 #include "database_ui/tool/filterpage.h"
@@ -367,4 +368,20 @@ TEST_F(ToolPages, ThePageMarkerSizesTheDialog)
     });
     m_tool.Dok(QStringList{u"x"_s});
     EXPECT_TRUE(dokResizable) << "the document page may be resized";
+}
+
+TEST(DbToolInstance, OneDialogForTheRunFreedAtTheEnd)
+{
+    QWidget owner;
+    CreateDbTool(&owner);
+    TdbTool *tool = DbTool();
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->parentWidget(), &owner);
+    CreateDbTool(&owner);
+    EXPECT_EQ(DbTool(), tool) << "one instance";
+    DestroyDbTool();
+    TdbTool *again = DbTool();
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(again->parentWidget(), nullptr) << "made on the spot when used first";
+    DestroyDbTool();
 }
