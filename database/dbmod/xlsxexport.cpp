@@ -53,7 +53,8 @@ bool isHexDigit(char c)
 
 // Readers take "_xHHHH_" in a cell text for the character HHHH; a text that
 // holds such a run itself gets its "_" written as "_x005F_", so it reads back
-// as it was. (The library writes control characters in that form.)
+// as it was. The library writes control characters in that form, but ends a
+// text at a zero byte, so that one is written so here.
 void escapeCharacterCodes(std::string &text)
 {
     for (std::string::size_type at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1)) {
@@ -63,6 +64,8 @@ void escapeCharacterCodes(std::string &text)
         text.insert(at, "_x005F");
         at += 6;
     }
+    for (std::string::size_type at = text.find('\0'); at != std::string::npos; at = text.find('\0', at))
+        text.replace(at, 1, "_x0000_");
 }
 
 struct WorkbookFree
