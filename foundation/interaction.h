@@ -40,6 +40,9 @@ public:
         // A save dialog asks before an existing file is chosen, unless the
         // caller asks itself.
         bool confirmOverwrite = true;
+        // When given: the filter entry shown first, and afterwards the one
+        // the user chose.
+        QString *selectedFilter = nullptr;
     };
 
     virtual ~Interaction() = default;

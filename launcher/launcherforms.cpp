@@ -4,6 +4,8 @@
 #include "launcher/pages.h"
 #include "launcher/pathform.h"
 
+#include "database_ui/tool/dbtoolinstance.h"
+
 #include <QPointer>
 
 namespace {
@@ -38,6 +40,7 @@ void CreateLauncherForms(QWidget *owner)
     PathForm();
     ResForm();
     AboutBox();
+    CreateDbTool(owner);
 }
 
 void DestroyLauncherForms()
@@ -45,6 +48,7 @@ void DestroyLauncherForms()
     delete forms().pathForm.data();
     delete forms().resForm.data();
     delete forms().aboutBox.data();
+    DestroyDbTool();
 }
 
 TPathForm *PathForm()

@@ -126,7 +126,7 @@ QString QtInteraction::openFileName(const FileDialog &dialog)
 {
     const QString start = dialog.fileName.isEmpty() ? startFolder(dialog.folder)
                                                     : QDir(startFolder(dialog.folder)).filePath(dialog.fileName);
-    return QFileDialog::getOpenFileName(dialogParent(), dialog.caption, start, dialog.filter);
+    return QFileDialog::getOpenFileName(dialogParent(), dialog.caption, start, dialog.filter, dialog.selectedFilter);
 }
 
 QStringList QtInteraction::openFileNames(const FileDialog &dialog)
@@ -141,8 +141,8 @@ QString QtInteraction::saveFileName(const FileDialog &dialog)
                                                     : QDir(startFolder(dialog.folder)).filePath(dialog.fileName);
     const QFileDialog::Options options =
         dialog.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-    return QFileDialog::getSaveFileName(dialogParent(), dialog.caption, start, dialog.filter, nullptr,
-                                        options);
+    return QFileDialog::getSaveFileName(dialogParent(), dialog.caption, start, dialog.filter,
+                                        dialog.selectedFilter, options);
 }
 
 QString QtInteraction::folderName(const QString &caption, const QString &folder)

@@ -38,6 +38,8 @@ bool ScriptedInteraction::inputText(const QString &, const QString &prompt, QStr
 QString ScriptedInteraction::openFileName(const FileDialog &dialog)
 {
     fileDialogs.append(dialog);
+    if (dialog.selectedFilter && !filterAnswers.isEmpty())
+        *dialog.selectedFilter = filterAnswers.dequeue();
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 

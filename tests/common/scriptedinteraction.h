@@ -27,6 +27,7 @@ public:
     QQueue<Button> buttonAnswers;
     QQueue<QString> inputAnswers;    // a null QString cancels the input box
     QQueue<QString> fileAnswers;     // for open, save and folder dialogs
+    QQueue<QString> filterAnswers;   // the filter entries chosen in them, where asked
     QStringList inputPrompts;
     QList<FileDialog> fileDialogs;
     int fontDialogs = 0;
