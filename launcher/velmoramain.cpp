@@ -9,6 +9,7 @@
 #include "foundation/texts.h"
 #include "foundation/widgets/formplacement.h"
 #include "foundation/widgets/shellopen.h"
+#include "foundation/widgets/userguide.h"
 #include "foundation/widgets/velmoraapplication.h"
 #include "launcher/aboutbox.h"
 #include "launcher/applycolor.h"
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QShowEvent>
+#include <QUrl>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -226,6 +228,8 @@ void TVelmoraMain::buildMenu()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
     action(m_acExit, QStringLiteral("acExit"), QStringLiteral("Beenden"), file);
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    action(m_acGuide, QStringLiteral("acGuide"), QStringLiteral("Benutzerhandbuch"), help);
+    m_acGuide->setShortcut(QKeySequence::HelpContents);
     action(m_acHome, QStringLiteral("acHome"), QStringLiteral("Homepage"), help);
     action(m_acSupport, QStringLiteral("acSupport"), QStringLiteral("Support"), help);
     action(m_acShop, QStringLiteral("acShop"), QStringLiteral("Online-Shop"), help);
@@ -423,6 +427,8 @@ void TVelmoraMain::acClick(QAction *sender)
     guarded([this, sender] {
         if (sender == m_acExit)
             close();
+        else if (sender == m_acGuide)
+            showUserGuide();
         else if (sender == m_acHome)
             shellOpen(SiteAddresses::homepage());
         else if (sender == m_acSupport)
@@ -434,6 +440,19 @@ void TVelmoraMain::acClick(QAction *sender)
         else if (sender == m_acInfo)
             AboutBox()->exec();
     });
+}
+
+void TVelmoraMain::showUserGuide()
+{
+    // The guide reads best in the suite's own web page; a build without it
+    // hands the guide to the desktop's browser.
+    const QString guide = UserGuideFile(m_programFolder);
+    if (!m_pages.has(ButtonAction::Web)) {
+        OpenUserGuide(guide);
+        return;
+    }
+    if (UserGuideAvailable(guide))
+        dockPage(ButtonAction::Web, QUrl::fromLocalFile(guide).toString(), QStringLiteral("Handbuch"));
 }
 
 QString TVelmoraMain::getAppFile(const QString &n, bool chkExists) const
