@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -220,22 +221,26 @@ void TVelmoraMain::buildControls()
 void TVelmoraMain::buildMenu()
 {
     auto action = [this](QAction *&member, const QString &name, const QString &caption,
-                         QMenu *menu) {
-        member = menu->addAction(caption);
+                         const QString &icon, QMenu *menu) {
+        member = menu->addAction(QIcon::fromTheme(icon), caption);
         member->setObjectName(name);
         connect(member, &QAction::triggered, this, [this, member] { acClick(member); });
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
-    action(m_acExit, QStringLiteral("acExit"), QStringLiteral("Beenden"), file);
+    action(m_acExit, QStringLiteral("acExit"), QStringLiteral("Beenden"), QStringLiteral("application-exit"), file);
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    action(m_acGuide, QStringLiteral("acGuide"), QStringLiteral("Benutzerhandbuch"), help);
+    action(m_acGuide, QStringLiteral("acGuide"), QStringLiteral("Benutzerhandbuch"), QStringLiteral("help-browser"),
+           help);
     m_acGuide->setShortcut(QKeySequence::HelpContents);
-    action(m_acHome, QStringLiteral("acHome"), QStringLiteral("Homepage"), help);
-    action(m_acSupport, QStringLiteral("acSupport"), QStringLiteral("Support"), help);
-    action(m_acShop, QStringLiteral("acShop"), QStringLiteral("Online-Shop"), help);
+    action(m_acHome, QStringLiteral("acHome"), QStringLiteral("Homepage"), QStringLiteral("go-home"), help);
+    action(m_acSupport, QStringLiteral("acSupport"), QStringLiteral("Support"), QStringLiteral("mail-message-new"),
+           help);
+    action(m_acShop, QStringLiteral("acShop"), QStringLiteral("Online-Shop"), QStringLiteral("internet-web-browser"),
+           help);
     help->addSeparator();
-    action(m_acUpdate, QStringLiteral("acUpdate"), QStringLiteral("Update prüfen..."), help);
-    action(m_acInfo, QStringLiteral("acInfo"), QStringLiteral("Info..."), help);
+    action(m_acUpdate, QStringLiteral("acUpdate"), QStringLiteral("Update prüfen..."), QStringLiteral("view-refresh"),
+           help);
+    action(m_acInfo, QStringLiteral("acInfo"), QStringLiteral("Info..."), QStringLiteral("dialog-information"), help);
 }
 
 void TVelmoraMain::FormCreate()
