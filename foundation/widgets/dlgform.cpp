@@ -1,0 +1,403 @@
+#include "foundation/widgets/dlgform.h"
+
+#include "foundation/messages.h"
+#include "foundation/texts.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int buttonStripHeight = 41;
+constexpr int buttonWidth = 100;
+constexpr int memoHeight = 89;
+
+// X11 keeps window coordinates in 16 bits: a larger number would make a
+// window that cannot be shown, so it counts as no number.
+std::optional<int> number(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < -32767 || value > 32767)
+        return std::nullopt;
+    return value;
+}
+
+bool isInput(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget)
+           || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QCheckBox *>(widget)
+           || qobject_cast<const TRadioGroup *>(widget);
+}
+
+// Controls whose own children are parts of them, never inputs of their own.
+bool isOpaque(const QWidget *widget)
+{
+    return isInput(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+           || qobject_cast<const QAbstractScrollArea *>(widget);
+}
+
+// The input controls inside con, depth first in creation order.
+void walkInputs(QWidget *con, const std::function<void(QWidget *)> &visit)
+{
+    if (!con)
+        return;
+    if (isInput(con)) {
+        visit(con);
+        return;
+    }
+    if (isOpaque(con))
+        return;
+    for (QObject *child : con->children()) {
+        if (auto *widget = qobject_cast<QWidget *>(child))
+            walkInputs(widget, visit);
+    }
+}
+
+QString memoText(const QString &value)
+{
+    return QString(value).replace(u'|', u'\n');
+}
+
+} // namespace
+
+TRadioGroup::TRadioGroup(const QStringList &items, QWidget *parent) : QGroupBox(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 5, 8, 5);
+    layout->setSpacing(0);
+    for (const QString &item : items) {
+        auto *button = new QRadioButton(item, this);
+        layout->addWidget(button);
+        m_buttons.append(button);
+    }
+}
+
+int TRadioGroup::itemIndex() const
+{
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons.at(i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void TRadioGroup::setItemIndex(int index)
+{
+    for (QRadioButton *button : std::as_const(m_buttons))
+        button->setAutoExclusive(false);
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons.at(i)->setChecked(i == index);
+    for (QRadioButton *button : std::as_const(m_buttons))
+        button->setAutoExclusive(true);
+}
+
+struct TDlgForm::Run
+{
+    int margin;
+    int top;
+    int width;
+    bool preset = false;
+    bool generated = false;
+    QString buttons;   // null while no "bt" item was given
+};
+
+TDlgForm::TDlgForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      Panel1(new QWidget(this)),
+      lbMsg(new QLabel(Panel1)),
+      Panel2(new QWidget(this)),
+      pButton(new QWidget(this)),
+      lbTitle(new QLabel(this))
+{
+    setObjectName(u"DlgForm"_s);
+    setWindowTitle(u"Info"_s);
+    Panel1->setObjectName(u"Panel1"_s);
+    Panel1->setAutoFillBackground(true);
+    QPalette white = Panel1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel1->setPalette(white);
+    lbMsg->setObjectName(u"lbMsg"_s);
+    lbMsg->setWordWrap(true);
+    lbMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Panel2->setObjectName(u"Panel2"_s);
+    Panel2->hide();
+    pButton->setObjectName(u"pButton"_s);
+    lbTitle->setObjectName(u"lbTitle"_s);
+    QFont title(u"Tahoma"_s);
+    title.setPixelSize(16);
+    title.setBold(true);
+    lbTitle->setFont(title);
+    QPalette navy = lbTitle->palette();
+    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    lbTitle->setPalette(navy);
+    lbTitle->hide();
+}
+
+TDlgForm::~TDlgForm() = default;
+
+void TDlgForm::place(QWidget *control, Run &run, int gap, int dy)
+{
+    control->move(run.margin, run.top + dy);
+    control->show();
+    m_objList.append(control);
+    run.top += control->height() + gap;
+    run.generated = true;
+}
+
+void TDlgForm::processItem(const QString &item, QString &rest, Run &run)
+{
+    const QStringList parts = item.split(u':');
+    const QString key = parts.value(0);
+    const QString first = parts.value(1);
+    const QString second = parts.value(2);
+    const bool hasFirst = parts.size() > 1;
+
+    if (key == "i"_L1) {
+        rest.prepend(u"bt:ok;"_s);
+    } else if (key == "c"_L1 || key == "q"_L1 || key == "?"_L1) {
+        rest.prepend(u"bt:yes,no;"_s);
+        setWindowTitle(TranslateText(u"confirm"_s, u"Bestätigen"_s));
+    } else if (key == "e"_L1) {
+        rest.prepend(u"bt:ok;fs:red;"_s);
+        setWindowTitle(TranslateText(u"error"_s, u"Fehler"_s));
+    } else if (key == "w"_L1) {
+        rest.prepend(u"bt:ok;fs:blue;"_s);
+        setWindowTitle(TranslateText(u"warning"_s, u"Warnung"_s));
+    } else if (key == "x"_L1) {
+        if (const auto value = number(first))
+            run.margin = *value == 0 ? x : *value;
+    } else if (key == "y"_L1) {
+        if (const auto value = number(first))
+            run.top += *value;
+    } else if (key == "l"_L1) {
+        if (const auto value = number(first)) {
+            run.width = *value;
+            resize(run.width + 2 * run.margin, height());
+        }
+    } else if (key == "fw"_L1) {
+        if (const auto value = number(first)) {
+            resize(*value, height());
+            run.width = *value - 2 * run.margin;
+        }
+    } else if (key == "val"_L1) {
+        run.preset = true;
+    } else if (key == "t"_L1) {
+        if (hasFirst)
+            setWindowTitle(first);
+    } else if (key == "fs"_L1) {
+        QFont font = lbMsg->font();
+        QPalette palette = lbMsg->palette();
+        // "geen" is how older specification texts spell green.
+        static const QList<std::pair<QString, QColor>> colours = {
+            {u"red"_s, QColor(0xFF, 0x00, 0x00)},
+            {u"blue"_s, QColor(0x00, 0x00, 0xFF)},
+            {u"geen"_s, QColor(0x00, 0x80, 0x00)},
+            {u"green"_s, QColor(0x00, 0x80, 0x00)},
+            {u"navy"_s, QColor(0x00, 0x00, 0x80)},
+        };
+        if (first == "t"_L1) {
+            font = lbTitle->font();
+            palette.setColor(QPalette::WindowText, lbTitle->palette().color(QPalette::WindowText));
+        } else if (first == "b"_L1) {
+            font.setBold(true);
+        }
+        for (const auto &[name, colour] : colours) {
+            if (first == name)
+                palette.setColor(QPalette::WindowText, colour);
+        }
+        lbMsg->setFont(font);
+        lbMsg->setPalette(palette);
+    } else if (key == "bt"_L1) {
+        run.buttons = first.isNull() ? u""_s : first;
+    } else if (key == "lb"_L1) {
+        auto *label = new QLabel(first, Panel2);
+        label->setWordWrap(true);
+        label->resize(run.width, qMax(label->heightForWidth(qMax(run.width, 1)), label->fontMetrics().height()));
+        place(label, run, 4, 3);
+    } else if (key == "ed"_L1) {
+        auto *edit = new QLineEdit(first, Panel2);
+        edit->resize(run.width, edit->sizeHint().height());
+        place(edit, run, 1);
+    } else if (key == "comb"_L1) {
+        auto *combo = new QComboBox(Panel2);
+        combo->setEditable(true);
+        if (!first.isEmpty())
+            combo->addItems(first.split(u','));
+        combo->setCurrentText(second);
+        combo->resize(run.width, combo->sizeHint().height());
+        place(combo, run, 3);
+    } else if (key == "me"_L1) {
+        auto *memo = new QPlainTextEdit(memoText(first), Panel2);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->resize(run.width, memoHeight);
+        place(memo, run, 1);
+    } else if (key == "cb"_L1) {
+        auto *check = new QCheckBox(first, Panel2);
+        check->setChecked(IsYes(second));
+        check->resize(run.width, check->sizeHint().height());
+        place(check, run, 1);
+    } else if (key == "rg"_L1) {
+        const QStringList items = first.isEmpty() ? QStringList() : first.split(u',');
+        auto *group = new TRadioGroup(items, Panel2);
+        if (!second.isEmpty())
+            group->setItemIndex(StrToIntLoose(second));
+        group->resize(run.width, 22 * static_cast<int>(items.size()) + 10);
+        place(group, run, 3);
+    }
+}
+
+void TDlgForm::addButtons(const QString &list, bool withCon)
+{
+    struct Kind
+    {
+        const char *word;
+        Interaction::Button button;
+        QString caption;
+    };
+    const QList<Kind> kinds = {
+        {"ok", Interaction::Ok, u"OK"_s},
+        {"yes", Interaction::Yes, TranslateText(u"yes"_s, u"Ja"_s)},
+        {"no", Interaction::No, TranslateText(u"no"_s, u"Nein"_s)},
+        {"can", Interaction::Cancel, TranslateText(u"cancel"_s, u"Abbrechen"_s)},
+    };
+    const QString words = list.isNull() ? (withCon ? u"ok,can"_s : u"ok"_s) : list;
+    int n = 0;
+    for (const Kind &kind : kinds) {
+        if (!InList(QString::fromLatin1(kind.word), words))
+            continue;
+        auto *button = new QPushButton(kind.caption, pButton);
+        button->setObjectName(u"bt"_s + QString::fromLatin1(kind.word));
+        button->setGeometry(buttonWidth * n + x + 2, 8, buttonWidth, 25);
+        button->setAutoDefault(false);
+        button->setDefault(n == 0);
+        const Interaction::Button result = kind.button;
+        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+        button->show();
+        m_objList.append(button);
+        ++n;
+    }
+}
+
+bool TDlgForm::exec(const QString &msg, const QString &func, QWidget *Con)
+{
+    m_ix = -1;
+    Run run{x, y, Length, false, false, QString()};
+    setWindowTitle(u"Info"_s);
+    Panel2->hide();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(FormWidth, height());
+    lbMsg->setFont(font());
+    lbMsg->setPalette(palette());
+
+    QString rest = func;
+    while (!rest.isEmpty())
+        processItem(CutItem(rest, u";"_s), rest, run);
+
+    QWidget *shown = Con;
+    if (run.generated) {
+        Panel2->resize(run.width + 2 * x, run.top + y);
+        Panel2->show();
+        shown = Panel2;
+    }
+    if (shown)
+        resize(shown->width(), height());
+
+    lbMsg->setGeometry(5, 5, qMax(width() - 10, 1), 0);
+    lbMsg->setText(msg);
+    lbMsg->resize(lbMsg->width(), qMax(lbMsg->heightForWidth(lbMsg->width()), lbMsg->fontMetrics().height()));
+    Panel1->setGeometry(0, 0, width(), lbMsg->height() + 10);
+
+    int bottom = Panel1->height();
+    if (shown) {
+        if (shown != Panel2)
+            shown->setParent(this);
+        shown->setGeometry(0, bottom, width(), shown->height());
+        shown->show();
+        bottom += shown->height();
+    }
+    pButton->setGeometry(0, bottom, width(), buttonStripHeight);
+    setFixedSize(width(), bottom + buttonStripHeight);
+    addButtons(run.buttons, shown != nullptr);
+
+    if (run.preset) {
+        m_ix = 0;
+        setVal(shown);
+    }
+    ValStr.clear();
+    ValList.clear();
+
+    mrRes = interaction().dialog(*this);
+
+    if (shown) {
+        getVal(shown);
+        ValStr = ValList.join(u'\n').trimmed();
+        if (shown != Panel2)
+            shown->setParent(nullptr);
+    }
+    clearObjList();
+    Panel2->hide();
+    return mrRes == Interaction::Ok || mrRes == Interaction::Yes;
+}
+
+void TDlgForm::clearObjList()
+{
+    for (const QPointer<QWidget> &control : std::as_const(m_objList))
+        delete control.data();
+    m_objList.clear();
+}
+
+void TDlgForm::setVal(QWidget *con)
+{
+    walkInputs(con, [this](QWidget *control) { setValOf(control); });
+}
+
+void TDlgForm::getVal(QWidget *con)
+{
+    walkInputs(con, [this](QWidget *control) { getValOf(control); });
+}
+
+void TDlgForm::setValOf(QWidget *control)
+{
+    if (m_ix < 0 || m_ix >= ValList.size())
+        return;
+    const QString value = ValList.at(m_ix++);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setText(value);
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        combo->setCurrentText(value);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        memo->setPlainText(memoText(value));
+    else if (auto *check = qobject_cast<QCheckBox *>(control))
+        check->setChecked(IsYes(value));
+    else if (auto *group = qobject_cast<TRadioGroup *>(control))
+        group->setItemIndex(StrToIntLoose(value));
+}
+
+void TDlgForm::getValOf(QWidget *control)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        ValList.append(edit->text());
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        ValList.append(combo->currentText());
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        ValList.append(memo->toPlainText().replace(u'\n', u'|'));
+    else if (auto *check = qobject_cast<QCheckBox *>(control))
+        ValList.append(YesNoItem(check->isChecked()));
+    else if (auto *group = qobject_cast<TRadioGroup *>(control))
+        ValList.append(QString::number(group->itemIndex()));
+}
