@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -186,6 +187,15 @@ void TdbRecEdit::clearObjList()
 void TdbRecEdit::watchWheel(QWidget *widget)
 {
     widget->installEventFilter(this);
+}
+
+void TdbRecEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TdbRecEdit::eventFilter(QObject *watched, QEvent *event)

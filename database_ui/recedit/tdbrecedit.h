@@ -51,6 +51,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape is the cancel button's key.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void btOkClick();

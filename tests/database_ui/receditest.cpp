@@ -122,7 +122,7 @@ TEST(RecEditTest, OkPostsAndClosesAsFormCloseSays)
     }
 }
 
-TEST(RecEditTest, CancelDropsTheEditAndAFailedPostKeepsTheFormOpen)
+TEST(RecEditTest, CancelAndEscapeDropTheEditAndAFailedPostKeepsTheFormOpen)
 {
     ScriptedInteraction answers;
     const std::unique_ptr<MemTable> table = controlTable();
@@ -130,7 +130,8 @@ TEST(RecEditTest, CancelDropsTheEditAndAFailedPostKeepsTheFormOpen)
     editor.CreaDs(table.get(), QStringLiteral("Name"), QString());
     editor.show();
     QTest::keyClicks(editOf(editor, 0), QStringLiteral("x"));
-    editor.btCancel->click();
+    QTest::keyClick(editOf(editor, 0), Qt::Key_Escape);
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
     EXPECT_EQ(table->fieldByName(QStringLiteral("Name"))->displayText(), QStringLiteral("Müller"));
     EXPECT_FALSE(editor.isVisible());
 
@@ -168,12 +169,11 @@ TEST(RecEditTest, TheWheelScrollsTheRowsUnlessAMemoHasTheFocus)
 
     auto *memo = qobject_cast<TDBMemo *>(editor.editors().value(7));
     ASSERT_TRUE(memo);
-    memo->setFocus();
     QApplication::setActiveWindow(&editor);
-    if (QApplication::focusWidget() == memo) {
-        wheel(date, -120);
-        EXPECT_EQ(bar->value(), 0);
-    }
+    memo->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    wheel(date, -120);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST(RecEditTest, ExecBuildsForTheRunAndLeavesTheFormEmpty)
@@ -227,14 +227,7 @@ TEST_P(RecEditOnEnginesTest, ARecordEditedIsPosted)
     EXPECT_EQ(table->fieldByName(QStringLiteral("Active"))->value().toBool(), !active);
 }
 
-QStringList engineNames()
-{
-    QStringList names = backendNames();
-    names.removeAll(QStringLiteral("MemTable"));
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Engines, RecEditOnEnginesTest, ::testing::ValuesIn(engineNames()),
+INSTANTIATE_TEST_SUITE_P(Engines, RecEditOnEnginesTest, ::testing::ValuesIn(engineBackendNames()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
 
 TEST(RecEditNavigatorTest, TheToolsMenuOffersTheEditorWhereTheHostLetsWrite)

@@ -77,6 +77,8 @@ TEST_F(DlgFormTest, KindsSetCaptionButtonsAndColour)
         {"", "Info", {QStringLiteral("OK")}, plain},
         {"t:Mein Titel;fs:navy", "Mein Titel", {QStringLiteral("OK")}, QColor(0, 0, 0x80)},
         {"fs:geen", "Info", {QStringLiteral("OK")}, QColor(0, 0x80, 0)},
+        {"fs:green", "Info", {QStringLiteral("OK")}, QColor(0, 0x80, 0)},
+        {"fs:t", "Info", {QStringLiteral("OK")}, QColor(0, 0, 0x80)},
         {"Q", "Info", {QStringLiteral("OK")}, plain},
     };
     for (const Case &c : cases) {
