@@ -12,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -121,7 +124,8 @@ TDlgForm::TDlgForm(QWidget *parent)
       lbMsg(new QLabel(Panel1)),
       Panel2(new QWidget(this)),
       pButton(new QWidget(this)),
-      lbTitle(new QLabel(this))
+      lbTitle(new QLabel(this)),
+      m_scroll(new QScrollArea(this))
 {
     setObjectName(u"DlgForm"_s);
     setWindowTitle(u"Info"_s);
@@ -145,6 +149,8 @@ TDlgForm::TDlgForm(QWidget *parent)
     navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
     lbTitle->setPalette(navy);
     lbTitle->hide();
+    m_scroll->setWidgetResizable(false);
+    m_scroll->hide();
 }
 
 TDlgForm::~TDlgForm() = default;
@@ -324,12 +330,23 @@ bool TDlgForm::exec(const QString &msg, const QString &func, QWidget *Con)
 
     int bottom = Panel1->height();
     if (shown) {
-        if (shown != Panel2)
+        if (shown->parentWidget() != this)
             shown->setParent(this);
         shown->setGeometry(0, bottom, width(), shown->height());
-        shown->show();
-        bottom += shown->height();
+        const int room = roomForControls();
+        if (shown->height() > room) {
+            // More inputs than the screen holds scroll, so the buttons stay in reach.
+            m_scroll->setWidget(shown);
+            resize(width() + m_scroll->verticalScrollBar()->sizeHint().width() + 2 * m_scroll->frameWidth(), height());
+            m_scroll->setGeometry(0, bottom, width(), room);
+            m_scroll->show();
+            bottom += room;
+        } else {
+            shown->show();
+            bottom += shown->height();
+        }
     }
+    Panel1->resize(width(), Panel1->height());
     pButton->setGeometry(0, bottom, width(), buttonStripHeight);
     setFixedSize(width(), bottom + buttonStripHeight);
     addButtons(run.buttons, shown != nullptr);
@@ -346,12 +363,25 @@ bool TDlgForm::exec(const QString &msg, const QString &func, QWidget *Con)
     if (shown) {
         getVal(shown);
         ValStr = ValList.join(u'\n').trimmed();
-        if (shown != Panel2)
-            shown->setParent(nullptr);
+        if (m_scroll->widget()) {
+            m_scroll->takeWidget();
+            m_scroll->hide();
+        }
+        shown->setParent(shown == Panel2 ? this : nullptr);
     }
     clearObjList();
     Panel2->hide();
     return mrRes == Interaction::Ok || mrRes == Interaction::Yes;
+}
+
+int TDlgForm::roomForControls() const
+{
+    // What a window frame and title take, roughly.
+    constexpr int frame = 60;
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return QWIDGETSIZE_MAX;
+    return qMax(shownOn->availableGeometry().height() - Panel1->height() - buttonStripHeight - frame, 100);
 }
 
 void TDlgForm::clearObjList()

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QRadioButton;
+class QScrollArea;
 
 // A radio group as the dialog builder makes and reads it: a frame of radio
 // buttons, one selected or none.
@@ -81,7 +82,10 @@ private:
     void setValOf(QWidget *control);
     void getValOf(QWidget *control);
     void clearObjList();
+    // The height the generated controls may take on the screen.
+    int roomForControls() const;
 
+    QScrollArea *m_scroll;
     int m_ix = -1;
     // Every generated control and button of the run.
     QList<QPointer<QWidget>> m_objList;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -254,6 +255,31 @@ TEST_F(DlgFormTest, BadSpecificationsStillShowAndReturnWhatWasEntered)
         EXPECT_EQ(answers.dialogCaptions.last(), QStringLiteral("Info")) << c.func.left(40).toStdString();
         EXPECT_EQ(form.ValList, c.values) << c.func.left(40).toStdString();
     }
+}
+
+TEST_F(DlgFormTest, InputsTallerThanTheScreenScroll)
+{
+    QString func = QStringLiteral("val");
+    for (int i = 0; i < 1000; ++i)
+        func += QStringLiteral(";me:") + QString::number(i);
+    form.ValList = QStringList{QStringLiteral("erste|Zeile")};
+    run(func, [this](Seen &shown) {
+        EXPECT_EQ(shown.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Abbrechen")}));
+        EXPECT_LE(form.height(), form.screen()->availableGeometry().height());
+        EXPECT_GT(form.Panel2->height(), 1000 * 89);
+        return Interaction::Ok;
+    });
+    ASSERT_EQ(form.ValList.size(), 1000);
+    EXPECT_EQ(form.ValList.first(), QStringLiteral("erste|Zeile"));
+    EXPECT_EQ(form.ValList.last(), QStringLiteral("999"));
+    EXPECT_EQ(form.Panel2->parentWidget(), &form);
+
+    // The next run fits again.
+    run(QStringLiteral("ed:a"), [this](Seen &shown) {
+        EXPECT_EQ(form.Panel2->y(), form.Panel1->height());
+        return Interaction::Ok;
+    });
+    EXPECT_EQ(form.ValList, QStringList{QStringLiteral("a")});
 }
 
 TEST(DlgFormScreenTest, TheModalRunEndsWithTheButtonClicked)
