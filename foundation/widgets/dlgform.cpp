@@ -170,66 +170,83 @@ void TDlgForm::processItem(const QString &item, QString &rest, Run &run)
     const QString key = parts.value(0);
     const QString first = parts.value(1);
     const QString second = parts.value(2);
-    const bool hasFirst = parts.size() > 1;
 
-    if (key == "i"_L1) {
-        rest.prepend(u"bt:ok;"_s);
-    } else if (key == "c"_L1 || key == "q"_L1 || key == "?"_L1) {
-        rest.prepend(u"bt:yes,no;"_s);
-        setWindowTitle(TranslateText(u"confirm"_s, u"Bestätigen"_s));
-    } else if (key == "e"_L1) {
-        rest.prepend(u"bt:ok;fs:red;"_s);
-        setWindowTitle(TranslateText(u"error"_s, u"Fehler"_s));
-    } else if (key == "w"_L1) {
-        rest.prepend(u"bt:ok;fs:blue;"_s);
-        setWindowTitle(TranslateText(u"warning"_s, u"Warnung"_s));
-    } else if (key == "x"_L1) {
-        if (const auto value = number(first))
-            run.margin = *value == 0 ? x : *value;
-    } else if (key == "y"_L1) {
-        if (const auto value = number(first))
-            run.top += *value;
-    } else if (key == "l"_L1) {
-        if (const auto value = number(first)) {
-            run.width = *value;
-            resize(run.width + 2 * run.margin, height());
-        }
-    } else if (key == "fw"_L1) {
-        if (const auto value = number(first)) {
-            resize(*value, height());
-            run.width = *value - 2 * run.margin;
-        }
+    // The kinds of message put their items in front of the rest.
+    struct Kind
+    {
+        const char *key;
+        const char *items;
+        const char *captionKey;
+        const char *caption;
+    };
+    static const Kind kinds[] = {
+        {"i", "bt:ok;", nullptr, nullptr},
+        {"c", "bt:yes,no;", "confirm", "Bestätigen"},
+        {"q", "bt:yes,no;", "confirm", "Bestätigen"},
+        {"?", "bt:yes,no;", "confirm", "Bestätigen"},
+        {"e", "bt:ok;fs:red;", "error", "Fehler"},
+        {"w", "bt:ok;fs:blue;", "warning", "Warnung"},
+    };
+    for (const Kind &kind : kinds) {
+        if (key != QLatin1String(kind.key))
+            continue;
+        rest.prepend(QString::fromLatin1(kind.items));
+        if (kind.captionKey)
+            setWindowTitle(TranslateText(QString::fromLatin1(kind.captionKey), QString::fromUtf8(kind.caption)));
+        return;
+    }
+
+    const std::optional<int> value = number(first);
+    if (key == "x"_L1 && value) {
+        run.margin = *value == 0 ? x : *value;
+    } else if (key == "y"_L1 && value) {
+        run.top += *value;
+    } else if (key == "l"_L1 && value) {
+        run.width = *value;
+        resize(run.width + 2 * run.margin, height());
+    } else if (key == "fw"_L1 && value) {
+        resize(*value, height());
+        run.width = *value - 2 * run.margin;
     } else if (key == "val"_L1) {
         run.preset = true;
-    } else if (key == "t"_L1) {
-        if (hasFirst)
-            setWindowTitle(first);
+    } else if (key == "t"_L1 && parts.size() > 1) {
+        setWindowTitle(first);
     } else if (key == "fs"_L1) {
-        QFont font = lbMsg->font();
-        QPalette palette = lbMsg->palette();
-        // "geen" is how older specification texts spell green.
-        static const QList<std::pair<QString, QColor>> colours = {
-            {u"red"_s, QColor(0xFF, 0x00, 0x00)},
-            {u"blue"_s, QColor(0x00, 0x00, 0xFF)},
-            {u"geen"_s, QColor(0x00, 0x80, 0x00)},
-            {u"green"_s, QColor(0x00, 0x80, 0x00)},
-            {u"navy"_s, QColor(0x00, 0x00, 0x80)},
-        };
-        if (first == "t"_L1) {
-            font = lbTitle->font();
-            palette.setColor(QPalette::WindowText, lbTitle->palette().color(QPalette::WindowText));
-        } else if (first == "b"_L1) {
-            font.setBold(true);
-        }
-        for (const auto &[name, colour] : colours) {
-            if (first == name)
-                palette.setColor(QPalette::WindowText, colour);
-        }
-        lbMsg->setFont(font);
-        lbMsg->setPalette(palette);
+        setMessageStyle(first);
     } else if (key == "bt"_L1) {
         run.buttons = first.isNull() ? u""_s : first;
-    } else if (key == "lb"_L1) {
+    } else {
+        addControl(key, first, second, run);
+    }
+}
+
+void TDlgForm::setMessageStyle(const QString &style)
+{
+    // "geen" is how older specification texts spell green.
+    static const QList<std::pair<QString, QColor>> colours = {
+        {u"red"_s, QColor(0xFF, 0x00, 0x00)},  {u"blue"_s, QColor(0x00, 0x00, 0xFF)},
+        {u"geen"_s, QColor(0x00, 0x80, 0x00)}, {u"green"_s, QColor(0x00, 0x80, 0x00)},
+        {u"navy"_s, QColor(0x00, 0x00, 0x80)},
+    };
+    QFont font = lbMsg->font();
+    QPalette palette = lbMsg->palette();
+    if (style == "t"_L1) {
+        font = lbTitle->font();
+        palette.setColor(QPalette::WindowText, lbTitle->palette().color(QPalette::WindowText));
+    } else if (style == "b"_L1) {
+        font.setBold(true);
+    }
+    for (const auto &[name, colour] : colours) {
+        if (style == name)
+            palette.setColor(QPalette::WindowText, colour);
+    }
+    lbMsg->setFont(font);
+    lbMsg->setPalette(palette);
+}
+
+void TDlgForm::addControl(const QString &key, const QString &first, const QString &second, Run &run)
+{
+    if (key == "lb"_L1) {
         auto *label = new QLabel(first, Panel2);
         label->setWordWrap(true);
         label->resize(run.width, qMax(label->heightForWidth(qMax(run.width, 1)), label->fontMetrics().height()));

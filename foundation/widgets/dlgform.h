@@ -77,6 +77,9 @@ public:
 private:
     struct Run;
     void processItem(const QString &item, QString &rest, Run &run);
+    void setMessageStyle(const QString &style);
+    // The controls of the items lb, ed, comb, me, cb and rg; other keys make none.
+    void addControl(const QString &key, const QString &first, const QString &second, Run &run);
     void place(QWidget *control, Run &run, int gap, int dy = 0);
     void addButtons(const QString &list, bool withCon);
     void setValOf(QWidget *control);
