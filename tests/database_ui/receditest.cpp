@@ -68,6 +68,27 @@ TEST(RecEditTest, OneRowPerFieldAndNoneForBinaries)
     EXPECT_EQ(labels(editor).value(4), QStringLiteral("Born"));
 }
 
+TEST(RecEditTest, ADateWithATimeIsEditedAsTextAndKeepsItsTime)
+{
+    ScriptedInteraction answers;
+    MemTable table;
+    table.addFieldDef({QStringLiteral("Stamp"), FieldType::DateTime});
+    table.addFieldDef({QStringLiteral("Data"), FieldType::Blob});
+    table.createDataSet();
+    const QDateTime stamp(QDate(2024, 3, 5), QTime(14, 30, 15));
+    table.addRecord({stamp, QByteArray("\x01\x02")}, true);
+    table.first();
+    TdbRecEdit editor;
+    editor.CreaDs(&table, QString(), QString());
+    ASSERT_EQ(editor.editors().size(), 1);
+    TDBEdit *edit = editOf(editor, 0);
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->text().contains(QStringLiteral("14:30")));
+    editor.show();
+    editor.btOk->click();
+    EXPECT_EQ(table.fieldByName(QStringLiteral("Stamp"))->value().toDateTime(), stamp);
+}
+
 TEST(RecEditTest, ReadOnlyFieldsShowTheirValueDisabled)
 {
     ScriptedInteraction answers;
