@@ -196,6 +196,34 @@ void JetMigration::check(const QStringList &tables)
         plan(table);
 }
 
+void JetMigration::checkRecord(const Plan &plan, const QVariantList &row, qint64 record)
+{
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const QVariant &value = row.at(i);
+        const auto &target = plan.targets.at(i);
+        const auto refuse = [&](const QString &why) {
+            return DatabaseError(QStringLiteral("Tabelle \"%1\", Datensatz %2, Feld \"%3\": %4 Nichts übernommen.")
+                                     .arg(plan.table)
+                                     .arg(record)
+                                     .arg(target.name, why));
+        };
+        if (value.isNull())
+            continue;
+        if (target.size > 0 && value.typeId() == QMetaType::QString && value.toString().size() > target.size)
+            throw refuse(QStringLiteral("Der Text ist länger als die %1 Zeichen des Zielfeldes.").arg(target.size));
+        if (isIntegerType(target.type) && value.typeId() == QMetaType::LongLong) {
+            const IntegerRange range = integerRange(target.type);
+            if (value.toLongLong() < range.minimum || value.toLongLong() > range.maximum)
+                throw refuse(QStringLiteral("Die Zahl %1 passt nicht in das Zielfeld.").arg(value.toLongLong()));
+        }
+        if ((target.type == FieldType::Currency || target.type == FieldType::BCD) && value.typeId() == QMetaType::Double
+            && std::nearbyint(value.toDouble() * 10000.0) / 10000.0 != value.toDouble())
+            throw refuse(QStringLiteral("Die Zahl hat mehr als vier Nachkommastellen."));
+        if (target.type == FieldType::Date && value.toDateTime().time() != QTime(0, 0))
+            throw refuse(QStringLiteral("Das Zielfeld nimmt nur ein Datum ohne Uhrzeit auf."));
+    }
+}
+
 JetTableCopy JetMigration::copy(const QString &table, const JetProgress &progress)
 {
     const Plan plan = this->plan(table);
@@ -246,34 +274,18 @@ JetTableCopy JetMigration::copy(const QString &table, const JetProgress &progres
         };
         if (stopped())
             throw stop();
+        // A server table that keeps no transactions (MyISAM) and had records
+        // before would keep what arrived before a refusal: read it once first.
+        if (plan.exists && engine->dialect() != EngineDialect::Sqlite) {
+            const std::unique_ptr<JetTable> dry = m_source.table(table);
+            for (qint64 record = 1; dry->next(); ++record)
+                checkRecord(plan, dry->row(), record);
+        }
         QVariantList params;
         while (source->next()) {
             ++result.read;
             params = source->row();
-            for (qsizetype i = 0; i < params.size(); ++i) {
-                const QVariant &value = params.at(i);
-                const auto &target = plan.targets.at(i);
-                const auto refuse = [&](const QString &why) {
-                    return DatabaseError(QStringLiteral("Tabelle \"%1\", Datensatz %2, Feld \"%3\": %4 Nichts übernommen.")
-                                             .arg(plan.table)
-                                             .arg(result.read)
-                                             .arg(target.name, why));
-                };
-                if (value.isNull())
-                    continue;
-                if (target.size > 0 && value.typeId() == QMetaType::QString && value.toString().size() > target.size)
-                    throw refuse(QStringLiteral("Der Text ist länger als die %1 Zeichen des Zielfeldes.").arg(target.size));
-                if (isIntegerType(target.type) && value.typeId() == QMetaType::LongLong) {
-                    const IntegerRange range = integerRange(target.type);
-                    if (value.toLongLong() < range.minimum || value.toLongLong() > range.maximum)
-                        throw refuse(QStringLiteral("Die Zahl %1 passt nicht in das Zielfeld.").arg(value.toLongLong()));
-                }
-                if ((target.type == FieldType::Currency || target.type == FieldType::BCD) && value.typeId() == QMetaType::Double
-                    && std::nearbyint(value.toDouble() * 10000.0) / 10000.0 != value.toDouble())
-                    throw refuse(QStringLiteral("Die Zahl hat mehr als vier Nachkommastellen."));
-                if (target.type == FieldType::Date && value.toDateTime().time() != QTime(0, 0))
-                    throw refuse(QStringLiteral("Das Zielfeld nimmt nur ein Datum ohne Uhrzeit auf."));
-            }
+            checkRecord(plan, params, result.read);
             // -1: the database does not say; the transaction still holds the record.
             result.written += insert->exec(params) != 0 ? 1 : 0;
             if (result.read % ProgressStep == 0 && stopped())

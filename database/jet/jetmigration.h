@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -45,6 +46,8 @@ public:
 private:
     struct Plan;
     Plan plan(const QString &table);
+    // Raises for a value of record number record that its field cannot hold.
+    static void checkRecord(const Plan &plan, const QVariantList &row, qint64 record);
 
     JetFile &m_source;
     TADOLib &m_target;

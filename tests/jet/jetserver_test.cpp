@@ -1,7 +1,10 @@
 #include "jetfixture.h"
 #include "testserver.h"
 
+#include "database/adolib.h"
 #include "database/engines/enginefactory.h"
+#include "database/jet/jetfile.h"
+#include "database/jet/jetmigration.h"
 #include "dbtoolrun.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +31,34 @@ TEST(JetServer, EveryTableArrivesInMariaDbAsMdbExportPrintsIt)
             ASSERT_EQ(got.at(row), expected.at(row)) << table.toStdString() << " record " << row + 1;
     }
     EXPECT_EQ(db->tableNames().size(), 9);
+}
+
+// The MySQL schema makes MyISAM tables, which keep no transactions.
+TEST(JetServer, ARefusalLeavesATableWithoutTransactionsAsItWas)
+{
+    VELMORA_REQUIRE_SERVER();
+    TestServer::ScratchDatabase scratch;
+    TADOLib lib;
+    lib.DBCom = QStringList{QStringLiteral("[Tables]"), QStringLiteral("Shippers"), QStringLiteral("[Shippers]"),
+                            QStringLiteral("ShipperID,integer"), QStringLiteral("CompanyName,varchar,14"),
+                            QStringLiteral("Phone,varchar,24")};
+    Connection connection;
+    lib.ADOOpen(&connection, scratch.connectionString());
+    lib.CreateAllTables();
+    Engine &db = *connection.engine();
+    db.exec(QStringLiteral("insert into Shippers (ShipperID, CompanyName) values (9, 'Schon da')"));
+    JetFile jet(JetFixture::sampleFile());
+    JetMigration migration(jet, lib);
+    try {
+        migration.copy(QStringLiteral("Shippers"));
+        ADD_FAILURE() << "a name of 16 characters went into 14";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Datensatz 3"))) << error.message().toStdString();
+    }
+    const auto rows = db.query(QStringLiteral("select ShipperID from Shippers"));
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->value(0).toInt(), 9);
+    EXPECT_FALSE(rows->next());
 }
 
 } // namespace
