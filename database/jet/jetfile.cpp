@@ -202,8 +202,8 @@ bool JetTable::next()
     MdbHandle *mdb = m_state->mdb;
     if (!mdb_fetch_row(table))
         return false;
-    // libmdb binds texts only; nulls, raw numbers and blobs come from the
-    // record fetched last, which is still on the page.
+    // Nothing is bound: libmdb's texts would lose the nulls and cut long
+    // memos. The values come raw from the record fetched last, still on the page.
     int start = 0;
     size_t size = 0;
     if (mdb_find_row(mdb, int(table->cur_row) - 1, &start, &size) != 0)

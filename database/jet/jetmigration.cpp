@@ -291,6 +291,13 @@ JetTableCopy JetMigration::copy(const QString &table, const JetProgress &progres
             if (result.read % ProgressStep == 0 && stopped())
                 throw stop();
         }
+        // libmdb ends a table quietly at a page it cannot read.
+        if (result.read != total)
+            throw DatabaseError(QStringLiteral("Tabelle \"%1\": nur %2 von %3 Datensätzen sind lesbar; die Datei ist beschädigt. "
+                                               "Nichts übernommen.")
+                                    .arg(plan.table)
+                                    .arg(result.read)
+                                    .arg(total));
         if (result.written != result.read)
             throw DatabaseError(QStringLiteral("Tabelle \"%1\": von %2 gelesenen Datensätzen kamen nur %3 an. Nichts übernommen.")
                                     .arg(plan.table)

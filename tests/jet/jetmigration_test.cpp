@@ -144,6 +144,39 @@ TEST_F(JetMigrate, RefusalsCopyNothing)
     }
 }
 
+// Pages of the sample blanked: a data page of Products, an OLE page of Employees.
+TEST_F(JetMigrate, ADamagedFileCopiesNothing)
+{
+    QFile sample(JetFixture::sampleFile());
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray original = sample.readAll();
+    const struct
+    {
+        int page;
+        const char *messagePart;
+    } cases[] = {
+        {570, "Tabelle \"Products\": nur 45 von 77 Datensätzen sind lesbar; die Datei ist beschädigt."},
+        {124, "Der Wert des Feldes \"Photo\" in der Tabelle \"Employees\" ist unvollständig"},
+    };
+    for (const auto &c : cases) {
+        QByteArray damaged = original;
+        damaged.replace(c.page * 2048, 2048, QByteArray(2048, '\0'));
+        QFile file(path("damaged.mdb"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+        const ToolRun result = run({QStringLiteral("migrate"), path("damaged.mdb"), path("t.db")});
+        EXPECT_EQ(result.exitCode, 1) << c.page;
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.messagePart))) << result.err.toStdString();
+        SqliteEngine db(path("t.db"));
+        db.open();
+        const QString table = c.page == 570 ? QStringLiteral("Products") : QStringLiteral("Employees");
+        EXPECT_FALSE(db.hasTable(table)) << c.page;
+        db.close();
+        QFile::remove(path("t.db"));
+    }
+}
+
 TEST_F(JetMigrate, ATableTheTargetHasAlreadyIsRefusedBeforeAnyIsWritten)
 {
     ASSERT_EQ(run({QStringLiteral("migrate"), JetFixture::sampleFile(), path("t.db"), QStringLiteral("--tables"), QStringLiteral("Umsätze")}).exitCode, 0);
