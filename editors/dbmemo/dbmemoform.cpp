@@ -259,3 +259,8 @@ bool TdbMemoForm::exec(const QString &d, const QString &Titel, bool Resul)
     }
     return changed();
 }
+
+bool TdbMemoForm::editText(QString &text, const QString &title)
+{
+    return execStr(text, title, true);
+}

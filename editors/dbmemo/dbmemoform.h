@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database_ui/datasource/memoeditor.h"
 #include "database_ui/datasource/tdatasource.h"
 #include "database_ui/widgets/tdbmemo.h"
 #include "editors/textedit/textform.h"
@@ -15,7 +16,7 @@ class QToolButton;
 // shows it once and is true when the text was left changed or was saved to
 // a file on the way; what becomes of the text is the exec's business, so
 // closing asks nothing.
-class TdbMemoForm : public TTextForm
+class TdbMemoForm : public TTextForm, public MemoEditor
 {
     Q_OBJECT
 
@@ -41,6 +42,8 @@ public:
     bool execStr(QString &s, const QString &Titel, bool Resul);
     // The file d, saved on request.
     bool exec(const QString &d, const QString &Titel, bool Resul);
+    // "Editor…" of the memo page and the grid's memo panel.
+    bool editText(QString &text, const QString &title) override;
 
     void setStatus() override;
     void setTitel(const QString &Titel = QString()) override;
