@@ -2,6 +2,8 @@
 
 #include "database/dbx.h"
 #include "database/officedatabase.h"
+#include "database_ui/datasource/memoeditor.h"
+#include "editors/dbmemo/dbmemoform.h"
 #include "editors/rtfedit/rtfform.h"
 #include "editors/textedit/textform.h"
 #include "launcher/aboutbox.h"
@@ -10,6 +12,33 @@
 #include "launcher/pages.h"
 #include "web/explorer.h"
 #include "web/webform.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+// The memo dialog behind "Editor…": one for the run, built on first use and
+// gone with the application.
+class LauncherMemoEditor final : public MemoEditor
+{
+public:
+    bool editText(QString &text, const QString &title) override
+    {
+        if (!m_form) {
+            m_form = new TdbMemoForm;
+            QObject::connect(m_form->mnInfoAction(), &QAction::triggered, [] { AboutBox()->exec(); });
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_form, &QObject::deleteLater);
+        }
+        return m_form->editText(text, title);
+    }
+
+private:
+    QPointer<TdbMemoForm> m_form;
+};
+
+} // namespace
 
 // Every module page the bar can dock, by the action of its button. A page
 // that is not listed here docks a placeholder named after its button.
@@ -21,6 +50,8 @@ void RegisterModules(ModulePages &pages, ModuleServices &services)
             Dbx().CloseDB();
     };
     services.appHosts = [] { return new TAppForm; };
+    static LauncherMemoEditor memoDialog;
+    setMemoEditor(&memoDialog);
 
     pages.add<THomeForm>(ButtonAction::Home);
     pages.add<TTextForm>(ButtonAction::Text);

@@ -52,6 +52,8 @@ public:
 
     QToolButton *btHtm() const { return m_btHtm; }
     QAction *mnShop() const { return m_mnShop; }
+    // "Info" shows the about box, which the program supplies.
+    QAction *mnInfoAction() const { return mnInfo(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
