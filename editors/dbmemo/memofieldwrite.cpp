@@ -46,7 +46,8 @@ bool MemoFieldWrite::write(const QString &text)
                   LineMarks::Keep);
         return false;
     }
-    QString stored = text.trimmed().isEmpty() ? QString(u""_s) : QString(text).replace(u'\n', m_lineEnd);
+    // A blank text empties the field: an empty text, not null.
+    QString stored = text.trimmed().isEmpty() ? u""_s : QString(text).replace(u'\n', m_lineEnd);
     if (isStringType(target->type()) && target->size() > 0 && stored.size() > target->size()) {
         ShowError(u"Der Text ist für das Feld '%1' zu lang: %2 Zeichen, höchstens %3."_s
                       .arg(target->displayName())

@@ -75,7 +75,7 @@ void TDBRtfForm::exec(DataSet *ds, const QString &Feld)
         mnSave()->setVisible(false);
     }
     runModal();
-    if (!ds->isActive()) {
+    if (!ds || !ds->isActive()) {
         ShowError(u"Die Tabelle ist nicht mehr geöffnet; der Text wurde nicht gespeichert."_s);
     } else {
         if (Editor()->toPlainText().trimmed().isEmpty() && (n > 0 || Editor()->document()->isModified())

@@ -8,13 +8,13 @@
 
 #include <memory>
 
-// A fresh table "Notes" on an engine: Id (auto-increment), Title (varchar 20),
-// Note and Doc (memo), with one record whose Title is "eins" and whose memos
-// are null.
+// A fresh table on an engine: Id (auto-increment), Title (varchar 20), Note
+// and Doc (memo), with one record whose Title is "eins" and whose memos are
+// null. Each suite names its own table, as suites share the server.
 class FieldTable
 {
 public:
-    explicit FieldTable(const QString &engineName);
+    FieldTable(const QString &engineName, const QString &table);
     ~FieldTable();
 
     DataSet &dataSet() { return *m_dataSet; }
@@ -29,4 +29,5 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<DataSet> m_dataSet;
+    QString m_table;
 };

@@ -324,7 +324,7 @@ TEST_P(DbMemoFieldRoundTrip, UmlautsLineBreaksAndAMegabyteComeBackExactly)
     while (big.size() < (1 << 20))
         big += u"Grüße aus Zürich, Zeile für Zeile – ß€\n"_s;
     for (const QString &text : {u"Ärger über Öl\nzweite Zeile\n\ndritte"_s, big}) {
-        FieldTable table(GetParam());
+        FieldTable table(GetParam(), u"MemoNotes"_s);
         ModalScript script(&form, {[&] {
             form.mText()->setPlainText(text);
             form.mText()->document()->setModified(true);

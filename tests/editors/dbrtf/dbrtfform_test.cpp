@@ -65,6 +65,17 @@ TEST_F(DbRtfFormTest, AnEmptyFieldLeftEmptyChangesNothingButStillPosts)
     EXPECT_EQ(table->fieldByName(u"Name"_s)->value().toString(), u"Bäcker"_s);
 }
 
+TEST_F(DbRtfFormTest, ATableClosedBehindTheDialogsBackIsToldOf)
+{
+    ModalScript script(&form, {[&] {
+        form.Editor()->insertPlainText(u"verloren"_s);
+        table->close();
+        form.close();
+    }});
+    form.exec(table.get(), u"Note"_s);
+    EXPECT_EQ(interaction.lastText(), u"Die Tabelle ist nicht mehr geöffnet; der Text wurde nicht gespeichert."_s);
+}
+
 TEST_F(DbRtfFormTest, OnlyAChangeInEditCountsAsModified)
 {
     form.setDb(table.get(), QString());
@@ -191,7 +202,7 @@ TEST_P(DbRtfFieldRoundTrip, FormattedTextAndAMegabyteComeBack)
     while (big.size() < (1 << 20))
         big += u"Grüße aus Zürich, Absatz für Absatz – ß€\n"_s;
     for (const QString &text : {u"Ärger über Öl"_s, big}) {
-        FieldTable table(GetParam());
+        FieldTable table(GetParam(), u"RtfNotes"_s);
         ModalScript script(&form, {[&] {
             QTextCursor cursor = form.Editor()->textCursor();
             QTextCharFormat bold;
