@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -254,6 +255,25 @@ TEST_F(DbMemoFormTest, AFileIsSavedOnRequestAndAnUnreadableOneNotOffered)
     EXPECT_FALSE(form.exec(folderName + u"/x.txt"_s, QString(), false));
     EXPECT_EQ(none.showings(), 0);
     EXPECT_EQ(interaction.lastText(), u"Datei kann nicht geladen werden!"_s);
+}
+
+TEST_F(DbMemoFormTest, PrintingEndsWithItsOwnMessageAndOpenStartsAtTheFile)
+{
+    const QString pdf = folder.filePath(u"druck.pdf"_s);
+    interaction.printerAnswer = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    form.mText()->setPlainText(u"Zeile"_s);
+    action("acPrint")->trigger();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(interaction.lastText(), u"Printing finished"_s);
+
+    form.setDateiname(folder.filePath(u"alt.txt"_s));
+    action("acOpen")->trigger();
+    ASSERT_FALSE(interaction.fileDialogs.isEmpty());
+    EXPECT_EQ(interaction.fileDialogs.last().fileName, folder.filePath(u"alt.txt"_s));
 }
 
 TEST_F(DbMemoFormTest, TheHtmlButtonOffersTheHtmlMenusActions)

@@ -110,6 +110,20 @@ TEST_F(DbRtfFormTest, CaptionNamesTheDocumentFirstAndTheCaretByLineAndColumn)
     EXPECT_NE(form.findChild<QAction *>(u"btBullets"_s), nullptr);
 }
 
+TEST_F(DbRtfFormTest, InsideAnotherWindowOpenSaveAndCloseGo)
+{
+    const QList<QAction *> hidden = {form.tbOpen(), form.tbSave(), form.findChild<QAction *>(u"btClose"_s)};
+    form.setBt(u"int"_s);
+    for (QAction *action : hidden)
+        EXPECT_FALSE(action->isVisible()) << action->text().toStdString();
+    EXPECT_TRUE(form.tbNew()->isVisible());
+    form.setBt(u"anders"_s);
+    EXPECT_FALSE(form.tbOpen()->isVisible());
+    form.setBt(u"ext"_s);
+    for (QAction *action : hidden)
+        EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
+}
+
 TEST_F(DbRtfFormTest, DamagedOrHostileRtfOpensAsFarAsItReads)
 {
     const struct
