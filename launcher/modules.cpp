@@ -2,7 +2,9 @@
 
 #include "database/dbx.h"
 #include "database/officedatabase.h"
+#include "database_ui/datasource/memoeditor.h"
 #include "database_ui/wait/frmwait.h"
+#include "editors/dbmemo/dbmemoform.h"
 #include "editors/rtfedit/rtfform.h"
 #include "editors/textedit/textform.h"
 #include "launcher/aboutbox.h"
@@ -12,8 +14,10 @@
 #include "web/explorer.h"
 #include "web/webform.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -55,6 +59,25 @@ bool openOfficeDb()
     }
 }
 
+// The memo dialog behind "Editor…": one for the run, built on first use and
+// gone with the application.
+class LauncherMemoEditor final : public MemoEditor
+{
+public:
+    bool editText(QString &text, const QString &title) override
+    {
+        if (!m_form) {
+            m_form = new TdbMemoForm;
+            QObject::connect(m_form->mnInfoAction(), &QAction::triggered, [] { AboutBox()->exec(); });
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_form, &QObject::deleteLater);
+        }
+        return m_form->editText(text, title);
+    }
+
+private:
+    QPointer<TdbMemoForm> m_form;
+};
+
 } // namespace
 
 // Every module page the bar can dock, by the action of its button. A page
@@ -67,6 +90,8 @@ void RegisterModules(ModulePages &pages, ModuleServices &services)
             Dbx().CloseDB();
     };
     services.appHosts = [] { return new TAppForm; };
+    static LauncherMemoEditor memoDialog;
+    setMemoEditor(&memoDialog);
 
     pages.add<THomeForm>(ButtonAction::Home);
     pages.add<TTextForm>(ButtonAction::Text);

@@ -4,6 +4,7 @@
 #include "database_ui/tool/pagefiles.h"
 
 #include "database/dataset/dataset.h"
+#include "database_ui/datasource/memoeditor.h"
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/fieldvalues.h"
 #include "foundation/messages.h"
@@ -30,15 +31,17 @@ MemoPage::MemoPage(TdbTool &tool) : ToolPage(tool, u"tabMemo"_s, u"Memo"_s, {560
     btLoad = button(u"btLoad"_s, u"&Laden.."_s);
     btDelete = button(u"btDelete"_s, u"&Löschen"_s);
     btSave = button(u"btSave"_s, u"&Speichern.."_s);
+    btEditor = button(u"btEditor"_s, u"&Editor…"_s);
     btOk = okButton();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dbMemo, 1);
-    layout->addLayout(buttonRow({btPrint, btLoad, btDelete, btSave, btOk}));
+    layout->addLayout(buttonRow({btPrint, btLoad, btDelete, btSave, btEditor, btOk}));
 
     whenClicked(btPrint, [this] { print(); });
     whenClicked(btLoad, [this] { load(); });
     whenClicked(btDelete, [this] { clearField(); });
     whenClicked(btSave, [this] { SaveLinesAs(TextLines(dbMemo->toPlainText())); });
+    whenClicked(btEditor, [this] { openEditor(); });
 }
 
 void MemoPage::bind(DataSet *db, const QString &field, bool readOnly)
@@ -53,6 +56,8 @@ void MemoPage::bind(DataSet *db, const QString &field, bool readOnly)
     dbMemo->setReadOnly(readOnly);
     for (QPushButton *each : {btLoad, btDelete})
         each->setEnabled(!readOnly);
+    btEditor->setVisible(memoEditor() != nullptr);
+    btEditor->setEnabled(!readOnly);
 }
 
 bool MemoPage::unbind(bool confirmed)
@@ -75,6 +80,14 @@ void MemoPage::print()
     const QStringList lines = TextLines(dbMemo->toPlainText());
     if (ConfirmPrintLines(lines.size()))
         PrintLines(lines, u"Memo"_s, u"A"_s, 8, 0);
+}
+
+// The editor works on the page's text; the page writes it as any other edit.
+void MemoPage::openEditor()
+{
+    QString text = dbMemo->toPlainText();
+    if (memoEditor()->editText(text, m_field))
+        dbMemo->setPlainText(text);
 }
 
 void MemoPage::load()

@@ -25,10 +25,12 @@ public:
     QPushButton *btLoad;
     QPushButton *btDelete;
     QPushButton *btSave;
+    QPushButton *btEditor;
     QPushButton *btOk;
 
 private:
     void print();
+    void openEditor();
     void load();
     void clearField();
 

@@ -1,5 +1,6 @@
 #include "scriptedinteraction.h"
 #include "openedfiles.h"
+#include "scriptedmemoeditor.h"
 #include "toolrunner.h"
 
 #include "database_ui/tool/blobpage.h"
@@ -84,6 +85,32 @@ TEST_F(LargeValues, AMemoOfBlanksEmptiesTheField)
     // Read-only: the text cannot change the field.
     WhenShown(m_tool, [&] {
         EXPECT_TRUE(m_tool.tabMemo->dbMemo->isReadOnly());
+        click(m_tool.tabMemo->btOk);
+    });
+    EXPECT_FALSE(m_tool.Memo(&m_table, u"Note"_s, true));
+}
+
+TEST_F(LargeValues, TheMemoEditorEditsThePagesText)
+{
+    WhenShown(m_tool, [&] { EXPECT_TRUE(m_tool.tabMemo->btEditor->isHidden()); click(m_tool.tabMemo->btOk); });
+    EXPECT_FALSE(m_tool.Memo(&m_table, u"Note"_s, false));
+
+    ScriptedMemoEditor editor;
+    editor.typed = u"neu\nim Editor"_s;
+    WhenShown(m_tool, [&] {
+        EXPECT_FALSE(m_tool.tabMemo->btEditor->isHidden());
+        click(m_tool.tabMemo->btEditor);
+        EXPECT_EQ(m_tool.tabMemo->dbMemo->toPlainText(), u"neu\nim Editor"_s);
+        click(m_tool.tabMemo->btOk);
+    });
+    EXPECT_TRUE(m_tool.Memo(&m_table, u"Note"_s, false));
+    EXPECT_EQ(editor.given, u"alt"_s);
+    EXPECT_EQ(editor.givenTitle, u"Note"_s);
+    EXPECT_EQ(m_table.fieldByName(u"Note"_s)->value().toString(), u"neu\nim Editor"_s);
+    m_table.post();
+
+    WhenShown(m_tool, [&] {
+        EXPECT_FALSE(m_tool.tabMemo->btEditor->isEnabled());
         click(m_tool.tabMemo->btOk);
     });
     EXPECT_FALSE(m_tool.Memo(&m_table, u"Note"_s, true));
