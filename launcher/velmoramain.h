@@ -92,7 +92,7 @@ protected:
 private:
     void buildControls();
     void buildMenu();
-    void receiveCopyData();
+    void receiveMessages();
     void FormCreate();
     void FormShow();
     void FormClose();
