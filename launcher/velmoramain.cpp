@@ -155,8 +155,9 @@ TVelmoraMain::TVelmoraMain(const QString &programFolder, QWidget *parent)
 }
 
 // Any program can show a line here: a copy-data text sent to this window
-// appears as an information message. The go-home request is meant for the
-// web page, which has no native window of its own while it is docked.
+// appears as an information message, as it was sent: it is outside input,
+// so its "/n" marks stay. The go-home request is meant for the web page,
+// which has no native window of its own while it is docked.
 void TVelmoraMain::receiveMessages()
 {
     auto *receiver = new MessageReceiver(this, this);
@@ -168,7 +169,7 @@ void TVelmoraMain::receiveMessages()
                         if (m_services.homePageRequest)
                             m_services.homePageRequest();
                     } else {
-                        ShowMsg(text, QStringLiteral("i"));
+                        ShowMsg(text, QStringLiteral("i"), LineMarks::Keep);
                     }
                 });
             });

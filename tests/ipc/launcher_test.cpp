@@ -199,10 +199,15 @@ TEST(LauncherMessagesTest, TheMainWindowShowsCopyDataTextsAsInformation)
     ASSERT_TRUE(QTest::qWaitFor([&] { return scripted.messages.size() == 2; }, 5000));
     EXPECT_EQ(scripted.messages.at(1).text, QString()) << "byte count 0 shows an empty message";
 
+    const QString sent = QStringLiteral("Gespeichert: /home/nina/notiz.rtf /n fertig");
+    EXPECT_EQ(SendCopyData(main.winId(), 0, sent), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scripted.messages.size() == 3; }, 5000));
+    EXPECT_EQ(scripted.messages.at(2).text, sent) << "a sent text is shown as it came";
+
     EXPECT_EQ(SendTextToWindow(main.winId(), QStringLiteral("42"), WindowMessage::Number, 0), 0)
         << "the main window handles copy-data and the go-home request only";
     EXPECT_EQ(SendTextToWindow(main.winId(), QString(), WindowMessage::HomePage, 0), 1)
         << "answered without a web page";
     QTest::qWait(100);
-    EXPECT_EQ(scripted.messages.size(), 2) << "only copy-data texts are shown";
+    EXPECT_EQ(scripted.messages.size(), 3) << "only copy-data texts are shown";
 }
