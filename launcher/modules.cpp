@@ -104,6 +104,10 @@ void RegisterModules(ModulePages &pages, ModuleServices &services)
             return web;
         },
         {}, [](QWidget &web, const QString &url) { static_cast<TWebForm &>(web).go(url, 1); });
+    services.homePageRequest = [&pages] {
+        if (QWidget *web = pages.built(ButtonAction::Web))
+            static_cast<TWebForm *>(web)->HomePageRequest();
+    };
     pages.add<TExplorer>(ButtonAction::Explorer, {},
                          [](TExplorer &explorer, const QString &folder) { explorer.setPath(folder); });
 }

@@ -153,19 +153,28 @@ TVelmoraMain::TVelmoraMain(const QString &programFolder, QWidget *parent)
     // The designed client area; a stored placement overrides it.
     resize(784, 544 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     RegisterModules(m_pages, m_services);
-    receiveCopyData();
+    receiveMessages();
     FormCreate();
 }
 
 // Any program can show a line here: a copy-data text sent to this window
-// appears as an information message.
-void TVelmoraMain::receiveCopyData()
+// appears as an information message, as it was sent: it is outside input,
+// so its "/n" marks stay. The go-home request is meant for the web page,
+// which has no native window of its own while it is docked.
+void TVelmoraMain::receiveMessages()
 {
     auto *receiver = new MessageReceiver(this, this);
-    receiver->setHandled({WindowMessage::CopyData});
+    receiver->setHandled({WindowMessage::CopyData, WindowMessage::HomePage});
     connect(receiver, &MessageReceiver::messageReceived, this,
-            [](const WindowMessage &, const QString &text) {
-                guarded([&text] { ShowMsg(text, QStringLiteral("i")); });
+            [this](const WindowMessage &message, const QString &text) {
+                guarded([&] {
+                    if (message.message == WindowMessage::HomePage) {
+                        if (m_services.homePageRequest)
+                            m_services.homePageRequest();
+                    } else {
+                        ShowMsg(text, QStringLiteral("i"), LineMarks::Keep);
+                    }
+                });
             });
 }
 

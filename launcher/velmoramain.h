@@ -94,7 +94,7 @@ protected:
 private:
     void buildControls();
     void buildMenu();
-    void receiveCopyData();
+    void receiveMessages();
     void FormCreate();
     void FormShow();
     void FormClose();

@@ -343,7 +343,11 @@ void TTextForm::showEvent(QShowEvent *event)
     // changes must stay marked.
     if (event->spontaneous())
         return;
-    m_editor->document()->setModified(false);
+    // Only the first showing starts unmodified: a text kept after "Nein" to
+    // the save question, or a page docked again, still has its changes.
+    if (!m_shownBefore)
+        m_editor->document()->setModified(false);
+    m_shownBefore = true;
     m_mnCancel->setVisible(m_execModul);
     setStatus();
 }

@@ -146,4 +146,5 @@ private:
     // The format the current file was read in; empty for a new document.
     std::optional<TextFormat> m_format;
     bool m_execModul = false;
+    bool m_shownBefore = false;
 };
