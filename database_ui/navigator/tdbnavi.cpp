@@ -11,7 +11,6 @@
 #include "database/dbmod/recordcopy.h"
 #include "database/engines/databaseerror.h"
 #include "database_ui/datasource/errordisplay.h"
-#include "database_ui/navigator/naviicons.h"
 #include "database_ui/navigator/toolform.h"
 #include "database_ui/recedit/tdbrecedit.h"
 #include "foundation/folders.h"
@@ -20,6 +19,7 @@
 #include "foundation/widgets/singleform.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QToolBar>
@@ -137,7 +137,7 @@ void TDBNavi::addButton(const char *name, const QString &caption, const QString 
     button->setObjectName(component);
     button->setText(caption);
     button->setToolTip(hint.isEmpty() ? caption : hint);
-    button->setIcon(naviIcon(icon));
+    button->setIcon(QIcon::fromTheme(icon));
     button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     // A button of an icon alone that has none shows its hint.
     if (button->icon().isNull() && caption.isEmpty()) {

@@ -6,7 +6,6 @@
 #include "editors/rtfedit/rtfruler.h"
 #include "editors/rtfedit/rtftextedit.h"
 #include "editors/rtfedit/rulerarithmetic.h"
-#include "editors/rtfedit/toolicons.h"
 #include "editors/rtfedit/updown.h"
 #include "editors/textedit/editorsearch.h"
 #include "editors/textedit/searchdialog.h"
@@ -16,6 +15,7 @@
 #include "foundation/widgets/velmoraapplication.h"
 
 #include <QActionGroup>
+#include <QIcon>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -166,7 +166,7 @@ QAction *TRtfForm::addAction(const QString &text, const QString &hint, const QSt
     action->setToolTip(bar < 0 ? hint : hint.left(bar));
     action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
     if (!icon.isEmpty())
-        action->setIcon(ToolIcons::icon(icon));
+        action->setIcon(QIcon::fromTheme(icon));
     // Shortcuts belong to this page, so a docked page does not steal them
     // from the window that hosts it.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -257,34 +257,32 @@ void TRtfForm::createActions()
     m_bulletsButton = addAction(QStringLiteral("Aufzählung"), QStringLiteral("Aufzählung"),
                                 QString(), nullptr);
     // Toggling by code during a refresh runs these too: FUpdating stops them.
-    using ToolIcons::Picture;
     const struct {
         QAction *action;
         void (TRtfForm::*handler)();
         const char *icon;
-        Picture picture;
     } toggles[] = {
-        {m_btBold, &TRtfForm::btBoldClick, "format-text-bold", Picture::Bold},
-        {m_btItalic, &TRtfForm::btItalicClick, "format-text-italic", Picture::Italic},
-        {m_btUnder, &TRtfForm::btUnderClick, "format-text-underline", Picture::Underline},
-        {m_bulletsButton, &TRtfForm::BulletsButtonClick, "format-list-unordered", Picture::Bullets},
+        {m_btBold, &TRtfForm::btBoldClick, "format-text-bold"},
+        {m_btItalic, &TRtfForm::btItalicClick, "format-text-italic"},
+        {m_btUnder, &TRtfForm::btUnderClick, "format-text-underline"},
+        {m_bulletsButton, &TRtfForm::BulletsButtonClick, "format-list-unordered"},
     };
     for (const auto &toggle : toggles) {
-        toggle.action->setIcon(ToolIcons::icon(QString::fromLatin1(toggle.icon), toggle.picture));
+        toggle.action->setIcon(QIcon::fromTheme(QString::fromLatin1(toggle.icon)));
         toggle.action->setCheckable(true);
         connect(toggle.action, &QAction::toggled, this, toggle.handler);
     }
 
     auto *alignments = new QActionGroup(this);
-    const struct { QAction **action; const char *text; const char *icon; int tag; Picture picture; } aligns[] = {
-        {&m_leftAlign, "Links", "format-justify-left", AlignLeftTag, Picture::AlignLeft},
-        {&m_centerAlign, "Zentriert", "format-justify-center", AlignCenterTag, Picture::AlignCenter},
-        {&m_rightAlign, "Rechts", "format-justify-right", AlignRightTag, Picture::AlignRight},
+    const struct { QAction **action; const char *text; const char *icon; int tag; } aligns[] = {
+        {&m_leftAlign, "Links", "format-justify-left", AlignLeftTag},
+        {&m_centerAlign, "Zentriert", "format-justify-center", AlignCenterTag},
+        {&m_rightAlign, "Rechts", "format-justify-right", AlignRightTag},
     };
     for (const auto &align : aligns) {
         QAction *action = addAction(QString::fromUtf8(align.text), QString::fromUtf8(align.text),
                                     QString(), nullptr);
-        action->setIcon(ToolIcons::icon(QString::fromLatin1(align.icon), align.picture));
+        action->setIcon(QIcon::fromTheme(QString::fromLatin1(align.icon)));
         action->setCheckable(true);
         action->setData(align.tag);
         alignments->addAction(action);

@@ -3,6 +3,8 @@
 #include <QLocale>
 
 #ifdef VELMORA_TEST_GUI
+#include "foundation/widgets/themeicons.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -16,5 +18,9 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TestApplication app(argc, argv);
+#ifdef VELMORA_TEST_GUI
+    // The icons the programs show, as the programs install them.
+    InstallIconTheme();
+#endif
     return RUN_ALL_TESTS();
 }
