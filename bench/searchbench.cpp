@@ -8,6 +8,7 @@
 //   search_bench [records] [folder]
 
 #include "benchsupport.h"
+#include "gridpaint.h"
 
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/textsearch.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLocale>
 #include <QToolButton>
 
@@ -26,12 +26,6 @@
 namespace {
 
 constexpr int Runs = 3;
-
-void paint(TDBGrid &grid)
-{
-    grid.viewport()->repaint();
-    grid.verticalHeader()->viewport()->repaint();
-}
 
 } // namespace
 
@@ -52,8 +46,7 @@ int main(int argc, char **argv)
     connection.setConnectionString(file);
     connection.open();
     Engine &engine = *connection.engine();
-    engine.exec(QStringLiteral("UPDATE Address SET Remark = NULL WHERE Remark = ?"), {rareWord});
-    engine.exec(QStringLiteral("UPDATE Address SET Remark = ? WHERE Id = ?"), {rareWord, count * 3 / 4});
+    const int rareRecord = plantRareWord(engine, rareWord, count);
 
     SqlTable table(&engine, QStringLiteral("Address"));
     table.open();
@@ -84,7 +77,7 @@ int main(int argc, char **argv)
     const auto unfiltered = [&] { table.setFiltered(false); };
     const auto filterAndPaint = [&] {
         filterButton->click();
-        paint(grid);
+        paintGrid(grid);
     };
 
     text->setEditText(QStringLiteral("mül"));
@@ -123,5 +116,5 @@ int main(int argc, char **argv)
     printFigure("DBFindText of a rare word", findSeconds, findSeconds);
     printFigure("btSearch of the rare word", localSeconds, findSeconds);
     std::printf("%s %10.1f MB\n", benchLabel("peak resident memory").constData(), statusKiB("VmHWM") / 1024.0);
-    return found && localRecNo == count * 3 / 4 ? 0 : 1;
+    return found && localRecNo == rareRecord ? 0 : 1;
 }

@@ -462,8 +462,18 @@ bool TdbSearchForm::eventFilter(QObject *watched, QEvent *event)
 void TdbSearchForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous() || m_open)
+        return;
+    m_open = true;
+    FormShow();
+}
+
+void TdbSearchForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A form hidden with the page it is docked into stays open.
+    if (isHidden())
+        m_open = false;
 }
 
 void TdbSearchForm::FormShow()

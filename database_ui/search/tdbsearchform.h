@@ -79,6 +79,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -103,4 +104,5 @@ private:
     QPushButton *btFilterExt;
     QLabel *lFilter;
     QHash<QString, QAction *> m_bar;   // the search bar's parts by control name
+    bool m_open = false;               // shown itself, not only again with its page
 };

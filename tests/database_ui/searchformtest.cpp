@@ -354,9 +354,15 @@ TEST_F(SearchFormTest, ADockedFormUndocksForTheChooserAndBindsOnShow)
     page.resize(900, 600);
     page.show();
     form.setFunc(QStringLiteral("OK"));
+    actions.clear();
+    form.act = recordAct;
     DockForm(&form, &page);
     EXPECT_TRUE(IsDocked(&form));
     EXPECT_EQ(form.DBFrame.dataSet(), table.get());
+    // Hidden and shown again with its page, the form stays open.
+    page.hide();
+    page.show();
+    EXPECT_EQ(actions, QStringList{QStringLiteral("show")});
     QTimer::singleShot(0, &form, [&] { form.findChild<QToolButton *>(QStringLiteral("btOk"))->click(); });
     EXPECT_TRUE(form.exec());
     EXPECT_FALSE(IsDocked(&form));
