@@ -459,6 +459,18 @@ TEST_P(SearchFormEngineTest, TheSameFiltersGiveTheSameRecordsOnEveryEngine)
         form.btFilterClick();
         EXPECT_EQ(names(*table), c.names) << c.text << ' ' << form.Filter.toStdString();
     }
+    // Dates and numbers of the extended rows are written for the dialect.
+    quick->setCurrentIndex(-1);
+    form.findChild<QToolButton *>(QStringLiteral("btShowFilterExt"))->click();
+    form.findChild<QComboBox *>(QStringLiteral("eField1"))->setCurrentText(QStringLiteral("Born"));
+    form.findChild<QComboBox *>(QStringLiteral("eComp1"))->setCurrentText(QStringLiteral(">"));
+    form.findChild<QComboBox *>(QStringLiteral("eVal1"))->setEditText(QStringLiteral("31.12.1984"));
+    form.findChild<QComboBox *>(QStringLiteral("eField2"))->setCurrentText(QStringLiteral("Amount"));
+    form.findChild<QComboBox *>(QStringLiteral("eComp2"))->setCurrentText(QStringLiteral("<"));
+    form.findChild<QComboBox *>(QStringLiteral("eVal2"))->setEditText(QStringLiteral("0"));
+    form.findChild<QPushButton *>(QStringLiteral("btFilterExt"))->click();
+    EXPECT_EQ(names(*table), (QStringList{QStringLiteral("Özdemir"), QStringLiteral("meier"), QStringLiteral("Äbi")}))
+        << form.Filter.toStdString();
     EXPECT_TRUE(answers.messages.isEmpty());
 }
 
