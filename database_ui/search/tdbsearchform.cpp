@@ -12,7 +12,6 @@
 #include "foundation/error.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
-#include "foundation/texts.h"
 #include "foundation/widgets/applycolor.h"
 #include "foundation/widgets/dockform.h"
 #include "foundation/widgets/windowhelpers.h"
