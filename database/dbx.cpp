@@ -26,12 +26,16 @@ bool Tdbx::OpenDB()
 {
     if (ADOCon.connected())
         return true;
-    if (!EnsureFolder(OfficePath, 1))
-        return false;
-    if (!QFileInfo::exists(OfficeDatei))
-        CreateJetDatabase(OfficeDatei, QString());
+    // A server named in the settings takes the place of the local file.
+    const QString server = ReadIniValue(QString(), QStringLiteral("OfficeConnection"), QString()).trimmed();
+    if (server.isEmpty()) {
+        if (!EnsureFolder(OfficePath, 1))
+            return false;
+        if (!QFileInfo::exists(OfficeDatei))
+            CreateJetDatabase(OfficeDatei, QString());
+    }
     m_adoLib.DBCom = DBCom;
-    m_adoLib.ADOOpen(&ADOCon, OfficeDatei, QString(), QString(), QString());
+    m_adoLib.ADOOpen(&ADOCon, server.isEmpty() ? OfficeDatei : server, QString(), QString(), QString());
     m_adoLib.CreateAllTables(QStringLiteral("Company,Ini,Article"));
     return ADOCon.connected();
 }

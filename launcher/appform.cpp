@@ -7,7 +7,7 @@
 #include "foundation/ipc/windowdock.h"
 #include "foundation/ipc/windowfinder.h"
 #include "foundation/texts.h"
-#include "launcher/dockform.h"
+#include "foundation/widgets/dockform.h"
 
 #include <QApplication>
 #include <QFileInfo>

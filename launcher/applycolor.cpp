@@ -1,6 +1,6 @@
 #include "launcher/applycolor.h"
 
-#include "launcher/dockform.h"
+#include "foundation/widgets/dockform.h"
 
 #include <QApplication>
 #include <QPalette>

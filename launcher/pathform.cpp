@@ -1,7 +1,7 @@
 #include "launcher/pathform.h"
 
 #include "foundation/interaction.h"
-#include "launcher/dockform.h"
+#include "foundation/widgets/dockform.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "launcher/startform.h"
 
 #include "foundation/folders.h"
-#include "launcher/dockform.h"
+#include "foundation/widgets/dockform.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "launcher/aboutbox.h"
 #include "launcher/applycolor.h"
 #include "launcher/catbt.h"
-#include "launcher/dockform.h"
+#include "foundation/widgets/dockform.h"
 #include "launcher/launcherforms.h"
 #include "launcher/pages.h"
 #include "foundation/siteaddresses.h"

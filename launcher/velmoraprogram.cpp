@@ -4,7 +4,7 @@
 #include "foundation/widgets/velmoraapplication.h"
 #include "launcher/aboutbox.h"
 #include "launcher/buttonlist.h"
-#include "launcher/dockform.h"
+#include "foundation/widgets/dockform.h"
 #include "launcher/fonts.h"
 #include "launcher/launcherforms.h"
 #include "launcher/startform.h"

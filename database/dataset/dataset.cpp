@@ -355,6 +355,7 @@ void DataSet::edit()
     if (m_gone)
         throw recordGoneError();
     m_changed.fill(false, fieldCount());
+    m_original = m_buffer;
     setState(State::Edit);
 }
 
@@ -745,6 +746,13 @@ void DataSet::loadCurrent()
 DatabaseError DataSet::recordGoneError()
 {
     return DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen geändert oder gelöscht."));
+}
+
+DatabaseError DataSet::recordChangedError()
+{
+    return DatabaseError(QStringLiteral(
+        "Der Datensatz wurde inzwischen von einem anderen Programm geändert. Ihre Änderung wurde nicht "
+        "gespeichert: bitte abbrechen, die Daten aktualisieren und die Änderung wiederholen."));
 }
 
 void DataSet::resetCursorToFirst()

@@ -1,4 +1,4 @@
-#include "launcher/dockform.h"
+#include "foundation/widgets/dockform.h"
 
 #include "foundation/texts.h"
 
