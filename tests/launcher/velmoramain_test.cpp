@@ -4,7 +4,7 @@
 #include "foundation/folders.h"
 #include "foundation/settings.h"
 #include "launcher/catbt.h"
-#include "launcher/dockform.h"
+#include "foundation/widgets/dockform.h"
 #include "launcher/pages.h"
 #include "web/explorer.h"
 #include "scriptedinteraction.h"
