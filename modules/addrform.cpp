@@ -67,6 +67,7 @@ TAddrForm::TAddrForm(QWidget *parent)
     Layout(QStringLiteral("addr"));
 
     AddrFile = DocFolder() + QStringLiteral("Address.mdb");
+    AddrConnection = ConfiguredConnection(QStringLiteral("AddressConnection"));
     table().setTableName(QStringLiteral("Address"));
     table().setBeforePost([this](DataSet &dataSet) { aAddressBeforePost(dataSet); });
 }
@@ -241,11 +242,14 @@ bool TAddrForm::OpenDB(const QString &, const QString &)
 {
     if (table().isActive())
         return true;
-    const QString server = ConfiguredConnection(QStringLiteral("AddressConnection"));
-    if (server.isEmpty() && !QFileInfo::exists(AddrFile))
-        CreateJetDatabase(AddrFile);
+    if (AddrConnection.isEmpty()) {
+        if (!EnsureFolder(QFileInfo(AddrFile).path(), 1))
+            return false;
+        if (!QFileInfo::exists(AddrFile))
+            CreateJetDatabase(AddrFile);
+    }
     AdoLib.DBCom = DBCom;
-    AdoLib.ADOOpen(&ADOCon, server.isEmpty() ? AddrFile : server);
+    AdoLib.ADOOpen(&ADOCon, AddrConnection.isEmpty() ? AddrFile : AddrConnection);
     AdoLib.CreateAllTables();
     table().setEngine(ADOCon.engine());
     table().open();

@@ -24,6 +24,9 @@ public:
     Connection ADOCon;
     // DocFolder + "Address.mdb".
     QString AddrFile;
+    // A server's connection text from the setting "AddressConnection",
+    // read at creation; empty for the file AddrFile.
+    QString AddrConnection;
     // The search text of the last telephone search, to continue it.
     QString SearchStr;
 

@@ -173,6 +173,7 @@ TEST_F(VelmoraMainTest, PrefixRowsDockAndUnknownIdentifiersOnlyClose)
     EXPECT_FALSE(eventLog().contains(QStringLiteral("OpenDB")));
 
     // A module this build lacks docks a placeholder named after its button.
+    main->pages().remove(ButtonAction::Articles);
     main->clickButton(QStringLiteral("acArticle"));
     auto *placeholder = qobject_cast<PlaceholderPage *>(main->LastForm());
     ASSERT_NE(placeholder, nullptr);
