@@ -220,8 +220,14 @@ void TAddrForm::fillCodeBoxes()
         box->addItems(values);
         box->setEditText(shown);
     };
-    fill("StatusNr", QStringLiteral("select [Code] from Status order by [Code]"));
-    fill("CodeNr", QStringLiteral("select distinct [Code] from Address where [Code] is not null order by [Code]"));
+    const QString code = quotedName(QStringLiteral("Code"));
+    fill("StatusNr", QStringLiteral("select %1 from Status order by %1").arg(code));
+    fill("CodeNr", QStringLiteral("select distinct %1 from Address where %1 is not null order by %1").arg(code));
+}
+
+QString TAddrForm::quotedName(const QString &name) const
+{
+    return AdoLib.FieldStart + name + AdoLib.FieldEnd;
 }
 
 void TAddrForm::Layout(const QString &s)
@@ -297,8 +303,10 @@ QString TAddrForm::getNextAddrId()
         const QString stem = AddrIdStem(text("Company"), text("Name"), text("Firstname"));
         result = stem;
         // The stem is a bound value: a firm name may hold quotes or backslashes.
-        AdoLib.QueryOpen(QStringLiteral("select max([AddrId]) as Idx from Address where [AddrId]>? and [AddrId]<?"),
-                         QStringLiteral("*"), QVariantList{QString(stem + QStringLiteral("0000")), QString(stem + QStringLiteral("9999"))});
+        const QString column = quotedName(QStringLiteral("AddrId"));
+        AdoLib.QueryOpen(QStringLiteral("select max(%1) as Idx from Address where %1>? and %1<?").arg(column),
+                         QStringLiteral("*"),
+                         QVariantList{QString(stem + QStringLiteral("0000")), QString(stem + QStringLiteral("9999"))});
         SqlQuery &answer = *AdoLib.ADOQuery;
         const QString highest = answer.isEmpty() ? QString() : answer.field(0)->value().toString();
         answer.close();

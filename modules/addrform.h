@@ -50,6 +50,8 @@ private:
     void buildContactPage();
     void buildCodePage();
     void fillCodeBoxes();
+    // A column name quoted for the database's dialect.
+    QString quotedName(const QString &name) const;
 
     QWidget *m_addressPanel = nullptr;
 };
