@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -289,6 +290,36 @@ TEST_P(AddrFormTest, NavigatorHookClosesTheListAndSorts)
     EXPECT_EQ(TAddrForm::AddrNaviFunc(form->searchNavigator(), QStringLiteral("next")), QStringLiteral("next"));
     EXPECT_EQ(TAddrForm::AddrNaviFunc(form->searchNavigator(), QStringLiteral("close")), QString());
     EXPECT_FALSE(form->listShown());
+}
+
+TEST_P(AddrFormTest, StatusAndCodeOfferTheValuesInUse)
+{
+    for (int code : {2, 1})
+        form->AdoLib.ADOExec(&form->ADOCon, QStringLiteral("insert into Status (Code, Text) values (?, ?)"), QString(),
+                             {code, QStringLiteral("Stufe %1").arg(code)});
+    for (const char *code : {"K2", "K1", "K2"}) {
+        table().append();
+        set("Company", QString(QStringLiteral("Firma ") + QLatin1String(code)));
+        set("Code", QLatin1String(code));
+        table().post();
+    }
+    form->pages()->setCurrentWidget(form->page(QStringLiteral("Code")));
+    const auto items = [&](const char *name) {
+        QStringList texts;
+        const auto *box = form->findChild<QComboBox *>(QLatin1String(name));
+        for (int i = 0; i < box->count(); ++i)
+            texts.append(box->itemText(i));
+        return texts;
+    };
+    EXPECT_EQ(items("StatusNr"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(items("CodeNr"), (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
+    auto *status = form->findChild<QComboBox *>(QStringLiteral("StatusNr"));
+    EXPECT_EQ(status->currentText(), QString());
+    // A typed value is taken as well as one of the list.
+    QTest::keyClicks(status, QStringLiteral("9"));
+    table().post();
+    EXPECT_EQ(get("Status").toString(), QStringLiteral("9"));
+    EXPECT_EQ(form->findChild<QComboBox *>(QStringLiteral("CodeNr"))->currentText(), QStringLiteral("K2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AddrFormTest, ::testing::ValuesIn(ModuleBackends));
