@@ -97,3 +97,17 @@ function(velmora_test name)
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=${platform};VELMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;VELMORA_PROGRAM_DIR=${VELMORA_PROGRAM_DIR}")
 endfunction()
+
+# velmora_program_file(target file subfolder): a data file of the program
+# folder (button file, user guide), copied into the build tree's program
+# folder as into an installation.
+function(velmora_program_file target file subfolder)
+    get_filename_component(name "${file}" NAME)
+    set(copy "${VELMORA_PROGRAM_DIR}/${subfolder}/${name}")
+    add_custom_command(
+        OUTPUT "${copy}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${file}" "${copy}"
+        DEPENDS "${file}")
+    add_custom_target(${target} ALL DEPENDS "${copy}")
+    install(FILES "${file}" DESTINATION "${VELMORA_INSTALL_DIR}/${subfolder}")
+endfunction()

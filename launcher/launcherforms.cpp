@@ -4,7 +4,10 @@
 #include "launcher/pages.h"
 #include "launcher/pathform.h"
 
+#include "database_ui/recedit/tdbrecedit.h"
 #include "database_ui/tool/dbtoolinstance.h"
+#include "foundation/widgets/dlgform.h"
+#include "foundation/widgets/singleform.h"
 
 #include <QPointer>
 
@@ -41,6 +44,8 @@ void CreateLauncherForms(QWidget *owner)
     ResForm();
     AboutBox();
     CreateDbTool(owner);
+    SingleForm<TdbRecEdit>::create(owner);
+    SingleForm<TDlgForm>::create(owner);
 }
 
 void DestroyLauncherForms()
@@ -49,6 +54,8 @@ void DestroyLauncherForms()
     delete forms().resForm.data();
     delete forms().aboutBox.data();
     DestroyDbTool();
+    SingleForm<TdbRecEdit>::destroy();
+    SingleForm<TDlgForm>::destroy();
 }
 
 TPathForm *PathForm()

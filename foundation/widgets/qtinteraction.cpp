@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -171,6 +172,12 @@ bool QtInteraction::choosePrinter(QPrinter &printer)
 {
     QPrintDialog dialog(&printer, dialogParent());
     return dialog.exec() == QDialog::Accepted;
+}
+
+Interaction::Button QtInteraction::dialog(QDialog &dialog)
+{
+    const int result = dialog.exec();
+    return result == QDialog::Rejected ? Cancel : static_cast<Button>(result);
 }
 
 QString QtInteraction::clipboardText()
