@@ -298,6 +298,7 @@ private:
     QVector<QVariant> m_buffer;  // values of the current record or the edit buffer
     QVector<bool> m_changed;
     QVector<QVariant> m_original;   // the record as read when edit() began
+    bool m_bufferUnread = false;    // m_buffer holds what addRecord wrote, not what was stored
     QString m_filterText;
     bool m_filtered = false;
     std::unique_ptr<RecordFilter> m_filter;
