@@ -4,6 +4,7 @@
 
 #include "database/adolib.h"
 #include "database/engines/connection.h"
+#include "database/engines/engine.h"
 #include "database/schemas.h"
 #include "foundation/localtime.h"
 
@@ -123,4 +124,12 @@ void printFigure(const char *what, double seconds, double anchorSeconds)
 {
     std::printf("%s %10.3f s %16.4f\n", benchLabel(what).constData(), seconds,
                 anchorSeconds > 0 ? seconds / anchorSeconds : 0.0);
+}
+
+int plantRareWord(Engine &engine, const QString &word, int count)
+{
+    const int id = count * 3 / 4;
+    engine.exec(QStringLiteral("UPDATE Address SET Remark = NULL WHERE Remark = ?"), {word});
+    engine.exec(QStringLiteral("UPDATE Address SET Remark = ? WHERE Id = ?"), {word, id});
+    return id;
 }

@@ -25,6 +25,12 @@ long statusKiB(const char *key);
 // generated on first use; empty after a wrong call, which is reported.
 QString addressDatabase(const QStringList &arguments, int *count = nullptr);
 
+class Engine;
+
+// Puts word into the Remark of exactly one record, three quarters into the
+// table, for the text searches to find; returns that record's Id.
+int plantRareWord(Engine &engine, const QString &word, int count);
+
 // Text padded by characters, not bytes, so umlauts keep columns straight.
 QByteArray benchLabel(const char *text, int width = 40);
 

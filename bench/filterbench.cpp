@@ -59,8 +59,7 @@ int main(int argc, char **argv)
     connection.setConnectionString(file);
     connection.open();
     Engine &engine = *connection.engine();
-    engine.exec(QStringLiteral("UPDATE Address SET Remark = NULL WHERE Remark = ?"), {rareWord});
-    engine.exec(QStringLiteral("UPDATE Address SET Remark = ? WHERE Id = ?"), {rareWord, count * 3 / 4});
+    plantRareWord(engine, rareWord, count);
 
     SqlTable table(&engine, QStringLiteral("Address"));
     table.open();

@@ -6,6 +6,7 @@
 //   grid_bench [records] [folder]
 
 #include "benchsupport.h"
+#include "gridpaint.h"
 
 #include "database/dataset/sqltable.h"
 #include "database/engines/connection.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 
@@ -29,13 +29,6 @@ void press(QWidget &widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
     QCoreApplication::sendEvent(&widget, &down);
     QKeyEvent up(QEvent::KeyRelease, key, modifiers);
     QCoreApplication::sendEvent(&widget, &up);
-}
-
-// Paints what is on screen now, as the next frame would.
-void paint(TDBGrid &grid)
-{
-    grid.viewport()->repaint();
-    grid.verticalHeader()->viewport()->repaint();
 }
 
 } // namespace
@@ -68,27 +61,27 @@ int main(int argc, char **argv)
     const double firstPaint = timed([&] {
         table.open();
         frame.exec(&table, QString());
-        paint(grid);
+        paintGrid(grid);
     });
     const double rebind = bestOf(Runs, [&] { frame.exec(static_cast<DataSet *>(nullptr), QString()); }, [&] {
         frame.exec(&table, QString());
-        paint(grid);
+        paintGrid(grid);
     });
     grid.setFocus();
     const double toLast = bestOf(Runs, [&] { press(grid, Qt::Key_Home, Qt::ControlModifier); }, [&] {
         press(grid, Qt::Key_End, Qt::ControlModifier);
-        paint(grid);
+        paintGrid(grid);
     });
     const int lastRecNo = table.recNo();
     const double toFirst = bestOf(Runs, [&] { press(grid, Qt::Key_End, Qt::ControlModifier); }, [&] {
         press(grid, Qt::Key_Home, Qt::ControlModifier);
-        paint(grid);
+        paintGrid(grid);
     });
     int pages = 0;
     const double paging = timed([&] {
         while (table.recNo() < 10000 && pages < 10000) {
             press(grid, Qt::Key_PageDown);
-            paint(grid);
+            paintGrid(grid);
             ++pages;
         }
     });

@@ -12,7 +12,7 @@
 #include "foundation/widgets/userguide.h"
 #include "foundation/widgets/velmoraapplication.h"
 #include "launcher/aboutbox.h"
-#include "launcher/applycolor.h"
+#include "foundation/widgets/applycolor.h"
 #include "launcher/catbt.h"
 #include "foundation/widgets/dockform.h"
 #include "launcher/launcherforms.h"

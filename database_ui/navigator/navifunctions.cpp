@@ -68,15 +68,7 @@ QString shorthand(const QString &code)
 
 void applyItem(QString item, NaviParts &parts)
 {
-    bool on = item != item.toLower();
-    if (item.startsWith(u'+')) {
-        item.remove(0, 1);
-        on = true;
-    }
-    if (item.startsWith(u'-')) {
-        item.remove(0, 1);
-        on = false;
-    }
+    const bool on = takeSwitchValue(item);
     const QString code = item.toLower();
     const QString three = code.left(3);
     if (code == QLatin1String("*") || code == QLatin1String("all"))
@@ -99,6 +91,20 @@ void applyItem(QString item, NaviParts &parts)
 }
 
 } // namespace
+
+bool takeSwitchValue(QString &item)
+{
+    bool on = item != item.toLower();
+    if (item.startsWith(u'+')) {
+        item.remove(0, 1);
+        on = true;
+    }
+    if (item.startsWith(u'-')) {
+        item.remove(0, 1);
+        on = false;
+    }
+    return on;
+}
 
 void applyFunctionString(const QString &functions, NaviParts &parts)
 {

@@ -14,6 +14,11 @@ public:
     virtual void setAllShown(bool shown) = 0;
 };
 
+// The switch value of a function string item: on when it holds a capital
+// letter, off when written in lower case; a leading "+" forces on, then a
+// "-" forces off. Both signs are taken off item.
+bool takeSwitchValue(QString &item);
+
 // Applies a function string: a comma list of items, each switching the
 // parts of its code on when it holds a capital letter, off when written in
 // lower case; "+" in front forces on, then "-" forces off. Codes compare

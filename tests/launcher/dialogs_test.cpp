@@ -1,5 +1,5 @@
 #include "launcher/aboutbox.h"
-#include "launcher/applycolor.h"
+#include "foundation/widgets/applycolor.h"
 #include "launcher/fonts.h"
 #include "launcher/pathform.h"
 #include "launcher/updatecheck.h"

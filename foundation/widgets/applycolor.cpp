@@ -1,4 +1,4 @@
-#include "launcher/applycolor.h"
+#include "foundation/widgets/applycolor.h"
 
 #include "foundation/widgets/dockform.h"
 

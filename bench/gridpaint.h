@@ -1,0 +1,6 @@
+#pragma once
+
+class TDBGrid;
+
+// Paints what the grid shows now, as the next frame would.
+void paintGrid(TDBGrid &grid);
