@@ -8,7 +8,7 @@
 
 #include "benchsupport.h"
 
-#include "database_ui/frame/tdbframe.h"
+#include "database_ui/search/tdbsearchform.h"
 #include "database_ui/widgets/tdbedit.h"
 #include "database/schemas.h"
 #include "modules/addrform.h"

@@ -5,6 +5,7 @@
 #include "database/dbmod/dbstate.h"
 #include "database/schemas.h"
 #include "database_ui/navigator/tdbnavi.h"
+#include "database_ui/search/tdbsearchform.h"
 #include "database_ui/widgets/tdbcombobox.h"
 #include "database_ui/widgets/tdbdateedit.h"
 #include "database_ui/widgets/tdbedit.h"
@@ -41,7 +42,9 @@ QString ConfiguredConnection(const QString &key)
 }
 
 TAddrForm::TAddrForm(QWidget *parent)
-    : TModuleForm(QStringLiteral("&Neue Adresse"), QStringLiteral("Picture"), false, parent), DBCom(AddressSchema())
+    : TModuleForm(QStringLiteral("&Neue Adresse"), QStringLiteral("Picture"), false, QStringLiteral("Addr"),
+                  QStringLiteral("Id,AddrId,Company,Name,Firstname"), parent),
+      DBCom(AddressSchema())
 {
     setObjectName(QStringLiteral("AddrForm"));
     setWindowTitle(QStringLiteral("Adressen"));
@@ -58,7 +61,7 @@ TAddrForm::TAddrForm(QWidget *parent)
             ShowCurrentException();
         }
     });
-    searchNavigator()->AddButton(phoneSearch);
+    addSearchButton(phoneSearch);
     searchNavigator()->myFunc = &TAddrForm::AddrNaviFunc;
 
     buildAddressPanel();
@@ -325,8 +328,9 @@ void TAddrForm::btPhoneSearchClick()
     if (digits.isEmpty() || !table().isActive())
         return;
     AddToHistory(box, QString(), 0, 20);
-    const bool fromFirst = typed != SearchStr;
-    SearchStr = typed;
+    QString &previous = SearchForm()->SearchStr;
+    const bool fromFirst = typed != previous;
+    previous = typed;
     if (!FindPhoneNumber(table(), digits, fromFirst))
         ShowError(u'"' + typed + QStringLiteral("\" nicht (mehr) gefunden!"), LineMarks::Keep);
 }

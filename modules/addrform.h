@@ -27,8 +27,6 @@ public:
     // A server's connection text from the setting "AddressConnection",
     // read at creation; empty for the file AddrFile.
     QString AddrConnection;
-    // The search text of the last telephone search, to continue it.
-    QString SearchStr;
 
     bool OpenDB(const QString &com = {}, const QString &param = {}) override;
     bool CloseDB() override;

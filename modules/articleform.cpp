@@ -13,7 +13,8 @@
 #include <QHBoxLayout>
 
 TArticleForm::TArticleForm(QWidget *parent)
-    : TModuleForm(QStringLiteral("&Neuer Artikel"), QStringLiteral("Pic"), true, parent)
+    : TModuleForm(QStringLiteral("&Neuer Artikel"), QStringLiteral("Pic"), true, QStringLiteral("Article"),
+                  QStringLiteral("ArticleNo,Title,Cat"), parent)
 {
     setObjectName(QStringLiteral("ArticleForm"));
     setWindowTitle(QStringLiteral("Artikel"));

@@ -1,7 +1,7 @@
 #include "modules/moduleform.h"
 
 #include "database/dbmod/dbcmd.h"
-#include "database_ui/frame/tdbframe.h"
+#include "database_ui/search/tdbsearchform.h"
 #include "database_ui/navigator/toolform.h"
 #include "database_ui/widgets/tdbcheckbox.h"
 #include "database_ui/widgets/tdbcombobox.h"
@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -35,7 +36,7 @@ const char *const PageCaptions[] = {"Adresse", "Kontakt", "Notizen", "Code", "Fe
 } // namespace
 
 TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField, bool keepListBound,
-                         QWidget *parent)
+                         const QString &listName, const QString &searchFields, QWidget *parent)
     : QWidget(parent), m_newCaption(newCaption), m_pictureField(pictureField), m_keepListBound(keepListBound)
 {
     auto *layout = new QVBoxLayout(this);
@@ -108,27 +109,58 @@ TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField,
     QFormLayout *picture = pageLayout(QStringLiteral("Bild"));
     picture->addRow(addButton(page(QStringLiteral("Bild")), QStringLiteral("btPicture"), QStringLiteral("Bearbeiten...")));
 
-    createListArea();
+    createListArea(listName, searchFields);
     edRatingChange();
 }
 
 TModuleForm::~TModuleForm()
 {
     // The list may float as a window of its own; it goes with its form.
-    delete m_frame;
+    delete m_searchForm;
 }
 
-void TModuleForm::createListArea()
+void TModuleForm::createListArea(const QString &listName, const QString &searchFields)
 {
-    m_frame = new TDBFrame;
-    m_frame->setObjectName(QStringLiteral("SearchForm"));
-    m_searchBox = new QComboBox(m_frame);
-    m_searchBox->setObjectName(QStringLiteral("eSearch"));
-    m_searchBox->setEditable(true);
-    m_frame->ShowPanel(QStringLiteral("t"), 1, m_searchBox);
-    m_frame->hide();
-    m_frame->DBNavi.setFunc(QStringLiteral("w,fil,ins,del,Sort"));
-    m_frame->DBNavi.setProperty(ModuleProperty, QVariant::fromValue<QObject *>(this));
+    m_searchForm = new TdbSearchForm;
+    m_searchForm->Name = listName;
+    m_searchForm->SearFields = searchFields;
+    m_searchForm->setFunc(QStringLiteral("loc,navi,w,fil,ins,del,Sort"));
+    searchNavigator()->setProperty(ModuleProperty, QVariant::fromValue<QObject *>(this));
+}
+
+void TModuleForm::addSearchButton(QToolButton *button)
+{
+    m_searchForm->AddButton(button);
+    auto *bar = m_searchForm->findChild<QToolBar *>(QStringLiteral("ToolBar"));
+    const QList<QAction *> actions = bar->actions();
+    QAction *added = actions.last();
+    for (int i = 0; i + 1 < actions.size(); ++i) {
+        if (bar->widgetForAction(actions.at(i))->objectName() == u"btSearch") {
+            bar->removeAction(added);
+            bar->insertAction(actions.at(i + 1), added);
+            break;
+        }
+    }
+}
+
+void TModuleForm::bindList(DataSet *dataSet)
+{
+    m_searchForm->setDb(dataSet, QString());
+}
+
+TDBNavi *TModuleForm::searchNavigator() const
+{
+    return &m_searchForm->DBFrame.DBNavi;
+}
+
+QComboBox *TModuleForm::searchBox() const
+{
+    return m_searchForm->findChild<QComboBox *>(QStringLiteral("eSearch"));
+}
+
+bool TModuleForm::listShown() const
+{
+    return !m_searchForm->isHidden();
 }
 
 TModuleForm *TModuleForm::formOf(TDBNavi *navigator)
@@ -148,32 +180,7 @@ QString TModuleForm::ListNaviFunc(TDBNavi *navigator, const QString &command)
 void TModuleForm::closeList()
 {
     if (listShown())
-        DockForm(m_frame, nullptr);
-}
-
-void TModuleForm::bindList(DataSet *dataSet)
-{
-    m_frame->exec(dataSet, QStringLiteral("*"));
-}
-
-QWidget *TModuleForm::SearchForm() const
-{
-    return m_frame;
-}
-
-TDBNavi *TModuleForm::searchNavigator() const
-{
-    return &m_frame->DBNavi;
-}
-
-QComboBox *TModuleForm::searchBox() const
-{
-    return m_searchBox;
-}
-
-bool TModuleForm::listShown() const
-{
-    return !m_frame->isHidden();
+        DockForm(m_searchForm, nullptr);
 }
 
 QWidget *TModuleForm::page(const QString &caption) const
@@ -193,7 +200,10 @@ QFormLayout *TModuleForm::pageLayout(const QString &caption) const
 
 QToolButton *TModuleForm::toolButton(const QString &caption) const
 {
+    // Only the form's own: the docked list has buttons of the same captions.
     for (QToolButton *button : findChildren<QToolButton *>()) {
+        if (m_searchForm->isAncestorOf(button))
+            continue;
         if (button->text() == caption)
             return button;
     }
@@ -300,7 +310,7 @@ void TModuleForm::toggleList()
         return;
     }
     bindList(&m_table);
-    DockForm(m_frame, ListControl);
+    DockForm(m_searchForm, ListControl);
 }
 
 void TModuleForm::openPictureTool()
@@ -335,8 +345,9 @@ void TModuleForm::FormShow()
     if (!InList(QStringLiteral("list"), Option))
         return;
     toolButton(QStringLiteral("Liste"))->hide();
+    m_searchForm->setFunc(QStringLiteral("-clo"));
     bindList(&m_table);
-    DockForm(m_frame, ListControl);
+    DockForm(m_searchForm, ListControl);
 }
 
 void TModuleForm::FormClose()

@@ -14,8 +14,8 @@ class QTabWidget;
 class QToolButton;
 class TDBComboBox;
 class TDBEdit;
-class TDBFrame;
 class TDBNavi;
+class TdbSearchForm;
 
 // What the address book and the article list share: a record list docked
 // into the upper panel, the tool bar below it, the detail pages bound to
@@ -38,8 +38,8 @@ public:
     SqlTable &table() { return m_table; }
     TDataSource &dataSource() { return m_source; }
 
-    // The record list with its search box and navigator.
-    QWidget *SearchForm() const;
+    // The record list with its search bar and navigator.
+    TdbSearchForm *SearchForm() const { return m_searchForm; }
     TDBNavi *searchNavigator() const;
     QComboBox *searchBox() const;
     // Whether the list shows (docked or floating).
@@ -65,18 +65,18 @@ public:
 protected:
     // newCaption names the new-record button; pictureField the field the
     // picture page edits; keepListBound whether closing the list leaves it
-    // bound to the table.
+    // bound to the table; listName and searchFields configure the list.
     TModuleForm(const QString &newCaption, const QString &pictureField, bool keepListBound,
-                QWidget *parent = nullptr);
+                const QString &listName, const QString &searchFields, QWidget *parent = nullptr);
 
     void FormShow();
     void FormClose();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-    // Builds the record list; the one place that knows what the list is.
-    void createListArea();
     void bindList(DataSet *dataSet);
+    // Puts a host's button into the list's search bar right after its search button.
+    void addSearchButton(QToolButton *button);
 
     QWidget *detailArea() const { return m_detail; }
     QFormLayout *pageLayout(const QString &caption) const;
@@ -92,6 +92,7 @@ protected:
     void connectButton(QToolButton *button);
 
 private:
+    void createListArea(const QString &listName, const QString &searchFields);
     void toggleList();
     void openPictureTool();
     void openLinkBox(const QString &boxName, const QString &prefix);
@@ -102,8 +103,7 @@ private:
     QString m_newCaption;
     QString m_pictureField;
     bool m_keepListBound;
-    TDBFrame *m_frame = nullptr;
-    QComboBox *m_searchBox = nullptr;
+    TdbSearchForm *m_searchForm = nullptr;
     QWidget *m_toolBar = nullptr;
     QWidget *m_detail = nullptr;
     QTabWidget *m_pages = nullptr;

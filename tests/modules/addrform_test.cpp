@@ -4,6 +4,7 @@
 #include "database/dbmod/dbcmd.h"
 #include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/widgets/tdbedit.h"
+#include "database_ui/search/tdbsearchform.h"
 #include "modules/addrform.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -320,6 +323,31 @@ TEST_P(AddrFormTest, StatusAndCodeOfferTheValuesInUse)
     table().post();
     EXPECT_EQ(get("Status").toString(), QStringLiteral("9"));
     EXPECT_EQ(form->findChild<QComboBox *>(QStringLiteral("CodeNr"))->currentText(), QStringLiteral("K2"));
+}
+
+TEST_P(AddrFormTest, TheListIsTheSearchFormWithTheTelephoneSearchBesideItsSearch)
+{
+    TdbSearchForm *list = form->SearchForm();
+    EXPECT_EQ(list->Name, QStringLiteral("Addr"));
+    EXPECT_EQ(list->SearFields, QStringLiteral("Id,AddrId,Company,Name,Firstname"));
+    auto *bar = list->findChild<QToolBar *>(QStringLiteral("ToolBar"));
+    QStringList order;
+    for (QAction *action : bar->actions()) {
+        if (QWidget *widget = bar->widgetForAction(action))
+            order.append(widget->objectName());
+    }
+    const qsizetype search = order.indexOf(QStringLiteral("btSearch"));
+    ASSERT_GE(search, 0) << qPrintable(order.join(u','));
+    EXPECT_EQ(order.value(search + 1), QStringLiteral("btPhoneSearch")) << qPrintable(order.join(u','));
+    EXPECT_EQ(list->findChild<QToolButton *>(QStringLiteral("btPhoneSearch"))->toolTip(),
+              QStringLiteral("Telefon Nr. suchen (ohne Sonderzeichen)"));
+
+    form->Option = QStringLiteral("list");
+    form->show();
+    EXPECT_FALSE(list->isShown(QStringLiteral("btClose")));
+    EXPECT_EQ(list->DataSet, &table());
+    form->close();
+    EXPECT_FALSE(form->listShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AddrFormTest, ::testing::ValuesIn(ModuleBackends));

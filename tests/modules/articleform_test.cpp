@@ -5,6 +5,7 @@
 #include "database/dbmod/dbcmd.h"
 #include "database/schemas.h"
 #include "database_ui/navigator/tdbnavi.h"
+#include "database_ui/search/tdbsearchform.h"
 #include "modules/articleform.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "database_ui/widgets/tdbedit.h"
 #include "foundation/folders.h"
 #include "launcher/velmoramain.h"
+#include "database_ui/search/tdbsearchform.h"
 #include "modules/addrform.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,16 @@ TEST(AddressFlowTest, FromTheLauncherButtonToAStoredFoundAndDeletedAddress)
     click("Ok");
     ASSERT_EQ(form->table().fieldByName(QStringLiteral("Company"))->value().toString(), QStringLiteral("Andere GmbH"));
 
+    // Found by the search form's filter over the address search fields.
+    form->searchBox()->setEditText(QStringLiteral("velmora"));
+    QTest::mouseClick(form->SearchForm()->findChild<QToolButton *>(QStringLiteral("btFilter")), Qt::LeftButton);
+    EXPECT_EQ(form->table().recordCount(), 1);
+    EXPECT_EQ(form->table().fieldByName(QStringLiteral("Company"))->value().toString(), QStringLiteral("Velmora AG"));
+
+    // And by the telephone search beside it, whatever the punctuation.
+    QTest::mouseClick(form->SearchForm()->findChild<QToolButton *>(QStringLiteral("btFilterDel")), Qt::LeftButton);
+    EXPECT_EQ(form->table().recordCount(), 2);
+    form->table().last();
     form->searchBox()->setEditText(QStringLiteral("033 765 43 21"));
     QTest::mouseClick(form->findChild<QToolButton *>(QStringLiteral("btPhoneSearch")), Qt::LeftButton);
     EXPECT_EQ(form->table().fieldByName(QStringLiteral("Company"))->value().toString(), QStringLiteral("Velmora AG"));
