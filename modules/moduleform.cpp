@@ -265,7 +265,9 @@ void TModuleForm::addFlag(const QString &caption, const QString &field)
     box->setValueUnchecked(QStringLiteral("Falsch;0;False"));
     box->link().setDataSource(&m_source);
     box->link().setFieldName(field);
-    qobject_cast<QFormLayout *>(m_flagsGroup->layout())->insertRow(0, box);
+    // In the order given, above the rating.
+    auto *flags = qobject_cast<QFormLayout *>(m_flagsGroup->layout());
+    flags->insertRow(flags->rowCount() - 1, box);
 }
 
 void TModuleForm::FuncClick(QObject *sender)

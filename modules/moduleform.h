@@ -58,7 +58,6 @@ public:
 
     QToolButton *toolButton(const QString &caption) const;
     QLabel *ratingLabel() const { return m_ratingLabel; }
-    TDBComboBox *ratingBox() const { return m_ratingBox; }
     QTabWidget *pages() const { return m_pages; }
     QWidget *page(const QString &caption) const;
 
@@ -81,7 +80,6 @@ protected:
     QWidget *detailArea() const { return m_detail; }
     QFormLayout *pageLayout(const QString &caption) const;
     QGroupBox *codeGroup() const { return m_codeGroup; }
-    QGroupBox *flagsGroup() const { return m_flagsGroup; }
     TDBEdit *addEdit(QFormLayout *layout, const QString &caption, const QString &field);
     // A small button beside a box, clicked through FuncClick.
     QToolButton *addSideButton(QWidget *box, const QString &name, const QString &text, const QString &hint,
