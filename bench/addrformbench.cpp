@@ -83,6 +83,8 @@ int main(int argc, char **argv)
     TAddrForm form;
     form.AddrFile = file;
     form.AddrConnection.clear();
+    // A benchmark leaves no search history behind.
+    form.SearchForm()->Name.clear();
     form.resize(1200, 800);
     form.Layout(QStringLiteral("addr"));
     form.Option = QStringLiteral("list");
