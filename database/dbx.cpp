@@ -29,21 +29,25 @@ bool Tdbx::OpenDB()
 {
     if (ADOCon.connected())
         return true;
-    if (!EnsureFolder(OfficePath, 1))
-        return false;
-    if (!QFileInfo::exists(OfficeDatei))
-        CreateJetDatabase(OfficeDatei, QString());
-    // Asked once: after a no, the open below says why the file cannot be opened.
-    if (!m_jetAsked && IsJetFile(OfficeDatei)) {
-        m_jetAsked = true;
-        if (AskYesNo(QStringLiteral("Die Datei \"%1\" ist eine Access-Datenbank (Jet) einer früheren Installation. "
-                                    "Sollen ihre Daten übernommen werden? Die Datei selbst bleibt unverändert als "
-                                    "\"%2\" erhalten.")
-                         .arg(OfficeDatei, JetOriginalName(OfficeDatei))))
-            TakeOverJetDatabase(OfficeDatei, DBCom, TakeOverProgress);
+    // A server named in the settings takes the place of the local file.
+    const QString server = ReadIniValue(QString(), QStringLiteral("OfficeConnection"), QString()).trimmed();
+    if (server.isEmpty()) {
+        if (!EnsureFolder(OfficePath, 1))
+            return false;
+        if (!QFileInfo::exists(OfficeDatei))
+            CreateJetDatabase(OfficeDatei, QString());
+        // Asked once: after a no, the open below says why the file cannot be opened.
+        if (!m_jetAsked && IsJetFile(OfficeDatei)) {
+            m_jetAsked = true;
+            if (AskYesNo(QStringLiteral("Die Datei \"%1\" ist eine Access-Datenbank (Jet) einer früheren Installation. "
+                                        "Sollen ihre Daten übernommen werden? Die Datei selbst bleibt unverändert als "
+                                        "\"%2\" erhalten.")
+                             .arg(OfficeDatei, JetOriginalName(OfficeDatei))))
+                TakeOverJetDatabase(OfficeDatei, DBCom, TakeOverProgress);
+        }
     }
     m_adoLib.DBCom = DBCom;
-    m_adoLib.ADOOpen(&ADOCon, OfficeDatei, QString(), QString(), QString());
+    m_adoLib.ADOOpen(&ADOCon, server.isEmpty() ? OfficeDatei : server, QString(), QString(), QString());
     m_adoLib.CreateAllTables(QStringLiteral("Company,Ini,Article"));
     return ADOCon.connected();
 }

@@ -12,6 +12,12 @@ void ModulePages::addFactory(ButtonAction action, std::function<QWidget *()> cre
     m_entries.insert(int(action), Entry{std::move(create), std::move(prepare), std::move(opened), {}});
 }
 
+void ModulePages::remove(ButtonAction action)
+{
+    const Entry entry = m_entries.take(int(action));
+    delete entry.form;
+}
+
 QWidget *ModulePages::form(ButtonAction action)
 {
     auto entry = m_entries.find(int(action));

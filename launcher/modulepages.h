@@ -39,6 +39,10 @@ public:
     void addFactory(ButtonAction action, std::function<QWidget *()> create, Hook prepare = {},
                     Hook opened = {});
 
+    // Leaves the module out: its button docks the placeholder. A page
+    // already built goes with it.
+    void remove(ButtonAction action);
+
     bool has(ButtonAction action) const { return m_entries.contains(int(action)); }
     // The page's widget, built now when it does not exist yet; nullptr for
     // an action without an entry.

@@ -11,6 +11,8 @@
 #include "launcher/appform.h"
 #include "launcher/launcherforms.h"
 #include "launcher/pages.h"
+#include "modules/addrform.h"
+#include "modules/articleform.h"
 #include "web/explorer.h"
 #include "web/webform.h"
 
@@ -89,11 +91,23 @@ void RegisterModules(ModulePages &pages, ModuleServices &services)
         if (HasDbx())
             Dbx().CloseDB();
     };
+    services.closeAddressDb = [&pages] {
+        if (auto *addresses = static_cast<TAddrForm *>(pages.built(ButtonAction::Addresses)))
+            addresses->CloseDB();
+    };
     services.appHosts = [] { return new TAppForm; };
     static LauncherMemoEditor memoDialog;
     setMemoEditor(&memoDialog);
 
     pages.add<THomeForm>(ButtonAction::Home);
+    pages.add<TAddrForm>(ButtonAction::Addresses, [](TAddrForm &addresses, const QString &) {
+        addresses.Layout(QStringLiteral("addr"));
+        addresses.Option = QStringLiteral("list");
+    });
+    pages.add<TArticleForm>(ButtonAction::Articles, [](TArticleForm &articles, const QString &) {
+        articles.Option = QStringLiteral("list");
+        articles.AssignObj(&ADOLib());
+    });
     pages.add<TTextForm>(ButtonAction::Text);
     pages.add<TRtfForm>(ButtonAction::Rtf);
     pages.addFactory(

@@ -354,7 +354,11 @@ void DataSet::edit()
     }
     if (m_gone)
         throw recordGoneError();
+    // What the optimistic check compares with must be the record as stored.
+    if (m_bufferUnread)
+        loadCurrent();
     m_changed.fill(false, fieldCount());
+    m_original = m_buffer;
     setState(State::Edit);
 }
 
@@ -452,6 +456,7 @@ void DataSet::addRecord(const QVector<QVariant> &values, bool append)
     QVector<QVariant> stored = values;
     m_row = addRow(qBound(0, before, rowCount()), stored);
     m_buffer = stored;
+    m_bufferUnread = true;
     m_gone = false;
     m_changed.fill(false, fieldCount());
     m_bof = m_eof = false;
@@ -736,6 +741,7 @@ void DataSet::moveTo(int row)
 void DataSet::loadCurrent()
 {
     m_buffer = m_row >= 0 ? rowValues(m_row) : QVector<QVariant>(fieldCount());
+    m_bufferUnread = false;
     m_gone = m_row >= 0 && m_buffer.isEmpty();
     if (m_gone)
         m_buffer = QVector<QVariant>(fieldCount());
@@ -745,6 +751,13 @@ void DataSet::loadCurrent()
 DatabaseError DataSet::recordGoneError()
 {
     return DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen geändert oder gelöscht."));
+}
+
+DatabaseError DataSet::recordChangedError()
+{
+    return DatabaseError(QStringLiteral(
+        "Der Datensatz wurde inzwischen von einem anderen Programm geändert. Ihre Änderung wurde nicht "
+        "gespeichert: bitte abbrechen, die Daten aktualisieren und die Änderung wiederholen."));
 }
 
 void DataSet::resetCursorToFirst()

@@ -249,6 +249,10 @@ protected:
         return std::nullopt;
     }
     static DatabaseError recordGoneError();
+    // Refuses the update of a record another program changed since it was read.
+    static DatabaseError recordChangedError();
+    // The current record's values as they were read when editing began.
+    const QVector<QVariant> &originalValues() const { return m_original; }
     // Whether a field value answers a Locate value under options.
     static bool locateMatches(const QVariant &value, const QVariant &wanted, int options);
 
@@ -293,6 +297,8 @@ private:
     int m_insertRow = -1;        // position of the record being inserted
     QVector<QVariant> m_buffer;  // values of the current record or the edit buffer
     QVector<bool> m_changed;
+    QVector<QVariant> m_original;   // the record as read when edit() began
+    bool m_bufferUnread = false;    // m_buffer holds what addRecord wrote, not what was stored
     QString m_filterText;
     bool m_filtered = false;
     std::unique_ptr<RecordFilter> m_filter;

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 // A row of a keyset scan: the key, then the fields scanned, as stored.
@@ -265,17 +267,28 @@ void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector
     }
     const QVariant key = m_keyset->key(row);
     parameters.append(key);
-    const qint64 affected = m_engine->exec(QLatin1String("UPDATE ") + m_engine->quoteName(m_tableName)
-                                               + QLatin1String(" SET ") + assignments.join(QLatin1String(", "))
-                                               + QLatin1String(" WHERE ") + m_keyset->keyName()
-                                               + QLatin1String(" = ?"),
-                                           parameters);
-    // MySQL counts only rows whose values changed, so no row may also mean
-    // that the record already held these values.
-    if (affected == 0 && !m_keyset->holds(key)) {
+    // Optimistic check: the record must still hold what was read when the
+    // edit began, or another program's change would be overwritten unseen.
+    // Read and write go in one transaction, which on SQLite holds the write
+    // lock from the start.
+    std::optional<Transaction> transaction;
+    if (!m_engine->inTransaction())
+        transaction.emplace(*m_engine);
+    const QVector<QVariant> stored = m_keyset->fetchByKey(key);
+    if (stored.isEmpty()) {
         m_keyset->invalidate();
         throw recordGoneError();
     }
+    if (stored != originalValues()) {
+        m_keyset->invalidate();
+        throw recordChangedError();
+    }
+    m_engine->exec(QLatin1String("UPDATE ") + m_engine->quoteName(m_tableName) + QLatin1String(" SET ")
+                       + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ")
+                       + m_keyset->keyName() + QLatin1String(" = ?"),
+                   parameters);
+    if (transaction)
+        transaction->commit();
     if (m_keyField >= 0 && changed.at(m_keyField))
         m_keyset->setKey(row, values.at(m_keyField));
     else

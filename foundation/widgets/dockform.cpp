@@ -79,6 +79,11 @@ void DockForm(QWidget *form, QWidget *panel)
         form->show();
         return;
     }
+    // Qt 6.4 leaves the panel's ancestors pointing at the form's focused
+    // control when it is taken out of them; deleting them later would then
+    // reach for a control that is gone.
+    if (QWidget *focused = form->focusWidget())
+        focused->clearFocus();
     form->close();
     if (QWidget *parent = form->parentWidget()) {
         if (QLayout *layout = parent->layout())

@@ -141,6 +141,60 @@ TEST_P(EditingTest, BeforePostHookRefusesThePost)
     EXPECT_EQ(backend->storedNames().size(), 6);
 }
 
+TEST_P(EditingTest, AnEditOfARecordChangedSinceItWasReadIsRefused)
+{
+    auto *sql = dynamic_cast<SqlTable *>(table.get());
+    if (!sql)
+        GTEST_SKIP() << "no other program reaches an in-memory table";
+    SqlTable other(sql->engine(), sql->tableName());
+    other.open();
+    for (const char *changed : {"City", "Amount"}) {
+        table->first();
+        other.first();
+        table->edit();
+        other.edit();
+        field(changed)->setValue(field(changed)->convert(QStringLiteral("7")));
+        other.fieldByName(QStringLiteral("City"))->setValue(QStringLiteral("Verloren"));
+        table->post();
+        // Whichever field the first one changed, the second must not write over it unseen.
+        try {
+            other.post();
+            FAIL() << "the second post went through after " << changed;
+        } catch (const DatabaseError &error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen")))
+                << qPrintable(error.message());
+        }
+        EXPECT_EQ(other.state(), DataSet::State::Edit);
+        EXPECT_TRUE(other.isModified());
+        other.cancel();
+        other.refresh();
+        EXPECT_EQ(other.fieldByName(QLatin1String(changed))->value(), field(changed)->value()) << changed;
+    }
+    // Seen, the change goes through.
+    other.edit();
+    other.fieldByName(QStringLiteral("City"))->setValue(QStringLiteral("Gesehen"));
+    other.post();
+    table->refresh();
+    EXPECT_EQ(field("City")->value().toString(), QStringLiteral("Gesehen"));
+}
+
+TEST_P(EditingTest, AnAddedRecordIsComparedAsStored)
+{
+    if (!backend->exec(QStringLiteral("alter table Person add column Extra varchar(5) default 'x'")))
+        GTEST_SKIP() << "an in-memory table has no column defaults";
+    table->close();
+    table->open();
+    QVector<QVariant> values = table->newRecordValues();
+    values[field("Name")->index()] = QStringLiteral("Neu");
+    table->addRecord(values, true);
+    // The database filled in Extra; editing the record at once is no conflict.
+    table->edit();
+    field("City")->setValue(QStringLiteral("Thun"));
+    table->post();
+    EXPECT_EQ(field("Extra")->value().toString(), QStringLiteral("x"));
+    EXPECT_EQ(field("City")->value().toString(), QStringLiteral("Thun"));
+}
+
 TEST_P(EditingTest, AddRecordWritesWithoutReadingBack)
 {
     QVector<QVariant> values = table->newRecordValues();

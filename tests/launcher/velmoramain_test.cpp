@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -194,6 +195,7 @@ TEST_F(VelmoraMainTest, PrefixRowsDockAndUnknownIdentifiersOnlyClose)
     EXPECT_FALSE(eventLog().contains(QStringLiteral("OpenDB")));
 
     // A module this build lacks docks a placeholder named after its button.
+    main->pages().remove(ButtonAction::Articles);
     main->clickButton(QStringLiteral("acArticle"));
     auto *placeholder = qobject_cast<PlaceholderPage *>(main->LastForm());
     ASSERT_NE(placeholder, nullptr);
@@ -663,3 +665,19 @@ TEST_F(VelmoraMainTest, MenuAndShellButtonsOpenTheConfiguredAddresses)
 }
 
 } // namespace
+
+TEST(DockFormTest, AFormUndockedWithTheFocusLeavesNoTraceInItsPanel)
+{
+    auto window = std::make_unique<QWidget>();
+    auto *panel = new QWidget(window.get());
+    auto *form = new QWidget;
+    auto *box = new QLineEdit(form);
+    window->show();
+    DockForm(form, panel);
+    box->setFocus();
+    ASSERT_EQ(window->focusWidget(), box);
+    DockForm(form, nullptr);
+    EXPECT_NE(window->focusWidget(), box);
+    delete form;
+    window.reset();   // reached for the deleted box before
+}

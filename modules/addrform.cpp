@@ -1,0 +1,358 @@
+#include "modules/addrform.h"
+
+#include "database/dataset/sqlquery.h"
+#include "database/dbmod/dbcmd.h"
+#include "database/dbmod/dbstate.h"
+#include "database/schemas.h"
+#include "database_ui/navigator/tdbnavi.h"
+#include "database_ui/search/tdbsearchform.h"
+#include "database_ui/widgets/tdbcombobox.h"
+#include "database_ui/widgets/tdbdateedit.h"
+#include "database_ui/widgets/tdbedit.h"
+#include "foundation/folders.h"
+#include "foundation/messages.h"
+#include "foundation/settings.h"
+#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/windowhelpers.h"
+#include "modules/addrid.h"
+#include "modules/phonesearch.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QDateTime today()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+} // namespace
+
+QString ConfiguredConnection(const QString &key)
+{
+    return ReadIniValue(QString(), key, QString()).trimmed();
+}
+
+TAddrForm::TAddrForm(QWidget *parent)
+    : TModuleForm(QStringLiteral("&Neue Adresse"), QStringLiteral("Picture"), false, QStringLiteral("Addr"),
+                  QStringLiteral("Id,AddrId,Company,Name,Firstname"), parent),
+      DBCom(AddressSchema())
+{
+    setObjectName(QStringLiteral("AddrForm"));
+    setWindowTitle(QStringLiteral("Adressen"));
+    NewRecMode() = QStringLiteral("ins");
+
+    auto *phoneSearch = new QToolButton;
+    phoneSearch->setObjectName(QStringLiteral("btPhoneSearch"));
+    phoneSearch->setText(QStringLiteral("Tel."));
+    phoneSearch->setToolTip(QStringLiteral("Telefon Nr. suchen (ohne Sonderzeichen)"));
+    connect(phoneSearch, &QToolButton::clicked, this, [this] {
+        try {
+            btPhoneSearchClick();
+        } catch (...) {
+            ShowCurrentException();
+        }
+    });
+    addSearchButton(phoneSearch);
+    searchNavigator()->myFunc = &TAddrForm::AddrNaviFunc;
+
+    buildAddressPanel();
+    buildContactPage();
+    buildCodePage();
+    Layout(QStringLiteral("addr"));
+
+    AddrFile = DocFolder() + QStringLiteral("Address.mdb");
+    AddrConnection = ConfiguredConnection(QStringLiteral("AddressConnection"));
+    table().setTableName(QStringLiteral("Address"));
+    table().setBeforePost([this](DataSet &dataSet) { aAddressBeforePost(dataSet); });
+}
+
+TAddrForm::~TAddrForm()
+{
+    try {
+        CloseDB();
+    } catch (const DatabaseError &) {
+        // Nothing is pending at the end of the run that a user could still save.
+    }
+}
+
+void TAddrForm::buildAddressPanel()
+{
+    m_addressPanel = new QWidget(detailArea());
+    m_addressPanel->setObjectName(QStringLiteral("AddrPanel"));
+    auto *layout = new QFormLayout(m_addressPanel);
+    TDBEdit *id = addEdit(layout, QStringLiteral("ID (Nr)"), QStringLiteral("Id"));
+    id->link().setReadOnly(true);
+    addEdit(layout, QStringLiteral("AdrID"), QStringLiteral("AddrId"));
+    addEdit(layout, QStringLiteral("Firma"), QStringLiteral("Company"));
+    addEdit(layout, QStringLiteral("Anrede"), QStringLiteral("Title"));
+
+    auto *names = new QWidget(m_addressPanel);
+    auto *line = new QHBoxLayout(names);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *swap = new QToolButton(names);
+    swap->setObjectName(QStringLiteral("chgNames"));
+    swap->setText(QStringLiteral(" ¨ "));
+    swap->setAutoRaise(true);
+    connect(swap, &QToolButton::clicked, this, [this] {
+        try {
+            chgNamesClick();
+        } catch (...) {
+            ShowCurrentException();
+        }
+    });
+    line->addWidget(swap);
+    for (const char *field : {"Firstname", "Name"}) {
+        auto *edit = new TDBEdit(names);
+        edit->setObjectName(QStringLiteral("ed") + QLatin1String(field));
+        edit->link().setDataSource(&dataSource());
+        edit->link().setFieldName(QLatin1String(field));
+        line->addWidget(edit, 1);
+    }
+    layout->addRow(QStringLiteral("Vorname/ Name"), names);
+    addEdit(layout, QStringLiteral("Zusatz"), QStringLiteral("Address1"));
+    addEdit(layout, QStringLiteral("Strasse"), QStringLiteral("Address2"));
+
+    auto *place = new QWidget(m_addressPanel);
+    auto *placeLine = new QHBoxLayout(place);
+    placeLine->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[field, stretch] : {std::pair{"Country", 1}, {"Zip", 1}, {"City", 3}}) {
+        auto *edit = new TDBEdit(place);
+        edit->setObjectName(QStringLiteral("ed") + QLatin1String(field));
+        edit->link().setDataSource(&dataSource());
+        edit->link().setFieldName(QLatin1String(field));
+        placeLine->addWidget(edit, stretch);
+    }
+    layout->addRow(QStringLiteral("Land/ PLZ/ Ort"), place);
+}
+
+void TAddrForm::buildContactPage()
+{
+    QFormLayout *contact = pageLayout(QStringLiteral("Kontakt"));
+    addEdit(contact, QStringLiteral("Telefon"), QStringLiteral("Phone"));
+    addEdit(contact, QStringLiteral("Tel. direkt"), QStringLiteral("PhoneDirect"));
+    addEdit(contact, QStringLiteral("Fax"), QStringLiteral("Fax"));
+    addEdit(contact, QStringLiteral("Mobile"), QStringLiteral("Mobile"));
+    for (const auto &[field, button, hint, caption] :
+         {std::tuple{"EMail", "btMail", "Mail senden...", "EMail "}, {"Url", "btUrl", "Website öffnen...", "URL"}}) {
+        auto *edit = new TDBEdit;
+        edit->setObjectName(QStringLiteral("ed") + QLatin1String(field));
+        edit->link().setDataSource(&dataSource());
+        edit->link().setFieldName(QLatin1String(field));
+        addSideButton(edit, QLatin1String(button), QStringLiteral("@"), QString::fromUtf8(hint), contact,
+                      QLatin1String(caption));
+    }
+    addEdit(contact, QStringLiteral("Bemerkung"), QStringLiteral("Remark"));
+    auto *vat = new TDBEdit;
+    vat->setObjectName(QStringLiteral("edVat"));
+    vat->link().setDataSource(&dataSource());
+    vat->link().setFieldName(QStringLiteral("Vat"));
+    auto *birthday = new TDBDateEdit;
+    birthday->setObjectName(QStringLiteral("edBirthday"));
+    birthday->link().setDataSource(&dataSource());
+    birthday->link().setFieldName(QStringLiteral("Birthday"));
+    auto *vatRow = new QWidget(page(QStringLiteral("Kontakt")));
+    auto *vatLine = new QHBoxLayout(vatRow);
+    vatLine->setContentsMargins(0, 0, 0, 0);
+    vatLine->addWidget(vat, 1);
+    vatLine->addWidget(birthday);
+    contact->addRow(QStringLiteral("USt Nr. / Geb. Dat."), vatRow);
+
+    auto *dates = new QWidget(page(QStringLiteral("Kontakt")));
+    auto *datesLine = new QHBoxLayout(dates);
+    datesLine->setContentsMargins(0, 0, 0, 0);
+    for (const char *field : {"DateCrea", "DateMut"}) {
+        auto *date = new TDBDateEdit(dates);
+        date->setObjectName(QStringLiteral("ed") + QLatin1String(field));
+        date->link().setDataSource(&dataSource());
+        date->link().setFieldName(QLatin1String(field));
+        datesLine->addWidget(date, 1);
+        if (datesLine->count() == 1)
+            datesLine->addWidget(addButton(dates, QStringLiteral("btDateMut"), QStringLiteral(">")));
+    }
+    contact->addRow(QStringLiteral("erster / letzter Kontakt"), dates);
+}
+
+void TAddrForm::buildCodePage()
+{
+    addFlag(QStringLiteral("Ungültig"), QStringLiteral("Flag_Inactive"));
+    addFlag(QStringLiteral("Kunde"), QStringLiteral("Flag_Customer"));
+    addFlag(QStringLiteral("Lieferant"), QStringLiteral("Flag_Supplier"));
+    addFlag(QStringLiteral("Privat"), QStringLiteral("Flag_Private"));
+    addFlag(QStringLiteral("Selektiert"), QStringLiteral("Flag_Select"));
+    auto *code = qobject_cast<QFormLayout *>(codeGroup()->layout());
+    addEdit(code, QStringLiteral("Sprache"), QStringLiteral("Language"));
+    for (const auto &[name, field] : {std::pair{"StatusNr", "Status"}, {"CodeNr", "Code"}}) {
+        auto *box = new TDBComboBox(codeGroup());
+        box->setObjectName(QLatin1String(name));
+        box->setFixedList(false);
+        box->link().setDataSource(&dataSource());
+        box->link().setFieldName(QLatin1String(field));
+        code->addRow(QLatin1String(field), box);
+    }
+    // The values offered are read when the page is looked at, so a million
+    // addresses cost nothing at opening.
+    connect(pages(), &QTabWidget::currentChanged, this, [this](int index) {
+        if (pages()->tabText(index) == u"Code")
+            fillCodeBoxes();
+    });
+}
+
+void TAddrForm::fillCodeBoxes()
+{
+    if (!table().isActive())
+        return;
+    const auto fill = [this](const char *boxName, const QString &sql) {
+        auto *box = findChild<TDBComboBox *>(QLatin1String(boxName));
+        const QString shown = box->currentText();
+        QStringList values;
+        SqlQuery query(ADOCon.engine());
+        AdoLib.QueryOpen(&query, sql, QStringLiteral("*"));
+        for (query.first(); !query.eof(); query.next())
+            values.append(query.field(0)->value().toString());
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItems(values);
+        box->setEditText(shown);
+    };
+    const QString code = quotedName(QStringLiteral("Code"));
+    fill("StatusNr", QStringLiteral("select %1 from Status order by %1").arg(code));
+    fill("CodeNr", QStringLiteral("select distinct %1 from Address where %1 is not null order by %1").arg(code));
+}
+
+QString TAddrForm::quotedName(const QString &name) const
+{
+    return AdoLib.FieldStart + name + AdoLib.FieldEnd;
+}
+
+void TAddrForm::Layout(const QString &s)
+{
+    const QString word = s.toLower();
+    auto *detail = qobject_cast<QHBoxLayout *>(detailArea()->layout());
+    QWidget *addressPage = page(QStringLiteral("Adresse"));
+    if (word == u"addr") {
+        detail->insertWidget(0, m_addressPanel);
+        pages()->setTabVisible(pages()->indexOf(addressPage), false);
+    } else if (word == u"tab") {
+        qobject_cast<QFormLayout *>(addressPage->layout())->addRow(m_addressPanel);
+        pages()->setTabVisible(pages()->indexOf(addressPage), true);
+    }
+}
+
+bool TAddrForm::OpenDB(const QString &, const QString &)
+{
+    if (table().isActive())
+        return true;
+    if (AddrConnection.isEmpty()) {
+        if (!EnsureFolder(QFileInfo(AddrFile).path(), 1))
+            return false;
+        if (!QFileInfo::exists(AddrFile))
+            CreateJetDatabase(AddrFile);
+    }
+    AdoLib.DBCom = DBCom;
+    AdoLib.ADOOpen(&ADOCon, AddrConnection.isEmpty() ? AddrFile : AddrConnection);
+    AdoLib.CreateAllTables();
+    table().setEngine(ADOCon.engine());
+    table().open();
+    dataSource().setDataSet(&table());
+    return table().isActive();
+}
+
+bool TAddrForm::CloseDB()
+{
+    closeList();
+    bindList(nullptr);
+    table().close();
+    ADOCon.close();
+    table().setEngine(nullptr);
+    return ADOCon.connected();
+}
+
+void TAddrForm::aAddressBeforePost(DataSet &dataSet)
+{
+    if (dataSet.fieldByName(QStringLiteral("Company"))->value().toString().isEmpty()
+        && dataSet.fieldByName(QStringLiteral("Name"))->value().toString().isEmpty())
+        throw DatabaseError(QStringLiteral("Firma oder Name fehlt!"));
+    Field *id = dataSet.fieldByName(QStringLiteral("Id"));
+    if (id->value().toLongLong() == 0)
+        id->setValue(AdoLib.getMaxId(QStringLiteral("Address"), QStringLiteral("Id"), 1));
+    Field *addrId = dataSet.fieldByName(QStringLiteral("AddrId"));
+    if (addrId->value().toString().isEmpty())
+        addrId->setValue(getNextAddrId());
+    if (dataSet.state() == DataSet::State::Insert) {
+        for (const char *name : {"DateCrea", "DateMut"}) {
+            Field *date = dataSet.fieldByName(QLatin1String(name));
+            if (date->isNull())
+                date->setValue(today());
+        }
+    }
+}
+
+QString TAddrForm::getNextAddrId()
+{
+    QString result;
+    try {
+        const auto text = [this](const char *name) {
+            return table().fieldByName(QLatin1String(name))->value().toString();
+        };
+        const QString stem = AddrIdStem(text("Company"), text("Name"), text("Firstname"));
+        result = stem;
+        // The stem is a bound value: a firm name may hold quotes or backslashes.
+        const QString column = quotedName(QStringLiteral("AddrId"));
+        AdoLib.QueryOpen(QStringLiteral("select max(%1) as Idx from Address where %1>? and %1<?").arg(column),
+                         QStringLiteral("*"),
+                         QVariantList{QString(stem + QStringLiteral("0000")), QString(stem + QStringLiteral("9999"))});
+        SqlQuery &answer = *AdoLib.ADOQuery;
+        const QString highest = answer.isEmpty() ? QString() : answer.field(0)->value().toString();
+        answer.close();
+        result = AddrIdAfter(stem, highest);
+    } catch (const DatabaseError &) {
+        // The record keeps what was built; the unique index still guards it.
+    }
+    return result;
+}
+
+void TAddrForm::btPhoneSearchClick()
+{
+    QComboBox *box = searchBox();
+    const QString typed = box->currentText();
+    const QString digits = PhoneSearchDigits(typed);
+    if (digits.isEmpty() || !table().isActive())
+        return;
+    AddToHistory(box, QString(), 0, 20);
+    QString &previous = SearchForm()->SearchStr;
+    const bool fromFirst = typed != previous;
+    previous = typed;
+    if (!FindPhoneNumber(table(), digits, fromFirst))
+        ShowError(u'"' + typed + QStringLiteral("\" nicht (mehr) gefunden!"), LineMarks::Keep);
+}
+
+void TAddrForm::chgNamesClick()
+{
+    if (!DBCmd(&table(), QStringLiteral("edit"), DBErrSilent))
+        return;
+    auto *name = findChild<TDBEdit *>(QStringLiteral("edName"));
+    auto *firstname = findChild<TDBEdit *>(QStringLiteral("edFirstname"));
+    const QString formerName = name->text();
+    name->setModified(true);
+    name->link().write(firstname->text());
+    firstname->link().write(formerName);
+}
+
+QString TAddrForm::AddrNaviFunc(TDBNavi *navigator, const QString &command)
+{
+    auto *form = qobject_cast<TAddrForm *>(formOf(navigator));
+    if (form && command.startsWith(QLatin1String("sort:"))) {
+        form->table().setSortFields(command.mid(5));
+        return QString();
+    }
+    return ListNaviFunc(navigator, command);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "database/adolib.h"
+#include "database/engines/connection.h"
+#include "modules/moduleform.h"
+
+class TDBNavi;
+
+// The address book: its own database "Address.mdb" (or the server named by
+// the setting "AddressConnection"), the list of addresses above and the
+// address below, the mnemonic address number, the telephone search and
+// the name swap.
+class TAddrForm : public TModuleForm
+{
+    Q_OBJECT
+
+public:
+    explicit TAddrForm(QWidget *parent = nullptr);
+    ~TAddrForm() override;
+
+    // The schema text of the address database.
+    QStringList DBCom;
+    TADOLib AdoLib;
+    Connection ADOCon;
+    // DocFolder + "Address.mdb".
+    QString AddrFile;
+    // A server's connection text from the setting "AddressConnection",
+    // read at creation; empty for the file AddrFile.
+    QString AddrConnection;
+
+    bool OpenDB(const QString &com = {}, const QString &param = {}) override;
+    bool CloseDB() override;
+    // "addr": the address beside the pages; "tab": the address as the first page.
+    void Layout(const QString &s);
+    // The next free address number for the current record.
+    QString getNextAddrId();
+
+    void aAddressBeforePost(DataSet &dataSet);
+    void btPhoneSearchClick();
+    void chgNamesClick();
+
+    // The navigator hook of the list: "close" closes the list, "sort:"
+    // words sort the address table.
+    static QString AddrNaviFunc(TDBNavi *navigator, const QString &command);
+
+private:
+    void buildAddressPanel();
+    void buildContactPage();
+    void buildCodePage();
+    void fillCodeBoxes();
+    // A column name quoted for the database's dialect.
+    QString quotedName(const QString &name) const;
+
+    QWidget *m_addressPanel = nullptr;
+};
+
+// The connection text of the setting named key: empty for the local file.
+QString ConfiguredConnection(const QString &key);

@@ -1,0 +1,138 @@
+#include "moduledatabases.h"
+#include "scriptedinteraction.h"
+
+#include "database/adolib.h"
+#include "database/dbmod/dbcmd.h"
+#include "database/schemas.h"
+#include "database_ui/navigator/tdbnavi.h"
+#include "database_ui/search/tdbsearchform.h"
+#include "modules/articleform.h"
+
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+
+namespace {
+
+class ArticleFormTest : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        if (QLatin1String(GetParam()) == u"MariaDB")
+            VELMORA_REQUIRE_SERVER();
+        database = std::make_unique<ModuleDatabase>(QLatin1String(GetParam()), QStringLiteral("office.mdb"));
+        if (!database->onServer())
+            CreateJetDatabase(database->connection());
+        library.DBCom = OfficeSchema();
+        library.ADOOpen(&connection, database->connection());
+        library.CreateAllTables(QStringLiteral("Company,Ini,Article"));
+        form.AssignObj(&library);
+        ASSERT_TRUE(form.OpenDB());
+    }
+
+    DataSet &table() { return form.table(); }
+    void set(const char *field, const QVariant &value) { table().fieldByName(QLatin1String(field))->setValue(value); }
+    QString postError()
+    {
+        try {
+            DBCmd(&table(), QStringLiteral("post"), DBErrRaise);
+        } catch (const DatabaseError &error) {
+            return error.message();
+        }
+        return QString();
+    }
+
+    ScriptedInteraction answers;
+    std::unique_ptr<ModuleDatabase> database;
+    Connection connection;
+    TADOLib library;
+    TArticleForm form;
+};
+
+} // namespace
+
+TEST_P(ArticleFormTest, TitleIsCheckedBeforeTheNumber)
+{
+    struct Case
+    {
+        const char *articleNo;
+        const char *title;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"", "", "Bezeichnung fehlt!"},
+        {"A-1", "", "Bezeichnung fehlt!"},
+        {"", "Schraube", "Artikel Nr. fehlt!"},
+        {"A-1", "Schraube", ""},
+    };
+    for (const Case &c : cases) {
+        if (table().state() == DataSet::State::Browse)
+            table().append();
+        set("ArticleNo", QLatin1String(c.articleNo));
+        set("Title", QLatin1String(c.title));
+        EXPECT_EQ(postError(), QString::fromUtf8(c.error)) << c.articleNo << "|" << c.title;
+    }
+    EXPECT_EQ(library.getRecCt(QStringLiteral("Article")), 1);
+    // Nothing is filled in.
+    EXPECT_TRUE(table().fieldByName(QStringLiteral("Sort"))->isNull());
+}
+
+TEST_P(ArticleFormTest, ADuplicateNumberIsRefusedByTheDatabase)
+{
+    for (int i = 0; i < 2; ++i) {
+        table().append();
+        set("ArticleNo", QStringLiteral("A-1"));
+        set("Title", QStringLiteral("Mutter"));
+        const QString error = postError();
+        EXPECT_EQ(error.isEmpty(), i == 0) << qPrintable(error);
+    }
+    EXPECT_EQ(table().state(), DataSet::State::Insert);
+    EXPECT_EQ(library.getRecCt(QStringLiteral("Article")), 1);
+}
+
+TEST_P(ArticleFormTest, ListButtonDocksAndUndocksAndKeepsTheBinding)
+{
+    form.show();
+    QToolButton *list = form.toolButton(QStringLiteral("Liste"));
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_FALSE(form.listShown());
+    form.FuncClick(list);
+    EXPECT_TRUE(form.listShown());
+    EXPECT_EQ(form.SearchForm()->parentWidget(), form.ListControl);
+    form.FuncClick(list);
+    EXPECT_FALSE(form.listShown());
+    EXPECT_FALSE(form.ListControl->isAncestorOf(form.SearchForm()));
+    EXPECT_EQ(form.searchNavigator()->dataSet(), &table());
+    form.FuncClick(list);
+    EXPECT_TRUE(form.listShown());
+}
+
+TEST_P(ArticleFormTest, TheListOptionDocksAtOnceAndHidesTheButton)
+{
+    form.Option = QStringLiteral("list");
+    form.show();
+    EXPECT_TRUE(form.listShown());
+    EXPECT_FALSE(form.toolButton(QStringLiteral("Liste"))->isVisible());
+    // Without an e-mail or change date the article has no buttons for them.
+    EXPECT_EQ(form.findChild<QToolButton *>(QStringLiteral("btMail")), nullptr);
+    EXPECT_EQ(form.findChild<QToolButton *>(QStringLiteral("btDateMut")), nullptr);
+    // Its database belongs to the caller: closing it closes the table.
+    connection.close();
+    EXPECT_FALSE(table().isActive());
+    EXPECT_FALSE(form.OpenDB());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArticleFormTest, ::testing::ValuesIn(ModuleBackends));
+
+TEST(ArticleFormWithoutDatabaseTest, ShowsNothingAndRaisesNothing)
+{
+    ScriptedInteraction answers;
+    TArticleForm form;
+    form.Option = QStringLiteral("list");
+    form.show();
+    EXPECT_FALSE(form.OpenDB());
+    EXPECT_FALSE(form.CloseDB());
+    EXPECT_FALSE(form.table().isActive());
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.lastText());
+}

@@ -1,0 +1,105 @@
+#include "scriptedinteraction.h"
+
+#include "database/engines/enginefactory.h"
+#include "database_ui/widgets/tdbedit.h"
+#include "foundation/folders.h"
+#include "launcher/velmoramain.h"
+#include "database_ui/search/tdbsearchform.h"
+#include "modules/addrform.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+// The stored AddrId values of the companies named, read past the program.
+QStringList storedAddrIds(const QString &file, const QString &company)
+{
+    const std::unique_ptr<Engine> engine = createEngine(file);
+    engine->open();
+    const std::unique_ptr<Cursor> rows =
+        engine->query(QStringLiteral("select AddrId from Address where Company = ?"), {company});
+    QStringList ids;
+    while (rows->next())
+        ids.append(rows->value(0).toString());
+    return ids;
+}
+
+} // namespace
+
+TEST(AddressFlowTest, FromTheLauncherButtonToAStoredFoundAndDeletedAddress)
+{
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    SetDataFolder(dataDir.path() + QLatin1Char('/'));
+    SetDocFolder(dataDir.path() + QStringLiteral("/docs/"));
+    QDir().mkpath(programDir.filePath(QStringLiteral("setup")));
+    QFile buttons(programDir.filePath(QStringLiteral("setup/_bt_mini.ini")));
+    ASSERT_TRUE(buttons.open(QIODevice::WriteOnly));
+    buttons.write("@a=B\xc3\xbcro,1\r\nacAddr=Adressen\r\nacWeb=Web\r\n");
+    buttons.close();
+    ScriptedInteraction answers;
+
+    TVelmoraMain main(programDir.path());
+    main.show();
+    ASSERT_TRUE(main.clickButton(QStringLiteral("acAddr")));
+    auto *form = qobject_cast<TAddrForm *>(main.LastForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->parentWidget(), main.PanelC());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->listShown());
+    EXPECT_EQ(form->SearchForm()->parentWidget(), form->ListControl);
+    EXPECT_FALSE(form->toolButton(QStringLiteral("Liste"))->isVisible());
+    // The other pages stay unbuilt: no web engine for the address book.
+    EXPECT_EQ(main.pages().built(ButtonAction::Web), nullptr);
+
+    const auto click = [&](const char *caption) {
+        QToolButton *button = form->toolButton(QString::fromUtf8(caption));
+        ASSERT_NE(button, nullptr) << caption;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto type = [&](const char *box, const char *text) {
+        auto *edit = form->findChild<TDBEdit *>(QLatin1String(box));
+        ASSERT_NE(edit, nullptr) << box;
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    };
+    click("&Neue Adresse");
+    type("edCompany", "Velmora AG");
+    type("edName", "Muster");
+    type("edPhone", "+41 33 765 43 21");
+    click("Ok");
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.lastText());
+    const QString file = DocFolder() + QStringLiteral("Address.mdb");
+    EXPECT_EQ(storedAddrIds(file, QStringLiteral("Velmora AG")), QStringList{QStringLiteral("VelmoraA0001")});
+
+    click("&Neue Adresse");
+    type("edCompany", "Andere GmbH");
+    click("Ok");
+    ASSERT_EQ(form->table().fieldByName(QStringLiteral("Company"))->value().toString(), QStringLiteral("Andere GmbH"));
+
+    // Found by the search form's filter over the address search fields.
+    form->searchBox()->setEditText(QStringLiteral("velmora"));
+    QTest::mouseClick(form->SearchForm()->findChild<QToolButton *>(QStringLiteral("btFilter")), Qt::LeftButton);
+    EXPECT_EQ(form->table().recordCount(), 1);
+    EXPECT_EQ(form->table().fieldByName(QStringLiteral("Company"))->value().toString(), QStringLiteral("Velmora AG"));
+
+    // And by the telephone search beside it, whatever the punctuation.
+    QTest::mouseClick(form->SearchForm()->findChild<QToolButton *>(QStringLiteral("btFilterDel")), Qt::LeftButton);
+    EXPECT_EQ(form->table().recordCount(), 2);
+    form->table().last();
+    form->searchBox()->setEditText(QStringLiteral("033 765 43 21"));
+    QTest::mouseClick(form->findChild<QToolButton *>(QStringLiteral("btPhoneSearch")), Qt::LeftButton);
+    EXPECT_EQ(form->table().fieldByName(QStringLiteral("Company"))->value().toString(), QStringLiteral("Velmora AG"));
+
+    answers.buttonAnswers.enqueue(Interaction::Yes);
+    click("Löschen");
+    EXPECT_TRUE(storedAddrIds(file, QStringLiteral("Velmora AG")).isEmpty());
+    EXPECT_EQ(storedAddrIds(file, QStringLiteral("Andere GmbH")).size(), 1);
+    main.close();
+}
