@@ -203,15 +203,22 @@ void LineImporter::store()
             const Field *field = column.field;
             if (field->isReadOnly())
                 continue;
-            const QStringView value = m_record.value(column.position);
-            record[field->index()] = value.isEmpty()
-                ? QVariant()
-                : field->convert(TextFieldValue(column.letter, fieldText(m_record, column.position)));
+            const QStringView text = m_record.value(column.position);
+            if (text.isEmpty()) {
+                record[field->index()] = QVariant();
+                continue;
+            }
+            QVariant value = TextFieldValue(column.letter, fieldText(m_record, column.position));
+            // A text that reads as no date goes to the field as it stands,
+            // which refuses it: taken as none, the field would be cleared.
+            if (value.isNull())
+                value = text.toString();
+            record[field->index()] = field->convert(value);
         }
         m_dataSet->addRecord(record, m_append);
         ++m_posted;
     } catch (const DatabaseError &error) {
-        reject(error.message());
+        reject(error.message(), m_record.text());
     }
 }
 

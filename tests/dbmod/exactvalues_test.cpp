@@ -126,6 +126,49 @@ TEST_F(ExactValuesTest, AnImportRefusesEveryLineWithAValueItsFieldCannotHold)
     EXPECT_EQ(DBErrorList().at(5), lines.at(4));
 }
 
+TEST_F(ExactValuesTest, AnImportStoresBigNumbersExactlyAndRefusesWhatIsNoNumberOrNoDate)
+{
+    m_table->open();
+    struct Case
+    {
+        QString line;
+        QString big;    // the stored Big and Born; empty: the line is refused
+        QString born;
+    };
+    const Case cases[] = {
+        {u"A;9223372036854775807;"_s, u"integer:9223372036854775807"_s, u"null:NULL"_s},
+        {u"B;-9223372036854775808;05.03.2024"_s, u"integer:-9223372036854775808"_s, u"text:'2024-03-05'"_s},
+        {u"C;9007199254740993;2024-03-05"_s, u"integer:9007199254740993"_s, u"text:'2024-03-05'"_s},
+        {u"D;9223372036854775808;"_s, {}, {}},
+        {u"E;12a;"_s, {}, {}},
+        {u"F;1,5;"_s, {}, {}},
+        {u"G;;kein Datum"_s, {}, {}},
+        {u"H;;31.02.2020"_s, {}, {}},
+    };
+    QStringList lines = {u"Name;Big;Born"_s};
+    QStringList names, big, born, refused;
+    for (const Case &c : cases) {
+        lines.append(c.line);
+        if (c.big.isEmpty()) {
+            refused.append(c.line);
+            continue;
+        }
+        names.append(u"text:'"_s + c.line.left(1) + u'\'');
+        big.append(c.big);
+        born.append(c.born);
+    }
+    EXPECT_EQ(DBImportLines(lines, m_table.get(), QString(), true), names.size());
+    EXPECT_EQ(stored(u"T"_s, u"Name"_s), names);
+    EXPECT_EQ(stored(u"T"_s, u"Big"_s), big);
+    EXPECT_EQ(stored(u"T"_s, u"Born"_s), born);
+    // Each refused line comes after its message.
+    QStringList listed;
+    for (qsizetype i = 1; i < DBErrorList().size(); i += 2)
+        listed.append(DBErrorList().at(i));
+    EXPECT_EQ(listed, refused) << DBErrorList().join(u'\n').toStdString();
+    EXPECT_TRUE(DBErrorList().join(u'\n').contains(u"'kein Datum' ist kein gültiger Wert für das Feld 'Born'"_s));
+}
+
 TEST_F(ExactValuesTest, ValuesAnotherProgramStoredReadAndExportAsTheyAre)
 {
     m_engine->exec(u"INSERT INTO T (Whole, Big, Real, Small, Born) VALUES (10000000000, 9223372036854775807, "
@@ -140,10 +183,13 @@ TEST_F(ExactValuesTest, ValuesAnotherProgramStoredReadAndExportAsTheyAre)
                                   u"1,5;-9223372036854775808;viel;abc;20201231"_s}));
     // In a spreadsheet the text stays a text cell ("abc" of three bytes), not the number 0.
     const QString sheet = m_dir.filePath(u"t.xls"_s);
-    ASSERT_EQ(DBExportXls(m_table.get(), sheet, u"Small"_s, 0), 2);
+    // A whole number beyond a double's 53 bits is written as its digits.
+    ASSERT_EQ(DBExportXls(m_table.get(), sheet, u"Small;Big"_s, 0), 2);
     QFile written(sheet);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll().contains(QByteArray("\x03\x00" "abc", 5)));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains(QByteArray("\x03\x00" "abc", 5)));
+    EXPECT_TRUE(bytes.contains("9223372036854775807"));
     // A filter compares whole numbers beyond a double's 53 bits exactly.
     m_table->setFilterText(u"[Big] = 9223372036854775806"_s);
     m_table->setFiltered(true);
