@@ -666,7 +666,7 @@ QVariant DataSet::fieldValue(int index) const
     return m_buffer.at(index);
 }
 
-void DataSet::setFieldValue(int index, const QVariant &value)
+void DataSet::setFieldValue(int index, const QVariant &value, bool convert)
 {
     requireActive();
     Field *target = field(index);
@@ -675,7 +675,7 @@ void DataSet::setFieldValue(int index, const QVariant &value)
         throw DatabaseError(QStringLiteral("Der Datensatz ist nicht im Bearbeitungsmodus."));
     if (target->isReadOnly())
         throw DatabaseError(QStringLiteral("Das Feld '%1' kann nicht geändert werden.").arg(target->displayName()));
-    m_buffer[index] = target->convert(value);
+    m_buffer[index] = convert ? target->convert(value) : value;
     m_changed[index] = true;
     m_modified = true;
     ++m_revision;

@@ -189,9 +189,10 @@ public:
     // The record number of a bookmark in constant time; 0 when it is not shown.
     int recNoOfBookmark(const Bookmark &bookmark) const;
 
-    // Used by Field.
+    // Used by Field, and by record copies whose values are converted or
+    // kept as Field::copiedValue() says (convert false).
     QVariant fieldValue(int index) const;
-    void setFieldValue(int index, const QVariant &value);
+    void setFieldValue(int index, const QVariant &value, bool convert);
 
 Q_SIGNALS:
     void stateChanged(DataSet::State state);

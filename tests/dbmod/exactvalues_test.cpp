@@ -8,6 +8,7 @@
 #include "database/dbmod/exportlines.h"
 #include "database/dbmod/fieldvalues.h"
 #include "database/dbmod/import.h"
+#include "database/dbmod/recordcopy.h"
 #include "database/engines/databaseerror.h"
 #include "database/engines/sqliteengine.h"
 #include "foundation/texts.h"
@@ -309,5 +310,33 @@ TEST(DatesOnEveryPath, FieldFilterAndImportReadADateAlikeInEachLocale)
         table.setFiltered(true);
         EXPECT_EQ(table.recordCount(), 2) << label << " (filter)";
         EXPECT_EQ(StrToDateLoose(c.text), c.expected) << label;
+    }
+}
+
+TEST_F(ExactValuesTest, RecordCopiesKeepWhatIsStoredEvenWhereItDoesNotFitItsType)
+{
+    m_engine->exec(u"INSERT INTO T (Whole, Small, Unsigned, Born, Name, Real) VALUES "
+                   u"(10000000000, 70000, -1, 'kein Datum', x'00FF0D0A', 'viel')"_s);
+    m_engine->exec(NumbersTable.arg(u"Copy"_s));
+    m_table->open();
+    SqlTable copy(m_engine.get(), u"Copy"_s);
+    copy.open();
+
+    ASSERT_EQ(DBDuplicateRec(m_table.get(), QString()), 7);
+    m_table->post();
+    m_table->first();
+    ASSERT_EQ(DBCopyRec(m_table.get(), &copy, QString()), 7);
+    copy.post();
+    // The current record alone goes through the edit buffer, as copies by
+    // key do, and is left open.
+    m_table->first();
+    DBCopyRecs(m_table.get(), &copy, QString(), -1, QString());
+    ASSERT_EQ(copy.state(), DataSet::State::Insert);
+    copy.post();
+    EXPECT_TRUE(DBErrorList().isEmpty()) << DBErrorList().join(u'\n').toStdString();
+    for (const QString &column : {u"Whole"_s, u"Small"_s, u"Unsigned"_s, u"Born"_s, u"Name"_s, u"Real"_s}) {
+        const QString original = stored(u"T"_s, column).value(0);
+        EXPECT_EQ(stored(u"T"_s, column), QStringList(2, original)) << column.toStdString();
+        EXPECT_EQ(stored(u"Copy"_s, column), QStringList(2, original)) << column.toStdString();
     }
 }
