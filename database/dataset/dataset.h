@@ -130,6 +130,8 @@ public:
     State state() const { return m_state; }
     bool isModified() const { return m_modified; }
     bool canModify() const;
+    // Raises DatabaseError saying why when the dataset cannot be changed.
+    void requireModifiable() const;
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     void edit();
@@ -263,7 +265,6 @@ protected:
 
 private:
     void requireActive() const;
-    void requireModifiable() const;
     // Null for an empty text; raises DatabaseError for a text that is no filter.
     std::unique_ptr<RecordFilter> compiledFilter(const QString &text) const;
     void reloadKeepingRecord();

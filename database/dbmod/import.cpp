@@ -16,11 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool canImportInto(const DataSet *dataSet)
-{
-    return dataSet && dataSet->isActive() && dataSet->canModify();
-}
-
 // The text of value i as TextFieldValue reads it. That drops one pair of
 // enclosing quotes, so a quoted value that keeps quotes of its own is handed
 // over in one pair more.
@@ -38,7 +33,7 @@ int importLines(DataSet *dataSet, const QString &fields, bool postEach, NextLine
 {
     QString line;
     QString lineEnd;
-    if (!canImportInto(dataSet))
+    if (!DBCanWrite(dataSet))
         return 0;
     if (!next(line, lineEnd)) {
         NoteDBError(TranslateText(u"dbMod.e_import_empty"_s,
@@ -252,7 +247,7 @@ int DBImportLines(const QStringList &lines, DataSet *dataSet, const QString &fie
 int DBImportFile(DataSet *dataSet, const QString &fileName)
 {
     const QString path = ExpandPath(fileName);
-    if (fileName.isEmpty() || !QFileInfo(path).isFile() || !canImportInto(dataSet))
+    if (fileName.isEmpty() || !QFileInfo(path).isFile())
         return 0;
     ImportTextFile file(path);
     return importLines(dataSet, QString(), true, [&](QString &line, QString &lineEnd) {
