@@ -397,6 +397,8 @@ void DataSet::post()
     requireActive();
     if (m_state == State::Browse)
         return;
+    if (!m_unconverted.isEmpty())
+        throw DatabaseError(m_unconverted.cbegin().value());
     if (m_beforePost)
         m_beforePost(*this);
     checkRequiredFields(m_buffer);
@@ -676,6 +678,7 @@ void DataSet::setFieldValue(int index, const QVariant &value, bool convert)
     if (target->isReadOnly())
         throw DatabaseError(QStringLiteral("Das Feld '%1' kann nicht geändert werden.").arg(target->displayName()));
     m_buffer[index] = convert ? target->convert(value) : value;
+    m_unconverted.remove(index);
     m_changed[index] = true;
     m_modified = true;
     ++m_revision;
@@ -755,11 +758,20 @@ void DataSet::resetCursorToFirst()
     m_eof = count == 0;
 }
 
+void DataSet::holdUnconverted(int index, const QString &message)
+{
+    if (message.isEmpty())
+        m_unconverted.remove(index);
+    else if (m_state == State::Edit || m_state == State::Insert)
+        m_unconverted.insert(index, message);
+}
+
 void DataSet::setState(State state)
 {
     if (state == m_state)
         return;
     m_state = state;
+    m_unconverted.clear();
     if (!controlsDisabled())
         Q_EMIT stateChanged(state);
 }

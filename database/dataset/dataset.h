@@ -6,6 +6,7 @@
 #include "database/dataset/shownrecord.h"
 #include "database/engines/databaseerror.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -156,6 +157,12 @@ public:
 
     // Called by post() before the record is written; raising DatabaseError refuses the post.
     void setBeforePost(BeforePostHook hook) { m_beforePost = std::move(hook); }
+    // A control shows text for field index that makes no value of its type
+    // (message says why; empty when it no longer does). post() refuses the
+    // record with that message meanwhile: posted, it would keep the last
+    // value that converted, not what the user sees. A value stored into the
+    // field or a change of state ends it.
+    void holdUnconverted(int index, const QString &message);
 
     // Filter
     QString filterText() const { return m_filterText; }
@@ -295,6 +302,7 @@ private:
     int m_insertRow = -1;        // position of the record being inserted
     QVector<QVariant> m_buffer;  // values of the current record or the edit buffer
     QVector<bool> m_changed;
+    QHash<int, QString> m_unconverted;   // see holdUnconverted()
     QString m_filterText;
     bool m_filtered = false;
     std::unique_ptr<RecordFilter> m_filter;
