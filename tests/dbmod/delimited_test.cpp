@@ -149,7 +149,7 @@ TEST_F(Delimited, ImportSaysWhyNothingCameIn)
     } cases[] = {
         {{}, "leer"},
         {{u"Vorname;Ort"_s, u"x;y"_s}, "nennt ein Feld"},
-        {{u"Name;City"_s, u"a;\"offen"_s, u"b;c"_s}, "nicht geschlossen"},
+        {{u"Name;City"_s, u"a;\"offen"_s, u"noch offen"_s}, "nicht geschlossen"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reason);
@@ -158,8 +158,39 @@ TEST_F(Delimited, ImportSaysWhyNothingCameIn)
         ASSERT_FALSE(DBErrorList().isEmpty());
         EXPECT_TRUE(DBErrorList().first().contains(QString::fromUtf8(c.reason))) << DBErrorList().first().toStdString();
     }
-    EXPECT_EQ(DBErrorList().last(), u"a;\"offen\r\nb;c"_s);
+    EXPECT_EQ(DBErrorList().last(), u"a;\"offen\r\nnoch offen"_s);
     EXPECT_EQ(m_table->recordCount(), 0);
+}
+
+TEST_F(Delimited, AQuoteNeverClosedCostsOnlyItsOwnRecord)
+{
+    const struct
+    {
+        const char *file;
+        QByteArray text;
+        QStringList names;   // the records stored
+        QString rejected;    // the record listed
+    } cases[] = {
+        {"bis-zum-ende.csv", "Name;City;Note\r\nKeller;Chur;gut\r\nOffen;\"Bern;erste Zeile\r\nRoth;Thun;x\r\nHuber;Olten;\r\n",
+         {u"Keller"_s, u"Roth"_s, u"Huber"_s}, u"Offen;\"Bern;erste Zeile"_s},
+        // Lines that make no record by themselves belong to the broken one.
+        {"zeilen.csv", "Name;City;Note\nOffen;\"Bern;erste Zeile\nzweite Zeile\nRoth;Thun;x\n", {u"Roth"_s},
+         u"Offen;\"Bern;erste Zeile\nzweite Zeile"_s},
+        // A quote lines later that closes nothing shows the first one was stray.
+        {"spaeter.csv", "Name;City;Note\r\nOffen;\"Bern;x\r\nRoth;Thun;x\r\nWeiss;\"Basel\";\"y\"\r\nHuber;Olten;\r\n",
+         {u"Roth"_s, u"Weiss"_s, u"Huber"_s}, u"Offen;\"Bern;x"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        DBErrorList().clear();
+        m_table = makeCustomerTable();
+        EXPECT_EQ(DBImportFile(m_table.get(), writeFile(c.file, c.text)), c.names.size());
+        EXPECT_EQ(column(*m_table, u"Name"_s), c.names);
+        ASSERT_EQ(DBErrorList().size(), 2) << DBErrorList().join(u'\n').toStdString();
+        EXPECT_TRUE(DBErrorList().at(0).contains(u"nicht geschlossen"_s)) << DBErrorList().at(0).toStdString();
+        EXPECT_EQ(DBErrorList().at(1), c.rejected);
+    }
+    EXPECT_EQ(column(*m_table, u"City"_s), (QStringList{u"Thun"_s, u"Basel"_s, u"Olten"_s}));
 }
 
 TEST_F(Delimited, ImportFilesSplitAtEveryLineEnd)
