@@ -233,6 +233,40 @@ TEST_F(Delimited, FilesLibreOfficeWroteImportExactly)
     }
 }
 
+TEST_F(Delimited, MemosAndTextsComeBackFromAnExportExactly)
+{
+    // Each CR LF of a memo is written as the mark where the import reads the
+    // marks back to the same text; any other memo goes as it stands, quoted.
+    const struct
+    {
+        QString name;    // a text field
+        QString note;    // a memo
+        QByteArray line;
+    } cases[] = {
+        {u"A"_s, u"eins\r\nzwei"_s, "A;eins|zwei"},
+        {u"B"_s, u"eins\nzwei"_s, "B;\"eins\nzwei\""},
+        {u"C"_s, u"eins\rzwei\r\n"_s, "C;\"eins\rzwei\r\n\""},
+        {u"D"_s, u"Preis|Menge\r\n"_s, "D;\"Preis|Menge\r\n\""},
+        {u"E"_s, u"Spalte\tSpalte"_s, "E;\"Spalte\tSpalte\""},
+        {u"F"_s, u"Zeile<br>Zeile"_s, "F;\"Zeile<br>Zeile\""},
+        {u"G"_s, u"a, b\r\nc"_s, "G;a, b|c"},
+        {u"Zwei\r\nZeilen"_s, QString(), "\"Zwei\r\nZeilen\";"},
+    };
+    QByteArray expected = "Name;Note\r\n";
+    for (const auto &c : cases) {
+        append(c.name, QString(), c.note);
+        expected += c.line + "\r\n";
+    }
+    const QString file = path("memo.csv");
+    ASSERT_EQ(DBExportFile(m_table.get(), file, u"Name;Note"_s, QString(), 0), int(std::size(cases)));
+    EXPECT_EQ(readAll(file), expected);
+    auto back = makeCustomerTable();
+    ASSERT_EQ(DBImportFile(back.get(), file), int(std::size(cases)));
+    EXPECT_TRUE(DBErrorList().isEmpty()) << DBErrorList().join(u'\n').toStdString();
+    EXPECT_EQ(column(*back, u"Name"_s), column(*m_table, u"Name"_s));
+    EXPECT_EQ(column(*back, u"Note"_s), column(*m_table, u"Note"_s));
+}
+
 TEST_F(Delimited, ExportQuotesOnlyWhatNeedsIt)
 {
     append(u"Müller"_s, u"Zürich"_s, u"erste\r\nzweite"_s);
@@ -243,7 +277,7 @@ TEST_F(Delimited, ExportQuotesOnlyWhatNeedsIt)
     EXPECT_EQ(readAll(file), QByteArray("Name;\"Ort;Stadt\";Note\r\n"
                                         "M\xFCller;Z\xFCrich;erste|zweite\r\n"
                                         "\"Gasthof \"\"Sonnenhof\"\"\";\"Bern; Stadt\";\"5\"\" Diskette\"\r\n"
-                                        "\"\"\"\"\"\";;a|b\r\n"));
+                                        "\"\"\"\"\"\";;\"a|b\"\r\n"));
 
     auto back = makeCustomerTable();
     ASSERT_EQ(DBExportFile(m_table.get(), file, u"Name,City,Note"_s, QString(), 0), 3);
@@ -251,7 +285,7 @@ TEST_F(Delimited, ExportQuotesOnlyWhatNeedsIt)
     EXPECT_TRUE(DBErrorList().isEmpty());
     for (const QString &field : {u"Name"_s, u"City"_s})
         EXPECT_EQ(column(*back, field), column(*m_table, field)) << field.toStdString();
-    EXPECT_EQ(column(*back, u"Note"_s), (QStringList{u"erste\r\nzweite"_s, u"5\" Diskette"_s, u"a\r\nb"_s}));
+    EXPECT_EQ(column(*back, u"Note"_s), column(*m_table, u"Note"_s));
 
     LineBreakMark() = u"\r\n"_s;
     m_table->first();
