@@ -340,3 +340,32 @@ TEST_F(ExactValuesTest, RecordCopiesKeepWhatIsStoredEvenWhereItDoesNotFitItsType
         EXPECT_EQ(stored(u"Copy"_s, column), QStringList(2, original)) << column.toStdString();
     }
 }
+
+TEST_F(ExactValuesTest, ATextOfBadUtf8IsBackedUpAndRestoredByteForByte)
+{
+    // Texts another program wrote: a lone continuation byte, a cut sequence,
+    // Latin-1; beside them a good text and a blob.
+    m_engine->exec(u"INSERT INTO T (Name, Born) VALUES (CAST(x'4D80FC6C6C6572' AS TEXT), CAST(x'C328' AS TEXT)), "
+                   u"(CAST(x'E282' AS TEXT), NULL), ('Müller', x'FF00')"_s);
+    const QString stamps = u"SELECT typeof(Name) || ':' || hex(Name) || ';' || typeof(Born) || ':' || hex(Born) "
+                           u"FROM %1 ORDER BY Id"_s;
+    const auto storedAs = [&](const QString &table) {
+        QStringList values;
+        auto cursor = m_engine->query(stamps.arg(table));
+        while (cursor->next())
+            values.append(cursor->value(0).toString());
+        return values;
+    };
+    m_table->open();
+    // Shown, each bad byte stands as a replacement character.
+    EXPECT_EQ(m_table->fieldByName(u"Name"_s)->displayText(), u"M\uFFFD\uFFFDller"_s);
+    const QString file = m_dir.filePath(u"t.bak"_s);
+    ASSERT_TRUE(DBBackup(m_table.get(), nullptr, file, false));
+    m_engine->exec(NumbersTable.arg(u"Copy"_s));
+    SqlTable copy(m_engine.get(), u"Copy"_s);
+    copy.open();
+    EXPECT_EQ(DBRestore(file, &copy), 3);
+    EXPECT_TRUE(DBErrorList().isEmpty()) << DBErrorList().join(u'\n').toStdString();
+    EXPECT_EQ(storedAs(u"Copy"_s), storedAs(u"T"_s));
+    EXPECT_EQ(storedAs(u"Copy"_s).value(0), u"text:4D80FC6C6C6572;text:C328"_s);
+}
