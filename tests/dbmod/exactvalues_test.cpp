@@ -368,4 +368,9 @@ TEST_F(ExactValuesTest, ATextOfBadUtf8IsBackedUpAndRestoredByteForByte)
     EXPECT_TRUE(DBErrorList().isEmpty()) << DBErrorList().join(u'\n').toStdString();
     EXPECT_EQ(storedAs(u"Copy"_s), storedAs(u"T"_s));
     EXPECT_EQ(storedAs(u"Copy"_s).value(0), u"text:4D80FC6C6C6572;text:C328"_s);
+    // A duplicate keeps the bytes too.
+    copy.first();
+    ASSERT_GT(DBDuplicateRec(&copy, QString()), 0);
+    copy.post();
+    EXPECT_EQ(storedAs(u"Copy"_s).value(3), storedAs(u"T"_s).value(0));
 }
