@@ -86,6 +86,12 @@ void quoteWhereNeeded(std::string &line, size_t start, const std::string &separa
 void writeMemo(std::string &line, size_t start, const std::string &separator, const std::string &mark)
 {
     const std::string_view value = std::string_view(line).substr(start);
+    // Without a line break, a "|", a tab or a "<br>" the import reads the
+    // memo as it is written, the common case.
+    if (value.find_first_of("\r\n|\t<") == std::string_view::npos) {
+        quoteWhereNeeded(line, start, separator);
+        return;
+    }
     std::string marked;
     marked.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
