@@ -401,6 +401,8 @@ void DataSet::post()
     requireActive();
     if (m_state == State::Browse)
         return;
+    if (!m_unconverted.isEmpty())
+        throw DatabaseError(m_unconverted.cbegin().value());
     if (m_beforePost)
         m_beforePost(*this);
     checkRequiredFields(m_buffer);
@@ -671,7 +673,7 @@ QVariant DataSet::fieldValue(int index) const
     return m_buffer.at(index);
 }
 
-void DataSet::setFieldValue(int index, const QVariant &value)
+void DataSet::setFieldValue(int index, const QVariant &value, bool convert)
 {
     requireActive();
     Field *target = field(index);
@@ -680,7 +682,8 @@ void DataSet::setFieldValue(int index, const QVariant &value)
         throw DatabaseError(QStringLiteral("Der Datensatz ist nicht im Bearbeitungsmodus."));
     if (target->isReadOnly())
         throw DatabaseError(QStringLiteral("Das Feld '%1' kann nicht geändert werden.").arg(target->displayName()));
-    m_buffer[index] = target->convert(value);
+    m_buffer[index] = convert ? target->convert(value) : value;
+    m_unconverted.remove(index);
     m_changed[index] = true;
     m_modified = true;
     ++m_revision;
@@ -768,11 +771,20 @@ void DataSet::resetCursorToFirst()
     m_eof = count == 0;
 }
 
+void DataSet::holdUnconverted(int index, const QString &message)
+{
+    if (message.isEmpty())
+        m_unconverted.remove(index);
+    else if (m_state == State::Edit || m_state == State::Insert)
+        m_unconverted.insert(index, message);
+}
+
 void DataSet::setState(State state)
 {
     if (state == m_state)
         return;
     m_state = state;
+    m_unconverted.clear();
     if (!controlsDisabled())
         Q_EMIT stateChanged(state);
 }

@@ -6,6 +6,7 @@
 #include "database/dataset/shownrecord.h"
 #include "database/engines/databaseerror.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -130,6 +131,8 @@ public:
     State state() const { return m_state; }
     bool isModified() const { return m_modified; }
     bool canModify() const;
+    // Raises DatabaseError saying why when the dataset cannot be changed.
+    void requireModifiable() const;
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     void edit();
@@ -154,6 +157,12 @@ public:
 
     // Called by post() before the record is written; raising DatabaseError refuses the post.
     void setBeforePost(BeforePostHook hook) { m_beforePost = std::move(hook); }
+    // A control shows text for field index that makes no value of its type
+    // (message says why; empty when it no longer does). post() refuses the
+    // record with that message meanwhile: posted, it would keep the last
+    // value that converted, not what the user sees. A value stored into the
+    // field or a change of state ends it.
+    void holdUnconverted(int index, const QString &message);
 
     // Filter
     QString filterText() const { return m_filterText; }
@@ -189,9 +198,10 @@ public:
     // The record number of a bookmark in constant time; 0 when it is not shown.
     int recNoOfBookmark(const Bookmark &bookmark) const;
 
-    // Used by Field.
+    // Used by Field, and by record copies whose values are converted or
+    // kept as Field::copiedValue() says (convert false).
     QVariant fieldValue(int index) const;
-    void setFieldValue(int index, const QVariant &value);
+    void setFieldValue(int index, const QVariant &value, bool convert);
 
 Q_SIGNALS:
     void stateChanged(DataSet::State state);
@@ -266,7 +276,6 @@ protected:
 
 private:
     void requireActive() const;
-    void requireModifiable() const;
     // Null for an empty text; raises DatabaseError for a text that is no filter.
     std::unique_ptr<RecordFilter> compiledFilter(const QString &text) const;
     void reloadKeepingRecord();
@@ -299,6 +308,7 @@ private:
     QVector<bool> m_changed;
     QVector<QVariant> m_original;   // the record as read when edit() began
     bool m_bufferUnread = false;    // m_buffer holds what addRecord wrote, not what was stored
+    QHash<int, QString> m_unconverted;   // see holdUnconverted()
     QString m_filterText;
     bool m_filtered = false;
     std::unique_ptr<RecordFilter> m_filter;

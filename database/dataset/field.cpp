@@ -43,7 +43,12 @@ bool Field::isNull() const
 
 void Field::setValue(const QVariant &value)
 {
-    m_dataSet->setFieldValue(m_index, value);
+    m_dataSet->setFieldValue(m_index, value, true);
+}
+
+QVariant Field::copiedValue(FieldType type, const QVariant &value) const
+{
+    return type == m_type ? value : convert(value);
 }
 
 QString Field::displayText() const

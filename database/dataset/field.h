@@ -46,6 +46,10 @@ public:
     // not fit the type. A null or empty value clears the field.
     void setValue(const QVariant &value);
     void clear() { setValue(QVariant()); }
+    // The value a copy from a field of type stores: between fields of one
+    // type as it is, so that a value the type cannot hold, as another
+    // program stored it, is not lost; converted otherwise.
+    QVariant copiedValue(FieldType type, const QVariant &value) const;
 
     // The value as text in the user's locale; empty for null.
     QString displayText() const;

@@ -1,6 +1,7 @@
 #include "database/dataset/storedvalue.h"
 
 #include "database/dataset/field.h"
+#include "database/engines/rawtext.h"
 
 #include "foundation/texts.h"
 
@@ -240,6 +241,9 @@ QVariant valueFromStorage(const QVariant &stored, FieldType type)
         const QByteArray bytes = stored.toByteArray();
         return bytes.isValidUtf8() ? QVariant(QString::fromUtf8(bytes)) : stored;
     }
+    // A text of bad UTF-8 stays its bytes, as a blob does, until it is edited.
+    if (stored.userType() == qMetaTypeId<RawText>())
+        return stored;
     return stored.toString();
 }
 

@@ -66,7 +66,7 @@ int DBRestore(const QString &fileName, DataSet *dataSet)
     if (!QFileInfo(fileName).isFile())
         return -1;
     BackupFileReader reader(fileName);
-    if (!dataSet || !dataSet->isActive())
+    if (!DBCanWrite(dataSet))
         return 0;
     // The records pass through an in-memory table a chunk at a time; its
     // fields take every stored value, auto-increment ones included.

@@ -1,6 +1,7 @@
 #include "database/dbmod/backupfile.h"
 
 #include "database/dataset/dataset.h"
+#include "database/engines/rawtext.h"
 #include "foundation/atomicfile.h"
 #include "foundation/systemtexts.h"
 
@@ -27,7 +28,7 @@ constexpr int ChunkRecords = 4096;
 // No chunk this writer makes comes near it; a larger length is damage.
 constexpr quint32 MaxChunkBytes = 1u << 30;
 
-enum Tag : quint8 { Null, Text, Int, Double, Bool, Date, Time, DateTime, Bytes };
+enum Tag : quint8 { Null, Text, Int, Double, Bool, Date, Time, DateTime, Bytes, RawTextBytes };
 
 quint32 crc32(const char *data, qsizetype size, quint32 crc = 0)
 {
@@ -116,6 +117,11 @@ void putValue(ByteWriter &out, const QVariant &value)
         out.put<quint8>(Null);
         return;
     }
+    if (value.userType() == qMetaTypeId<RawText>()) {
+        out.put<quint8>(RawTextBytes);
+        out.putBytes(value.value<RawText>().bytes);
+        return;
+    }
     switch (value.userType()) {
     case QMetaType::QString:
         out.put<quint8>(Text);
@@ -196,6 +202,8 @@ QVariant getValue(ByteReader &in, const std::function<void(const QString &)> &da
     }
     case Bytes:
         return in.getBytes();
+    case RawTextBytes:
+        return RawTextValue(in.getBytes());
     default:
         damaged(u"unbekannte Wertart"_s);
         return QVariant();

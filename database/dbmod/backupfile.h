@@ -21,9 +21,10 @@ class DataSet;
 // Integers are little-endian, texts a u32 byte count and UTF-8. A value is a
 // tag byte and its data: null, text, int64, double (IEEE bits), boolean,
 // date (Julian day), time (ms of the day), date-time (Julian day and ms),
-// bytes (u32 count, raw). Values are saved as the storage keeps them, not
-// as their field's type reads them: null and an empty text differ, blobs
-// and memos come back byte for byte, and a value that does not fit its
+// bytes (u32 count, raw), a text whose bytes are no valid UTF-8 (as bytes).
+// Values are saved as the storage keeps them, not as their field's type
+// reads them: null and an empty text differ, blobs, memos and texts of bad
+// UTF-8 come back byte for byte, and a value that does not fit its
 // column (10000000000 in an int column, a text in a date column) comes back
 // as it was. The 'F' chunk comes first and 'Z' last, so a file cut short or
 // changed anywhere fails its check.

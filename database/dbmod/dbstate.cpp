@@ -1,5 +1,7 @@
 #include "database/dbmod/dbstate.h"
 
+#include "database/dataset/dataset.h"
+
 QString &LastDBError()
 {
     static QString text;
@@ -23,6 +25,19 @@ void NoteDBError(const QString &message)
     LastDBError() = message;
     DBErrorFlag() = true;
     DBErrorList().append(message);
+}
+
+bool DBCanWrite(const DataSet *dataSet)
+{
+    if (!dataSet || !dataSet->isActive())
+        return false;
+    try {
+        dataSet->requireModifiable();
+        return true;
+    } catch (const DatabaseError &error) {
+        NoteDBError(error.message());
+        return false;
+    }
 }
 
 QString &NewRecMode()

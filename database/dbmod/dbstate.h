@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class DataSet;
+
 // The process-wide state the DBMod routines share. Touched only from the
 // user-interface thread.
 
@@ -17,6 +19,10 @@ QStringList &DBErrorList();
 // Records a caught error as DBCmd does: LastDBError, DBErrorFlag and a
 // line of DBErrorList.
 void NoteDBError(const QString &message);
+// Whether records can be written to dataSet, open; notes why not (a
+// read-only database) otherwise, so that a bulk write that writes nothing
+// says so once rather than per record.
+bool DBCanWrite(const DataSet *dataSet);
 // A word starting with "a" makes "new" append; anything else inserts. "app" initially.
 QString &NewRecMode();
 // The word "apost" stands for; "refreshx" initially.

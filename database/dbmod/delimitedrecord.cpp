@@ -11,6 +11,7 @@ bool DelimitedRecord::start(const QString &line)
     m_unescaped.clear();
     m_at = 0;
     m_open = false;
+    m_strayQuote = false;
     return parse();
 }
 
@@ -93,6 +94,8 @@ bool DelimitedRecord::parse()
             continue;
         }
         // Not quoted after all: the value runs as it stands to the next separator.
+        const QStringView taken = text.sliced(m_openStart, quote - m_openStart);
+        m_strayQuote = m_strayQuote || taken.contains(u'\n') || taken.contains(u'\r');
         const qsizetype end = separatorFrom(text, after);
         m_values.append({m_openStart, (end < 0 ? size : end) - m_openStart, -1, false});
         if (end < 0)

@@ -29,6 +29,10 @@ public:
     bool quoted(qsizetype i) const { return m_values.at(i).quoted; }
     // The record as it stands in the text, line ends included.
     const QString &text() const { return m_text; }
+    // Whether a value that ran over lines ended at a quote that does not
+    // close it (text follows): its opening quote was no quoting but a stray
+    // one that took in the lines after it.
+    bool strayQuote() const { return m_strayQuote; }
 
 private:
     struct Value
@@ -50,6 +54,7 @@ private:
     // The value open at the end of the text: where it starts (its quote),
     // its text so far when it holds "" (else it is a piece of m_text).
     bool m_open = false;
+    bool m_strayQuote = false;
     qsizetype m_openStart = 0;
     bool m_openEscaped = false;
     QString m_openText;

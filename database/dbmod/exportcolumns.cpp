@@ -5,8 +5,6 @@
 #include "database/dbmod/fieldvalues.h"
 #include "foundation/messages.h"
 
-#include <cstring>
-
 namespace {
 
 // The current record of a dataset, handed out as a scan hands out records.
@@ -20,13 +18,6 @@ private:
     const DataSet &m_dataSet;
     QVector<int> m_fields;
 };
-
-bool hasLineBreak(QByteArrayView text)
-{
-    // An empty view may have no data at all, which memchr must not get.
-    return !text.isEmpty()
-        && (std::memchr(text.data(), '\n', size_t(text.size())) || std::memchr(text.data(), '\r', size_t(text.size())));
-}
 
 } // namespace
 
@@ -77,7 +68,7 @@ QString DisplayText(const ScannedRecord &record, const ExportColumn &column)
     return localeValueText(record.value(column.place), column.field->type());
 }
 
-void AppendExportText(std::string &line, const ScannedRecord &record, const ExportColumn &column, QByteArrayView mark)
+void AppendExportText(std::string &line, const ScannedRecord &record, const ExportColumn &column)
 {
     QByteArrayView text;
     QByteArray converted;
@@ -85,20 +76,9 @@ void AppendExportText(std::string &line, const ScannedRecord &record, const Expo
         converted = ExportText(record, column).toUtf8();
         text = converted;
     }
-    if (!hasLineBreak(text)) {
+    // An empty view may have no data at all, which append must not get.
+    if (!text.isEmpty())
         line.append(text.data(), size_t(text.size()));
-        return;
-    }
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text.at(i);
-        if (c == '\r' || c == '\n') {
-            line.append(mark.data(), size_t(mark.size()));
-            if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
 }
 
 int VisitExportRecords(DataSet *dataSet, int count, const QVector<int> &fieldIndexes, const ExportVisitor &visit)

@@ -40,12 +40,10 @@ struct ExportColumns
 QString ExportText(const ScannedRecord &record, const ExportColumn &column);
 // The column's value in record as the user sees it (FieldValueText).
 QString DisplayText(const ScannedRecord &record, const ExportColumn &column);
-// The export text appended to line as UTF-8, with memo line breaks (CR LF, LF or
-// CR) written as mark: texts go from storage to the line without a QString.
-// A std::string, as QByteArray::append() takes the general path of insert(),
-// too slow for the dozens of texts of every line.
-void AppendExportText(std::string &line, const ScannedRecord &record, const ExportColumn &column,
-                      QByteArrayView mark);
+// The export text appended to line as UTF-8: texts go from storage to the
+// line without a QString. A std::string, as QByteArray::append() takes the
+// general path of insert(), too slow for the dozens of texts of every line.
+void AppendExportText(std::string &line, const ScannedRecord &record, const ExportColumn &column);
 
 using ExportVisitor = std::function<bool(const ScannedRecord &)>;
 // Hands the records an export covers to visit, with the values of

@@ -116,10 +116,12 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
         for (int column = 0; column < columns.size(); ++column) {
             const ExportColumn &entry = columns.at(column);
             if (numeric.at(column)) {
-                // A text another program stored in a number column stays a text.
+                // A text another program stored in a number column stays a
+                // text, and so does a whole number a sheet's double cannot hold.
                 const QVariant value = record.value(entry.place);
                 const int type = value.userType();
-                if (value.isNull() || (type != QMetaType::QString && type != QMetaType::QByteArray)) {
+                const bool exact = type != QMetaType::LongLong || exactWholeNumber(value.toDouble()) == value.toLongLong();
+                if (value.isNull() || (type != QMetaType::QString && type != QMetaType::QByteArray && exact)) {
                     xls.number(row, column, value.toDouble());
                     continue;
                 }

@@ -57,12 +57,9 @@ bool needsQuotes(std::string_view value, const std::string &separator)
 }
 
 // Encloses the value that line holds from start in double quotes, its own
-// doubled, when it needs them, as other programs read delimited text
-// (RFC 4180); every other value stays as it is.
-void quoteWhereNeeded(std::string &line, size_t start, const std::string &separator)
+// doubled, as other programs read delimited text (RFC 4180).
+void quote(std::string &line, size_t start)
 {
-    if (!needsQuotes(std::string_view(line).substr(start), separator))
-        return;
     std::string quoted = "\"";
     for (size_t i = start; i < line.size(); ++i) {
         if (line[i] == '"')
@@ -71,6 +68,46 @@ void quoteWhereNeeded(std::string &line, size_t start, const std::string &separa
     }
     quoted += '"';
     line.replace(start, std::string::npos, quoted);
+}
+
+// Quotes the value from start when it needs quotes; every other value stays
+// as it is.
+void quoteWhereNeeded(std::string &line, size_t start, const std::string &separator)
+{
+    if (needsQuotes(std::string_view(line).substr(start), separator))
+        quote(line, start);
+}
+
+// A memo from start with each CR LF written as mark, where the value then
+// needs no quotes and the import reads the marks back to exactly this text.
+// Any other memo goes as it stands, in quotes, which the import takes as
+// they are: a lone LF or CR, or a "|" or tab of its own, would otherwise
+// come back changed.
+void writeMemo(std::string &line, size_t start, const std::string &separator, const std::string &mark)
+{
+    const std::string_view value = std::string_view(line).substr(start);
+    // Without a line break, a "|", a tab or a "<br>" the import reads the
+    // memo as it is written, the common case.
+    if (value.find_first_of("\r\n|\t<") == std::string_view::npos) {
+        quoteWhereNeeded(line, start, separator);
+        return;
+    }
+    std::string marked;
+    marked.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') {
+            marked += mark;
+            ++i;
+        } else {
+            marked += value[i];
+        }
+    }
+    const auto text = [](std::string_view bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); };
+    if (!needsQuotes(marked, separator) && TextFieldValue(u'm', text(marked)).toString() == text(value)) {
+        line.replace(start, std::string::npos, marked);
+        return;
+    }
+    quote(line, start);
 }
 
 LineSink appendingTo(QStringList &lines)
@@ -138,15 +175,19 @@ int WriteDelimitedLines(DataSet *dataSet, const Utf8LineSink &sink, const QStrin
         }
         sink(QByteArrayView(line.data(), qsizetype(line.size())));
     }
-    const QByteArray mark = LineBreakMark().toUtf8();
+    const std::string mark = LineBreakMark().toStdString();
     return VisitExportRecords(dataSet, count, columns.fieldIndexes, [&](const ScannedRecord &record) {
         line.clear();
         for (qsizetype i = 0; i < columns.columns.size(); ++i) {
             if (i > 0)
                 line += separator;
             const size_t start = line.size();
-            AppendExportText(line, record, columns.columns.at(i), mark);
-            quoteWhereNeeded(line, start, separator);
+            const ExportColumn &column = columns.columns.at(i);
+            AppendExportText(line, record, column);
+            if (column.letter == "m"_L1)
+                writeMemo(line, start, separator, mark);
+            else
+                quoteWhereNeeded(line, start, separator);
         }
         sink(QByteArrayView(line.data(), qsizetype(line.size())));
         return true;

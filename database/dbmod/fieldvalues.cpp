@@ -29,6 +29,7 @@ static QString rawLetter(FieldType type)
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::Word:
+    case FieldType::LargeInt:
         return QStringLiteral("i");
     case FieldType::Boolean:
         return QStringLiteral("b");

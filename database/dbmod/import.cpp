@@ -16,11 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool canImportInto(const DataSet *dataSet)
-{
-    return dataSet && dataSet->isActive() && dataSet->canModify();
-}
-
 // The text of value i as TextFieldValue reads it. That drops one pair of
 // enclosing quotes, so a quoted value that keeps quotes of its own is handed
 // over in one pair more.
@@ -38,7 +33,7 @@ int importLines(DataSet *dataSet, const QString &fields, bool postEach, NextLine
 {
     QString line;
     QString lineEnd;
-    if (!canImportInto(dataSet))
+    if (!DBCanWrite(dataSet))
         return 0;
     if (!next(line, lineEnd)) {
         NoteDBError(TranslateText(u"dbMod.e_import_empty"_s,
@@ -68,6 +63,8 @@ int importLines(DataSet *dataSet, const QString &fields, bool postEach, NextLine
             }
             if (going)
                 importer.finish();
+            if (importer.posted() > posted)
+                bulk.written(importer.posted() - posted);
             bulk.finish();
         } catch (const DatabaseError &) {
             try {
@@ -147,18 +144,26 @@ bool LineImporter::isBlank(const QString &line) const
 
 bool LineImporter::add(const QString &line, QStringView lineEnd)
 {
-    if (m_open)
+    if (m_open) {
+        m_openLines.append({lineEnd.toString(), line});
         m_open = !m_record.resume(lineEnd, line);
-    else if (isBlank(line))
+    } else if (isBlank(line)) {
         return true;
-    else
+    } else {
         m_open = !m_record.start(line);
+        if (m_open)
+            m_openLines = {{QString(), line}};
+    }
     if (m_open)
         return true;
+    if (m_openLines.size() > 1 && m_record.strayQuote())
+        return readAgain(std::exchange(m_openLines, {}));
+    m_openLines.clear();
     if (hasSurplus()) {
         reject(TranslateText(u"dbMod.e_import_surplus"_s, u"Die Zeile hat %1 Werte, die erste Zeile nur %2 Spalten."_s)
                    .arg(m_record.size())
-                   .arg(m_names));
+                   .arg(m_names),
+               m_record.text());
         return true;
     }
     if (!m_postEach)
@@ -179,16 +184,41 @@ bool LineImporter::hasSurplus() const
 
 void LineImporter::finish()
 {
-    if (m_open)
-        reject(TranslateText(u"dbMod.e_import_open_quote"_s,
-                             u"Ein Wert in Anführungszeichen wird bis zum Ende nicht geschlossen."_s));
-    m_open = false;
+    // Lines read again may open a value of their own that never closes.
+    while (m_open) {
+        m_open = false;
+        if (!readAgain(std::exchange(m_openLines, {})))
+            return;
+    }
 }
 
-void LineImporter::reject(const QString &message)
+bool LineImporter::readAgain(const QList<Line> &lines)
+{
+    QString text = lines.first().text;
+    qsizetype next = 1;
+    for (; next < lines.size() && !isWholeRecord(lines.at(next).text); ++next)
+        text += lines.at(next).end + lines.at(next).text;
+    reject(TranslateText(u"dbMod.e_import_open_quote"_s,
+                         u"Ein Wert in Anführungszeichen wird nicht geschlossen. Die Zeilen bis zum nächsten "
+                         u"vollständigen Datensatz werden nicht eingelesen."_s),
+           text);
+    for (; next < lines.size(); ++next) {
+        if (!add(lines.at(next).text, lines.at(next).end))
+            return false;
+    }
+    return true;
+}
+
+bool LineImporter::isWholeRecord(const QString &line) const
+{
+    DelimitedRecord record(m_separator);
+    return record.start(line) && record.size() == m_names;
+}
+
+void LineImporter::reject(const QString &message, const QString &text)
 {
     NoteDBError(message);
-    DBErrorList().append(m_record.text());
+    DBErrorList().append(text);
 }
 
 void LineImporter::store()
@@ -203,15 +233,25 @@ void LineImporter::store()
             const Field *field = column.field;
             if (field->isReadOnly())
                 continue;
-            const QStringView value = m_record.value(column.position);
-            record[field->index()] = value.isEmpty()
-                ? QVariant()
-                : field->convert(TextFieldValue(column.letter, fieldText(m_record, column.position)));
+            const QStringView text = m_record.value(column.position);
+            if (text.isEmpty()) {
+                record[field->index()] = QVariant();
+                continue;
+            }
+            // A memo in quotes holds its line breaks as they are, and no marks.
+            QVariant value = column.letter == u'm' && m_record.quoted(column.position)
+                ? QVariant(text.toString())
+                : TextFieldValue(column.letter, fieldText(m_record, column.position));
+            // A text that reads as no date goes to the field as it stands,
+            // which refuses it: taken as none, the field would be cleared.
+            if (value.isNull())
+                value = text.toString();
+            record[field->index()] = field->convert(value);
         }
         m_dataSet->addRecord(record, m_append);
         ++m_posted;
     } catch (const DatabaseError &error) {
-        reject(error.message());
+        reject(error.message(), m_record.text());
     }
 }
 
@@ -245,7 +285,7 @@ int DBImportLines(const QStringList &lines, DataSet *dataSet, const QString &fie
 int DBImportFile(DataSet *dataSet, const QString &fileName)
 {
     const QString path = ExpandPath(fileName);
-    if (fileName.isEmpty() || !QFileInfo(path).isFile() || !canImportInto(dataSet))
+    if (fileName.isEmpty() || !QFileInfo(path).isFile())
         return 0;
     ImportTextFile file(path);
     return importLines(dataSet, QString(), true, [&](QString &line, QString &lineEnd) {

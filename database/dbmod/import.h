@@ -45,6 +45,11 @@ private:
         Field *field;
         QChar letter;   // the type letter, one PutFieldValue stores into
     };
+    struct Line
+    {
+        QString end;   // the line end before it
+        QString text;
+    };
 
     bool isBlank(const QString &line) const;
     // Whether the record read has a value beyond the columns of the first line.
@@ -53,7 +58,15 @@ private:
     void store();
     // The one record an import without posting leaves for the user; false.
     bool storeUnposted();
-    void reject(const QString &message);
+    void reject(const QString &message, const QString &text);
+    // Lists a record whose quoted value never closes (open at the end, or
+    // closed by a stray quote lines later): its first line and those that
+    // follow until one makes a record of the first line's columns by itself,
+    // where the text plainly goes on; from there the lines are read again
+    // as records. False as for add().
+    bool readAgain(const QList<Line> &lines);
+    // Whether line by itself makes a record of as many values as columns.
+    bool isWholeRecord(const QString &line) const;
 
     DataSet *m_dataSet;
     QString m_fields;
@@ -62,6 +75,7 @@ private:
     qsizetype m_names = 0;   // the columns of the first line
     DelimitedRecord m_record{QString()};
     bool m_open = false;     // m_record holds a quoted value open
+    QList<Line> m_openLines;   // the lines of the open record
     bool m_append = true;   // "new" appends rather than inserts
     QVector<Column> m_columns;
     int m_posted = 0;

@@ -116,11 +116,9 @@ QVector<bool> mapValues(const QList<ResolvedMapping> &fields, QVector<QVariant> 
                 if (sameValue(values.at(index), value))
                     continue;
             }
-            // Between fields of one type a value goes as it is, so that one its
-            // type cannot hold, as another program stored it, is not lost.
-            const bool keep = mapping.constant.isEmpty() && mapping.source
-                              && mapping.source->type() == mapping.target->type();
-            values[index] = keep ? value : mapping.target->convert(value);
+            const bool copied = mapping.constant.isEmpty() && mapping.source;
+            values[index] = copied ? mapping.target->copiedValue(mapping.source->type(), value)
+                                   : mapping.target->convert(value);
             taken[index] = true;
         } catch (const DatabaseError &) {
             // A field that does not take the value stays as it was.
@@ -137,7 +135,7 @@ void copyValues(const QList<ResolvedMapping> &fields, DataSet *target)
     const QVector<bool> taken = mapValues(fields, values);
     for (int i = 0; i < values.size(); ++i) {
         if (taken.at(i))
-            target->field(i)->setValue(values.at(i));
+            target->setFieldValue(i, values.at(i), false);
     }
 }
 
@@ -243,10 +241,13 @@ int DBCopyRec(DataSet *source, DataSet *target, const QString &fields)
     if (!source || !target || !source->isActive() || !target->isActive())
         return 0;
     const QList<Mapping> entries = mappings(source, fields);
+    // Read first: a duplicate's new record is the source.
     QVariantList values;
+    QList<FieldType> types;
     for (const Mapping &mapping : entries) {
         const Field *field = source->findField(mapping.sourceName);
         values.append(field ? field->value() : QVariant());
+        types.append(field ? field->type() : FieldType::Unknown);
     }
     QHash<QString, QString> constants;
     for (const Mapping &mapping : entries) {
@@ -269,7 +270,7 @@ int DBCopyRec(DataSet *source, DataSet *target, const QString &fields)
             if (!constant.isEmpty())
                 PutFieldValue(target, QString::number(field->index()), constant);
             else
-                field->setValue(values.at(i));
+                target->setFieldValue(field->index(), field->copiedValue(types.at(i), values.at(i)), false);
             ++stored;
         } catch (const DatabaseError &) {
             // A field that does not take the value stays empty.

@@ -1,6 +1,7 @@
 #include "database/engines/qtsqlengine.h"
 
 #include "database/engines/jetsyntax.h"
+#include "database/engines/rawtext.h"
 
 #include <QAtomicInteger>
 #include <QSqlDriver>
@@ -195,8 +196,9 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &params)
         return query.exec(sql);
     if (!query.prepare(sql))
         return false;
+    // A text of bad UTF-8 goes as its bytes; the server takes or refuses them.
     for (const QVariant &param : params)
-        query.addBindValue(param);
+        query.addBindValue(param.typeId() == qMetaTypeId<RawText>() ? QVariant(param.value<RawText>().bytes) : param);
     return query.exec();
 }
 

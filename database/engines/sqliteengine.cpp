@@ -2,6 +2,7 @@
 
 #include "database/engines/jetheader.h"
 #include "database/engines/jetsyntax.h"
+#include "database/engines/rawtext.h"
 #include "database/engines/sqlitefunctions.h"
 #include "foundation/texts.h"
 #include "foundation/systemtexts.h"
@@ -128,6 +129,10 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value, bool co
     const sqlite3_destructor_type keep = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
     if (!value.isValid() || value.isNull())
         return sqlite3_bind_null(statement, index);
+    if (value.typeId() == qMetaTypeId<RawText>()) {
+        const QByteArray &bytes = static_cast<const RawText *>(value.constData())->bytes;
+        return sqlite3_bind_text64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), keep, SQLITE_UTF8);
+    }
     switch (value.typeId()) {
     case QMetaType::Bool:
         return sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
@@ -184,9 +189,12 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
         return QVariant(qint64(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
         return QVariant(sqlite3_value_double(value));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
-                                          sqlite3_value_bytes(value)));
+    case SQLITE_TEXT: {
+        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        if (!text.isValidUtf8())
+            return RawTextValue(text.toByteArray());
+        return QVariant(QString::fromUtf8(text));
+    }
     case SQLITE_BLOB: {
         const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
         return QVariant(QByteArray(data, sqlite3_value_bytes(value)));

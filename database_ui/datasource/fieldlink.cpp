@@ -89,13 +89,22 @@ bool FieldLink::write(const QVariant &value, Refusal refusal)
     }
     if (refusal == Refusal::Shown)
         refuse(message);
+    else
+        hold(message);
     return false;
 }
 
 void FieldLink::refuse(const QString &message)
 {
+    hold(QString());
     interaction().message(message, Interaction::DialogType::Error, Interaction::Ok);
     announce();
+}
+
+void FieldLink::hold(const QString &message)
+{
+    if (Field *bound = field())
+        bound->dataSet()->holdUnconverted(bound->index(), message);
 }
 
 void FieldLink::fieldValueChanged(Field *changed)

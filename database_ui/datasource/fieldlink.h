@@ -40,7 +40,9 @@ public:
     // Puts the dataset into edit state when it browses and writes value into
     // the field. A refused edit is shown to the user, and the control shows
     // the record's value again; false then. Quiet leaves both to the caller,
-    // for the half-typed text of a number or date; the edit state stays.
+    // for the half-typed text of a number or date; the edit state stays,
+    // and a post is refused with the message until the text makes a value
+    // or the refusal is shown.
     enum class Refusal { Shown, Quiet };
     bool write(const QVariant &value, Refusal refusal = Refusal::Shown);
     // Shows a refusal of a value the user has finished typing.
@@ -51,6 +53,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void hold(const QString &message);
     void fieldValueChanged(Field *field);
     void announce();
 

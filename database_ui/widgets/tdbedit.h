@@ -6,7 +6,8 @@
 
 // A line edit bound to a field. It shows the field's text with its maximum
 // length as limit and writes every keystroke into the record; text that does
-// not make a value yet (half a number) is refused when typing ends.
+// not make a value yet (half a number) is refused when typing ends, and a
+// post before that is refused with the same message.
 class TDBEdit : public QLineEdit
 {
     Q_OBJECT

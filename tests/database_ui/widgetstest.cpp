@@ -114,6 +114,28 @@ TEST_F(WidgetsTest, HalfANumberIsRefusedWhenTypingEnds)
     EXPECT_EQ(edit.text(), QStringLiteral("-4,5"));
 }
 
+TEST_F(WidgetsTest, APostWhileTheTextMakesNoValueIsRefused)
+{
+    TDBEdit edit;
+    bind(edit, "Amount");
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("4,5x"));
+    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), 4.5);
+    try {
+        table->post();
+        ADD_FAILURE() << "posted with the value 4,5";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("'4,5x' ist kein gültiger Wert für das Feld 'Amount'."));
+    }
+    EXPECT_EQ(table->state(), DataSet::State::Edit);
+    EXPECT_EQ(edit.text(), QStringLiteral("4,5x"));
+    // Once the text makes a value again, the record posts it.
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    table->post();
+    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), 4.5);
+    EXPECT_TRUE(answers.messages.isEmpty());
+}
+
 TEST_F(WidgetsTest, CheckBoxFollowsTheValueRules)
 {
     struct Case

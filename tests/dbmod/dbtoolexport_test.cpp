@@ -2,6 +2,7 @@
 
 #include "database/engines/sqliteengine.h"
 #include "dbtoolrun.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -174,4 +177,45 @@ TEST_F(DbToolExport, BackupAndRestore)
     result = run({u"restore"_s, connection(), u"Copy"_s, path("fehlt.bak")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(run({u"count"_s, connection(), u"Copy"_s}).out, u"3\n"_s);
+}
+
+TEST_F(DbToolExport, AReadOnlyDatabaseSaysWhyNothingIsWritten)
+{
+    ASSERT_EQ(run({u"backup"_s, connection(), u"Person"_s, path("p.bak")}).exitCode, 0);
+    QFile file(path("in.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Name;City\r\nKeller;Chur\r\n");
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("t.db")).constData(), 0444), 0);
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        QString out;   // empty: not checked
+        bool readOnly;   // says once that the database is read-only
+    } cases[] = {
+        {{u"import"_s, connection(), u"Copy"_s, path("in.csv")}, 1, u"0\n"_s, true},
+        {{u"restore"_s, connection(), u"Copy"_s, path("p.bak")}, 1, u"0\n"_s, true},
+        {{u"sql"_s, connection(), u"delete from Person"_s}, 1, {}, true},
+        {{u"export"_s, connection(), u"Person"_s, path("p.csv")}, 0, u"3\n"_s, false},
+        {{u"backup"_s, connection(), u"Person"_s, path("q.bak")}, 0, u"3\n"_s, false},
+        {{u"count"_s, connection(), u"Person"_s}, 0, u"3\n"_s, false},
+    };
+    const int failed = runUnprivileged([&] {
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            const ToolRun result = run(cases[i].arguments);
+            const qsizetype said = result.err.count(u"schreibgeschützt"_s);
+            if (result.exitCode != cases[i].exitCode || (!cases[i].out.isEmpty() && result.out != cases[i].out)
+                || said != (cases[i].readOnly ? 1 : 0)) {
+                fprintf(stderr, "%s: %d %s%s\n", qPrintable(cases[i].arguments.at(0)), result.exitCode,
+                        qPrintable(result.out), qPrintable(result.err));
+                return i + 1;
+            }
+        }
+        return 0;
+    });
+    ::chmod(QFile::encodeName(path("t.db")).constData(), 0644);
+    EXPECT_EQ(failed, 0) << "the case that failed, from 1";
+    EXPECT_EQ(run({u"count"_s, connection(), u"Copy"_s}).out, u"0\n"_s);
 }

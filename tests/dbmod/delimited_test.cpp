@@ -149,7 +149,7 @@ TEST_F(Delimited, ImportSaysWhyNothingCameIn)
     } cases[] = {
         {{}, "leer"},
         {{u"Vorname;Ort"_s, u"x;y"_s}, "nennt ein Feld"},
-        {{u"Name;City"_s, u"a;\"offen"_s, u"b;c"_s}, "nicht geschlossen"},
+        {{u"Name;City"_s, u"a;\"offen"_s, u"noch offen"_s}, "nicht geschlossen"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reason);
@@ -158,8 +158,39 @@ TEST_F(Delimited, ImportSaysWhyNothingCameIn)
         ASSERT_FALSE(DBErrorList().isEmpty());
         EXPECT_TRUE(DBErrorList().first().contains(QString::fromUtf8(c.reason))) << DBErrorList().first().toStdString();
     }
-    EXPECT_EQ(DBErrorList().last(), u"a;\"offen\r\nb;c"_s);
+    EXPECT_EQ(DBErrorList().last(), u"a;\"offen\r\nnoch offen"_s);
     EXPECT_EQ(m_table->recordCount(), 0);
+}
+
+TEST_F(Delimited, AQuoteNeverClosedCostsOnlyItsOwnRecord)
+{
+    const struct
+    {
+        const char *file;
+        QByteArray text;
+        QStringList names;   // the records stored
+        QString rejected;    // the record listed
+    } cases[] = {
+        {"bis-zum-ende.csv", "Name;City;Note\r\nKeller;Chur;gut\r\nOffen;\"Bern;erste Zeile\r\nRoth;Thun;x\r\nHuber;Olten;\r\n",
+         {u"Keller"_s, u"Roth"_s, u"Huber"_s}, u"Offen;\"Bern;erste Zeile"_s},
+        // Lines that make no record by themselves belong to the broken one.
+        {"zeilen.csv", "Name;City;Note\nOffen;\"Bern;erste Zeile\nzweite Zeile\nRoth;Thun;x\n", {u"Roth"_s},
+         u"Offen;\"Bern;erste Zeile\nzweite Zeile"_s},
+        // A quote lines later that closes nothing shows the first one was stray.
+        {"spaeter.csv", "Name;City;Note\r\nOffen;\"Bern;x\r\nRoth;Thun;x\r\nWeiss;\"Basel\";\"y\"\r\nHuber;Olten;\r\n",
+         {u"Roth"_s, u"Weiss"_s, u"Huber"_s}, u"Offen;\"Bern;x"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        DBErrorList().clear();
+        m_table = makeCustomerTable();
+        EXPECT_EQ(DBImportFile(m_table.get(), writeFile(c.file, c.text)), c.names.size());
+        EXPECT_EQ(column(*m_table, u"Name"_s), c.names);
+        ASSERT_EQ(DBErrorList().size(), 2) << DBErrorList().join(u'\n').toStdString();
+        EXPECT_TRUE(DBErrorList().at(0).contains(u"nicht geschlossen"_s)) << DBErrorList().at(0).toStdString();
+        EXPECT_EQ(DBErrorList().at(1), c.rejected);
+    }
+    EXPECT_EQ(column(*m_table, u"City"_s), (QStringList{u"Thun"_s, u"Basel"_s, u"Olten"_s}));
 }
 
 TEST_F(Delimited, ImportFilesSplitAtEveryLineEnd)
@@ -202,6 +233,40 @@ TEST_F(Delimited, FilesLibreOfficeWroteImportExactly)
     }
 }
 
+TEST_F(Delimited, MemosAndTextsComeBackFromAnExportExactly)
+{
+    // Each CR LF of a memo is written as the mark where the import reads the
+    // marks back to the same text; any other memo goes as it stands, quoted.
+    const struct
+    {
+        QString name;    // a text field
+        QString note;    // a memo
+        QByteArray line;
+    } cases[] = {
+        {u"A"_s, u"eins\r\nzwei"_s, "A;eins|zwei"},
+        {u"B"_s, u"eins\nzwei"_s, "B;\"eins\nzwei\""},
+        {u"C"_s, u"eins\rzwei\r\n"_s, "C;\"eins\rzwei\r\n\""},
+        {u"D"_s, u"Preis|Menge\r\n"_s, "D;\"Preis|Menge\r\n\""},
+        {u"E"_s, u"Spalte\tSpalte"_s, "E;\"Spalte\tSpalte\""},
+        {u"F"_s, u"Zeile<br>Zeile"_s, "F;\"Zeile<br>Zeile\""},
+        {u"G"_s, u"a, b\r\nc"_s, "G;a, b|c"},
+        {u"Zwei\r\nZeilen"_s, QString(), "\"Zwei\r\nZeilen\";"},
+    };
+    QByteArray expected = "Name;Note\r\n";
+    for (const auto &c : cases) {
+        append(c.name, QString(), c.note);
+        expected += c.line + "\r\n";
+    }
+    const QString file = path("memo.csv");
+    ASSERT_EQ(DBExportFile(m_table.get(), file, u"Name;Note"_s, QString(), 0), int(std::size(cases)));
+    EXPECT_EQ(readAll(file), expected);
+    auto back = makeCustomerTable();
+    ASSERT_EQ(DBImportFile(back.get(), file), int(std::size(cases)));
+    EXPECT_TRUE(DBErrorList().isEmpty()) << DBErrorList().join(u'\n').toStdString();
+    EXPECT_EQ(column(*back, u"Name"_s), column(*m_table, u"Name"_s));
+    EXPECT_EQ(column(*back, u"Note"_s), column(*m_table, u"Note"_s));
+}
+
 TEST_F(Delimited, ExportQuotesOnlyWhatNeedsIt)
 {
     append(u"Müller"_s, u"Zürich"_s, u"erste\r\nzweite"_s);
@@ -212,7 +277,7 @@ TEST_F(Delimited, ExportQuotesOnlyWhatNeedsIt)
     EXPECT_EQ(readAll(file), QByteArray("Name;\"Ort;Stadt\";Note\r\n"
                                         "M\xFCller;Z\xFCrich;erste|zweite\r\n"
                                         "\"Gasthof \"\"Sonnenhof\"\"\";\"Bern; Stadt\";\"5\"\" Diskette\"\r\n"
-                                        "\"\"\"\"\"\";;a|b\r\n"));
+                                        "\"\"\"\"\"\";;\"a|b\"\r\n"));
 
     auto back = makeCustomerTable();
     ASSERT_EQ(DBExportFile(m_table.get(), file, u"Name,City,Note"_s, QString(), 0), 3);
@@ -220,7 +285,7 @@ TEST_F(Delimited, ExportQuotesOnlyWhatNeedsIt)
     EXPECT_TRUE(DBErrorList().isEmpty());
     for (const QString &field : {u"Name"_s, u"City"_s})
         EXPECT_EQ(column(*back, field), column(*m_table, field)) << field.toStdString();
-    EXPECT_EQ(column(*back, u"Note"_s), (QStringList{u"erste\r\nzweite"_s, u"5\" Diskette"_s, u"a\r\nb"_s}));
+    EXPECT_EQ(column(*back, u"Note"_s), column(*m_table, u"Note"_s));
 
     LineBreakMark() = u"\r\n"_s;
     m_table->first();

@@ -8,6 +8,7 @@
 #include "database/dbmod/exportlines.h"
 #include "database/dbmod/fieldvalues.h"
 #include "database/dbmod/import.h"
+#include "database/dbmod/recordcopy.h"
 #include "database/engines/databaseerror.h"
 #include "database/engines/sqliteengine.h"
 #include "foundation/texts.h"
@@ -126,6 +127,49 @@ TEST_F(ExactValuesTest, AnImportRefusesEveryLineWithAValueItsFieldCannotHold)
     EXPECT_EQ(DBErrorList().at(5), lines.at(4));
 }
 
+TEST_F(ExactValuesTest, AnImportStoresBigNumbersExactlyAndRefusesWhatIsNoNumberOrNoDate)
+{
+    m_table->open();
+    struct Case
+    {
+        QString line;
+        QString big;    // the stored Big and Born; empty: the line is refused
+        QString born;
+    };
+    const Case cases[] = {
+        {u"A;9223372036854775807;"_s, u"integer:9223372036854775807"_s, u"null:NULL"_s},
+        {u"B;-9223372036854775808;05.03.2024"_s, u"integer:-9223372036854775808"_s, u"text:'2024-03-05'"_s},
+        {u"C;9007199254740993;2024-03-05"_s, u"integer:9007199254740993"_s, u"text:'2024-03-05'"_s},
+        {u"D;9223372036854775808;"_s, {}, {}},
+        {u"E;12a;"_s, {}, {}},
+        {u"F;1,5;"_s, {}, {}},
+        {u"G;;kein Datum"_s, {}, {}},
+        {u"H;;31.02.2020"_s, {}, {}},
+    };
+    QStringList lines = {u"Name;Big;Born"_s};
+    QStringList names, big, born, refused;
+    for (const Case &c : cases) {
+        lines.append(c.line);
+        if (c.big.isEmpty()) {
+            refused.append(c.line);
+            continue;
+        }
+        names.append(u"text:'"_s + c.line.left(1) + u'\'');
+        big.append(c.big);
+        born.append(c.born);
+    }
+    EXPECT_EQ(DBImportLines(lines, m_table.get(), QString(), true), names.size());
+    EXPECT_EQ(stored(u"T"_s, u"Name"_s), names);
+    EXPECT_EQ(stored(u"T"_s, u"Big"_s), big);
+    EXPECT_EQ(stored(u"T"_s, u"Born"_s), born);
+    // Each refused line comes after its message.
+    QStringList listed;
+    for (qsizetype i = 1; i < DBErrorList().size(); i += 2)
+        listed.append(DBErrorList().at(i));
+    EXPECT_EQ(listed, refused) << DBErrorList().join(u'\n').toStdString();
+    EXPECT_TRUE(DBErrorList().join(u'\n').contains(u"'kein Datum' ist kein gültiger Wert für das Feld 'Born'"_s));
+}
+
 TEST_F(ExactValuesTest, ValuesAnotherProgramStoredReadAndExportAsTheyAre)
 {
     m_engine->exec(u"INSERT INTO T (Whole, Big, Real, Small, Born) VALUES (10000000000, 9223372036854775807, "
@@ -140,10 +184,13 @@ TEST_F(ExactValuesTest, ValuesAnotherProgramStoredReadAndExportAsTheyAre)
                                   u"1,5;-9223372036854775808;viel;abc;20201231"_s}));
     // In a spreadsheet the text stays a text cell ("abc" of three bytes), not the number 0.
     const QString sheet = m_dir.filePath(u"t.xls"_s);
-    ASSERT_EQ(DBExportXls(m_table.get(), sheet, u"Small"_s, 0), 2);
+    // A whole number beyond a double's 53 bits is written as its digits.
+    ASSERT_EQ(DBExportXls(m_table.get(), sheet, u"Small;Big"_s, 0), 2);
     QFile written(sheet);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll().contains(QByteArray("\x03\x00" "abc", 5)));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains(QByteArray("\x03\x00" "abc", 5)));
+    EXPECT_TRUE(bytes.contains("9223372036854775807"));
     // A filter compares whole numbers beyond a double's 53 bits exactly.
     m_table->setFilterText(u"[Big] = 9223372036854775806"_s);
     m_table->setFiltered(true);
@@ -264,4 +311,66 @@ TEST(DatesOnEveryPath, FieldFilterAndImportReadADateAlikeInEachLocale)
         EXPECT_EQ(table.recordCount(), 2) << label << " (filter)";
         EXPECT_EQ(StrToDateLoose(c.text), c.expected) << label;
     }
+}
+
+TEST_F(ExactValuesTest, RecordCopiesKeepWhatIsStoredEvenWhereItDoesNotFitItsType)
+{
+    m_engine->exec(u"INSERT INTO T (Whole, Small, Unsigned, Born, Name, Real) VALUES "
+                   u"(10000000000, 70000, -1, 'kein Datum', x'00FF0D0A', 'viel')"_s);
+    m_engine->exec(NumbersTable.arg(u"Copy"_s));
+    m_table->open();
+    SqlTable copy(m_engine.get(), u"Copy"_s);
+    copy.open();
+
+    ASSERT_EQ(DBDuplicateRec(m_table.get(), QString()), 7);
+    m_table->post();
+    m_table->first();
+    ASSERT_EQ(DBCopyRec(m_table.get(), &copy, QString()), 7);
+    copy.post();
+    // The current record alone goes through the edit buffer, as copies by
+    // key do, and is left open.
+    m_table->first();
+    DBCopyRecs(m_table.get(), &copy, QString(), -1, QString());
+    ASSERT_EQ(copy.state(), DataSet::State::Insert);
+    copy.post();
+    EXPECT_TRUE(DBErrorList().isEmpty()) << DBErrorList().join(u'\n').toStdString();
+    for (const QString &column : {u"Whole"_s, u"Small"_s, u"Unsigned"_s, u"Born"_s, u"Name"_s, u"Real"_s}) {
+        const QString original = stored(u"T"_s, column).value(0);
+        EXPECT_EQ(stored(u"T"_s, column), QStringList(2, original)) << column.toStdString();
+        EXPECT_EQ(stored(u"Copy"_s, column), QStringList(2, original)) << column.toStdString();
+    }
+}
+
+TEST_F(ExactValuesTest, ATextOfBadUtf8IsBackedUpAndRestoredByteForByte)
+{
+    // Texts another program wrote: a lone continuation byte, a cut sequence,
+    // Latin-1; beside them a good text and a blob.
+    m_engine->exec(u"INSERT INTO T (Name, Born) VALUES (CAST(x'4D80FC6C6C6572' AS TEXT), CAST(x'C328' AS TEXT)), "
+                   u"(CAST(x'E282' AS TEXT), NULL), ('Müller', x'FF00')"_s);
+    const QString stamps = u"SELECT typeof(Name) || ':' || hex(Name) || ';' || typeof(Born) || ':' || hex(Born) "
+                           u"FROM %1 ORDER BY Id"_s;
+    const auto storedAs = [&](const QString &table) {
+        QStringList values;
+        auto cursor = m_engine->query(stamps.arg(table));
+        while (cursor->next())
+            values.append(cursor->value(0).toString());
+        return values;
+    };
+    m_table->open();
+    // Shown, each bad byte stands as a replacement character.
+    EXPECT_EQ(m_table->fieldByName(u"Name"_s)->displayText(), u"M\uFFFD\uFFFDller"_s);
+    const QString file = m_dir.filePath(u"t.bak"_s);
+    ASSERT_TRUE(DBBackup(m_table.get(), nullptr, file, false));
+    m_engine->exec(NumbersTable.arg(u"Copy"_s));
+    SqlTable copy(m_engine.get(), u"Copy"_s);
+    copy.open();
+    EXPECT_EQ(DBRestore(file, &copy), 3);
+    EXPECT_TRUE(DBErrorList().isEmpty()) << DBErrorList().join(u'\n').toStdString();
+    EXPECT_EQ(storedAs(u"Copy"_s), storedAs(u"T"_s));
+    EXPECT_EQ(storedAs(u"Copy"_s).value(0), u"text:4D80FC6C6C6572;text:C328"_s);
+    // A duplicate keeps the bytes too.
+    copy.first();
+    ASSERT_GT(DBDuplicateRec(&copy, QString()), 0);
+    copy.post();
+    EXPECT_EQ(storedAs(u"Copy"_s).value(3), storedAs(u"T"_s).value(0));
 }

@@ -204,12 +204,13 @@ TEST_F(ExportTest, MemoLineBreaksInEachFormat)
     EXPECT_TRUE(exported(u"m.htm"_s, fields).contains(u"  <td class=\"td_m\">erste&nbsp;Zeile<br>zweite&nbsp;Zeile</td>\r\n"_s));
     EXPECT_TRUE(exported(u"m.xml"_s, fields).contains(u"  <Note class=\"td_m\">erste Zeile\r\nzweite Zeile</Note>"_s));
 
-    // Memo texts typed on this system break lines with LF alone.
+    // Memo texts typed on this system break lines with LF alone: the mark
+    // stands for CR LF, so such a memo keeps its LF, in quotes.
     m_table->first();
     m_table->edit();
     m_table->fieldByName(u"Note"_s)->setValue(u"eins\nzwei"_s);
     m_table->post();
-    EXPECT_TRUE(exported(u"m.csv"_s, fields).contains(u"Müller;eins|zwei\r\n"_s));
+    EXPECT_TRUE(exported(u"m.csv"_s, fields).contains(u"Müller;\"eins\nzwei\"\r\n"_s));
 }
 
 TEST_F(ExportTest, ArrowEntriesGiveCaptionsButXmlKeepsTheFieldName)
@@ -416,7 +417,8 @@ TEST_P(ExportScanTest, AllRecordsReadAtOnceGiveWhatMovingThroughThemGives)
     EXPECT_EQ(scanned, walked);
     EXPECT_EQ(scanned.first(), u"Id;Name;City;Amount;Born;Active"_s);
     const auto lineOf = [&scanned](const QString &name) { return scanned.filter(u';' + name + u';').value(0).section(u';', 1); };
-    EXPECT_EQ(lineOf(u"Müller"_s), u"Müller;Zürich|Altstadt;12,5;05.03.1970;True"_s);
+    // The import reads no marks into a text field, so its line break stays, in quotes.
+    EXPECT_EQ(lineOf(u"Müller"_s), u"Müller;\"Zürich\r\nAltstadt\";12,5;05.03.1970;True"_s);
     EXPECT_EQ(lineOf(u"Bauer"_s), u"Bauer;Bern;3;;False"_s);
 }
 

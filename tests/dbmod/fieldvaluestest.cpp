@@ -70,7 +70,7 @@ TEST(FieldTypes, LettersAndIndexes)
     const Case cases[] = {
         {"Id", "n", "a"}, {"Name", "s", "s"}, {"Count", "n", "i"}, {"Amount", "n", "f"}, {"Price", "n", "c"},
         {"Born", "d", "d"}, {"Stamp", "d", "d"}, {"Flag", "b", "b"}, {"Note", "m", "m"}, {"Picture", "x", "x"},
-        {"Big", "", ""}, {"Nope", "", ""}, {"3", "n", "f"}, {"", "n", "a"}, {"1", "s", "s"}, {"99", "", ""},
+        {"Big", "n", "i"}, {"Nope", "", ""}, {"3", "n", "f"}, {"", "n", "a"}, {"1", "s", "s"}, {"99", "", ""},
     };
     for (DataSet *dataSet : tables.both()) {
         for (const Case &c : cases) {
@@ -92,7 +92,7 @@ TEST(FieldTypes, IsFieldType)
         {"Id", "a", true}, {"Amount", "n", true}, {"Amount", "f", true}, {"Price", "i,n", true},
         {"Born", "date", true}, {"Stamp", "date", true}, {"Stamp", "time", true}, {"Born", "d", true},
         {"Name", "s", true}, {"Name", "n", false}, {"Flag", "b", true}, {"Picture", "x", true},
-        {"Picture", "blob", true}, {"Nope", "s", false}, {"Count", "int", true}, {"Big", "n", false},
+        {"Picture", "blob", true}, {"Nope", "s", false}, {"Count", "int", true}, {"Big", "n", true}, {"Big", "i", true},
     };
     for (DataSet *dataSet : tables.both()) {
         for (const Case &c : cases)
@@ -178,8 +178,10 @@ TEST(PutFieldValue, ClearsOnEmptyTextsAndNoDates)
         EXPECT_TRUE(dataSet->fieldByName(QStringLiteral("Born"))->isNull());
 
         EXPECT_FALSE(PutFieldValue(dataSet, QStringLiteral("Nope"), QStringLiteral("1")));
-        EXPECT_FALSE(PutFieldValue(dataSet, QStringLiteral("Big"), QStringLiteral("1")));
         EXPECT_EQ(dataSet->state(), DataSet::State::Browse);
+        EXPECT_TRUE(PutFieldValue(dataSet, QStringLiteral("Big"), QStringLiteral("9007199254740993")));
+        EXPECT_EQ(dataSet->fieldByName(QStringLiteral("Big"))->value(), QVariant(qlonglong(9007199254740993LL)));
+        dataSet->post();
         dataSet->setReadOnly(true);
         EXPECT_FALSE(PutFieldValue(dataSet, QStringLiteral("Name"), QStringLiteral("x")));
     }

@@ -149,8 +149,8 @@ TEST(ImportAccounting, EveryLineIsPostedOrListed)
     std::unique_ptr<DataSet> table = backend->create({});
     DBErrorList().clear();
     // Lines of random length and content; those without a name, with an
-    // amount that is no number or with a sixth value are refused, and those
-    // of blanks and separators skipped.
+    // amount that is no number, a date that is none or with a sixth value
+    // are refused, and those of blanks and separators skipped.
     QStringList lines{u"Name;City;Amount;Born;Active"_s};
     quint32 state = 12345;
     const auto random = [&state](int range) {
@@ -170,9 +170,10 @@ TEST(ImportAccounting, EveryLineIsPostedOrListed)
             continue;
         lines.append(line);
         const bool amount = values.size() < 3 || values.at(2).trimmed().isEmpty() || values.at(2) == u"12,5"_s;
+        const bool born = values.size() < 4 || values.at(3).trimmed().isEmpty() || values.at(3) == u"31.12.1999"_s;
         if (QString(line).remove(u';').trimmed().isEmpty())
             ++skipped;
-        else if (values.first().isEmpty() || !amount || (count == 6 && !values.last().isEmpty()))
+        else if (values.first().isEmpty() || !amount || !born || (count == 6 && !values.last().isEmpty()))
             ++refused;
     }
     const int posted = DBImportLines(lines, table.get(), QString(), true);
