@@ -22,7 +22,9 @@ private:
 
 bool hasLineBreak(QByteArrayView text)
 {
-    return std::memchr(text.data(), '\n', size_t(text.size())) || std::memchr(text.data(), '\r', size_t(text.size()));
+    // An empty view may hold the null pointer, which memchr must not get.
+    return !text.empty()
+        && (std::memchr(text.data(), '\n', size_t(text.size())) || std::memchr(text.data(), '\r', size_t(text.size())));
 }
 
 } // namespace
