@@ -98,7 +98,7 @@ endfunction()
 set(VELMORA_FUZZ_SECONDS 5 CACHE STRING "How long ctest runs each fuzz target")
 set(VELMORA_FUZZ_RUN "${PROJECT_SOURCE_DIR}/tests/common/fuzzing.sh")
 
-# velmora_fuzz(name SOURCES ... LIBS ... SEEDS folder MAX_LEN bytes [DICT file])
+# velmora_fuzz(name SOURCES ... LIBS ... [INCLUDES ...] SEEDS folder MAX_LEN bytes [DICT file])
 # A libFuzzer target, built only in the sanitizer build. Its test runs it for
 # VELMORA_FUZZ_SECONDS (or the environment's VELMORA_FUZZ_SECONDS) on a corpus
 # seeded from the folder.
@@ -106,8 +106,9 @@ function(velmora_fuzz name)
     if(NOT VELMORA_SANITIZE)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SEEDS;MAX_LEN;DICT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SEEDS;MAX_LEN;DICT" "SOURCES;LIBS;INCLUDES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     velmora_setup_target(${name})

@@ -2,6 +2,7 @@
 #include "foundation/inifile.h"
 #include "foundation/settings.h"
 
+#include "killedrun.h"
 #include "printers.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,26 @@ TEST_F(SettingsStore, KilledWriteLeavesCompleteFile)
         EXPECT_TRUE(payload == "alt"_L1 || payload == QString(4 << 20, u'x')
                     || payload == QString(4 << 20, u'y'))
             << round << " payload of " << payload.size();
+    }
+}
+
+// A document save killed at a random moment leaves the old document or one
+// of the complete new ones, in its encoding, and no temporary file.
+TEST_F(SettingsStore, KilledDocumentSaveLeavesCompleteFile)
+{
+    const QString file = m_dir.path() + "/doc/brief.txt"_L1;
+    const QByteArray oldContent = "alter Brief\r\n";
+    writeAll(file, oldContent);
+    const QByteArray ending = "\r\nEnde \xE4\r\n";
+    const QByteArray complete[] = {oldContent, QByteArray(4 << 20, 'x') + ending,
+                                   QByteArray(4 << 20, 'y') + QString::fromLatin1(ending).toUtf8()};
+    KilledRun run;
+    for (int round = 0; round < 4; ++round) {
+        run.killWithin(QStringLiteral(VELMORA_SETTINGS_WRITER), {file, u"document"_s}, 3000);
+        const QByteArray left = readAll(file);
+        EXPECT_TRUE(std::find(std::begin(complete), std::end(complete), left) != std::end(complete))
+            << round << ": " << left.size() << " bytes";
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{u"brief.txt"_s});
     }
 }
 
