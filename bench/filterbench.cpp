@@ -96,6 +96,20 @@ int main(int argc, char **argv)
         bestShellRun(Runs, file, QStringLiteral("SELECT count(*) FROM Address WHERE Name LIKE 'Mei%';"));
     std::printf("prefix filter: %s\n  %d records\n", qPrintable(table.filterText()), shown);
 
+    // A text as long as a memo may hold, compared with every record's name:
+    // the comparison goes only as far as the two agree.
+    const QString longText = QStringLiteral("Meier ").repeated(10923).left(65536);
+    const QString longFilter = QStringLiteral("[Name] = '") + longText + u'\'';
+    const double longSeconds = bestOf(Runs, unfiltered, [&] {
+        table.setFilterText(longFilter);
+        table.setFiltered(true);
+        shown = table.recordCount();
+    });
+    const ShellRun longShell = bestShellRun(
+        Runs, file, QStringLiteral("SELECT count(*) FROM Address WHERE Name = '") + longText
+                        + QStringLiteral("' COLLATE NOCASE;"));
+    std::printf("long text filter: [Name] = 65536 characters\n  %d records\n", shown);
+
     table.setFiltered(false);
     table.first();
     bool found = false;
@@ -110,6 +124,8 @@ int main(int argc, char **argv)
     printFigure("search filter, count and last record", searchSeconds, searchShell.seconds);
     printFigure("sqlite3 shell: prefix filter count", prefixShell.seconds, prefixShell.seconds);
     printFigure("prefix filter, count and last record", prefixSeconds, prefixShell.seconds);
+    printFigure("sqlite3 shell: long text comparison", longShell.seconds, longShell.seconds);
+    printFigure("long text filter, count", longSeconds, longShell.seconds);
     printFigure("sqlite3 shell: like over text columns", findShell.seconds, findShell.seconds);
     printFigure("DBFindText of a rare word", findSeconds, findShell.seconds);
     std::printf("%-40s %10.1f MB\n", "peak resident memory", statusKiB("VmHWM") / 1024.0);

@@ -36,10 +36,12 @@ function(velmora_library name)
     velmora_use_pch(${name})
 endfunction()
 
-# velmora_program(name SUBFOLDER dir VERSION x.y.z.w SOURCES ... LIBS ...)
+# velmora_program(name SUBFOLDER dir VERSION x.y.z.w [LINK link] SOURCES ... LIBS ...)
 # SUBFOLDER is relative to the program folder ("" for the launcher itself).
+# LINK names the program's link in the installed bin/ when its own name would
+# take a name the system owns.
 function(velmora_program name)
-    cmake_parse_arguments(ARG "" "SUBFOLDER;VERSION" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SUBFOLDER;VERSION;LINK" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     velmora_setup_target(${name})
@@ -53,12 +55,17 @@ function(velmora_program name)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VELMORA_PROGRAM_DIR}${folder}")
     install(TARGETS ${name} RUNTIME DESTINATION "${VELMORA_INSTALL_DIR}${folder}")
-    # The prefix is read when installing, so "cmake --install --prefix" holds.
+    set(link "${name}")
+    if(ARG_LINK)
+        set(link "${ARG_LINK}")
+    endif()
+    # A relative link holds for any prefix ("cmake --install --prefix", a
+    # package's staging folder); the prefix is read when installing.
+    file(RELATIVE_PATH target "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${VELMORA_INSTALL_DIR}${folder}/${name}")
     install(CODE "
-        set(target \"\${CMAKE_INSTALL_PREFIX}/${VELMORA_INSTALL_DIR}${folder}/${name}\")
         set(links \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
         file(MAKE_DIRECTORY \"\${links}\")
-        file(CREATE_LINK \"\${target}\" \"\${links}/${name}\" SYMBOLIC)")
+        file(CREATE_LINK \"${target}\" \"\${links}/${link}\" SYMBOLIC)")
 endfunction()
 
 # velmora_test(name SOURCES ... LIBS ... [GUI] [X11])

@@ -5,6 +5,7 @@
 #include "database/schematext.h"
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/backup.h"
+#include "database/dbmod/backupfile.h"
 #include "database/dbmod/dbstate.h"
 #include "database/dbmod/dbtabledoc.h"
 #include "database/dbmod/exportfile.h"
@@ -18,7 +19,10 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -38,6 +42,7 @@ const char *const Usage =
 struct Options
 {
     QStringList positional;
+    QStringList given;   // the options named, in order
     QString schema;
     QString dialect;
     QString filter;
@@ -62,7 +67,9 @@ Options parseOptions(const QStringList &arguments)
                                                      : nullptr;
         if (argument == u"--whole") {
             options.whole = true;
+            options.given.append(argument);
         } else if (target) {
+            options.given.append(argument);
             if (i + 1 >= arguments.size()) {
                 options.error = QStringLiteral("Nach %1 fehlt der Wert.").arg(argument);
                 return options;
@@ -187,7 +194,7 @@ QString cellText(const QVariant &value)
 
 int sql(const Options &options, QTextStream &out, QTextStream &err)
 {
-    if (options.positional.size() != 2 || !options.schema.isEmpty() || !options.dialect.isEmpty()) {
+    if (options.positional.size() != 2) {
         err << Usage;
         return 2;
     }
@@ -207,7 +214,9 @@ int sql(const Options &options, QTextStream &out, QTextStream &err)
                 out << cells.join(u'\t') << '\n';
             }
         } else {
-            out << lib.ADOExec(statement) << '\n';
+            // Straight to the engine: TADOLib would take a statement without
+            // a blank ("vacuum") for the name of a stored block.
+            out << connection.engine()->exec(statement) << '\n';
         }
     } catch (const DatabaseError &error) {
         err << error.message() << Qt::endl;
@@ -220,8 +229,7 @@ int sql(const Options &options, QTextStream &out, QTextStream &err)
 int onTable(const Options &options, int positional, QTextStream &err,
             const std::function<int(SqlTable &)> &work)
 {
-    if (options.positional.size() != positional || !options.schema.isEmpty()
-        || !options.dialect.isEmpty()) {
+    if (options.positional.size() != positional) {
         err << Usage;
         return 2;
     }
@@ -248,10 +256,16 @@ QString fileArgument(const Options &options)
     return QFileInfo(options.positional.at(2)).absoluteFilePath();
 }
 
-int reportMissing(QTextStream &err, const QString &file)
+// Whether file is a file to read; otherwise says why not.
+bool isInputFile(QTextStream &err, const QString &file)
 {
-    err << QStringLiteral("Die Datei %1 gibt es nicht.").arg(file) << Qt::endl;
-    return 1;
+    const QFileInfo info(file);
+    if (info.isFile())
+        return true;
+    err << (info.isDir() ? QStringLiteral("%1 ist ein Ordner, keine Datei.") : QStringLiteral("Die Datei %1 gibt es nicht."))
+               .arg(file)
+        << Qt::endl;
+    return false;
 }
 
 // Prints the collected rejections; 1 when there were any.
@@ -279,8 +293,8 @@ int find(const Options &options, QTextStream &out, QTextStream &err)
 {
     return onTable(options, 3, err, [&](SqlTable &table) {
         if (!DBFindText(&table, options.positional.at(2), 0, options.whole)) {
-            out << TranslateText(QStringLiteral("e_not_found"), QStringLiteral("Nicht gefunden"))
-                << '\n';
+            err << TranslateText(QStringLiteral("e_not_found"), QStringLiteral("Nicht gefunden"))
+                << Qt::endl;
             return 1;
         }
         out << table.recNo() << '\n';
@@ -290,6 +304,13 @@ int find(const Options &options, QTextStream &out, QTextStream &err)
 
 int doc(const Options &options, QTextStream &out, QTextStream &err)
 {
+    static const QStringList modes{QString(), QStringLiteral("doc"), QStringLiteral("list"), QStringLiteral("nam"),
+                                   QStringLiteral("crea")};
+    if (!modes.contains(options.mode)) {
+        err << QStringLiteral("Unbekannte Art %1 nach --mode: doc, list, nam oder crea.").arg(options.mode) << '\n'
+            << Usage;
+        return 2;
+    }
     return onTable(options, 2, err, [&](SqlTable &table) {
         QStringList lines;
         DBTableDoc(table, lines, options.mode);
@@ -316,8 +337,8 @@ int importFile(const Options &options, QTextStream &out, QTextStream &err)
 {
     return onTable(options, 3, err, [&](SqlTable &table) {
         const QString file = fileArgument(options);
-        if (!QFileInfo(file).isFile())
-            return reportMissing(err, file);
+        if (!isInputFile(err, file))
+            return 1;
         DBErrorList().clear();
         out << DBImportFile(&table, file) << '\n';
         out.flush();
@@ -337,14 +358,28 @@ int backupTable(const Options &options, QTextStream &out, QTextStream &err)
     });
 }
 
+// Whether the table has a field that one of the backup's definitions names.
+bool sharesAField(const QList<MemTable::FieldDef> &defs, const DataSet &table)
+{
+    return std::any_of(defs.cbegin(), defs.cend(), [&](const MemTable::FieldDef &def) {
+        return table.findField(def.name) != nullptr;
+    });
+}
+
 int restoreTable(const Options &options, QTextStream &out, QTextStream &err)
 {
     return onTable(options, 3, err, [&](SqlTable &table) {
         const QString file = fileArgument(options);
+        if (!isInputFile(err, file))
+            return 1;
+        if (!sharesAField(BackupFileReader(file).fieldDefs(), table)) {
+            err << QStringLiteral("Kein Feld der Sicherung %1 gibt es in der Tabelle %2; nichts eingelesen.")
+                       .arg(file, table.tableName())
+                << Qt::endl;
+            return 1;
+        }
         DBErrorList().clear();
         const int restored = DBRestore(file, &table);
-        if (restored < 0)
-            return reportMissing(err, file);
         out << restored << '\n';
         out.flush();
         return reportRejected(err);
@@ -355,32 +390,42 @@ int restoreTable(const Options &options, QTextStream &out, QTextStream &err)
 
 int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
+    using Run = int (*)(const Options &, QTextStream &, QTextStream &);
+    static const struct
+    {
+        QString name;
+        Run run;
+        QStringList options;   // the options the command takes
+    } commands[] = {
+        {u"create"_s, create, {u"--schema"_s}},
+        {u"schema"_s, schema, {u"--schema"_s, u"--dialect"_s}},
+        {u"sql"_s, sql, {}},
+        {u"count"_s, count, {u"--filter"_s}},
+        {u"find"_s, find, {u"--whole"_s}},
+        {u"doc"_s, doc, {u"--mode"_s}},
+        {u"export"_s, exportTable, {u"--fields"_s, u"--filter"_s, u"--sep"_s}},
+        {u"import"_s, importFile, {}},
+        {u"backup"_s, backupTable, {}},
+        {u"restore"_s, restoreTable, {}},
+    };
     const Options options = parseOptions(arguments.mid(1));
     if (!options.error.isEmpty()) {
         err << options.error << '\n' << Usage;
         return 2;
     }
     const QString command = arguments.value(0);
-    if (command == u"create")
-        return create(options, out, err);
-    if (command == u"schema")
-        return schema(options, out, err);
-    if (command == u"sql")
-        return sql(options, out, err);
-    if (command == u"count")
-        return count(options, out, err);
-    if (command == u"find")
-        return find(options, out, err);
-    if (command == u"doc")
-        return doc(options, out, err);
-    if (command == u"export")
-        return exportTable(options, out, err);
-    if (command == u"import")
-        return importFile(options, out, err);
-    if (command == u"backup")
-        return backupTable(options, out, err);
-    if (command == u"restore")
-        return restoreTable(options, out, err);
+    for (const auto &entry : commands) {
+        if (command != entry.name)
+            continue;
+        for (const QString &given : options.given) {
+            if (!entry.options.contains(given)) {
+                err << QStringLiteral("Die Option %1 gehört nicht zum Befehl %2.").arg(given, command) << '\n'
+                    << Usage;
+                return 2;
+            }
+        }
+        return entry.run(options, out, err);
+    }
     err << Usage;
     return 2;
 }

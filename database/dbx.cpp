@@ -11,6 +11,10 @@ Tdbx::Tdbx(TADOLib &adoLib)
     : DBCom(OfficeSchema()), m_adoLib(adoLib)
 {
     OfficePath = QDir::fromNativeSeparators(ReadIniValue(QString(), QStringLiteral("OfficePath"), DocFolder()));
+    // An empty value names no folder: the file would land wherever the
+    // program happens to run.
+    if (OfficePath.isEmpty())
+        OfficePath = DocFolder();
     // A configured folder without its closing separator would put the file
     // beside the folder instead of into it.
     if (!OfficePath.isEmpty() && !OfficePath.endsWith(u'/'))

@@ -11,7 +11,8 @@
 class Tdbx
 {
 public:
-    // Reads the setting "OfficePath" (default: the documents folder).
+    // Reads the setting "OfficePath" (default, and for an empty value: the
+    // documents folder).
     explicit Tdbx(TADOLib &adoLib);
     Tdbx(const Tdbx &) = delete;
     Tdbx &operator=(const Tdbx &) = delete;

@@ -133,10 +133,14 @@ DerivedFolders DeriveFolders(const FolderInputs &inputs)
     if (result.useEnvFolders == 0 && !inputs.envDoc.isEmpty())
         result.useEnvFolders = 1;
 
+    // A missing root falls back to the user's data folder, never to the
+    // program folder: a build's program folder goes with "rm -rf build", and
+    // an installed one is not the user's to write.
+    const QString dataHome = withTrailingSlash(slashed(inputs.dataHomeRoot));
     if (!isExistingFolder(docRoot))
-        docRoot = result.programFolder;
+        docRoot = dataHome;
     if (!isExistingFolder(appRoot))
-        appRoot = docRoot;
+        appRoot = dataHome;
     result.docFolder = docRoot + subfolder;
     result.dataFolder = appRoot + subfolder;
     if (docRoot == result.programFolder)
@@ -165,6 +169,7 @@ void InitFolders()
     inputs.title = ApplicationTitle();
     inputs.documentsRoot = SpecialFolder(u"doc"_s);
     inputs.appDataRoot = SpecialFolder(u"app"_s);
+    inputs.dataHomeRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     inputs.portableMode = PortableMode();
     inputs.useEnvFolders = UseEnvFolders();
     inputs.envDoc = GetEnv(u"Velmora_Doc"_s);

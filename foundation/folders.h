@@ -45,6 +45,7 @@ struct FolderInputs
     QString title;
     QString documentsRoot;    // the user's documents folder; may be missing
     QString appDataRoot;      // the roaming application-data folder; may be missing
+    QString dataHomeRoot;     // the XDG data folder, for either root that is missing
     int portableMode = -1;    // -1: read from the program folder's ini file
     int useEnvFolders = -1;
     QString envDoc;           // "Velmora_Doc"

@@ -38,12 +38,90 @@ QString keyOf(const QString &line)
     return line.left(eq).trimmed();
 }
 
+// The escaped form @"..." holds what a line cannot: line breaks and other
+// control characters. No plain value written before begins with @" and ends
+// with ", so those read as they always did.
+bool isEscapedForm(const QString &text)
+{
+    return text.size() >= 3 && text.startsWith("@\""_L1) && text.endsWith(u'"');
+}
+
+bool isQuoted(const QString &text)
+{
+    return text.size() >= 2 && (text.startsWith(u'"') || text.startsWith(u'\''))
+           && text.endsWith(text.at(0));
+}
+
+bool holdsControl(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 && c != u'\t')
+            return true;
+    }
+    return false;
+}
+
+QString escaped(const QString &value)
+{
+    QString text = u"@\""_s;
+    for (const QChar c : value) {
+        if (c == u'\\')
+            text += "\\\\"_L1;
+        else if (c == u'\r')
+            text += "\\r"_L1;
+        else if (c == u'\n')
+            text += "\\n"_L1;
+        else if (c.unicode() < 0x20 && c != u'\t')
+            text += u"\\x%1"_s.arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text + u'"';
+}
+
+// The inverse of escaped(); a backslash it did not write stays as it is.
+QString unescaped(QStringView text)
+{
+    QString value;
+    value.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        bool hex = false;
+        const ushort code = next == u'x' ? text.mid(i + 2, 2).toUShort(&hex, 16) : 0;
+        if (text.at(i) != u'\\') {
+            value += text.at(i);
+        } else if (next == u'\\' || next == u'r' || next == u'n') {
+            value += next == u'r' ? u'\r' : next == u'n' ? u'\n' : u'\\';
+            ++i;
+        } else if (hex && i + 3 < text.size()) {
+            value += QChar(code);
+            i += 3;
+        } else {
+            value += text.at(i);
+        }
+    }
+    return value;
+}
+
+// How a value stands in its line: plain when it reads back as it is,
+// quoted (as the platform reads quotes) for outer blanks and quotes,
+// escaped for what no line can hold.
+QString lineValue(const QString &value)
+{
+    if (holdsControl(value) || isEscapedForm(value))
+        return escaped(value);
+    if (value != value.trimmed() || isQuoted(value))
+        return u'"' + value + u'"';
+    return value;
+}
+
 QString valueOf(const QString &line)
 {
-    QString value = line.mid(line.indexOf(u'=') + 1).trimmed();
-    if (value.size() >= 2 && (value.startsWith(u'"') || value.startsWith(u'\''))
-        && value.endsWith(value.at(0)))
-        value = value.mid(1, value.size() - 2);
+    const QString value = line.mid(line.indexOf(u'=') + 1).trimmed();
+    if (isEscapedForm(value))
+        return unescaped(QStringView(value).mid(2, value.size() - 3));
+    if (isQuoted(value))
+        return value.mid(1, value.size() - 2);
     return value;
 }
 
@@ -130,10 +208,7 @@ QString IniFile::value(const QString &section, const QString &key,
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    QString single = value;
-    single.replace("\r\n"_L1, " "_L1);
-    single.replace(u'\n', u' ');
-    single.replace(u'\r', u' ');
+    const QString single = lineValue(value);
 
     const int existing = keyLine(section, key);
     if (existing >= 0) {

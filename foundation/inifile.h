@@ -23,10 +23,12 @@ public:
     static IniFile fromText(const QString &text);
 
     bool contains(const QString &section, const QString &key) const;
-    // Values are trimmed; a value in matching quotes loses them.
+    // Values are trimmed; a value in matching quotes loses them, and one
+    // in the escaped form @"..." is unescaped.
     QString value(const QString &section, const QString &key,
                   const QString &defaultValue = QString()) const;
-    // Values are single-line texts: line breaks become blanks.
+    // Stores the value exactly: outer blanks and quotes go inside quotes,
+    // line breaks and other control characters into the escaped form.
     void setValue(const QString &section, const QString &key, const QString &value);
     QStringList sections() const;
     QStringList keys(const QString &section) const;

@@ -64,55 +64,12 @@ QString TranslateText(const QString &key, const QString &defaultText)
     return translate(key, defaultText, 0);
 }
 
-namespace {
-
-// "/n" marks a line break in message texts, but on this platform it also
-// starts every path part beginning with "n" ("/home/nina"): inside a word that
-// begins with "/" or holds another "/", it stays as it is.
-bool hasPathSlash(const QString &word)
-{
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        if (word.at(i) == u'/' && (i + 1 >= word.size() || word.at(i + 1) != u'n'))
-            return true;
-    }
-    return false;
-}
-
-QString lineBreaksOfMarks(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    qsizetype wordStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isSpace())
-            wordStart = i + 1;
-        if (c != u'/' || i + 1 >= text.size() || text.at(i + 1) != u'n') {
-            result += c;
-            continue;
-        }
-        qsizetype wordEnd = i + 2;
-        while (wordEnd < text.size() && !text.at(wordEnd).isSpace())
-            ++wordEnd;
-        const QString before = text.mid(wordStart, i - wordStart);
-        const QString after = text.mid(i + 2, wordEnd - i - 2);
-        if (i == wordStart || hasPathSlash(before) || hasPathSlash(after)) {
-            result += c;
-            continue;
-        }
-        result += u"\r\n"_s;
-        ++i;
-        wordStart = i + 1;
-    }
-    return result;
-}
-
-} // namespace
-
 Interaction::Button MsgDialog(const QString &text, Interaction::DialogType type,
-                              Interaction::Buttons buttons)
+                              Interaction::Buttons buttons, LineMarks marks)
 {
-    QString shown = lineBreaksOfMarks(text);
+    QString shown = text;
+    if (marks == LineMarks::Break)
+        shown.replace("/n"_L1, "\r\n"_L1);
     if (HasTranslationTable()) {
         const QString translated = tableValue(*translationTable(), shown);
         if (!translated.isNull())
@@ -121,12 +78,12 @@ Interaction::Button MsgDialog(const QString &text, Interaction::DialogType type,
     return interaction().message(shown, type, buttons);
 }
 
-bool ShowMsg(const QVariant &message, const QString &kind)
+bool ShowMsg(const QVariant &message, const QString &kind, LineMarks marks)
 {
     using Type = Interaction::DialogType;
     const QString text = VarToStrSafe(message);
     if (kind == "c"_L1 || kind == "?"_L1 || kind == "q"_L1)
-        return MsgDialog(text, Type::Confirmation, Interaction::Yes | Interaction::No)
+        return MsgDialog(text, Type::Confirmation, Interaction::Yes | Interaction::No, marks)
                == Interaction::Yes;
     Type type = Type::Information;
     if (kind == "w"_L1)
@@ -135,13 +92,13 @@ bool ShowMsg(const QVariant &message, const QString &kind)
         type = Type::Error;
     else if (kind.isEmpty())
         type = Type::Custom;
-    MsgDialog(text, type, Interaction::Ok);
+    MsgDialog(text, type, Interaction::Ok, marks);
     return false;
 }
 
-void ShowError(const QString &message)
+void ShowError(const QString &message, LineMarks marks)
 {
-    MsgDialog(message, Interaction::DialogType::Error, Interaction::Ok);
+    MsgDialog(message, Interaction::DialogType::Error, Interaction::Ok, marks);
 }
 
 bool AskYesNo(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "foundation/error.h"
 #include "foundation/savefile.h"
+#include "foundation/systemtexts.h"
 
 #include <QFile>
 #include <QHash>
@@ -241,7 +242,7 @@ QString ReadTextFile(const QString &fileName, TextFormat *format)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw VelmoraError(u"Datei %1 kann nicht geladen werden: %2"_s.arg(fileName, file.errorString()));
+        throw VelmoraError(u"Datei %1 kann nicht geladen werden: %2"_s.arg(fileName, SystemTextInGerman(file.errorString())));
     return DecodeText(file.readAll(), format);
 }
 
@@ -264,6 +265,6 @@ bool WriteTextFile(const QByteArray &bytes, const QString &fileName, bool append
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size()
         || !file.flush())
-        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, file.errorString()));
+        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(fileName, SystemTextInGerman(file.errorString())));
     return true;
 }

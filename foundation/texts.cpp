@@ -73,167 +73,123 @@ double parsePointNumber(const QString &text)
     return ok ? value : 0;
 }
 
-QDate dateFromItems(const QString &text, QChar sep, int dayItem, int monthItem, int yearItem)
+// A year written with one or two digits lies in the hundred years from
+// fifty years before today on, as the desktop's date input reads it.
+int windowYear(int year)
 {
-    const QString separator(sep);
-    const auto item = [&](int n) {
-        QString value = ItemAt(text, separator, n);
-        // The last item ends at a blank ("24.12.2012 10:00").
-        if (n == 3) {
-            const int blank = value.indexOf(u' ');
-            if (blank >= 0)
-                value.truncate(blank);
-        }
-        return StrToIntLoose(value);
-    };
-    const int year = item(yearItem);
-    const int month = item(monthItem);
-    const int day = item(dayItem);
-    if (year == 0 || month == 0 || day == 0)
-        return {};
-    const QDate date(year, month, day);
-    return date.isValid() ? date : QDate();
+    const int current = QDate::currentDate().year();
+    year += 1900;
+    while (year < current - 50)
+        year += 100;
+    return year;
 }
 
-// Qt reads two-digit years as 19xx; like the desktop's date input, put them
-// into the century window around today instead.
 QDate applyCenturyWindow(QDate date, const QString &format)
 {
     if (!date.isValid() || format.contains("yyyy"_L1) || !format.contains("yy"_L1))
         return date;
-    const int current = QDate::currentDate().year();
-    int year = date.year();
-    while (year < current - 50)
-        year += 100;
-    return QDate(year, date.month(), date.day());
+    return QDate(windowYear(date.year() % 100), date.month(), date.day());
 }
 
-// The three digit items of text separated by sep ("1.2.2013"); false when
-// text has any other form.
-bool dateItems(QStringView text, QChar sep, int (&value)[3], int (&digits)[3])
+// Where day, month and year stand in the locale's short date format (0 to
+// 2) and the mark between them.
+struct DateOrder
 {
-    int item = 0;
-    value[0] = digits[0] = 0;
-    for (const QChar c : text) {
-        if (c == sep) {
-            if (digits[item] == 0 || ++item == 3)
-                return false;
-            value[item] = digits[item] = 0;
-        } else if (c >= u'0' && c <= u'9') {
-            if (++digits[item] > 4)
-                return false;
-            value[item] = value[item] * 10 + (c.unicode() - u'0');
-        } else {
-            return false;
-        }
-    }
-    return item == 2 && digits[2] > 0;
-}
-
-// The locale's short date format when it is all digits with a two-digit
-// year ("dd.MM.yy", "M/d/yy"): where day, month and year stand. And whether
-// no locale format reads digit dates with a four-digit year ("1.2.2013"),
-// so that these go by the separator rules.
-struct NumericDateFormat
-{
-    QString format;
-    bool numeric = false;
-    bool fourDigitYearsByItems = false;
-    QChar separator;
-    int day = -1;
-    int month = -1;
-    int year = -1;
+    int day = 0;
+    int month = 1;
+    int year = 2;
+    QChar separator = u'.';
 };
 
-// Reads where day, month and year stand in an all-digit format with a
-// two-digit year; false for any other format.
-bool readDigitOrder(const QString &format, NumericDateFormat &result)
+DateOrder readDateOrder(const QLocale &locale)
 {
-    int item = 0;
-    qsizetype at = 0;
-    while (at < format.size() && item < 3) {
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    DateOrder order;
+    int place[3] = {-1, -1, -1};   // day, month, year
+    int next = 0;
+    QChar separator;
+    for (qsizetype at = 0; at < format.size() && next < 3;) {
         const QChar letter = format.at(at);
         qsizetype end = at;
         while (end < format.size() && format.at(end) == letter)
             ++end;
-        const qsizetype length = end - at;
-        int *slot = nullptr;
-        if (letter == u'd' && length <= 2)
-            slot = &result.day;
-        else if (letter == u'M' && length <= 2)
-            slot = &result.month;
-        else if (letter == u'y' && length == 2)
-            slot = &result.year;
-        if (!slot || *slot >= 0)
-            return false;
-        *slot = item++;
-        if (end < format.size()) {
-            const QChar sep = format.at(end);
-            if (item == 3 || sep.isLetterOrNumber() || (!result.separator.isNull() && sep != result.separator))
-                return false;
-            result.separator = sep;
-            ++end;
-        }
+        // "ddd" and longer name the weekday.
+        const int part = letter == u'd' && end - at <= 2 ? 0 : letter == u'M' ? 1 : letter == u'y' ? 2 : -1;
+        if (part >= 0 && place[part] < 0)
+            place[part] = next++;
+        else if (part < 0 && next > 0 && separator.isNull() && !letter.isLetter())
+            separator = letter;
         at = end;
     }
-    return item == 3 && at == format.size() && !result.separator.isNull();
+    if (next < 3 || separator.isNull())
+        return order;
+    order.day = place[0];
+    order.month = place[1];
+    order.year = place[2];
+    order.separator = separator;
+    return order;
 }
 
-NumericDateFormat readNumericDateFormat(const QLocale &locale)
+const DateOrder &localeDateOrder()
 {
-    NumericDateFormat result;
-    result.format = locale.dateFormat(QLocale::ShortFormat);
-    const QString &format = result.format;
-    result.numeric = readDigitOrder(format, result);
-    // A named month in the short format ("d MMM yyyy") keeps it and its
-    // digit variant off texts with these separators.
-    const bool namedShortMonth = format.contains("MMM"_L1) && !format.contains(u'.') && !format.contains(u'-')
-        && !format.contains(u'/');
-    result.fourDigitYearsByItems =
-        (result.numeric || namedShortMonth) && locale.dateFormat(QLocale::LongFormat).contains("MMM"_L1);
-    return result;
-}
-
-const NumericDateFormat &numericDateFormat()
-{
-    // Comparing locales is cheap; building the format text is not.
+    // Comparing locales is cheap; reading the format text is not.
     thread_local QLocale cachedLocale = QLocale::c();
-    thread_local NumericDateFormat cached = readNumericDateFormat(cachedLocale);
+    thread_local DateOrder cached = readDateOrder(cachedLocale);
     const QLocale locale;
     if (locale != cachedLocale) {
-        cached = readNumericDateFormat(locale);
+        cached = readDateOrder(locale);
         cachedLocale = locale;
     }
     return cached;
 }
 
-// What the locale formats and the item rules below make of the digit forms
-// that imports and stored texts bring by the million, read without the
-// general date parser; nullopt for any other text.
+// The one reading of a date in digits, three items of one to four digits
+// between two equal marks. Day and month stand as in the locale's short
+// date whenever the mark is the locale's, whatever the year's length; other
+// marks read "." as day.month.year, "/" as month/day/year and "-" as
+// year-month-day, and a first item of four digits is always the year
+// (2024/03/05). A one- or two-digit year goes into the century window.
+// nullopt for a text of any other form; an invalid date for one of this
+// form that names no day, which no other reading may then take.
 std::optional<QDate> digitDate(QStringView text)
 {
-    const NumericDateFormat &format = numericDateFormat();
-    int value[3];
-    int digits[3];
-    if (format.numeric && dateItems(text, format.separator, value, digits) && digits[format.day] <= 2 && digits[format.month] <= 2
-        && digits[format.year] == 2) {
-        // Read as the locale format reads it, then put into the century window.
-        const QDate date(1900 + value[format.year], value[format.month], value[format.day]);
-        if (!date.isValid())
-            return std::nullopt;
-        return applyCenturyWindow(date, format.format);
-    }
-    if (!format.fourDigitYearsByItems)
-        return std::nullopt;
-    // Four-digit years fail the two-digit locale formats and go by separator.
-    for (const auto &[sep, day, month, year] : {std::tuple{u'.', 0, 1, 2}, {u'-', 2, 1, 0}, {u'/', 1, 0, 2}}) {
-        if (dateItems(text, QChar(sep), value, digits)) {
-            if (digits[day] > 2 || digits[month] > 2 || digits[year] != 4 || value[year] == 0)
+    int value[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int item = 0;
+    QChar separator;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            if (++digits[item] > 4)
                 return std::nullopt;
-            return QDate(value[year], value[month], value[day]);
+            value[item] = value[item] * 10 + (c.unicode() - u'0');
+        } else if (item < 2 && digits[item] > 0 && (separator.isNull() || c == separator)) {
+            separator = c;
+            ++item;
+        } else {
+            return std::nullopt;
         }
     }
-    return std::nullopt;
+    if (item != 2 || digits[2] == 0)
+        return std::nullopt;
+    const DateOrder &locale = localeDateOrder();
+    DateOrder order;
+    if (digits[0] == 4)
+        order = {2, 1, 0, separator};
+    else if (separator == locale.separator)
+        order = locale;
+    else if (separator == u'/')
+        order = {1, 0, 2, separator};
+    else if (separator == u'-')
+        order = {2, 1, 0, separator};
+    else if (separator != u'.')
+        return std::nullopt;
+    if (digits[order.day] > 2 || digits[order.month] > 2 || digits[order.year] == 3)
+        return QDate();
+    const int year = digits[order.year] == 4 ? value[order.year] : windowYear(value[order.year]);
+    if (year == 0)
+        return QDate();
+    const QDate date(year, value[order.month], value[order.day]);
+    return date.isValid() ? date : QDate();
 }
 
 // "H:mm" and "H:mm:ss", which the last of the time formats read whatever the
@@ -617,6 +573,20 @@ double StrToFloatLoose(const QString &text)
     return parsePointNumber(normalised);
 }
 
+// The text StrToFloatLocal reads a number from, with "." as decimal mark.
+QString pointNumberText(const QString &text)
+{
+    QString normalised = text;
+    if (!normalised.contains(u'.'))
+        normalised.replace(u',', u'.');
+    const QString decimal = QLocale().decimalPoint();
+    if (decimal != "."_L1)
+        normalised.replace(decimal, "."_L1);
+    normalised.remove(u',');
+    normalised.remove(u'\'');
+    return normalised;
+}
+
 double StrToFloatLocal(const QString &text)
 {
     // Whole numbers, the most common by far, need none of the rewriting below.
@@ -626,15 +596,45 @@ double StrToFloatLocal(const QString &text)
             value = value * 10 + (c.unicode() - u'0');
         return double(value);
     }
-    QString normalised = text;
-    if (!normalised.contains(u'.'))
-        normalised.replace(u',', u'.');
-    const QString decimal = QLocale().decimalPoint();
-    if (decimal != "."_L1)
-        normalised.replace(decimal, "."_L1);
-    normalised.remove(u',');
-    normalised.remove(u'\'');
-    return parsePointNumber(normalised);
+    return parsePointNumber(pointNumberText(text));
+}
+
+std::optional<double> NumberOfText(const QString &text)
+{
+    const QString normalised = pointNumberText(text).trimmed();
+    if (normalised.isEmpty() || numberPrefixLength(normalised) != normalised.size())
+        return std::nullopt;
+    bool ok = false;
+    const double value = normalised.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> WholeNumberOfText(QStringView text)
+{
+    text = text.trimmed();
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+'))
+        text = text.mid(1);
+    if (text.isEmpty())
+        return std::nullopt;
+    // Counted towards the negative end, which reaches one further.
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c.unicode() - u'0';
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == std::numeric_limits<qint64>::min())
+            return std::nullopt;
+        value = -value;
+    }
+    return value;
 }
 
 QString FormatAmount(double number)
@@ -654,18 +654,12 @@ QString FormatAmountText(const QString &text)
 
 QDate StrToDateLoose(const QString &text)
 {
-    if (const std::optional<QDate> date = digitDate(text))
+    const QString trimmed = text.trimmed();
+    // The year of a date in digits ends at a blank ("24.12.2012 10:30").
+    const qsizetype blank = trimmed.indexOf(u' ');
+    if (const std::optional<QDate> date = digitDate(QStringView(trimmed).left(blank < 0 ? trimmed.size() : blank)))
         return *date;
-    const QDate parsed = localeDate(text);
-    if (parsed.isValid())
-        return parsed;
-    if (text.contains(u'/'))
-        return dateFromItems(text, u'/', 2, 1, 3);
-    if (text.contains(u'-'))
-        return dateFromItems(text, u'-', 3, 2, 1);
-    if (text.contains(u'.'))
-        return dateFromItems(text, u'.', 1, 2, 3);
-    return {};
+    return localeDate(trimmed);
 }
 
 QTime StrToTimeLoose(const QString &text)
@@ -685,18 +679,22 @@ QDateTime StrToDateTimeLoose(const QString &text)
         return {};
     const qsizetype blank = trimmed.indexOf(u' ');
     const QStringView datePart = QStringView(trimmed).left(blank < 0 ? trimmed.size() : blank);
-    if (const std::optional<QDate> date = digitDate(datePart); date && date->isValid()) {
+    if (const std::optional<QDate> date = digitDate(datePart)) {
+        if (!date->isValid())
+            return {};
         if (blank < 0)
             return QDateTime(*date, QTime(0, 0));
         if (const std::optional<QTime> time = digitTime(QStringView(trimmed).mid(blank + 1)))
             return QDateTime(*date, *time);
+        const QTime time = StrToTimeLoose(trimmed.mid(blank + 1).trimmed());
+        return QDateTime(*date, time.isValid() ? time : QTime(0, 0));
     }
     const QLocale locale;
     const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
     const QDateTime parsed = locale.toDateTime(trimmed, format);
     if (parsed.isValid())
         return QDateTime(applyCenturyWindow(parsed.date(), format), parsed.time());
-    const QDate date = StrToDateLoose(blank < 0 ? trimmed : trimmed.left(blank));
+    const QDate date = localeDate(blank < 0 ? trimmed : trimmed.left(blank));
     if (!date.isValid())
         return {};
     const QTime time = blank < 0 ? QTime(0, 0) : StrToTimeLoose(trimmed.mid(blank + 1).trimmed());

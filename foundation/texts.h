@@ -8,6 +8,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <optional>
+
 // Small rules for the short texts the suite keeps its configuration in:
 // separated lists, yes/no words, loosely typed numbers and dates, and a few
 // encodings. All positions are 1-based character positions; 0 means "none".
@@ -84,11 +86,21 @@ QString YesNoItem(bool flag, const QString &list = QString());
 double StrToFloatLoose(const QString &text);
 // Like StrToFloatLoose, also accepting the locale's decimal separator.
 double StrToFloatLocal(const QString &text);
+// The number of a whole text read by the rules of StrToFloatLocal, blanks
+// around it allowed; nullopt when anything is left over ("3.5 kg", and
+// "1.234,56", which those rules would cut to 1.234), or for no number.
+std::optional<double> NumberOfText(const QString &text);
+// A text of digits with an optional sign read exactly; nullopt for any
+// other text and beyond 64 bits.
+std::optional<qint64> WholeNumberOfText(QStringView text);
 // Two decimals with a point and no grouping; zero gives "0.00".
 QString FormatAmount(double number);
 QString FormatAmountText(const QString &text);
-// The locale's short date first, then m/d/y, y-m-d or d.m.y; a null date
-// when that fails.
+// Dates in digits ("5.3.24", "5/3/2024", "2024-03-05") follow the locale's
+// day and month order when they use its mark, whatever the year's length;
+// "." is otherwise day.month.year, "/" month/day/year and "-" year-month-day,
+// and a year of one or two digits falls into the fifty years around today.
+// Other texts go to the locale's parser. A null date when nothing reads.
 QDate StrToDateLoose(const QString &text);
 QTime StrToTimeLoose(const QString &text);
 QDateTime StrToDateTimeLoose(const QString &text);

@@ -54,6 +54,8 @@ TAppForm::TAppForm(QWidget *parent) : AppHost(parent)
     layout->addWidget(m_panelTop);
     layout->addWidget(m_panelClient, 1);
     m_dock = WindowDock::of(m_panelClient);
+    // A program may end long after it was asked to: its mark goes with its window.
+    connect(m_dock, &WindowDock::windowDestroyed, this, [this] { tell(QStringLiteral("close")); });
     connect(m_btShow, &QPushButton::clicked, this, &TAppForm::btShowClick);
     connect(m_btClose, &QPushButton::clicked, this, &TAppForm::btCloseClick);
 }
@@ -90,8 +92,9 @@ void TAppForm::exec(const QString &app)
             m_appLink = program;
         }
     }
-    if (AppHwd() && !Idle())
-        CloseApp();
+    // A window that does not answer stays: its program may be busy or
+    // stopped, and a second copy would only stand beside it. The dock lets
+    // go of windows that are destroyed.
     if (m_appClass.isEmpty()
         || (!m_appLink.isEmpty() && !m_appLink.startsWith(u'@') && !programExists(m_appLink)))
         return;

@@ -3,6 +3,7 @@
 #include "foundation/textfile.h"
 #include "foundation/texts.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -83,12 +84,21 @@ void ButtonList::resolvePrograms(const std::function<QString(const QString &)> &
 
 QList<CatBt::Category> ButtonList::categories() const
 {
+    // The first line of each name, found once for all lines: looking each
+    // name up in the list would make a bar of n buttons cost n² comparisons.
+    QHash<QString, QString> firstValues;
+    firstValues.reserve(m_lines.size());
+    for (const QString &line : m_lines) {
+        const QString name = nameOf(line);
+        if (!name.isEmpty() && !firstValues.contains(name))
+            firstValues.insert(name, line.mid(name.size() + 1));
+    }
     QList<CatBt::Category> result;
     for (const QString &line : m_lines) {
         const QString name = nameOf(line);
         if (name.isEmpty() || name.startsWith(QLatin1Char(';')))
             continue;
-        QString rest = value(name);
+        QString rest = firstValues.value(name);
         if (rest.isEmpty())
             continue;
         const QString caption = CutItem(rest, QStringLiteral(","));

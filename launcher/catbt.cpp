@@ -57,6 +57,15 @@ int CatBt::addButton(int category, const QString &caption, const QString &hint)
     return int(buttons.size()) - 1;
 }
 
+void CatBt::setCategories(const QList<Category> &categories)
+{
+    m_categories = categories;
+    m_current = {};
+    m_selected = {};
+    m_hot = {};
+    contentChanged();
+}
+
 void CatBt::setButtonCaption(int category, int button, const QString &caption)
 {
     Button &item = m_categories[category].buttons[button];
@@ -122,38 +131,35 @@ int CatBt::buttonHeight() const
     return QFontMetrics(boldFont(font())).height() + 14;
 }
 
-QList<CatBt::Row> CatBt::visibleRows() const
+void CatBt::layoutRows()
 {
-    QList<Row> rows;
+    m_rows.clear();
     int top = kCategoryGap;
     const int header = headerHeight();
     const int button = buttonHeight();
     for (int c = 0; c < m_categories.size(); ++c) {
         const Category &category = m_categories.at(c);
-        rows.append(Row{RowId{c, -1}, top, header});
+        m_rows.append(Row{RowId{c, -1}, top, header});
         top += header + kButtonGap;
         if (category.expanded) {
             for (int b = 0; b < category.buttons.size(); ++b) {
-                rows.append(Row{RowId{c, b}, top, button});
+                m_rows.append(Row{RowId{c, b}, top, button});
                 top += button + kButtonGap;
             }
         }
         top += kCategoryGap;
     }
-    return rows;
 }
 
 int CatBt::contentHeight() const
 {
-    const QList<Row> rows = visibleRows();
-    return rows.isEmpty() ? 0 : rows.last().top + rows.last().height + kCategoryGap;
+    return m_rows.isEmpty() ? 0 : m_rows.last().top + m_rows.last().height + kCategoryGap;
 }
 
 CatBt::RowId CatBt::rowAt(const QPoint &viewportPos) const
 {
     const int y = viewportPos.y() + verticalScrollBar()->value();
-    const QList<Row> rows = visibleRows();
-    for (const Row &row : rows) {
+    for (const Row &row : std::as_const(m_rows)) {
         if (y >= row.top && y < row.top + row.height)
             return row.id;
     }
@@ -162,6 +168,7 @@ CatBt::RowId CatBt::rowAt(const QPoint &viewportPos) const
 
 void CatBt::contentChanged()
 {
+    layoutRows();
     const int overflow = contentHeight() - viewport()->height();
     verticalScrollBar()->setRange(0, qMax(0, overflow));
     verticalScrollBar()->setPageStep(viewport()->height());
@@ -172,8 +179,7 @@ void CatBt::contentChanged()
 
 void CatBt::ensureCurrentVisible()
 {
-    const QList<Row> rows = visibleRows();
-    for (const Row &row : rows) {
+    for (const Row &row : std::as_const(m_rows)) {
         if (row.id != m_current)
             continue;
         QScrollBar *bar = verticalScrollBar();
@@ -200,7 +206,7 @@ void CatBt::activate(const RowId &row)
 
 void CatBt::moveCurrent(int step)
 {
-    const QList<Row> rows = visibleRows();
+    const QList<Row> &rows = m_rows;
     if (rows.isEmpty())
         return;
     int index = -1;
@@ -214,7 +220,7 @@ void CatBt::moveCurrent(int step)
     setCurrent(rows.at(index).id.category, rows.at(index).id.button);
 }
 
-void CatBt::paintEvent(QPaintEvent *)
+void CatBt::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().window());
@@ -222,8 +228,10 @@ void CatBt::paintEvent(QPaintEvent *)
     painter.translate(0, -verticalScrollBar()->value());
     const int width = viewport()->width() - 2 * kSideMargin;
     const bool focused = hasFocus();
-    const QList<Row> rows = visibleRows();
-    for (const Row &row : rows) {
+    const QRect exposed = event->rect().translated(0, verticalScrollBar()->value());
+    for (const Row &row : std::as_const(m_rows)) {
+        if (row.top + row.height < exposed.top() || row.top > exposed.bottom())
+            continue;
         const QRect rect(kSideMargin, row.top, width, row.height);
         const Category &category = m_categories.at(row.id.category);
         if (row.id.button < 0) {
@@ -246,6 +254,8 @@ void CatBt::paintHeader(QPainter &painter, const QRect &rect, const Category &ca
     path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.fillPath(path, gradient);
     painter.setPen(base.darker(140));
+    // The outline only: the brush may still be the chevron's of the header before.
+    painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
 
     // The chevron points down when open, right when closed.
@@ -351,10 +361,10 @@ void CatBt::keyPressEvent(QKeyEvent *event)
         moveCurrent(1);
         break;
     case Qt::Key_Home:
-        moveCurrent(-int(visibleRows().size()));
+        moveCurrent(-int(m_rows.size()));
         break;
     case Qt::Key_End:
-        moveCurrent(int(visibleRows().size()));
+        moveCurrent(int(m_rows.size()));
         break;
     case Qt::Key_Left:
         if (m_current.isValid()) {

@@ -36,8 +36,11 @@ public:
 
     void clear();
     int addCategory(const QString &caption, bool expanded);
-    // Appends a button to the category; returns its index in it.
+    // Appends a button to the category; returns its index in it. Each call
+    // lays out every row again: a whole bar goes in with setCategories.
     int addButton(int category, const QString &caption, const QString &hint);
+    // Replaces the bar's content at once, laying out the rows a single time.
+    void setCategories(const QList<Category> &categories);
 
     int categoryCount() const { return int(m_categories.size()); }
     const Category &category(int index) const { return m_categories.at(index); }
@@ -98,7 +101,8 @@ private:
         int height = 0;
     };
 
-    QList<Row> visibleRows() const;
+    // The visible rows with their places, laid out again on every change.
+    void layoutRows();
     int headerHeight() const;
     int buttonHeight() const;
     int contentHeight() const;
@@ -114,6 +118,7 @@ private:
     void drawFocusRect(QPainter &painter, const QRect &rect) const;
 
     QList<Category> m_categories;
+    QList<Row> m_rows;
     RowId m_current;
     RowId m_selected;
     RowId m_hot;

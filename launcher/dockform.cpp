@@ -93,8 +93,9 @@ void DockForm(QWidget *form, QWidget *panel)
     centreOn(form, MainForm());
 }
 
-void CloseVisibleForms(const QString &names, const QString &keep)
+bool CloseVisibleForms(const QString &names, const QString &keep)
 {
+    bool closed = true;
     const QList<QWidget *> candidates = ApplicationForms();
     for (QWidget *form : candidates) {
         // A form's own visibility counts: one docked into a hidden panel or
@@ -106,6 +107,7 @@ void CloseVisibleForms(const QString &names, const QString &keep)
             continue;
         if (!keep.isEmpty() && InList(name, keep))
             continue;
-        form->close();
+        closed = form->close() && closed;
     }
+    return closed;
 }

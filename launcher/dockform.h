@@ -25,5 +25,6 @@ QList<QWidget *> ApplicationForms();
 // Closes every visible form but the main window: floating top-level windows
 // and docked forms. A non-empty names list restricts this to forms whose
 // object name it holds; forms named in keep stay open (comma lists,
-// case-sensitive).
-void CloseVisibleForms(const QString &names = QString(), const QString &keep = QString());
+// case-sensitive). False when a form refused to close (it asked about
+// unsaved changes and was told to stay).
+bool CloseVisibleForms(const QString &names = QString(), const QString &keep = QString());

@@ -78,7 +78,8 @@ private:
 // module is linked in.
 struct ModuleServices
 {
-    std::function<void()> openOfficeDb;
+    // False when the database did not open (its error was shown).
+    std::function<bool()> openOfficeDb;
     std::function<void()> closeOfficeDb;
     std::function<void()> closeAddressDb;
     AppHostFactory appHosts;

@@ -1,12 +1,12 @@
 #include "launcher/modulepages.h"
 
 #include "database/dbx.h"
+#include "database/officedatabase.h"
 #include "editors/rtfedit/rtfform.h"
 #include "editors/textedit/textform.h"
 #include "launcher/aboutbox.h"
 #include "launcher/appform.h"
 #include "launcher/launcherforms.h"
-#include "launcher/officedatabase.h"
 #include "launcher/pages.h"
 #include "web/explorer.h"
 #include "web/webform.h"
@@ -15,7 +15,7 @@
 // that is not listed here docks a placeholder named after its button.
 void RegisterModules(ModulePages &pages, ModuleServices &services)
 {
-    services.openOfficeDb = [] { Dbx().OpenDB(); };
+    services.openOfficeDb = [] { return Dbx().OpenDB(); };
     services.closeOfficeDb = [] {
         if (HasDbx())
             Dbx().CloseDB();

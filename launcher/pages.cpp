@@ -27,7 +27,7 @@ PlaceholderPage::PlaceholderPage(const QString &module, QWidget *parent)
     font.setPointSizeF(font.pointSizeF() * 1.6);
     title->setFont(font);
     title->setAlignment(Qt::AlignCenter);
-    auto *note = new QLabel(QStringLiteral("Dieses Modul ist in dieser Ausgabe nicht enthalten."),
+    auto *note = new QLabel(QStringLiteral("Dieses Modul ist noch in Arbeit und folgt mit einer der nächsten Versionen."),
                             this);
     note->setAlignment(Qt::AlignCenter);
     layout->addStretch();

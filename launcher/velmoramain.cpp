@@ -2,6 +2,7 @@
 
 #include "foundation/error.h"
 #include "foundation/folders.h"
+#include "foundation/interaction.h"
 #include "foundation/ipc/messagereceiver.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
@@ -21,7 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -64,26 +65,36 @@ protected:
     }
 };
 
-// Waits without freezing the window: it goes on painting, but clicks wait
-// until the action in progress has finished.
-void pause(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 // A folder parameter may name one of the program's folders by its
-// placeholder, so a shipped button file needs no user-specific paths.
+// placeholder, so a shipped button file needs no user-specific paths. A new
+// user has no documents or data folder yet: the first button that shows one
+// makes it.
 QString expandFolderPlaceholder(const QString &parameter)
 {
+    QString folder = parameter;
     if (parameter == QLatin1String("*"))
-        return DocFolder();
-    if (parameter == QLatin1String("**"))
-        return DataFolder();
-    if (parameter == QLatin1String("#p"))
+        folder = DocFolder();
+    else if (parameter == QLatin1String("**"))
+        folder = DataFolder();
+    else if (parameter == QLatin1String("#p"))
         return ProgramFolder();
-    return parameter;
+    else
+        return parameter;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The desktop reports what it could not open to standard error only.
+void shellOpen(const QString &target)
+{
+    if (ShellOpen(target) > 32)
+        return;
+    // Not through ShowMsg: its line-break rule would break paths apart.
+    interaction().message(
+        u"„" + target
+            + u"“ lässt sich nicht öffnen: Es fehlt, oder auf diesem Rechner ist kein Programm "
+              u"dafür eingerichtet (etwa ein E-Mail-Programm oder ein Dateimanager).",
+        Interaction::DialogType::Error, Interaction::Ok);
 }
 
 QString unmarked(const QString &caption)
@@ -261,6 +272,14 @@ void TVelmoraMain::FormShow()
 
 void TVelmoraMain::closeEvent(QCloseEvent *event)
 {
+    // A page with unsaved changes asks as on its own close, and may keep
+    // the launcher open.
+    bool pagesClosed = false;
+    guarded([this, &pagesClosed] { pagesClosed = CloseAllForms(); });
+    if (!pagesClosed) {
+        event->ignore();
+        return;
+    }
     guarded([this] { FormClose(); });
     QMainWindow::closeEvent(event);
 }
@@ -273,13 +292,7 @@ void TVelmoraMain::FormClose()
 
 void TVelmoraMain::CreateButton()
 {
-    m_catBt->clear();
-    const QList<CatBt::Category> categories = m_btList.categories();
-    for (const CatBt::Category &category : categories) {
-        const int index = m_catBt->addCategory(category.caption, category.expanded);
-        for (const CatBt::Button &button : category.buttons)
-            m_catBt->addButton(index, button.caption, button.hint);
-    }
+    m_catBt->setCategories(m_btList.categories());
 }
 
 bool TVelmoraMain::clickButton(const QString &id)
@@ -306,6 +319,7 @@ void TVelmoraMain::CatBtButtonClicked(int category, int button)
 
 void TVelmoraMain::dispatch(const QString &id, const QString &caption)
 {
+    const QString before = m_lastName;
     m_lastName = m_actName;
     m_actName = id;
     const QString parameters = m_btList.parameters(id);
@@ -319,24 +333,28 @@ void TVelmoraMain::dispatch(const QString &id, const QString &caption)
         return;
     }
 
-    CloseAllForms();
+    if (!CloseAllForms()) {
+        // The page shown stays, and the click is as if it had not been.
+        m_actName = m_lastName;
+        m_lastName = before;
+        return;
+    }
     switch (action) {
     case ButtonAction::Exit:
+        // Nothing may run after it: the program is ending.
         close();
-        break;
+        return;
     case ButtonAction::CloseAll:
         CloseAllDB();
         break;
     case ButtonAction::CloseApp:
         getAppForm(m_lastName, QStringLiteral("-"));
-        QApplication::processEvents();
         m_lastForm = nullptr;
         break;
     case ButtonAction::Addresses:
     case ButtonAction::Articles:
-        if (m_services.openOfficeDb)
-            m_services.openOfficeDb();
-        dockPage(action, parameters, caption);
+        if (!m_services.openOfficeDb || m_services.openOfficeDb())
+            dockPage(action, parameters, caption);
         break;
     case ButtonAction::Explorer:
         m_panelB->hide();
@@ -349,7 +367,7 @@ void TVelmoraMain::dispatch(const QString &id, const QString &caption)
         dockPage(action, parameters, caption);
         break;
     case ButtonAction::Shell:
-        ShellOpen(expandFolderPlaceholder(parameters));
+        shellOpen(expandFolderPlaceholder(parameters));
         break;
     case ButtonAction::App:
         openApp(id, parameters, caption);
@@ -359,7 +377,6 @@ void TVelmoraMain::dispatch(const QString &id, const QString &caption)
     case ButtonAction::ShowBottom:
         break;
     }
-    pause(100);
     setBtState(m_lastName);
 }
 
@@ -407,11 +424,11 @@ void TVelmoraMain::acClick(QAction *sender)
         if (sender == m_acExit)
             close();
         else if (sender == m_acHome)
-            ShellOpen(SiteAddresses::homepage());
+            shellOpen(SiteAddresses::homepage());
         else if (sender == m_acSupport)
-            ShellOpen(SiteAddresses::support());
+            shellOpen(SiteAddresses::support());
         else if (sender == m_acShop)
-            ShellOpen(SiteAddresses::shop());
+            shellOpen(SiteAddresses::shop());
         else if (sender == m_acUpdate)
             CheckForUpdate();
         else if (sender == m_acInfo)
@@ -469,10 +486,8 @@ AppHost *TVelmoraMain::getAppForm(const QString &n, const QString &app)
 
 void TVelmoraMain::AppFormAct(AppHost &host, const QString &what)
 {
-    if (what == QLatin1String("open") || what == QLatin1String("close")) {
-        pause(100);
+    if (what == QLatin1String("open") || what == QLatin1String("close"))
         setBtState(host.objectName());
-    }
 }
 
 int TVelmoraMain::AppSendText(const QString &n, const QString &msg)
@@ -505,12 +520,14 @@ void TVelmoraMain::setBtState(const QString &s)
     }
 }
 
-void TVelmoraMain::CloseAllForms()
+bool TVelmoraMain::CloseAllForms()
 {
-    CloseVisibleForms();
+    if (!CloseVisibleForms())
+        return false;
     m_lastForm = nullptr;
     m_panelT->hide();
     m_panelB->hide();
+    return true;
 }
 
 void TVelmoraMain::CloseAllDB()

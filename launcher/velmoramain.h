@@ -80,7 +80,8 @@ public:
     // Refreshes the running mark " *" of the buttons with identifier s
     // (empty: LastName; "*": every button, which clears every mark).
     void setBtState(const QString &s = QString());
-    void CloseAllForms();
+    // False when a page refused to close; it stays docked then.
+    bool CloseAllForms();
     // Closes every foreign program and both databases, clears every mark.
     void CloseAllDB();
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 
 std::unique_ptr<TVelmoraMain> StartVelmora()
 {
@@ -36,6 +37,19 @@ std::unique_ptr<TVelmoraMain> StartVelmora()
     return main;
 }
 
+void ComposeWidgetsThroughOpenGL(const std::function<void()> &makeFirstWindow)
+{
+    // Only X11 docks foreign windows; other platforms (offscreen, a test's or
+    // a session's without OpenGL) paint as usual.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        makeFirstWindow();
+        return;
+    }
+    qputenv("QT_WIDGETS_RHI", "1");
+    makeFirstWindow();
+    qunsetenv("QT_WIDGETS_RHI");
+}
+
 int RunVelmora(int argc, char **argv)
 {
     // Docking foreign windows needs X11: a Wayland session runs the launcher,
@@ -47,9 +61,11 @@ int RunVelmora(int argc, char **argv)
     // window exists, so foreign-program tools can find the launcher.
     QApplication::setApplicationName(QStringLiteral("TVelmoraMain"));
     VelmoraApplication app(argc, argv);
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("de.brakkow.Velmora")));
     int result = 0;
     {
-        std::unique_ptr<TVelmoraMain> main = StartVelmora();
+        std::unique_ptr<TVelmoraMain> main;
+        ComposeWidgetsThroughOpenGL([&main] { main = StartVelmora(); });
         main->show();
         result = app.exec();
         DestroyLauncherForms();

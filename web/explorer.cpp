@@ -1,6 +1,7 @@
 #include "web/explorer.h"
 
 #include "foundation/interaction.h"
+#include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"
 #include "web/explorerrules.h"
 #include "web/shelllist.h"
@@ -62,6 +63,35 @@ TExplorer::TExplorer(QWidget *parent)
     setPath(QDir::homePath());
 }
 
+// A fresh model reads the folders again: the file system's change notices
+// do not reach every folder (network shares), and the model has no other
+// way to be told.
+void TExplorer::installTreeModel()
+{
+    QFileSystemModel *old = m_treeModel;
+    m_treeModel = new QFileSystemModel(this);
+    m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_treeModel->setRootPath(QStringLiteral("/"));
+    m_shellTree->setModel(m_treeModel);
+    for (int column = 1; column < m_treeModel->columnCount(); ++column)
+        m_shellTree->hideColumn(column);
+    connect(m_shellTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    showFolder(m_treeModel->filePath(current));
+            });
+    if (old)
+        old->deleteLater();
+}
+
+void TExplorer::refreshTree()
+{
+    const QString folder = getPath();
+    installTreeModel();
+    if (!folder.isEmpty())
+        selectInTree(folder);
+}
+
 QWidget *TExplorer::buildLeftPanel()
 {
     m_panelL = new QWidget(this);
@@ -71,22 +101,12 @@ QWidget *TExplorer::buildLeftPanel()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_treeModel = new QFileSystemModel(this);
-    m_treeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_treeModel->setRootPath(QStringLiteral("/"));
     m_shellTree = new QTreeView(m_panelL);
     m_shellTree->setObjectName(QStringLiteral("ShellTree"));
-    m_shellTree->setModel(m_treeModel);
-    for (int column = 1; column < m_treeModel->columnCount(); ++column)
-        m_shellTree->hideColumn(column);
     m_shellTree->setHeaderHidden(true);
     // Ignored lets the strip squeeze the tree away entirely.
     m_shellTree->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    connect(m_shellTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    showFolder(m_treeModel->filePath(current));
-            });
+    installTreeModel();
     layout->addWidget(m_shellTree);
 
     m_panelLx = new QWidget(m_panelL);
@@ -122,6 +142,9 @@ QWidget *TExplorer::buildContents()
     m_shellFolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_shellFolder->setMinimumContentsLength(20);
     connect(m_shellFolder, &QComboBox::textActivated, this, &TExplorer::setPath);
+    // A user's key goes to the box, which hands it to its line edit without
+    // passing the edit's filters: both are watched.
+    m_shellFolder->installEventFilter(this);
     m_shellFolder->lineEdit()->installEventFilter(this);
     toolBar->addWidget(m_shellFolder);
 
@@ -178,19 +201,22 @@ void TExplorer::setPath(const QString &p)
 {
     const QString folder = normalizedFolder(p);
     if (!QFileInfo(folder).isDir()) {
-        // Not through ShowError: it reads "/n" as a line break, and paths hold "/n".
-        interaction().message(u"Der Ordner „" + p + u"“ existiert nicht.",
-                              Interaction::DialogType::Error, Interaction::Ok);
+        ShowError(u"Der Ordner „" + p + u"“ existiert nicht.", LineMarks::Keep);
         m_shellFolder->setEditText(m_shellList->folderPath());
         return;
     }
+    selectInTree(folder);
+    // The tree reports no change when the folder is selected already.
+    showFolder(folder);
+}
+
+void TExplorer::selectInTree(const QString &folder)
+{
     const QModelIndex index = m_treeModel->index(folder);
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         m_shellTree->expand(parent);
     m_shellTree->setCurrentIndex(index);
     m_shellTree->scrollTo(index);
-    // The tree reports no change when the folder is selected already.
-    showFolder(folder);
 }
 
 void TExplorer::showFolder(const QString &path)
@@ -234,6 +260,7 @@ void TExplorer::btClick(QToolButton *button)
                                                            : Style::Report);
         setPath(path);
     } else if (name == u"btRefresh") {
+        refreshTree();
         m_shellList->refresh();
     } else if (name == u"btExtern") {
         ShellOpen(path, QString());
@@ -275,7 +302,8 @@ bool TExplorer::eventFilter(QObject *watched, QEvent *event)
         lCloseClick();
         return true;
     }
-    if (m_shellFolder && watched == m_shellFolder->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (m_shellFolder && (watched == m_shellFolder || watched == m_shellFolder->lineEdit())
+        && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             setPath(m_shellFolder->currentText());

@@ -47,6 +47,9 @@ private:
     void btClick(QToolButton *button);
     void NewFolderClick(const QString &path);
     void showFolder(const QString &path);
+    void installTreeModel();
+    void refreshTree();
+    void selectInTree(const QString &folder);
 
     QLabel *m_itemName = nullptr;
     QSplitter *m_splitter = nullptr;

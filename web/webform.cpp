@@ -105,6 +105,9 @@ QWidget *TWebForm::buildCoolBar()
     m_addr->setEditable(true);
     m_addr->setInsertPolicy(QComboBox::NoInsert);
     m_addr->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A user's key goes to the box, which hands it to its line edit without
+    // passing the edit's filters: both are watched.
+    m_addr->installEventFilter(this);
     m_addr->lineEdit()->installEventFilter(this);
     connect(m_addr, &QComboBox::activated, this, [this] { FindAddress(); });
     grid->addWidget(m_addr, 0, 2);
@@ -340,7 +343,7 @@ void TWebForm::showEvent(QShowEvent *event)
 
 bool TWebForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_addr->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == m_addr || watched == m_addr->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             FindAddress();

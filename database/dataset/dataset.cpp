@@ -43,6 +43,7 @@ void DataSet::open()
     resetCursorToFirst();
     if (!controlsDisabled())
         Q_EMIT stateChanged(m_state);
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -57,10 +58,12 @@ void DataSet::close()
     m_row = -1;
     m_buffer.clear();
     m_changed.clear();
+    m_gone = false;
     m_bof = m_eof = true;
     clearFields();
     if (!controlsDisabled())
         Q_EMIT stateChanged(m_state);
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -210,7 +213,10 @@ int DataSet::scanRows(int fromRow, const QVector<int> &fields, const ScanVisitor
     RecordValues record(fields);
     int row = fromRow;
     while (row < rowCount()) {
-        record.setValues(rowValues(row++));
+        const QVector<QVariant> values = rowValues(row++);
+        if (values.isEmpty())
+            continue;
+        record.setValues(values);
         if (!visit(record))
             break;
     }
@@ -227,7 +233,10 @@ DataSet::Bookmark DataSet::bookmark() const
 
 bool DataSet::bookmarkValid(const Bookmark &bookmark) const
 {
-    return isActive() && bookmark.isValid() && rowOfKey(bookmark) >= 0;
+    if (!isActive() || !bookmark.isValid())
+        return false;
+    const int row = rowOfKey(bookmark);
+    return row >= 0 && rowStored(row);
 }
 
 bool DataSet::gotoBookmark(const Bookmark &bookmark)
@@ -299,6 +308,8 @@ int DataSet::findRow(const QVector<int> &fieldIndexes, const QVariantList &value
     const int count = rowCount();
     for (int row = 0; row < count; ++row) {
         const QVector<QVariant> record = rowValues(row);
+        if (record.isEmpty())
+            continue;
         bool all = true;
         for (int i = 0; i < fieldIndexes.size() && all; ++i)
             all = locateMatches(record.at(fieldIndexes.at(i)), values.at(i), options);
@@ -342,6 +353,8 @@ void DataSet::edit()
         insert();
         return;
     }
+    if (m_gone)
+        throw recordGoneError();
     m_changed.fill(false, fieldCount());
     setState(State::Edit);
 }
@@ -367,9 +380,11 @@ void DataSet::startNew(int before)
     m_rowBeforeInsert = m_row;
     m_insertRow = before;
     m_buffer = newRecordValues();
+    m_gone = false;
     m_changed.fill(false, fieldCount());
     m_modified = false;
     setState(State::Insert);
+    notifyRecordsInserted(m_insertRow + 1);
     notifyScrolled();
 }
 
@@ -387,6 +402,7 @@ void DataSet::post()
         m_beforePost(*this);
     checkRequiredFields(m_buffer);
     const bool inserted = m_state == State::Insert;
+    const int shownRow = inserted ? m_insertRow : m_row;
     QVector<QVariant> values = m_buffer;
     if (inserted) {
         m_row = insertRow(qBound(0, m_insertRow, rowCount()), values);
@@ -405,6 +421,10 @@ void DataSet::post()
     } else {
         loadCurrent();
     }
+    if (m_row == shownRow)
+        notifyRecordChanged(m_row + 1);
+    else
+        notifyReset();
     notifyDataChanged();
 }
 
@@ -433,8 +453,10 @@ void DataSet::addRecord(const QVector<QVariant> &values, bool append)
     QVector<QVariant> stored = values;
     m_row = addRow(qBound(0, before, rowCount()), stored);
     m_buffer = stored;
+    m_gone = false;
     m_changed.fill(false, fieldCount());
     m_bof = m_eof = false;
+    notifyRecordsInserted(m_row + 1);
     notifyDataChanged();
 }
 
@@ -454,6 +476,7 @@ void DataSet::cancel()
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     const bool wasInsert = m_state == State::Insert;
+    const int shownRow = wasInsert ? m_insertRow : m_row;
     if (wasInsert) {
         const int count = rowCount();
         m_row = count == 0 ? -1 : qBound(0, m_rowBeforeInsert, count - 1);
@@ -462,6 +485,10 @@ void DataSet::cancel()
     m_modified = false;
     setState(State::Browse);
     loadCurrent();
+    if (wasInsert)
+        notifyRecordsRemoved(shownRow + 1);
+    else
+        notifyRecordChanged(shownRow + 1);
     notifyScrolled();
 }
 
@@ -479,7 +506,13 @@ void DataSet::remove()
         m_modified = false;
         setState(State::Browse);
     }
-    deleteRow(m_row);
+    const int removedRow = m_row;
+    try {
+        deleteRow(m_row);
+    } catch (const DatabaseError &) {
+        loadCurrent();   // a record gone behind the dataset's back shows as gone
+        throw;
+    }
     const int count = rowCount();
     if (count == 0) {
         m_row = -1;
@@ -489,6 +522,7 @@ void DataSet::remove()
         m_bof = m_eof = false;
     }
     loadCurrent();
+    notifyRecordsRemoved(removedRow + 1);
     notifyDataChanged();
 }
 
@@ -521,6 +555,7 @@ void DataSet::placeAfterReload(int row)
         m_eof = m_eof && m_row == count - 1;
     }
     loadCurrent();
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -548,6 +583,7 @@ void DataSet::setFilterText(const QString &text)
     m_filter = std::move(filter);
     reloadRows();
     resetCursorToFirst();
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -565,6 +601,7 @@ void DataSet::setFiltered(bool filtered)
     m_filter = std::move(filter);
     reloadRows();
     resetCursorToFirst();
+    notifyReset();
     notifyDataChanged();
 }
 
@@ -616,8 +653,11 @@ void DataSet::enableControls()
 {
     if (m_disableCount == 0)
         return;
-    if (--m_disableCount == 0)
+    if (--m_disableCount == 0) {
+        // What changed meanwhile is not known any more.
+        notifyReset();
         Q_EMIT dataChanged();
+    }
 }
 
 QVariant DataSet::fieldValue(int index) const
@@ -639,6 +679,7 @@ void DataSet::setFieldValue(int index, const QVariant &value)
     m_buffer[index] = target->convert(value);
     m_changed[index] = true;
     m_modified = true;
+    ++m_revision;
     if (!controlsDisabled())
         Q_EMIT fieldChanged(target);
 }
@@ -672,8 +713,16 @@ void DataSet::requireActive() const
 
 void DataSet::requireModifiable() const
 {
-    if (!canModify())
-        throw DatabaseError(QStringLiteral("Die Datenmenge kann nicht geändert werden."));
+    if (canModify())
+        return;
+    if (isActive() && !m_readOnly)
+        throw DatabaseError(storageReadOnlyMessage());
+    throw DatabaseError(QStringLiteral("Die Datenmenge kann nicht geändert werden."));
+}
+
+QString DataSet::storageReadOnlyMessage() const
+{
+    return QStringLiteral("Die Datenmenge kann nicht geändert werden.");
 }
 
 void DataSet::moveTo(int row)
@@ -688,7 +737,15 @@ void DataSet::moveTo(int row)
 void DataSet::loadCurrent()
 {
     m_buffer = m_row >= 0 ? rowValues(m_row) : QVector<QVariant>(fieldCount());
+    m_gone = m_row >= 0 && m_buffer.isEmpty();
+    if (m_gone)
+        m_buffer = QVector<QVariant>(fieldCount());
     m_changed.fill(false, fieldCount());
+}
+
+DatabaseError DataSet::recordGoneError()
+{
+    return DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen geändert oder gelöscht."));
 }
 
 void DataSet::resetCursorToFirst()

@@ -3,6 +3,7 @@
 #include "database/dataset/field.h"
 #include "database/dataset/recordfilter.h"
 #include "database/dataset/scannedrecord.h"
+#include "database/dataset/shownrecord.h"
 #include "database/engines/databaseerror.h"
 
 #include <QObject>
@@ -87,7 +88,8 @@ public:
 
     // The values of record recNo (from 1) in the current order, for views
     // that show many records at once; the cursor stays. While the current
-    // record is edited its edit buffer is given. Empty when out of range.
+    // record is edited its edit buffer is given. Empty when out of range or
+    // when the record is gone.
     QVector<QVariant> recordValues(int recNo);
 
     using ScanVisitor = std::function<bool(const ScannedRecord &)>;
@@ -99,7 +101,13 @@ public:
     // EOF when that was the last). Returns the number of records visited.
     int scan(const QVector<int> &fields, const ScanVisitor &visit);
 
+    // Whether the current record was removed from the storage behind the
+    // dataset's back (another program deleted it) when it was last read: its
+    // fields then read as null, and editing it is refused. A refresh drops it.
+    bool isRecordGone() const { return m_gone; }
+
     Bookmark bookmark() const;
+    // False also for a record the storage no longer holds.
     bool bookmarkValid(const Bookmark &bookmark) const;
     // False, and the cursor stays, when the record is no longer shown.
     bool gotoBookmark(const Bookmark &bookmark);
@@ -170,6 +178,17 @@ public:
     void enableControls();
     bool controlsDisabled() const { return m_disableCount > 0; }
 
+    // Change protocol for models and data-aware controls. Record numbers
+    // here count the record being inserted at its place, so shownCount() is
+    // recordCount() plus one while inserting, and recNo() names that record.
+    // The revision rises with every change of records or of the edit buffer,
+    // signals held back or not.
+    quint64 revision() const { return m_revision; }
+    int shownCount() const;
+    ShownRecord shownRecord(int recNo);
+    // The record number of a bookmark in constant time; 0 when it is not shown.
+    int recNoOfBookmark(const Bookmark &bookmark) const;
+
     // Used by Field.
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant &value);
@@ -182,6 +201,13 @@ Q_SIGNALS:
     void scrolled();
     // A field of the current record changed in the edit buffer.
     void fieldChanged(Field *field);
+    // The change protocol, in shown record numbers (see shownCount()); each
+    // comes before the dataChanged of the same change.
+    void recordChanged(int recNo);
+    void recordsInserted(int recNo, int count);
+    void recordsRemoved(int recNo, int count);
+    // Open, close, filter, sort, refresh, or changes while signals were held back.
+    void recordsReset();
 
 protected:
     // Opens the storage and creates the fields with addField().
@@ -191,7 +217,10 @@ protected:
     // filter is activeFilter().
     virtual void reloadRows() = 0;
     virtual int rowCount() const = 0;
+    // Empty when the row's record is gone from the storage.
     virtual QVector<QVariant> rowValues(int row) = 0;
+    // Asks the storage now whether it still holds the row's record.
+    virtual bool rowStored(int row) const { return true; }
     virtual QVariant rowKey(int row) const = 0;
     virtual int rowOfKey(const QVariant &key) const = 0;
     // Writes a new record; values may receive generated values (auto
@@ -201,9 +230,12 @@ protected:
     // Writes a new record like insertRow() without reading it back: values
     // receive only a generated key.
     virtual int addRow(int before, QVector<QVariant> &values) { return insertRow(before, values); }
+    // Both raise recordGoneError() when the storage no longer holds the record.
     virtual void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
     virtual void deleteRow(int row) = 0;
     virtual bool storageCanModify() const { return true; }
+    // Why a change is refused when storageCanModify() is false.
+    virtual QString storageReadOnlyMessage() const;
     // Re-reads what refresh() must see anew before the rows are rebuilt.
     virtual void refreshData() {}
     // Hands rows from fromRow on to visit for scan(); returns the row after
@@ -216,6 +248,7 @@ protected:
     {
         return std::nullopt;
     }
+    static DatabaseError recordGoneError();
     // Whether a field value answers a Locate value under options.
     static bool locateMatches(const QVariant &value, const QVariant &wanted, int options);
 
@@ -242,6 +275,10 @@ private:
     void checkRequiredFields(const QVector<QVariant> &values) const;
     void notifyScrolled();
     void notifyDataChanged();
+    void notifyRecordChanged(int recNo);
+    void notifyRecordsInserted(int recNo);
+    void notifyRecordsRemoved(int recNo);
+    void notifyReset();
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<std::unique_ptr<Field>> m_closedFields;   // the fields of the last open, for reuse
@@ -250,6 +287,7 @@ private:
     bool m_eof = true;
     bool m_modified = false;
     bool m_readOnly = false;
+    bool m_gone = false;         // the current record is gone from the storage
     int m_row = -1;              // current row, -1 when there is none
     int m_rowBeforeInsert = -1;
     int m_insertRow = -1;        // position of the record being inserted
@@ -260,5 +298,6 @@ private:
     std::unique_ptr<RecordFilter> m_filter;
     QString m_sortFields;
     int m_disableCount = 0;
+    quint64 m_revision = 0;
     BeforePostHook m_beforePost;
 };

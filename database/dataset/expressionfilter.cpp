@@ -2,6 +2,9 @@
 
 #include "database/dataset/dataset.h"
 #include "database/engines/engine.h"
+#include "foundation/texts.h"
+
+#include <cmath>
 
 namespace {
 
@@ -16,6 +19,24 @@ FilterFieldKind kindOf(FieldType type)
     if (isDateTimeType(type))
         return FilterFieldKind::DateTime;
     return FilterFieldKind::Other;
+}
+
+// A literal read as the field reads a typed value, so that a filter takes a
+// date or number exactly as the field itself would. A fraction still
+// compares with a whole-number field as it stands ([Menge] > 1.5).
+QVariant literalValue(const Field &field, const QString &text, QString &error)
+{
+    try {
+        return field.convert(text);
+    } catch (const DatabaseError &refusal) {
+        if (isIntegerType(field.type())) {
+            const std::optional<double> number = NumberOfText(text);
+            if (number && std::trunc(*number) != *number)
+                return *number;
+        }
+        error = refusal.message();
+        return {};
+    }
 }
 
 SqlFilterDialect filterDialect(EngineDialect dialect)
@@ -49,7 +70,9 @@ void ExpressionFilter::bind(const DataSet &dataSet)
             return std::nullopt;
         if (!m_fields.contains(field->index()))
             m_fields.append(field->index());
-        return FilterField{field->index(), field->name(), kindOf(field->type())};
+        FilterField filterField{field->index(), field->name(), kindOf(field->type()), {}};
+        filterField.read = [field](const QString &text, QString &error) { return literalValue(*field, text, error); };
+        return filterField;
     });
     if (!m_compiled.isValid())
         throw DatabaseError(m_compiled.error());

@@ -7,6 +7,8 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 Field::Field(DataSet *dataSet, int index, const QString &name, FieldType type, int size)
     : m_dataSet(dataSet), m_index(index), m_name(name), m_type(type), m_size(size)
@@ -63,6 +65,38 @@ static DatabaseError conversionError(const QVariant &value, const QString &field
                              .arg(value.toString(), fieldName));
 }
 
+std::optional<qint64> exactWholeNumber(double number)
+{
+    constexpr double Limit = 9223372036854775808.0;   // 2^63
+    if (!std::isfinite(number) || std::trunc(number) != number || number >= Limit || number < -Limit)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+// A text must be digits: read exactly, so that 64-bit numbers never pass
+// through a double, and without a decimal or grouping mark, so that "1.000"
+// is neither 1 nor 1000 by a guess.
+static std::optional<qint64> wholeNumberOf(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::QString:
+        return WholeNumberOfText(value.toString());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return exactWholeNumber(value.toDouble());
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        if (value.toULongLong() > qulonglong(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(value.toULongLong());
+    default: {
+        bool ok = false;
+        const qint64 number = value.toLongLong(&ok);
+        return ok ? std::optional<qint64>(number) : std::nullopt;
+    }
+    }
+}
+
 QVariant Field::convert(const QVariant &value) const
 {
     if (!value.isValid() || value.isNull())
@@ -72,34 +106,29 @@ QVariant Field::convert(const QVariant &value) const
     if (fromText && (isStringType(m_type) || isMemoType(m_type)))
         return value;
     const QString text = fromText ? value.toString() : QString();
-    if (fromText && text.isEmpty() && !isStringType(m_type) && !isMemoType(m_type))
+    // An empty text is no value for any other type, nor a blank one but for bytes.
+    if (fromText && (text.isEmpty() || (!isBinaryType(m_type) && text.trimmed().isEmpty())))
         return QVariant();
 
-    bool ok = true;
     if (isIntegerType(m_type)) {
-        qlonglong number = 0;
-        if (fromText) {
-            number = QLocale().toLongLong(text.trimmed(), &ok);
-            if (!ok)
-                number = text.trimmed().toLongLong(&ok);
-        } else if (sourceType == QMetaType::Double || sourceType == QMetaType::Float) {
-            const double real = value.toDouble();
-            ok = std::isfinite(real);
-            number = qRound64(real);
-        } else {
-            number = value.toLongLong(&ok);
-        }
-        if (!ok)
+        const std::optional<qint64> number = wholeNumberOf(value);
+        if (!number)
             throw conversionError(value, m_name);
+        const IntegerRange range = integerRange(m_type);
+        if (*number < range.minimum || *number > range.maximum)
+            throw DatabaseError(QStringLiteral("Der Wert %1 liegt außerhalb des Bereichs des Feldes '%2' (%3 bis %4).")
+                                    .arg(QString::number(*number), m_name, QString::number(range.minimum),
+                                         QString::number(range.maximum)));
         return m_type == FieldType::LargeInt || m_type == FieldType::AutoInc
-            ? QVariant(number) : QVariant(static_cast<int>(number));
+            ? QVariant(qlonglong(*number)) : QVariant(static_cast<int>(*number));
     }
     if (isNumericType(m_type)) {
+        bool ok = true;
         double number = 0;
         if (fromText) {
-            number = QLocale().toDouble(text.trimmed(), &ok);
-            if (!ok)
-                number = text.trimmed().toDouble(&ok);
+            const std::optional<double> read = NumberOfText(text);
+            ok = read.has_value();
+            number = read.value_or(0);
         } else {
             number = value.toDouble(&ok);
         }
@@ -132,15 +161,14 @@ QVariant Field::convert(const QVariant &value) const
             dateTime = QDateTime(QDate(1899, 12, 30), value.toTime());
         else if (fromText) {
             const QString trimmed = text.trimmed();
-            for (const QString &format : {QStringLiteral("dd.MM.yyyy HH:mm:ss"), QStringLiteral("dd.MM.yyyy HH:mm"),
-                                          QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"),
-                                          QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm")}) {
-                dateTime = QDateTime::fromString(trimmed, format);
-                if (dateTime.isValid())
-                    break;
-            }
+            dateTime = StrToDateTimeLoose(trimmed);
             if (!dateTime.isValid())
                 dateTime = QDateTime::fromString(trimmed, Qt::ISODate);
+            if (!dateTime.isValid()) {
+                const QTime time = StrToTimeLoose(trimmed);
+                if (time.isValid())
+                    dateTime = QDateTime(QDate(1899, 12, 30), time);
+            }
         }
         if (!dateTime.isValid())
             throw conversionError(value, m_name);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class DataSet;
 
 // One column of a dataset. Its value is that of the dataset's current record
@@ -71,3 +73,6 @@ private:
 QString localeValueText(const QVariant &value, FieldType type);
 // The same for the date and time of a stamp in a field of type.
 QString localeDateTimeText(QDate date, QTime time, FieldType type);
+// The whole number a double holds exactly; nullopt for a fraction, an
+// infinity or one beyond 64 bits.
+std::optional<qint64> exactWholeNumber(double number);

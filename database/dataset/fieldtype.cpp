@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 QString fieldTypeName(FieldType type)
 {
     switch (type) {
@@ -49,6 +51,20 @@ bool isIntegerType(FieldType type)
         return true;
     default:
         return false;
+    }
+}
+
+IntegerRange integerRange(FieldType type)
+{
+    switch (type) {
+    case FieldType::SmallInt:
+        return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    case FieldType::Word:
+        return {0, std::numeric_limits<quint16>::max()};
+    case FieldType::Integer:
+        return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    default:
+        return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
     }
 }
 

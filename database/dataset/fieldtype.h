@@ -35,6 +35,13 @@ QString fieldTypeName(FieldType type);
 
 bool isStringType(FieldType type);
 bool isIntegerType(FieldType type);   // small integer, integer, word, auto-increment, large integer
+// The values an integer type holds; the 64-bit range for the large ones.
+struct IntegerRange
+{
+    qint64 minimum;
+    qint64 maximum;
+};
+IntegerRange integerRange(FieldType type);
 bool isNumericType(FieldType type);   // the integers, float, currency, BCD, FMT BCD
 bool isDateTimeType(FieldType type);
 bool isMemoType(FieldType type);      // memo and wide memo; a formatted memo is a blob

@@ -26,8 +26,15 @@ QString KeysetCursor::selectList() const
     return names.join(QLatin1String(", "));
 }
 
+void KeysetCursor::keysChanged()
+{
+    m_intRows.invalidate();
+    m_keyRows.clear();
+}
+
 void KeysetCursor::clearKeys()
 {
+    keysChanged();
     m_integral = true;
     m_intKeys.clear();
     m_keys.clear();
@@ -56,8 +63,13 @@ QString KeysetCursor::selectSql(const QString &columns, bool ordered) const
     if (!m_where.isEmpty())
         sql += QLatin1String(" WHERE ") + m_where;
     if (ordered)
-        sql += QLatin1String(" ORDER BY ") + (m_orderBy.isEmpty() ? QString() : m_orderBy + QLatin1String(", ")) + keyName();
+        sql += QLatin1String(" ORDER BY ") + orderTerms();
     return sql;
+}
+
+QString KeysetCursor::orderTerms() const
+{
+    return (m_orderBy.isEmpty() ? QString() : m_orderBy + QLatin1String(", ")) + keyName();
 }
 
 void KeysetCursor::load(const QString &where, const QVariantList &parameters, const QString &orderBy,
@@ -68,6 +80,7 @@ void KeysetCursor::load(const QString &where, const QVariantList &parameters, co
     m_where = where;
     m_parameters = parameters;
     m_orderBy = orderBy;
+    m_inLoadOrder = true;
     QString columns;
     if (memoryFilter) {
         for (const int index : memoryFilter->fields())
@@ -128,14 +141,14 @@ int KeysetCursor::rowOfKey(const QVariant &key) const
     if (m_integral) {
         bool ok = false;
         const qlonglong wanted = key.toLongLong(&ok);
-        return ok ? static_cast<int>(m_intKeys.indexOf(wanted)) : -1;
+        return ok ? m_intRows.find(m_intKeys, wanted) : -1;
     }
-    const QString text = key.toString();
-    for (int row = 0; row < m_keys.size(); ++row) {
-        if (m_keys.at(row).toString() == text)
-            return row;
+    if (m_keyRows.isEmpty()) {
+        m_keyRows.reserve(m_keys.size());
+        for (int row = m_keys.size() - 1; row >= 0; --row)
+            m_keyRows.insert(m_keys.at(row).toString(), row);
     }
-    return -1;
+    return m_keyRows.value(key.toString(), -1);
 }
 
 QVector<QVariant> KeysetCursor::convertRow(const Cursor &cursor, int firstColumn) const
@@ -170,7 +183,8 @@ void KeysetCursor::fetchPage(int page)
         marks.append(QStringLiteral("?"));
         position.insert(rowKey.toString(), row - first);
     }
-    QVector<QVector<QVariant>> rows(last - first, QVector<QVariant>(m_columns.size()));
+    // A row another program deleted stays empty.
+    QVector<QVector<QVariant>> rows(last - first);
     if (!keys.isEmpty()) {
         const QString sql = QLatin1String("SELECT ") + keyName() + QLatin1String(", ") + selectList()
             + QLatin1String(" FROM ") + m_engine.quoteName(m_table) + QLatin1String(" WHERE ") + keyName()
@@ -188,6 +202,15 @@ void KeysetCursor::fetchPage(int page)
     m_pageAge.append(page);
 }
 
+bool KeysetCursor::holds(const QVariant &key) const
+{
+    const std::unique_ptr<Cursor> cursor = m_engine.query(QLatin1String("SELECT 1 FROM ") + m_engine.quoteName(m_table)
+                                                              + QLatin1String(" WHERE ") + keyName()
+                                                              + QLatin1String(" = ?"),
+                                                          {key});
+    return cursor->next();
+}
+
 QVector<QVariant> KeysetCursor::fetchByKey(const QVariant &key)
 {
     const QString sql = QLatin1String("SELECT ") + selectList() + QLatin1String(" FROM ")
@@ -201,6 +224,8 @@ QVector<QVariant> KeysetCursor::fetchByKey(const QVariant &key)
 void KeysetCursor::insertKey(int before, const QVariant &key)
 {
     const int at = qBound(0, before, size());
+    keysChanged();
+    m_inLoadOrder = false;
     appendKey(key);
     if (m_integral)
         std::rotate(m_intKeys.begin() + at, m_intKeys.end() - 1, m_intKeys.end());
@@ -211,6 +236,7 @@ void KeysetCursor::insertKey(int before, const QVariant &key)
 
 void KeysetCursor::removeKey(int row)
 {
+    keysChanged();
     if (m_integral)
         m_intKeys.remove(row);
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/dataset/fieldtype.h"
+#include "database/dataset/rowindex.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class Cursor;
 class Engine;
@@ -36,6 +38,7 @@ public:
 
     int size() const { return static_cast<int>(m_integral ? m_intKeys.size() : m_keys.size()); }
     QVariant key(int row) const { return m_integral ? QVariant(m_intKeys.at(row)) : m_keys.at(row); }
+    // Constant time once the key list is indexed (see RowIndex).
     int rowOfKey(const QVariant &key) const;
     bool isKey(int row, const QVariant &key) const;
     // The rows of the last load() again in its order, with the key first and
@@ -44,8 +47,11 @@ public:
     // come along too, so a reader compares their keys with isKey().
     std::unique_ptr<Cursor> scan(const QVector<int> &columns) const;
     FieldType columnType(int column) const { return m_types.at(column); }
-    // Field values of a row, converted to the field types.
+    // Field values of a row, converted to the field types; empty when the
+    // row is gone from the table.
     QVector<QVariant> values(int row);
+    // Asks the table now whether it holds the row with key.
+    bool holds(const QVariant &key) const;
     // The values of the row with key, read now; empty when it is gone.
     QVector<QVariant> fetchByKey(const QVariant &key);
 
@@ -54,6 +60,13 @@ public:
     void removeKey(int row);
     void setKey(int row, const QVariant &key);
     void invalidate();
+
+    // Whether the rows still stand in the order of load(), as ordered by
+    // orderTerms(): true until a key is inserted or changed, or until
+    // disorder() says that a write changed a value the order depends on.
+    bool inLoadOrder() const { return m_inLoadOrder; }
+    void disorder() { m_inLoadOrder = false; }
+    QString orderTerms() const;
 
     QString selectList() const;
     QString keyName() const;
@@ -64,6 +77,7 @@ private:
     void loadMatching(Cursor &cursor, const RecordFilter &memoryFilter);
     void clearKeys();
     void appendKey(const QVariant &key);
+    void keysChanged();
     QVector<QVariant> convertRow(const Cursor &cursor, int firstColumn) const;
 
     Engine &m_engine;
@@ -74,10 +88,14 @@ private:
     QString m_where;   // of the last load, with its parameters and order
     QVariantList m_parameters;
     QString m_orderBy;
+    bool m_inLoadOrder = true;
     // Integer keys (always so on SQLite) take 8 bytes each; others are held as variants.
     bool m_integral = true;
     QVector<qint64> m_intKeys;
     QVector<QVariant> m_keys;
+    RowIndex m_intRows;
+    mutable QHash<QString, int> m_keyRows;   // for variant keys; empty until needed
+    // A row the database no longer has is held as an empty vector.
     QHash<int, QVector<QVector<QVariant>>> m_pages;
     QList<int> m_pageAge;   // least recently fetched first
 };

@@ -9,18 +9,20 @@ void RowStore::clear()
     m_records.clear();
     m_order.clear();
     m_rows.clear();
+    m_rowOfId.invalidate();
 }
 
 int RowStore::rowOfKey(const QVariant &key) const
 {
     bool ok = false;
     const qint64 id = key.toLongLong(&ok);
-    return ok ? static_cast<int>(m_rows.indexOf(id)) : -1;
+    return ok ? m_rowOfId.find(m_rows, id) : -1;
 }
 
 void RowStore::arrange(const RecordFilter *filter, const QVector<DataSet::SortKey> &keys)
 {
     m_rows.clear();
+    m_rowOfId.invalidate();
     for (const qint64 id : std::as_const(m_order)) {
         if (!filter || filter->matches(m_records.value(id)))
             m_rows.append(id);
@@ -43,6 +45,7 @@ int RowStore::insert(int before, const QVector<QVariant> &values)
 {
     const qint64 id = m_nextId++;
     m_records.insert(id, values);
+    m_rowOfId.invalidate();
     if (before < m_rows.size()) {
         m_order.insert(m_order.indexOf(m_rows.at(before)), id);
         m_rows.insert(before, id);
@@ -64,6 +67,7 @@ void RowStore::update(int row, const QVector<QVariant> &values, const QVector<bo
 
 void RowStore::remove(int row)
 {
+    m_rowOfId.invalidate();
     const qint64 id = m_rows.takeAt(row);
     m_order.removeOne(id);
     m_records.remove(id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/dataset/dataset.h"
+#include "database/dataset/rowindex.h"
 
 #include <QHash>
 #include <QVector>
@@ -15,6 +16,7 @@ public:
     int recordCount() const { return static_cast<int>(m_order.size()); }
     const QVector<QVariant> &values(int row) const { return m_records.find(m_rows.at(row)).value(); }
     qint64 id(int row) const { return m_rows.at(row); }
+    // Constant time once indexed (see RowIndex).
     int rowOfKey(const QVariant &key) const;
 
     // Shows the records that pass filter (all when null), ordered by keys
@@ -29,5 +31,6 @@ private:
     QHash<qint64, QVector<QVariant>> m_records;
     QVector<qint64> m_order;   // every record id in natural order
     QVector<qint64> m_rows;    // the ids shown
+    RowIndex m_rowOfId;
     qint64 m_nextId = 1;
 };

@@ -13,6 +13,9 @@ public:
     virtual ~ScannedRecord() = default;
     // Of the field's type, as Field::value() gives it.
     virtual QVariant value(int column) const = 0;
+    // As the storage keeps it, before it is read as the field's type: what
+    // a backup saves, so that it comes back exactly as it was stored.
+    virtual QVariant storedValue(int column) const { return value(column); }
     // A string or memo value as the UTF-8 the storage keeps, without a
     // QVariant; false when the storage keeps it otherwise (then value()).
     virtual bool utf8Text(int column, QByteArrayView &text) const

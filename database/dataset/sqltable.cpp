@@ -19,6 +19,8 @@ public:
         return valueFromStorage(m_cursor.value(column + 1), m_types.at(column));
     }
 
+    QVariant storedValue(int column) const override { return m_cursor.value(column + 1); }
+
     bool utf8Text(int column, QByteArrayView &text) const override
     {
         const FieldType type = m_types.at(column);
@@ -162,6 +164,21 @@ QVector<QVariant> SqlTable::rowValues(int row)
     return m_keyset->values(row);
 }
 
+bool SqlTable::storageCanModify() const
+{
+    return m_engine && !m_engine->isReadOnly();
+}
+
+QString SqlTable::storageReadOnlyMessage() const
+{
+    return m_engine ? Engine::readOnlyMessage(m_engine->displayName()) : DataSet::storageReadOnlyMessage();
+}
+
+bool SqlTable::rowStored(int row) const
+{
+    return m_keyset->holds(m_keyset->key(row));
+}
+
 QVariant SqlTable::rowKey(int row) const
 {
     return m_keyset->key(row);
@@ -246,22 +263,39 @@ void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector
         assignments.append(m_engine->quoteName(field(i)->name()) + QLatin1String(" = ?"));
         parameters.append(values.at(i));
     }
-    parameters.append(m_keyset->key(row));
-    m_engine->exec(QLatin1String("UPDATE ") + m_engine->quoteName(m_tableName) + QLatin1String(" SET ")
-                       + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ") + m_keyset->keyName()
-                       + QLatin1String(" = ?"),
-                   parameters);
+    const QVariant key = m_keyset->key(row);
+    parameters.append(key);
+    const qint64 affected = m_engine->exec(QLatin1String("UPDATE ") + m_engine->quoteName(m_tableName)
+                                               + QLatin1String(" SET ") + assignments.join(QLatin1String(", "))
+                                               + QLatin1String(" WHERE ") + m_keyset->keyName()
+                                               + QLatin1String(" = ?"),
+                                           parameters);
+    // MySQL counts only rows whose values changed, so no row may also mean
+    // that the record already held these values.
+    if (affected == 0 && !m_keyset->holds(key)) {
+        m_keyset->invalidate();
+        throw recordGoneError();
+    }
     if (m_keyField >= 0 && changed.at(m_keyField))
         m_keyset->setKey(row, values.at(m_keyField));
     else
         m_keyset->invalidate();
+    for (const SortKey &key : sortKeys()) {
+        if (changed.at(key.field))
+            m_keyset->disorder();
+    }
 }
 
 void SqlTable::deleteRow(int row)
 {
-    m_engine->exec(QLatin1String("DELETE FROM ") + m_engine->quoteName(m_tableName) + QLatin1String(" WHERE ")
-                       + m_keyset->keyName() + QLatin1String(" = ?"),
-                   {m_keyset->key(row)});
+    const qint64 affected = m_engine->exec(QLatin1String("DELETE FROM ") + m_engine->quoteName(m_tableName)
+                                               + QLatin1String(" WHERE ") + m_keyset->keyName()
+                                               + QLatin1String(" = ?"),
+                                           {m_keyset->key(row)});
+    if (affected == 0) {
+        m_keyset->invalidate();
+        throw recordGoneError();
+    }
     m_keyset->removeKey(row);
 }
 
@@ -295,28 +329,30 @@ int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &valu
         }
         parameters.append(value);
     }
+    // While the rows stand in the order the engine gave them, the first
+    // match in that order that is shown is the one; otherwise every match is
+    // looked up. A record the filter leaves out has no row.
+    const bool ordered = m_keyset->inLoadOrder();
     const std::unique_ptr<Cursor> cursor = m_engine->query(
         QLatin1String("SELECT ") + m_keyset->keyName() + QLatin1String(", ") + columns.join(QLatin1String(", "))
             + QLatin1String(" FROM ") + m_engine->quoteName(m_tableName) + QLatin1String(" WHERE ")
-            + conditions.join(QLatin1String(" AND ")),
+            + conditions.join(QLatin1String(" AND "))
+            + (ordered ? QLatin1String(" ORDER BY ") + m_keyset->orderTerms() : QString()),
         parameters);
-    QSet<QString> matching;
+    int first = -1;
     while (cursor->next()) {
         bool all = true;
         for (int i = 0; i < fieldIndexes.size() && all; ++i) {
             const QVariant stored = valueFromStorage(cursor->value(i + 1), field(fieldIndexes.at(i))->type());
             all = locateMatches(stored, values.at(i), options);
         }
-        if (all)
-            matching.insert(cursor->value(0).toString());
-    }
-    if (matching.isEmpty())
-        return -1;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (matching.contains(m_keyset->key(row).toString()))
+        const int row = all ? m_keyset->rowOfKey(cursor->value(0)) : -1;
+        if (row >= 0 && ordered)
             return row;
+        if (row >= 0 && (first < 0 || row < first))
+            first = row;
     }
-    return -1;
+    return first;
 }
 
 namespace {

@@ -38,6 +38,9 @@ protected:
     int rowCount() const override;
     int scanRows(int fromRow, const QVector<int> &fields, const ScanVisitor &visit) override;
     QVector<QVariant> rowValues(int row) override;
+    bool rowStored(int row) const override;
+    bool storageCanModify() const override;
+    QString storageReadOnlyMessage() const override;
     QVariant rowKey(int row) const override;
     int rowOfKey(const QVariant &key) const override;
     int insertRow(int before, QVector<QVariant> &values) override;

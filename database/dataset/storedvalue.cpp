@@ -2,7 +2,12 @@
 
 #include "database/dataset/field.h"
 
+#include "foundation/texts.h"
+
 #include <QDateTime>
+
+#include <limits>
+#include <optional>
 
 FieldType fieldTypeOfColumn(const ColumnInfo &column)
 {
@@ -115,57 +120,126 @@ static QDateTime dateTimeFromText(const QString &text)
     return QDateTime();
 }
 
+// Whole numbers as the engines hand them over; nullopt for other values.
+static std::optional<qint64> storedWholeNumber(const QVariant &stored)
+{
+    switch (stored.userType()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return stored.toLongLong();
+    case QMetaType::ULongLong:
+        if (stored.toULongLong() > qulonglong(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(stored.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return exactWholeNumber(stored.toDouble());
+    case QMetaType::QString:
+        return WholeNumberOfText(stored.toString());
+    default:
+        return std::nullopt;
+    }
+}
+
+static QVariant numberFromStorage(const QVariant &stored, FieldType type)
+{
+    if (isIntegerType(type)) {
+        const std::optional<qint64> number = storedWholeNumber(stored);
+        if (!number)
+            return stored;
+        const IntegerRange range = integerRange(type);
+        const bool narrow = type != FieldType::LargeInt && type != FieldType::AutoInc;
+        if (narrow && *number >= range.minimum && *number <= range.maximum)
+            return static_cast<int>(*number);
+        return qlonglong(*number);
+    }
+    switch (stored.userType()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return stored.toDouble();
+    case QMetaType::QString: {
+        bool ok = false;
+        const double number = stored.toString().toDouble(&ok);
+        return ok ? QVariant(number) : stored;
+    }
+    default: {
+        // A whole number beyond the 53 bits of a double stays whole.
+        const std::optional<qint64> number = storedWholeNumber(stored);
+        if (!number || exactWholeNumber(double(*number)) != number)
+            return stored;
+        return double(*number);
+    }
+    }
+}
+
+static QVariant booleanFromStorage(const QVariant &stored)
+{
+    if (stored.userType() == QMetaType::QString) {
+        const QString text = stored.toString().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("-1") || text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0"))
+            return false;
+        return stored;
+    }
+    if (stored.userType() == QMetaType::QByteArray)
+        return stored;
+    return stored.toLongLong() != 0 || stored.toDouble() != 0;
+}
+
+static QVariant dateTimeFromStorage(const QVariant &stored, FieldType type)
+{
+    QDateTime dateTime;
+    switch (stored.userType()) {
+    case QMetaType::QDateTime: dateTime = stored.toDateTime(); break;
+    case QMetaType::QDate: dateTime = stored.toDate().startOfDay(); break;
+    case QMetaType::QTime: dateTime = QDateTime(QDate(1899, 12, 30), stored.toTime()); break;
+    case QMetaType::QString: {
+        const QString text = stored.toString().trimmed();
+        QDate date;
+        QTime time;
+        // A Date needs no local time stamp, which costs a time zone lookup.
+        if (isoParts(text, date, time)) {
+            if (type == FieldType::Date)
+                return date;
+            dateTime = time.isValid() ? localStamp(date, time) : date.startOfDay();
+        } else {
+            dateTime = dateTimeFromText(text);
+        }
+        break;
+    }
+    default:
+        return stored;
+    }
+    if (!dateTime.isValid())
+        return stored;
+    if (type == FieldType::Date)
+        return dateTime.date();
+    if (type == FieldType::Time)
+        return dateTime.time();
+    return dateTime;
+}
+
 QVariant valueFromStorage(const QVariant &stored, FieldType type)
 {
     if (stored.isNull() || !stored.isValid())
         return QVariant();
-    if (isIntegerType(type)) {
-        const qlonglong number = stored.toLongLong();
-        return type == FieldType::LargeInt || type == FieldType::AutoInc ? QVariant(number)
-                                                                           : QVariant(static_cast<int>(number));
-    }
     if (isNumericType(type))
-        return stored.toDouble();
-    if (type == FieldType::Boolean) {
-        if (stored.userType() == QMetaType::QString) {
-            const QString text = stored.toString().toLower();
-            return text == QLatin1String("true") || text == QLatin1String("-1") || text == QLatin1String("1");
-        }
-        return stored.toLongLong() != 0;
-    }
-    if (isDateTimeType(type)) {
-        QDateTime dateTime;
-        switch (stored.userType()) {
-        case QMetaType::QDateTime: dateTime = stored.toDateTime(); break;
-        case QMetaType::QDate: dateTime = stored.toDate().startOfDay(); break;
-        case QMetaType::QTime: dateTime = QDateTime(QDate(1899, 12, 30), stored.toTime()); break;
-        default: {
-            const QString text = stored.toString().trimmed();
-            QDate date;
-            QTime time;
-            // A Date needs no local time stamp, which costs a time zone lookup.
-            if (isoParts(text, date, time)) {
-                if (type == FieldType::Date)
-                    return date;
-                dateTime = time.isValid() ? localStamp(date, time) : date.startOfDay();
-            } else {
-                dateTime = dateTimeFromText(text);
-            }
-            break;
-        }
-        }
-        if (!dateTime.isValid())
-            return QVariant();
-        if (type == FieldType::Date)
-            return dateTime.date();
-        if (type == FieldType::Time)
-            return dateTime.time();
-        return dateTime;
-    }
+        return numberFromStorage(stored, type);
+    if (type == FieldType::Boolean)
+        return booleanFromStorage(stored);
+    if (isDateTimeType(type))
+        return dateTimeFromStorage(stored, type);
     if (isBinaryType(type))
         return stored.userType() == QMetaType::QByteArray ? stored : QVariant(stored.toString().toUtf8());
-    if (stored.userType() == QMetaType::QByteArray)
-        return QString::fromUtf8(stored.toByteArray());
+    if (stored.userType() == QMetaType::QByteArray) {
+        const QByteArray bytes = stored.toByteArray();
+        return bytes.isValidUtf8() ? QVariant(QString::fromUtf8(bytes)) : stored;
+    }
     return stored.toString();
 }
 

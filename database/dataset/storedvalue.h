@@ -10,7 +10,10 @@ FieldType fieldTypeOfColumn(const ColumnInfo &column);
 // The field type for a result column without a declaration, from a value of it.
 FieldType fieldTypeOfValue(const QVariant &value);
 // An engine's value (null, qint64, double, text, bytes, or a server's date
-// and bool values) as the value of a field of type.
+// and bool values) as the value of a field of type. A value that the type
+// cannot hold exactly, as another program may have stored it (10000000000
+// or 1.5 in an int column, "abc" in a date column), comes back as stored
+// rather than narrowed or lost.
 QVariant valueFromStorage(const QVariant &stored, FieldType type);
 // localeValueText() of that value for a date or time type, read from the
 // text SQLite keeps without building the local time stamp, which costs a

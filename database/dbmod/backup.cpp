@@ -52,11 +52,12 @@ bool DBBackup(DataSet *dataSet, MemTable *target, const QString &fileName, bool 
     if (!reason.isEmpty()) {
         LastDBError() = reason;
         DBErrorList().append(reason);
-        ShowError(TranslateText(u"dbMod.e_backup"_s, u"Fehler Backup: "_s) + fileName);
+        ShowError(TranslateText(u"dbMod.e_backup"_s, u"Fehler Backup: "_s) + fileName, LineMarks::Keep);
         return false;
     }
     if (showDone && !fileName.isEmpty())
-        ShowMsg(QString(TranslateText(u"dbMod.i_backup"_s, u"Backup erstellt: "_s) + fileName), u"i"_s);
+        ShowMsg(QString(TranslateText(u"dbMod.i_backup"_s, u"Backup erstellt: "_s) + fileName), u"i"_s,
+                LineMarks::Keep);
     return true;
 }
 

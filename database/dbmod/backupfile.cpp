@@ -1,7 +1,8 @@
 #include "database/dbmod/backupfile.h"
 
 #include "database/dataset/dataset.h"
-#include "database/dbmod/exportstream.h"
+#include "foundation/atomicfile.h"
+#include "foundation/systemtexts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -212,7 +213,7 @@ bool fieldTypeOfName(const QString &name, FieldType &type)
     return false;
 }
 
-void writeChunk(ExportStream &stream, char type, const QByteArray &payload)
+void writeChunk(AtomicFile &stream, char type, const QByteArray &payload)
 {
     QByteArray head(ChunkHeadSize, '\0');
     head[0] = type;
@@ -231,7 +232,7 @@ void writeChunk(ExportStream &stream, char type, const QByteArray &payload)
 void WriteBackupFile(DataSet *dataSet, const QList<MemTable::FieldDef> &defs, const QString &fileName)
 {
     Q_ASSERT(defs.size() == dataSet->fieldCount());
-    ExportStream stream(fileName);
+    AtomicFile stream(fileName);
     QByteArray header(Magic, sizeof Magic);
     header.append(MagicEnd, sizeof MagicEnd);
     ByteWriter(header).put<quint16>(BackupFileReader::Version);
@@ -265,7 +266,7 @@ void WriteBackupFile(DataSet *dataSet, const QList<MemTable::FieldDef> &defs, co
     std::iota(fields.begin(), fields.end(), 0);
     dataSet->scan(fields, [&](const ScannedRecord &record) {
         for (int i = 0; i < fields.size(); ++i)
-            putValue(out, record.value(i));
+            putValue(out, record.storedValue(i));
         ++records;
         if (++inChunk == ChunkRecords || payload.size() >= ChunkBytes) {
             closeChunk();
@@ -287,7 +288,7 @@ void WriteBackupFile(DataSet *dataSet, const QList<MemTable::FieldDef> &defs, co
 BackupFileReader::BackupFileReader(const QString &fileName) : m_fileName(fileName), m_file(fileName)
 {
     if (!m_file.open(QIODevice::ReadOnly))
-        throw DatabaseError(u"Die Sicherung %1 kann nicht geladen werden: %2"_s.arg(fileName, m_file.errorString()));
+        throw DatabaseError(u"Die Sicherung %1 kann nicht geladen werden: %2"_s.arg(fileName, SystemTextInGerman(m_file.errorString())));
     checkAll();
 }
 
@@ -400,14 +401,11 @@ bool BackupFileReader::readChunk(MemTable &table)
         return false;
     ByteReader in(chunk.payload, fail);
     const quint32 count = in.get<quint32>();
+    QVector<QVariant> values(m_defs.size());
     for (quint32 r = 0; r < count; ++r) {
-        table.append();
-        for (int f = 0; f < m_defs.size(); ++f) {
-            const QVariant value = getValue(in, fail);
-            if (!value.isNull())
-                table.field(f)->setValue(value);
-        }
-        table.post();
+        for (QVariant &value : values)
+            value = getValue(in, fail);
+        table.addRecord(values, true);
     }
     return true;
 }

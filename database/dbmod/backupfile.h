@@ -21,9 +21,12 @@ class DataSet;
 // Integers are little-endian, texts a u32 byte count and UTF-8. A value is a
 // tag byte and its data: null, text, int64, double (IEEE bits), boolean,
 // date (Julian day), time (ms of the day), date-time (Julian day and ms),
-// bytes (u32 count, raw). Null and an empty text differ; blobs and memos
-// come back byte for byte. The 'F' chunk comes first and 'Z' last, so a
-// file cut short or changed anywhere fails its check.
+// bytes (u32 count, raw). Values are saved as the storage keeps them, not
+// as their field's type reads them: null and an empty text differ, blobs
+// and memos come back byte for byte, and a value that does not fit its
+// column (10000000000 in an int column, a text in a date column) comes back
+// as it was. The 'F' chunk comes first and 'Z' last, so a file cut short or
+// changed anywhere fails its check.
 
 // Writes the records of dataSet from first to last under the definitions
 // defs (one per field of the dataset). Raises VelmoraError for the file,
@@ -43,7 +46,8 @@ public:
     QList<MemTable::FieldDef> fieldDefs() const { return m_defs; }
 
     // Appends the records of the next chunk to table, which is open with
-    // definitions of the same types; false when none is left.
+    // definitions of the same types; false when none is left. The values go
+    // in as the backup holds them, even those their type cannot hold.
     bool readChunk(MemTable &table);
 
 private:

@@ -3,6 +3,8 @@
 #include "database/dataset/sqltable.h"
 #include "database/engines/engine.h"
 
+#include <thread>
+
 BulkWrite::BulkWrite(DataSet *dataSet)
 {
     auto *table = qobject_cast<SqlTable *>(dataSet);
@@ -30,11 +32,19 @@ BulkWrite::~BulkWrite()
 
 void BulkWrite::written(int records)
 {
+    if (!m_engine) {
+        m_committed += records;
+        return;
+    }
     m_pending += records;
-    if (!m_engine || m_pending < BatchSize)
+    if (m_pending < BatchSize)
         return;
     m_engine->commit();
+    m_committed += m_pending;
     m_pending = 0;
+    // Another program's import waiting for the lock takes it now; taking it
+    // straight back would keep that one waiting until this import is done.
+    std::this_thread::sleep_for(HandOver);
     m_engine->beginTransaction();
 }
 
@@ -46,6 +56,8 @@ void BulkWrite::finish()
     m_engine = nullptr;
     try {
         engine->commit();
+        m_committed += m_pending;
+        m_pending = 0;
     } catch (const DatabaseError &) {
         engine->rollback();
         throw;

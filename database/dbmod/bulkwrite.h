@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 class DataSet;
 class Engine;
 
@@ -13,6 +15,9 @@ class BulkWrite
 {
 public:
     static constexpr int BatchSize = 10000;
+    // The pause between a batch's commit and the next, in which a writer
+    // waiting for the lock takes it.
+    static constexpr std::chrono::milliseconds HandOver{3};
 
     explicit BulkWrite(DataSet *dataSet);
     // Commits what was posted, also when an error ends the run.
@@ -24,8 +29,11 @@ public:
     void written(int records = 1);
     // Commits; raises DatabaseError when that fails.
     void finish();
+    // The records written that are committed so far.
+    int committed() const { return m_committed; }
 
 private:
     Engine *m_engine = nullptr;
     int m_pending = 0;
+    int m_committed = 0;
 };

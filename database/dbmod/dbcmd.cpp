@@ -180,7 +180,7 @@ bool DBCmd(DataSet *dataSet, const QString &cmd, int errMode)
             }
             break;
         case DBErrShow:
-            ShowError(message);
+            ShowError(message, LineMarks::Keep);
             break;
         case DBErrRaise:
             throw DatabaseError(message);

@@ -22,8 +22,8 @@ private:
 
 bool hasLineBreak(QByteArrayView text)
 {
-    // An empty view may hold the null pointer, which memchr must not get.
-    return !text.empty()
+    // An empty view may have no data at all, which memchr must not get.
+    return !text.isEmpty()
         && (std::memchr(text.data(), '\n', size_t(text.size())) || std::memchr(text.data(), '\r', size_t(text.size())));
 }
 

@@ -3,10 +3,10 @@
 #include "database/dataset/dataset.h"
 #include "database/dbmod/exportcolumns.h"
 #include "database/dbmod/exportlines.h"
-#include "database/dbmod/exportstream.h"
 #include "database/dbmod/exporttextfile.h"
 #include "database/dbmod/fieldvalues.h"
 #include "database/dbmod/xlswriter.h"
+#include "foundation/atomicfile.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 
@@ -97,7 +97,7 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
         numeric.append(letter.size() == 1 && QStringView(u"iafc").contains(letter.at(0)));
     }
 
-    ExportStream stream(fileName);
+    AtomicFile stream(fileName);
     XlsWriter xls(stream);
     for (int column = 0; column < columns.size(); ++column)
         xls.label(0, column, columns.at(column).caption);
@@ -114,8 +114,13 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
         for (int column = 0; column < columns.size(); ++column) {
             const ExportColumn &entry = columns.at(column);
             if (numeric.at(column)) {
-                xls.number(row, column, record.value(entry.place).toDouble());
-                continue;
+                // A text another program stored in a number column stays a text.
+                const QVariant value = record.value(entry.place);
+                const int type = value.userType();
+                if (value.isNull() || (type != QMetaType::QString && type != QMetaType::QByteArray)) {
+                    xls.number(row, column, value.toDouble());
+                    continue;
+                }
             }
             // Texts as they are, other values as the user sees them.
             QString text = entry.isText ? ExportText(record, entry) : DisplayText(record, entry);

@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <limits>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,38 @@ int closingWith(const LineSink &sink, const QString &closing, const std::functio
     }
     sink(closing);
     return count;
+}
+
+// Whether a value holds the separator, a double quote or a line break. One
+// pass over its bytes, as this runs for every value of an export.
+bool needsQuotes(std::string_view value, const std::string &separator)
+{
+    const char first = separator.empty() ? '"' : separator.front();
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '"' || c == '\r' || c == '\n')
+            return true;
+        if (c == first && value.substr(i, separator.size()) == separator)
+            return true;
+    }
+    return false;
+}
+
+// Encloses the value that line holds from start in double quotes, its own
+// doubled, when it needs them, as other programs read delimited text
+// (RFC 4180); every other value stays as it is.
+void quoteWhereNeeded(std::string &line, size_t start, const std::string &separator)
+{
+    if (!needsQuotes(std::string_view(line).substr(start), separator))
+        return;
+    std::string quoted = "\"";
+    for (size_t i = start; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted += '"';
+        quoted += line[i];
+    }
+    quoted += '"';
+    line.replace(start, std::string::npos, quoted);
 }
 
 LineSink appendingTo(QStringList &lines)
@@ -93,21 +126,27 @@ int WriteDelimitedLines(DataSet *dataSet, const Utf8LineSink &sink, const QStrin
         return 0;
     const ControlsDisabled quiet(*dataSet);
     const ExportColumns columns(dataSet, fields);
-    if (withHeader) {
-        QStringList captions;
-        for (const ExportColumn &column : columns.columns)
-            captions.append(column.caption);
-        sink(captions.join(sep).toUtf8());
-    }
-    const QByteArray mark = LineBreakMark().toUtf8();
     const std::string separator = sep.toStdString();
     std::string line;
+    if (withHeader) {
+        for (qsizetype i = 0; i < columns.columns.size(); ++i) {
+            if (i > 0)
+                line += separator;
+            const size_t start = line.size();
+            line += columns.columns.at(i).caption.toStdString();
+            quoteWhereNeeded(line, start, separator);
+        }
+        sink(QByteArrayView(line.data(), qsizetype(line.size())));
+    }
+    const QByteArray mark = LineBreakMark().toUtf8();
     return VisitExportRecords(dataSet, count, columns.fieldIndexes, [&](const ScannedRecord &record) {
         line.clear();
         for (qsizetype i = 0; i < columns.columns.size(); ++i) {
             if (i > 0)
                 line += separator;
+            const size_t start = line.size();
             AppendExportText(line, record, columns.columns.at(i), mark);
+            quoteWhereNeeded(line, start, separator);
         }
         sink(QByteArrayView(line.data(), qsizetype(line.size())));
         return true;

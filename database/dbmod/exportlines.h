@@ -20,7 +20,10 @@ QString &LineBreakMark();
 
 // Clears lines and fills them with delimited text, the captions first when
 // withHeader; returns the number of record lines (0 for a closed dataset).
-// Values are neither quoted nor escaped. The dataset returns to its record.
+// A value (or caption) that holds the separator, a double quote or a line
+// break is enclosed in double quotes with its own doubled, as other programs
+// write it; every other value is written as it is. The dataset returns to
+// its record.
 int DBExportLines(DataSet *dataSet, QStringList &lines, const QString &fields, const QString &sep, int count,
                   bool withHeader);
 // Appends an HTML table; returns the number of records.

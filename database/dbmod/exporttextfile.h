@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/dbmod/exportstream.h"
+#include "foundation/atomicfile.h"
 #include "foundation/textfile.h"
 
 #include <QString>
@@ -11,7 +11,7 @@
 // encoding (Windows-1252 unless switched). When a line holds a character
 // Windows-1252 cannot represent, the file switches to UTF-8 and what was
 // written so far is converted, so no character is lost and memory stays
-// flat however long the file. Written atomically as ExportStream.
+// flat however long the file. Written atomically by AtomicFile.
 class ExportTextFile
 {
 public:
@@ -30,7 +30,7 @@ public:
 private:
     void switchToUtf8();
 
-    ExportStream m_stream;
+    AtomicFile m_stream;
     TextEncoding m_encoding;
     EncodingLine m_encodingLine;
     qint64 m_encodingLineSize = 0;

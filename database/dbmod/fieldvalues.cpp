@@ -153,8 +153,6 @@ QVariant TextFieldValue(QChar letter, const QString &text)
     if (value.isEmpty())
         return QVariant();
     switch (letter.unicode()) {
-    case u'n':
-        return StrToFloatLocal(value);
     case u'b':
         return IsYes(value);
     case u'd': {

@@ -31,9 +31,10 @@ QString SqlDateLiteralOfText(const QString &text, bool withTime, const QString &
 // "d", "m" or "x".
 bool TakesText(const QString &letter);
 // The value PutFieldValue stores for text in a field of such a type letter:
-// double quotes around it dropped, numbers and dates read leniently, the
-// separator of a one-line memo turned into line breaks, "0x" texts of blobs
-// decoded; null for a text that reads as none.
+// double quotes around it dropped, dates read leniently, the separator of a
+// one-line memo turned into line breaks, "0x" texts of blobs decoded; null
+// for a text that reads as none. Numbers stay text, for the field's own
+// conversion to read exactly and check against its type's range.
 QVariant TextFieldValue(QChar letter, const QString &text);
 // Stores a text or value into the field by its type letter, editing the
 // record first; true when it stored or cleared the field. Never raises.

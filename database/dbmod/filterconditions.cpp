@@ -2,6 +2,7 @@
 
 #include "database/dataset/dataset.h"
 #include "database/dbmod/fieldvalues.h"
+#include "database/filter/filterexpression.h"
 #include "foundation/interaction.h"
 #include "foundation/texts.h"
 
@@ -28,6 +29,12 @@ QString toFilterWildcards(QString value)
 bool hasWildcard(const QString &value)
 {
     return value.contains(u'%') || value.contains(u'_');
+}
+
+// A filter text that "and" can join to more without changing what it means.
+QString joinable(const QString &filter)
+{
+    return FilterExpression::hasTopLevelOr(filter) ? u'(' + filter + u')' : filter;
 }
 
 QString condition(const QString &field, const QString &op, const QString &value)
@@ -110,14 +117,16 @@ bool AddFilterCond(DataSet *dataSet, const QString &cond)
         if (!dataSet->isFiltered())
             dataSet->setFilterText(QString());
         const QString old = dataSet->filterText();
-        if (!(dataSet->isFiltered() && old.startsWith(cond))) {
+        const QString front = joinable(cond);
+        if (!(dataSet->isFiltered() && old.startsWith(front))) {
             if (old.isEmpty()) {
                 dataSet->setFilterText(cond);
             } else {
-                const QString enclosed = (old.startsWith(u'(') || old.endsWith(u')'))
-                                             ? old
-                                             : u'(' + old + u')';
-                dataSet->setFilterText(cond + QStringLiteral(" and ") + enclosed);
+                // "(A) or (B)" starts and ends with a bracket and still needs its own.
+                const bool enclosed = (old.startsWith(u'(') || old.endsWith(u')'))
+                                      && !FilterExpression::hasTopLevelOr(old);
+                dataSet->setFilterText(front + QStringLiteral(" and ")
+                                       + (enclosed ? old : u'(' + old + u')'));
             }
         }
         dataSet->setFiltered(true);
@@ -188,7 +197,7 @@ bool DBFieldFilter(DataSet *dataSet, const QString &field, const QString &input)
     }
 
     const QString cond = condition(field, op, value);
-    const QString text = extend && !previous.isEmpty() ? previous + QStringLiteral(" and ") + cond
+    const QString text = extend && !previous.isEmpty() ? joinable(previous) + QStringLiteral(" and ") + cond
                                                        : cond;
     try {
         dataSet->setFilterText(text);

@@ -7,6 +7,7 @@
 #include "database/dbmod/fieldvalues.h"
 #include "database/dbmod/importtextfile.h"
 #include "foundation/folders.h"
+#include "foundation/messages.h"
 #include "foundation/texts.h"
 
 #include <QFileInfo>
@@ -20,28 +21,67 @@ bool canImportInto(const DataSet *dataSet)
     return dataSet && dataSet->isActive() && dataSet->canModify();
 }
 
-// Runs an import over the lines next() hands out; display held back.
+// The text of value i as TextFieldValue reads it. That drops one pair of
+// enclosing quotes, so a quoted value that keeps quotes of its own is handed
+// over in one pair more.
+QString fieldText(const DelimitedRecord &record, qsizetype i)
+{
+    const QStringView value = record.value(i);
+    if (record.quoted(i) && value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return u'"' + value.toString() + u'"';
+    return value.toString();
+}
+
+// Runs an import over the lines next(line, lineEnd) hands out; display held back.
 template <typename NextLine>
 int importLines(DataSet *dataSet, const QString &fields, bool postEach, NextLine next)
 {
     QString line;
-    if (!canImportInto(dataSet) || !next(line))
+    QString lineEnd;
+    if (!canImportInto(dataSet))
         return 0;
+    if (!next(line, lineEnd)) {
+        NoteDBError(TranslateText(u"dbMod.e_import_empty"_s,
+                                  u"Nichts eingelesen: der Text ist leer. Die erste Zeile muss die Feldnamen nennen."_s));
+        return 0;
+    }
     LineImporter importer(dataSet, fields, postEach);
     if (!importer.start(line))
         return 0;
     const ControlsDisabled quiet(*dataSet);
-    BulkWrite bulk(dataSet);
-    int posted = 0;
-    while (next(line)) {
-        if (!importer.add(line))
-            break;
-        if (importer.posted() > posted) {
-            posted = importer.posted();
-            bulk.written();
+    // What was written before an error ends the run is kept; the user must
+    // know how much.
+    int kept = 0;
+    try {
+        BulkWrite bulk(dataSet);
+        try {
+            int posted = 0;
+            QString previousEnd = lineEnd;
+            bool going = true;
+            while (going && next(line, lineEnd)) {
+                going = importer.add(line, previousEnd);
+                previousEnd = lineEnd;
+                if (importer.posted() > posted) {
+                    posted = importer.posted();
+                    bulk.written();
+                }
+            }
+            if (going)
+                importer.finish();
+            bulk.finish();
+        } catch (const DatabaseError &) {
+            try {
+                bulk.finish();
+            } catch (const DatabaseError &) {
+                // The error that ended the run is the one the user sees.
+            }
+            kept = bulk.committed();
+            throw;
         }
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(error.message() + u' '
+                            + QStringLiteral("Bis zum Abbruch wurden %1 Datensätze gespeichert.").arg(kept));
     }
-    bulk.finish();
     return importer.posted();
 }
 
@@ -56,7 +96,13 @@ bool LineImporter::start(const QString &firstLine)
 {
     m_separator = DetectSeparator(firstLine);
     m_append = NewAppends();
-    QStringList names = firstLine.split(m_separator);
+    m_record = DelimitedRecord(m_separator);
+    m_open = false;
+    m_record.start(firstLine);
+    QStringList names;
+    for (qsizetype i = 0; i < m_record.size(); ++i)
+        names.append(m_record.value(i).toString());
+    m_names = names.size();
     if (!m_fields.isEmpty()) {
         QString rest = m_fields;
         for (QString &name : names)
@@ -77,67 +123,107 @@ bool LineImporter::start(const QString &firstLine)
                 m_columns.append({position, spec, field, letter.at(0)});
         }
     }
-    return !m_columns.isEmpty();
-}
-
-bool LineImporter::add(const QString &line)
-{
-    if (line.isEmpty())
-        return true;
-    if (!m_postEach)
-        return addUnposted(line);
-    QVector<QVariant> record = m_dataSet->newRecordValues();
-    // The columns are in the order of their positions.
-    auto column = m_columns.cbegin();
-    int position = 0;
-    const auto store = [&](const auto &values) {
-        for (const QStringView value : values) {
-            if (column == m_columns.cend())
-                break;
-            if (column->position != position++)
-                continue;
-            const Field *field = column->field;
-            const QChar letter = column->letter;
-            ++column;
-            if (field->isReadOnly())
-                continue;
-            QVariant &target = record[field->index()];
-            if (value.isEmpty()) {
-                target = QVariant();
-                continue;
-            }
-            // A value the field cannot take leaves it as it was, as with PutFieldValue.
-            try {
-                target = field->convert(TextFieldValue(letter, value.toString()));
-            } catch (const DatabaseError &) {
-            }
-        }
-    };
-    // A one-character separator, the common case, is searched for faster.
-    if (m_separator.size() == 1)
-        store(QStringView(line).tokenize(m_separator.at(0)));
-    else
-        store(QStringView(line).tokenize(QStringView(m_separator)));
-    try {
-        m_dataSet->addRecord(record, m_append);
-        ++m_posted;
-    } catch (const DatabaseError &error) {
-        NoteDBError(error.message());
-        DBErrorList().append(line);
+    if (m_columns.isEmpty()) {
+        NoteDBError(TranslateText(u"dbMod.e_import_no_field"_s,
+                                  u"Nichts eingelesen: keine Spalte der ersten Zeile nennt ein Feld der Tabelle."_s));
+        return false;
     }
     return true;
 }
 
-bool LineImporter::addUnposted(const QString &line)
+bool LineImporter::isBlank(const QString &line) const
 {
-    if (!DBCmd(m_dataSet, u"new"_s, DBErrSilent)) {
-        DBErrorList().append(line);
+    for (qsizetype i = 0; i < line.size();) {
+        if (QStringView(line).sliced(i).startsWith(m_separator)) {
+            i += m_separator.size();
+        } else if (line.at(i).isSpace()) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LineImporter::add(const QString &line, QStringView lineEnd)
+{
+    if (m_open)
+        m_open = !m_record.resume(lineEnd, line);
+    else if (isBlank(line))
+        return true;
+    else
+        m_open = !m_record.start(line);
+    if (m_open)
+        return true;
+    if (hasSurplus()) {
+        reject(TranslateText(u"dbMod.e_import_surplus"_s, u"Die Zeile hat %1 Werte, die erste Zeile nur %2 Spalten."_s)
+                   .arg(m_record.size())
+                   .arg(m_names));
         return true;
     }
-    const QStringList values = line.split(m_separator);
+    if (!m_postEach)
+        return storeUnposted();
+    store();
+    return true;
+}
+
+bool LineImporter::hasSurplus() const
+{
+    // Empty values beyond the columns, as spreadsheets write them, carry nothing.
+    for (qsizetype i = m_names; i < m_record.size(); ++i) {
+        if (!m_record.value(i).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void LineImporter::finish()
+{
+    if (m_open)
+        reject(TranslateText(u"dbMod.e_import_open_quote"_s,
+                             u"Ein Wert in Anführungszeichen wird bis zum Ende nicht geschlossen."_s));
+    m_open = false;
+}
+
+void LineImporter::reject(const QString &message)
+{
+    NoteDBError(message);
+    DBErrorList().append(m_record.text());
+}
+
+void LineImporter::store()
+{
+    QVector<QVariant> record = m_dataSet->newRecordValues();
+    // A value its field cannot take refuses the line: stored without it, the
+    // record would lose it silently.
+    try {
+        for (const Column &column : std::as_const(m_columns)) {
+            if (column.position >= m_record.size())
+                break;
+            const Field *field = column.field;
+            if (field->isReadOnly())
+                continue;
+            const QStringView value = m_record.value(column.position);
+            record[field->index()] = value.isEmpty()
+                ? QVariant()
+                : field->convert(TextFieldValue(column.letter, fieldText(m_record, column.position)));
+        }
+        m_dataSet->addRecord(record, m_append);
+        ++m_posted;
+    } catch (const DatabaseError &error) {
+        reject(error.message());
+    }
+}
+
+bool LineImporter::storeUnposted()
+{
+    if (!DBCmd(m_dataSet, u"new"_s, DBErrSilent)) {
+        DBErrorList().append(m_record.text());
+        return true;
+    }
     for (const Column &column : std::as_const(m_columns)) {
-        if (column.position < values.size())
-            PutFieldValue(m_dataSet, column.spec, values.at(column.position));
+        if (column.position < m_record.size())
+            PutFieldValue(m_dataSet, column.spec, fieldText(m_record, column.position));
     }
     m_posted = 1;
     return false;
@@ -146,10 +232,12 @@ bool LineImporter::addUnposted(const QString &line)
 int DBImportLines(const QStringList &lines, DataSet *dataSet, const QString &fields, bool postEach)
 {
     qsizetype at = 0;
-    return importLines(dataSet, fields, postEach, [&](QString &line) {
+    // The lines of a list were split at the system's line ends.
+    return importLines(dataSet, fields, postEach, [&](QString &line, QString &lineEnd) {
         if (at >= lines.size())
             return false;
         line = lines.at(at++);
+        lineEnd = u"\r\n"_s;
         return true;
     });
 }
@@ -160,5 +248,9 @@ int DBImportFile(DataSet *dataSet, const QString &fileName)
     if (fileName.isEmpty() || !QFileInfo(path).isFile() || !canImportInto(dataSet))
         return 0;
     ImportTextFile file(path);
-    return importLines(dataSet, QString(), true, [&](QString &line) { return file.readLine(line); });
+    return importLines(dataSet, QString(), true, [&](QString &line, QString &lineEnd) {
+        const bool read = file.readLine(line);
+        lineEnd = file.lineEnd();
+        return read;
+    });
 }

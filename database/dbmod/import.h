@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/dbmod/delimitedrecord.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -10,20 +12,29 @@ class Field;
 // Appends records from delimited text whose first line names the columns.
 // The separator is the one DetectSeparator finds in the first line; a
 // column named "Source->Target" stores into Target; columns that name no
-// field are skipped. Values are converted as PutFieldValue converts them,
-// and posted records are written without reading each one back. Every line
-// that does not become a record goes to DBErrorList, after the error message.
+// field are skipped. Values may be quoted as other programs quote them (see
+// DelimitedRecord), so a record may run over several lines. Values are
+// converted as PutFieldValue converts them, and posted records are written
+// without reading each one back. Every record that does not become one of
+// the dataset, and one with more values than the first line has columns,
+// goes to DBErrorList after the error message, so nothing is left out unsaid.
 class LineImporter
 {
 public:
     // fields, when given, replaces the column names position by position.
     LineImporter(DataSet *dataSet, const QString &fields, bool postEach);
 
-    // Reads the column names; false when none names a field of the dataset.
+    // Reads the column names; false, with the reason in DBErrorList, when
+    // none names a field of the dataset.
     bool start(const QString &firstLine);
-    // Stores one data line (empty lines are skipped); false when the import
-    // is over (without postEach after the first record, left unposted).
-    bool add(const QString &line);
+    // Stores the record of a data line, or reads the line into the quoted
+    // value a record holds open; lineEnd is the end of the line before,
+    // which belongs to that value. Lines of nothing but blanks and
+    // separators are skipped. False when the import is over (without
+    // postEach after the first record, left unposted).
+    bool add(const QString &line, QStringView lineEnd = u"\r\n");
+    // Reports a record whose quoted value is still open at the end.
+    void finish();
     int posted() const { return m_posted; }
 
 private:
@@ -35,13 +46,22 @@ private:
         QChar letter;   // the type letter, one PutFieldValue stores into
     };
 
-    // The one record an import without posting leaves for the user.
-    bool addUnposted(const QString &line);
+    bool isBlank(const QString &line) const;
+    // Whether the record read has a value beyond the columns of the first line.
+    bool hasSurplus() const;
+    // Posts the record read, or lists it when the dataset refuses it.
+    void store();
+    // The one record an import without posting leaves for the user; false.
+    bool storeUnposted();
+    void reject(const QString &message);
 
     DataSet *m_dataSet;
     QString m_fields;
     bool m_postEach;
     QString m_separator;
+    qsizetype m_names = 0;   // the columns of the first line
+    DelimitedRecord m_record{QString()};
+    bool m_open = false;     // m_record holds a quoted value open
     bool m_append = true;   // "new" appends rather than inserts
     QVector<Column> m_columns;
     int m_posted = 0;
@@ -49,7 +69,8 @@ private:
 
 // Appends the records of lines; without postEach only the first data line
 // is stored and left unposted (result 1). Returns the number of records
-// posted; 0 for a missing, closed or read-only dataset or empty lines.
+// posted; 0 for a missing, closed or read-only dataset, and for empty lines
+// or a first line naming no field, whose reason goes to DBErrorList.
 int DBImportLines(const QStringList &lines, DataSet *dataSet, const QString &fields, bool postEach);
 // Imports the text file at ExpandPath(fileName) with all columns, posting
 // each record; 0 when the file is missing.

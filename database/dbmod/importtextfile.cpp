@@ -2,18 +2,44 @@
 
 #include "foundation/error.h"
 #include "foundation/textfile.h"
+#include "foundation/systemtexts.h"
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString stripLineEnd(QString text)
+constexpr qint64 ChunkSize = 1 << 16;
+
+// Where the first CR or LF of text is; -1 when it holds none.
+qsizetype lineBreakIn(QByteArrayView text)
 {
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    if (text.endsWith(u'\r'))
-        text.chop(1);
-    return text;
+    if (text.isEmpty())
+        return -1;
+    const char *data = text.data();
+    const auto *lf = static_cast<const char *>(std::memchr(data, '\n', size_t(text.size())));
+    const qsizetype before = lf ? lf - data : text.size();
+    const auto *cr = before > 0 ? static_cast<const char *>(std::memchr(data, '\r', size_t(before))) : nullptr;
+    return cr ? cr - data : lf ? lf - data : -1;
+}
+
+qsizetype lineBreakIn(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\n' || text.at(i) == u'\r')
+            return i;
+    }
+    return -1;
+}
+
+// The line end that starts at end of text: CR LF, CR or LF.
+template <typename View>
+QString lineEndAt(View text, qsizetype end)
+{
+    if (text.at(end) == u'\n')
+        return u"\n"_s;
+    return end + 1 < text.size() && text.at(end + 1) == u'\n' ? u"\r\n"_s : u"\r"_s;
 }
 
 } // namespace
@@ -21,7 +47,7 @@ QString stripLineEnd(QString text)
 ImportTextFile::ImportTextFile(const QString &fileName) : m_file(fileName)
 {
     if (!m_file.open(QIODevice::ReadOnly))
-        throw VelmoraError(u"Datei %1 kann nicht geladen werden: %2"_s.arg(fileName, m_file.errorString()));
+        throw VelmoraError(u"Datei %1 kann nicht geladen werden: %2"_s.arg(fileName, SystemTextInGerman(m_file.errorString())));
     const QByteArray head = m_file.peek(3);
     if (head.startsWith("\xEF\xBB\xBF")) {
         m_utf8Bom = true;
@@ -35,50 +61,90 @@ ImportTextFile::ImportTextFile(const QString &fileName) : m_file(fileName)
     }
 }
 
-QString ImportTextFile::decode8Bit(QByteArray bytes) const
+QString ImportTextFile::decode8Bit(QByteArrayView bytes) const
 {
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes);
     if (m_utf8Bom)
         return QString::fromUtf8(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
-    return utf8.hasError() ? DecodeWindows1252(bytes) : text;
+    return utf8.hasError() ? DecodeWindows1252(bytes.toByteArray()) : text;
+}
+
+bool ImportTextFile::fill()
+{
+    m_bytes.remove(0, m_at);
+    m_at = 0;
+    const qsizetype kept = m_bytes.size();
+    m_bytes.resize(kept + ChunkSize);
+    const qint64 read = m_file.read(m_bytes.data() + kept, ChunkSize);
+    if (read < 0)
+        throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), SystemTextInGerman(m_file.errorString())));
+    m_bytes.resize(kept + read);
+    return read > 0;
 }
 
 bool ImportTextFile::readLine(QString &line)
 {
-    if (m_utf16.isValid())
-        return readUtf16Line(line);
-    if (m_file.atEnd())
-        return false;
-    const QByteArray bytes = m_file.readLine();
-    if (bytes.isEmpty())
-        throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), m_file.errorString()));
-    line = decode8Bit(bytes);
-    return true;
+    return m_utf16.isValid() ? readUtf16Line(line) : read8BitLine(line);
+}
+
+bool ImportTextFile::read8BitLine(QString &line)
+{
+    // What is searched already holds no line end, so a long line costs one pass.
+    qsizetype searched = 0;
+    for (;;) {
+        const QByteArrayView rest = QByteArrayView(m_bytes).sliced(m_at);
+        qsizetype end = lineBreakIn(rest.sliced(searched));
+        if (end >= 0)
+            end += searched;
+        // A CR at the end of what is read may be the first half of a CR LF.
+        if (end >= 0 && (end + 1 < rest.size() || rest.at(end) == '\n' || m_ended)) {
+            line = decode8Bit(rest.first(end));
+            m_lineEnd = lineEndAt(rest, end);
+            m_at += end + m_lineEnd.size();
+            return true;
+        }
+        if (m_ended) {
+            m_lineEnd.clear();
+            if (rest.isEmpty())
+                return false;
+            line = decode8Bit(rest);
+            m_at = m_bytes.size();
+            return true;
+        }
+        searched = end >= 0 ? end : rest.size();
+        m_ended = !fill();
+    }
 }
 
 bool ImportTextFile::readUtf16Line(QString &line)
 {
+    qsizetype searched = 0;
     for (;;) {
-        const qsizetype end = m_pending.indexOf(u'\n');
-        if (end >= 0) {
-            line = stripLineEnd(m_pending.left(end + 1));
-            m_pending.remove(0, end + 1);
+        qsizetype end = lineBreakIn(QStringView(m_pending).sliced(searched));
+        if (end >= 0)
+            end += searched;
+        if (end >= 0 && (end + 1 < m_pending.size() || m_pending.at(end) == u'\n' || m_ended)) {
+            line = m_pending.left(end);
+            m_lineEnd = lineEndAt(QStringView(m_pending), end);
+            m_pending.remove(0, end + m_lineEnd.size());
             return true;
         }
-        if (m_file.atEnd()) {
+        if (m_ended) {
+            m_lineEnd.clear();
             if (m_pending.isEmpty())
                 return false;
-            line = stripLineEnd(m_pending);
+            line = m_pending;
             m_pending.clear();
             return true;
         }
-        m_pending += m_utf16.decode(m_file.read(1 << 16));
+        searched = end >= 0 ? end : m_pending.size();
+        const QByteArray bytes = m_file.read(ChunkSize);
+        if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError)
+            throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), SystemTextInGerman(m_file.errorString())));
+        m_ended = bytes.isEmpty();
+        m_pending += m_utf16.decode(bytes);
     }
 }

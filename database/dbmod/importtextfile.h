@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
@@ -7,7 +8,8 @@
 // Reads a text file line by line, so files of any length take little
 // memory. A byte-order mark chooses UTF-8 or UTF-16 for the whole file;
 // without one each line is read as UTF-8 when it is valid UTF-8, else as
-// Windows-1252. Lines end with LF or CR LF; the line ends are not returned.
+// Windows-1252. Lines end with CR LF, LF or CR alike; the line ends are not
+// returned with the lines but kept apart, for values that span lines.
 class ImportTextFile
 {
 public:
@@ -16,13 +18,23 @@ public:
 
     // False at the end of the file.
     bool readLine(QString &line);
+    // The end of the line read last: "\r\n", "\n", "\r", or empty at the end
+    // of the file.
+    QString lineEnd() const { return m_lineEnd; }
 
 private:
+    bool read8BitLine(QString &line);
     bool readUtf16Line(QString &line);
-    QString decode8Bit(QByteArray bytes) const;
+    // Reads more of the file into m_bytes; false at its end.
+    bool fill();
+    QString decode8Bit(QByteArrayView bytes) const;
 
     QFile m_file;
     bool m_utf8Bom = false;
     QStringDecoder m_utf16;
-    QString m_pending;   // decoded UTF-16 text not yet returned
+    QByteArray m_bytes;   // read, not yet returned from m_at on
+    qsizetype m_at = 0;
+    QString m_pending;    // decoded UTF-16 text not yet returned
+    bool m_ended = false; // all of the file is read
+    QString m_lineEnd;
 };

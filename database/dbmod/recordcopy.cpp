@@ -116,7 +116,11 @@ QVector<bool> mapValues(const QList<ResolvedMapping> &fields, QVector<QVariant> 
                 if (sameValue(values.at(index), value))
                     continue;
             }
-            values[index] = mapping.target->convert(value);
+            // Between fields of one type a value goes as it is, so that one its
+            // type cannot hold, as another program stored it, is not lost.
+            const bool keep = mapping.constant.isEmpty() && mapping.source
+                              && mapping.source->type() == mapping.target->type();
+            values[index] = keep ? value : mapping.target->convert(value);
             taken[index] = true;
         } catch (const DatabaseError &) {
             // A field that does not take the value stays as it was.

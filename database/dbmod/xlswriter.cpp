@@ -1,6 +1,6 @@
 #include "database/dbmod/xlswriter.h"
 
-#include "database/dbmod/exportstream.h"
+#include "foundation/atomicfile.h"
 #include "foundation/textfile.h"
 
 #include <QtEndian>
@@ -16,7 +16,7 @@ void put16(char *at, int value)
 
 } // namespace
 
-XlsWriter::XlsWriter(ExportStream &stream) : m_stream(stream)
+XlsWriter::XlsWriter(AtomicFile &stream) : m_stream(stream)
 {
     static const char bof[] = {0x09, 0x08, 0x08, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00};
     m_stream.write(bof, sizeof bof);

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class ExportStream;
+class AtomicFile;
 
 // Writes a spreadsheet in the BIFF record format that spreadsheet programs
 // read as ".xls": a beginning-of-file record, one record per cell, an
@@ -19,7 +19,7 @@ public:
     static constexpr int MaxTextLength = 255;
 
     // Writes the beginning-of-file record.
-    explicit XlsWriter(ExportStream &stream);
+    explicit XlsWriter(AtomicFile &stream);
 
     // The text is cut to MaxTextLength characters.
     void label(int row, int column, const QString &text);
@@ -28,5 +28,5 @@ public:
     void finish();
 
 private:
-    ExportStream &m_stream;
+    AtomicFile &m_stream;
 };

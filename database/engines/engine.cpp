@@ -109,3 +109,9 @@ void Transaction::commit()
     m_engine.commit();
     m_done = true;
 }
+
+QString Engine::readOnlyMessage(const QString &displayName)
+{
+    return QStringLiteral("Die Datenbank \"%1\" ist schreibgeschützt: sie kann gelesen, aber nicht geändert werden.")
+        .arg(displayName);
+}

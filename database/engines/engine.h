@@ -83,6 +83,10 @@ public:
     virtual void open() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // Open for reading only: the user may not change the database.
+    virtual bool isReadOnly() const { return false; }
+    // What a change of a read-only database is refused with.
+    static QString readOnlyMessage(const QString &displayName);
     virtual EngineDialect dialect() const = 0;
     // The database for messages: file name, or server and database name;
     // never a password.

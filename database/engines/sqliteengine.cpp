@@ -1,9 +1,10 @@
 #include "database/engines/sqliteengine.h"
 
 #include "database/engines/jetsyntax.h"
-#include "database/filter/compiledfilter.h"
+#include "database/engines/sqlitefunctions.h"
 #include "foundation/filetypes.h"
 #include "foundation/texts.h"
+#include "foundation/systemtexts.h"
 
 #include <QDate>
 #include <QHash>
@@ -13,9 +14,18 @@
 #include <QStringEncoder>
 #include <QTime>
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QVector>
+
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 // Prepared statements of one open connection kept for their next use: a
 // table that adds, reads or pages through many records runs the same few
@@ -74,7 +84,7 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 QString sqliteMessage(sqlite3 *db)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return SystemTextInGerman(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 bool isJetFile(const QString &fileName)
@@ -199,7 +209,22 @@ bool hasAutoIncrement(const QString &createSql)
 
 [[noreturn]] void failOn(sqlite3 *db, const QString &fileName, const QString &what)
 {
-    throw DatabaseError(QStringLiteral("%1 (%2): %3").arg(what, fileName, sqliteMessage(db)));
+    const int code = sqlite3_errcode(db) & 0xff;
+    if (code == SQLITE_READONLY)
+        throw DatabaseError(Engine::readOnlyMessage(fileName));
+    const QString reason = code == SQLITE_BUSY
+        ? QStringLiteral("Die Datenbank ist von einem anderen Programm gesperrt.")
+        : sqliteMessage(db);
+    throw DatabaseError(QStringLiteral("%1 (%2): %3").arg(what, fileName, reason));
+}
+
+// Whether this program may write the file and create the journal or the
+// write-ahead log beside it. access() answers for the real user, root
+// included, and says no on a read-only file system.
+bool writable(const QFileInfo &file)
+{
+    return ::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) == 0
+           && ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) == 0;
 }
 
 // Binds the parameters of statement from params[bound] on and runs it to
@@ -290,6 +315,58 @@ StatementPtr singleStatement(sqlite3 *db, const std::shared_ptr<SqliteStatementC
         }
     }
     return StatementPtr(raw, StatementDeleter{cache, text});
+}
+
+} // namespace
+
+// How long a connection waits for another's lock. SQLite's own timeout
+// counts from the first try, so a writer that commits and starts again at
+// once (an import) starves every other writer; here the wait goes on as long
+// as the file changes, and only a lock held without progress gives up.
+struct BusyWait
+{
+    BusyWait(const QString &fileName, int timeout)
+        : files{QFile::encodeName(fileName), QFile::encodeName(fileName + QStringLiteral("-wal"))},
+          timeout(timeout)
+    {
+    }
+
+    // Size and change time of the file and its log: they move with every commit.
+    QVector<qint64> state() const
+    {
+        QVector<qint64> values;
+        for (const QByteArray &file : files) {
+            struct stat info {};
+            if (::stat(file.constData(), &info) == 0)
+                values << qint64(info.st_size) << qint64(info.st_mtim.tv_sec) << qint64(info.st_mtim.tv_nsec);
+            else
+                values << -1 << -1 << -1;
+        }
+        return values;
+    }
+
+    QByteArray files[2];
+    int timeout;
+    QVector<qint64> seen;
+    QElapsedTimer sinceProgress;
+};
+
+namespace {
+
+int waitWhileOthersWrite(void *data, int attempt)
+{
+    auto *wait = static_cast<BusyWait *>(data);
+    const QVector<qint64> now = wait->state();
+    if (attempt == 0 || now != wait->seen) {
+        wait->seen = now;
+        wait->sinceProgress.start();
+    } else if (wait->sinceProgress.elapsed() > wait->timeout) {
+        return 0;
+    }
+    // Short, uneven steps let the waiting writers take a lock just handed
+    // over in turn, not all at once.
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + QRandomGenerator::global()->bounded(1300)));
+    return 1;
 }
 
 class SqliteCursor final : public Cursor
@@ -385,24 +462,28 @@ void SqliteEngine::open()
     if (!info.exists() && m_mode == OpenMode::ExistingFile)
         throw DatabaseError(QStringLiteral("Die Datenbank \"%1\" wurde nicht gefunden.").arg(m_fileName));
 
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (m_mode == OpenMode::CreateFile)
+    // A database the user may only read is opened for reading; changes are
+    // refused with readOnlyMessage().
+    m_readOnly = info.exists() && !writable(info);
+    int flags = m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (m_mode == OpenMode::CreateFile && !m_readOnly)
         flags |= SQLITE_OPEN_CREATE;
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(m_fileName).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = db ? sqliteMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close_v2(db);
-        throw DatabaseError(
-            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(m_fileName, message));
-    }
-    sqlite3_busy_timeout(db, BusyTimeout);
-    sqlite3_extended_result_codes(db, 1);
+    sqlite3 *db = connect(QFile::encodeName(m_fileName), flags);
     // The first statement reads the header: a file that is no database fails here.
     // A write-ahead log lets readers go on while another program writes and
-    // survives a crash mid-write; where it cannot be set up (read-only folder)
-    // the rollback journal stays, which is crash-safe as well.
-    if (sqlite3_exec(db, "pragma journal_mode = wal", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // survives a crash mid-write.
+    const char *const firstStatement = m_readOnly ? "select count(*) from sqlite_master" : "pragma journal_mode = wal";
+    int rc = sqlite3_exec(db, firstStatement, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && m_readOnly && !QFileInfo::exists(m_fileName + QStringLiteral("-wal"))) {
+        // Reading a database kept with a write-ahead log needs its index file
+        // beside it, which a read-only folder cannot take. With no log there,
+        // nobody is writing, so the file is read as it stands.
+        sqlite3_close_v2(db);
+        db = connect(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded() + "?immutable=1",
+                     flags | SQLITE_OPEN_URI);
+        rc = sqlite3_exec(db, firstStatement, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
         const int code = sqlite3_errcode(db) & 0xff;
         const QString message = sqliteMessage(db);
         sqlite3_close_v2(db);
@@ -427,6 +508,22 @@ void SqliteEngine::close()
     m_statements.reset();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+}
+
+sqlite3 *SqliteEngine::connect(const QByteArray &name, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? sqliteMessage(db) : SystemTextInGerman(QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close_v2(db);
+        throw DatabaseError(
+            QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(m_fileName, message));
+    }
+    m_busy = std::make_unique<BusyWait>(m_fileName, m_busyTimeout);
+    sqlite3_busy_handler(db, waitWhileOthersWrite, m_busy.get());
+    sqlite3_extended_result_codes(db, 1);
+    return db;
 }
 
 sqlite3 *SqliteEngine::checkedHandle() const

@@ -6,6 +6,7 @@
 
 struct sqlite3;
 class SqliteStatementCache;
+struct BusyWait;
 
 // The embedded engine: one SQLite database file.
 //
@@ -33,6 +34,7 @@ public:
     void open() override;
     void close() override;
     bool isOpen() const override { return m_db != nullptr; }
+    bool isReadOnly() const override { return m_readOnly; }
     EngineDialect dialect() const override { return EngineDialect::Sqlite; }
     QString displayName() const override { return m_fileName; }
 
@@ -51,10 +53,15 @@ public:
 
     QString foldExpression(const QString &expr) const override;
 
-    // Milliseconds a statement waits for another program's lock.
+    // Milliseconds a statement waits for another program's lock while that
+    // program makes no progress; as long as it writes, the wait goes on.
     static constexpr int BusyTimeout = 5000;
+    // Set before open().
+    void setBusyTimeout(int milliseconds) { m_busyTimeout = milliseconds; }
 
 private:
+    // An open handle, or DatabaseError.
+    sqlite3 *connect(const QByteArray &name, int flags);
     sqlite3 *checkedHandle() const;
     qint64 execPlain(const QString &sql, const QVariantList &params);
     void addPrimaryKey(const QString &indexName, const QString &table, const QStringList &fields);
@@ -63,6 +70,9 @@ private:
     QString m_fileName;
     OpenMode m_mode;
     bool m_exclusive = false;
+    bool m_readOnly = false;
+    int m_busyTimeout = BusyTimeout;
+    std::unique_ptr<BusyWait> m_busy;
     sqlite3 *m_db = nullptr;
     std::shared_ptr<SqliteStatementCache> m_statements;
 };

@@ -1,11 +1,10 @@
 #include "database/filter/compiledfilter.h"
 
 #include "database/filter/textmatch.h"
+#include "foundation/texts.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
-#include <sqlite3.h>
 
 struct CompiledFilter::Node
 {
@@ -14,8 +13,7 @@ struct CompiledFilter::Node
     enum class Mode { Text, Like, Number, Boolean, DateTime };
 
     Kind kind = Kind::Compare;
-    int left = -1;
-    int right = -1;
+    std::vector<int> children;   // And, Or: the terms of the chain; Not: one
     FilterField field;
     FilterNode::Operator op = FilterNode::Operator::Equal;
     bool negated = false;
@@ -52,24 +50,15 @@ QDateTime toDateTime(const QVariant &value)
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return {};
+    // The stored forms first, then dates as the fields read them.
     for (const char *format : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss.zzz",
                                "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-                               "yyyy-MM-dd", "dd.MM.yyyy HH:mm:ss", "d.M.yyyy H:mm:ss",
-                               "dd.MM.yyyy HH:mm", "dd.MM.yyyy", "d.M.yyyy", "d/M/yyyy"}) {
+                               "yyyy-MM-dd"}) {
         const QDateTime parsed = QDateTime::fromString(text, QString::fromLatin1(format));
         if (parsed.isValid())
             return parsed;
     }
-    const QLocale locale;
-    for (auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QDateTime parsed = locale.toDateTime(text, format);
-        if (parsed.isValid())
-            return parsed;
-        const QDate date = locale.toDate(text, format);
-        if (date.isValid())
-            return date.startOfDay();
-    }
-    return {};
+    return StrToDateTimeLoose(text);
 }
 
 std::optional<double> toNumber(const QString &text)
@@ -106,12 +95,18 @@ std::optional<bool> toBoolean(const FilterNode::Literal &literal)
 }
 
 // The operand of a comparison in its field's kind; invalid when it cannot be
-// converted.
-QVariant convertOperand(const FilterNode::Literal &literal, FilterFieldKind kind, bool like)
+// converted, with error set when the field said why.
+QVariant convertOperand(const FilterNode::Literal &literal, const FilterField &field, bool like, QString &error)
 {
     using Kind = FilterNode::Literal::Kind;
+    const FilterFieldKind kind = field.kind;
     if (like || kind == FilterFieldKind::Text)
         return literal.text;
+    const bool written = literal.kind == Kind::Text || literal.kind == Kind::Number;
+    if (field.read && written && (kind == FilterFieldKind::Number || kind == FilterFieldKind::DateTime)) {
+        const QVariant value = field.read(literal.text, error);
+        return kind == FilterFieldKind::DateTime && value.isValid() ? QVariant(toDateTime(value)) : value;
+    }
     switch (kind) {
     case FilterFieldKind::Number:
         if (literal.kind == Kind::Number)
@@ -136,6 +131,36 @@ QVariant convertOperand(const FilterNode::Literal &literal, FilterFieldKind kind
     default:
         return {};
     }
+}
+
+bool isWholeNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Three-way order of two numbers, exact for whole numbers beyond the 53
+// bits of a double; nullopt when value is no number.
+std::optional<int> compareNumbers(const QVariant &value, const QVariant &operand)
+{
+    if (isWholeNumber(value) && isWholeNumber(operand)) {
+        const qlonglong a = value.toLongLong();
+        const qlonglong b = operand.toLongLong();
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    bool ok = false;
+    const double a = value.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    const double b = operand.toDouble();
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 template<typename T>
@@ -203,6 +228,22 @@ const char *sqlOperator(FilterNode::Operator op)
     }
 }
 
+// A chain of terms joined by op. SQLite builds a long chain into an
+// expression as deep as it is long and refuses one deeper than 1000, so a
+// long chain is joined in bracketed blocks, which keeps every step shallow.
+QString joinChain(QStringList terms, const QString &op)
+{
+    constexpr int Block = 32;
+    while (terms.size() > Block) {
+        QStringList blocks;
+        blocks.reserve(terms.size() / Block + 1);
+        for (qsizetype at = 0; at < terms.size(); at += Block)
+            blocks.append(u'(' + terms.mid(at, Block).join(op) + u')');
+        terms = std::move(blocks);
+    }
+    return terms.join(op);
+}
+
 QString quoteIdentifier(const QString &name, SqlFilterDialect dialect)
 {
     if (dialect == SqlFilterDialect::MySql)
@@ -246,13 +287,13 @@ CompiledFilter CompiledFilter::compile(const FilterExpression &expression,
         switch (source.kind) {
         case FilterNode::Kind::And:
         case FilterNode::Kind::Or:
-            node.kind = source.kind == FilterNode::Kind::And ? Node::Kind::And : Node::Kind::Or;
-            node.left = add(*source.left);
-            node.right = add(*source.right);
-            break;
         case FilterNode::Kind::Not:
-            node.kind = Node::Kind::Not;
-            node.left = add(*source.left);
+            node.kind = source.kind == FilterNode::Kind::And  ? Node::Kind::And
+                        : source.kind == FilterNode::Kind::Or ? Node::Kind::Or
+                                                              : Node::Kind::Not;
+            node.children.reserve(source.children.size());
+            for (const std::unique_ptr<FilterNode> &child : source.children)
+                node.children.push_back(add(*child));
             break;
         case FilterNode::Kind::IsNull:
         case FilterNode::Kind::Compare: {
@@ -271,11 +312,13 @@ CompiledFilter CompiledFilter::compile(const FilterExpression &expression,
             const bool like = source.op == FilterNode::Operator::Like
                               || source.op == FilterNode::Operator::NotLike;
             node.op = source.op;
-            node.operand = convertOperand(source.value, field->kind, like);
+            QString refusal;
+            node.operand = convertOperand(source.value, *field, like, refusal);
             if (!node.operand.isValid()) {
                 if (filter.m_error.isEmpty())
-                    filter.m_error = tr("Der Wert \"%1\" passt nicht zum Feld \"%2\"")
-                                         .arg(source.value.text, source.field);
+                    filter.m_error = !refusal.isEmpty() ? refusal
+                                                        : tr("Der Wert \"%1\" passt nicht zum Feld \"%2\"")
+                                                              .arg(source.value.text, source.field);
                 break;
             }
             node.kind = Node::Kind::Compare;
@@ -308,26 +351,23 @@ bool CompiledFilter::matches(const std::function<QVariant(int)> &valueAt) const
     std::function<Truth(int)> eval = [&](int index) -> Truth {
         const Node &node = m_nodes[index];
         switch (node.kind) {
-        case Node::Kind::And: {
-            const Truth a = eval(node.left);
-            if (a == Truth::False)
-                return Truth::False;
-            const Truth b = eval(node.right);
-            if (b == Truth::False)
-                return Truth::False;
-            return (a == Truth::True && b == Truth::True) ? Truth::True : Truth::Unknown;
-        }
+        case Node::Kind::And:
         case Node::Kind::Or: {
-            const Truth a = eval(node.left);
-            if (a == Truth::True)
-                return Truth::True;
-            const Truth b = eval(node.right);
-            if (b == Truth::True)
-                return Truth::True;
-            return (a == Truth::False && b == Truth::False) ? Truth::False : Truth::Unknown;
+            // One term decides the chain: false for "and", true for "or";
+            // an unknown term leaves it unknown unless one decides it.
+            const Truth deciding = node.kind == Node::Kind::And ? Truth::False : Truth::True;
+            Truth result = node.kind == Node::Kind::And ? Truth::True : Truth::False;
+            for (const int child : node.children) {
+                const Truth term = eval(child);
+                if (term == deciding)
+                    return deciding;
+                if (term == Truth::Unknown)
+                    result = Truth::Unknown;
+            }
+            return result;
         }
         case Node::Kind::Not: {
-            const Truth a = eval(node.left);
+            const Truth a = eval(node.children.front());
             return a == Truth::Unknown ? a : fromBool(a == Truth::False);
         }
         case Node::Kind::IsNull: {
@@ -349,9 +389,8 @@ bool CompiledFilter::matches(const std::function<QVariant(int)> &valueAt) const
             return fromBool(compareWith(node.op, TextMatch::compare(value.toString(),
                                                                     node.operand.toString()), 0));
         case Node::Mode::Number: {
-            bool ok = false;
-            const double number = value.toDouble(&ok);
-            return ok ? fromBool(compareWith(node.op, number, node.operand.toDouble())) : Truth::False;
+            const std::optional<int> order = compareNumbers(value, node.operand);
+            return order ? fromBool(compareWith(node.op, *order, 0)) : Truth::False;
         }
         case Node::Mode::Boolean:
             return fromBool(compareWith(node.op, int(value.toBool()), int(node.operand.toBool())));
@@ -373,20 +412,33 @@ CompiledFilter::Sql CompiledFilter::toSql(SqlFilterDialect dialect) const
         return sql;
     const bool mysql = dialect == SqlFilterDialect::MySql;
     const bool sqlite = dialect == SqlFilterDialect::Sqlite;
+    // Brackets go only where SQL's precedence needs them (NOT before AND
+    // before OR, as in the filter), so the statement nests no deeper than the
+    // filter; a comparison keeps its own.
+    const auto bracketed = [&](int child, Node::Kind parent) {
+        const Node::Kind kind = m_nodes[child].kind;
+        return (kind == Node::Kind::Or && parent != Node::Kind::Or)
+               || (kind == Node::Kind::And && parent == Node::Kind::Not);
+    };
     std::function<QString(int)> build = [&](int index) -> QString {
         const Node &node = m_nodes[index];
         switch (node.kind) {
         case Node::Kind::And:
         case Node::Kind::Or: {
-            // Parameters are appended as the text is built: left before right.
-            const QString left = build(node.left);
-            const QString right = build(node.right);
-            return u'(' + left + (node.kind == Node::Kind::And ? QStringLiteral(" AND ")
-                                                                : QStringLiteral(" OR "))
-                   + right + u')';
+            // Parameters are appended as the text is built: term by term.
+            QStringList terms;
+            terms.reserve(int(node.children.size()));
+            for (const int child : node.children) {
+                const QString term = build(child);
+                terms.append(bracketed(child, node.kind) ? u'(' + term + u')' : term);
+            }
+            return joinChain(terms, node.kind == Node::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
         }
-        case Node::Kind::Not:
-            return QStringLiteral("(NOT ") + build(node.left) + u')';
+        case Node::Kind::Not: {
+            const int child = node.children.front();
+            const QString term = build(child);
+            return QStringLiteral("NOT ") + (bracketed(child, node.kind) ? u'(' + term + u')' : term);
+        }
         case Node::Kind::IsNull:
             return u'(' + quoteIdentifier(node.field.column, dialect)
                    + (node.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
@@ -425,7 +477,7 @@ CompiledFilter::Sql CompiledFilter::toSql(SqlFilterDialect dialect) const
                        + QStringLiteral("LOWER(?) COLLATE utf8mb4_bin)");
             return QStringLiteral("(LOWER(") + column + u')' + op + QStringLiteral("LOWER(?))");
         case Node::Mode::Number:
-            sql.parameters.append(node.operand.toDouble());
+            sql.parameters.append(node.operand);
             return u'(' + column + op + QStringLiteral("?)");
         case Node::Mode::Boolean:
             // Stored true may be 1 or -1.
@@ -445,65 +497,4 @@ CompiledFilter::Sql CompiledFilter::toSql(SqlFilterDialect dialect) const
     };
     sql.where = build(0);
     return sql;
-}
-
-namespace {
-
-int sqliteCollate(void *, int lengthA, const void *a, int lengthB, const void *b)
-{
-    return TextMatch::compareUtf8(QByteArrayView(static_cast<const char *>(a), lengthA),
-                                  QByteArrayView(static_cast<const char *>(b), lengthB));
-}
-
-void sqliteLike(sqlite3_context *context, int, sqlite3_value **values)
-{
-    if (sqlite3_value_type(values[0]) == SQLITE_NULL || sqlite3_value_type(values[1]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
-    const int textLength = sqlite3_value_bytes(values[0]);
-    // The pattern is a bound parameter: folded once per statement, not per row.
-    auto *pattern = static_cast<TextMatch::FoldedPattern *>(sqlite3_get_auxdata(context, 1));
-    if (!pattern) {
-        const auto *patternText = reinterpret_cast<const char *>(sqlite3_value_text(values[1]));
-        pattern = new TextMatch::FoldedPattern(
-            TextMatch::foldPattern(QByteArrayView(patternText, sqlite3_value_bytes(values[1]))));
-        sqlite3_set_auxdata(context, 1, pattern,
-                            [](void *data) { delete static_cast<TextMatch::FoldedPattern *>(data); });
-        pattern = static_cast<TextMatch::FoldedPattern *>(sqlite3_get_auxdata(context, 1));
-        if (!pattern) {
-            sqlite3_result_error_nomem(context);
-            return;
-        }
-    }
-    sqlite3_result_int(context, TextMatch::likeUtf8(QByteArrayView(text, textLength), *pattern));
-}
-
-void sqliteFold(sqlite3_context *context, int, sqlite3_value **values)
-{
-    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
-    const QByteArray folded =
-        TextMatch::fold(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))).toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
-}
-
-} // namespace
-
-int registerSqliteFilterFunctions(sqlite3 *db)
-{
-    int rc = sqlite3_create_collation(db, "VLMNOCASE", SQLITE_UTF8, nullptr, sqliteCollate);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "vlm_like", 2,
-                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                     sqliteLike, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "velmora_fold", 1,
-                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                     sqliteFold, nullptr, nullptr);
-    return rc;
 }

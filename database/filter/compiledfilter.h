@@ -18,6 +18,10 @@ struct FilterField
     int index = -1;
     QString column;
     FilterFieldKind kind = FilterFieldKind::Text;
+    // The field's own reading of a literal written as text or digits, when
+    // it has one: the value (a whole number stays exact), or an invalid one
+    // with error saying why the literal does not fit (out of range, no date).
+    std::function<QVariant(const QString &text, QString &error)> read;
 };
 
 using FilterFieldResolver = std::function<std::optional<FilterField>(const QString &name)>;
@@ -64,9 +68,3 @@ private:
     std::vector<Node> m_nodes;  // m_nodes[0] is the root
     QString m_error;
 };
-
-// The SQLite side of the text comparison: the collation "VLMNOCASE" and the
-// functions vlm_like(text, pattern) and velmora_fold(text). Registered on
-// every SQLite connection.
-struct sqlite3;
-int registerSqliteFilterFunctions(sqlite3 *db);

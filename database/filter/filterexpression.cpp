@@ -20,9 +20,6 @@ struct Token
     int position = 0;
 };
 
-// Deep nesting is refused before it can exhaust the stack.
-constexpr int MaxDepth = 200;
-
 QDateTime parseDateLiteral(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -33,6 +30,15 @@ QDateTime parseDateLiteral(const QString &text)
             return value;
     }
     return {};
+}
+
+// How deep node's "not"s and chains nest.
+int nesting(const FilterNode &node)
+{
+    int deepest = 0;
+    for (const std::unique_ptr<FilterNode> &child : node.children)
+        deepest = qMax(deepest, nesting(*child));
+    return node.children.empty() ? 0 : deepest + 1;
 }
 
 class Lexer
@@ -176,6 +182,8 @@ public:
         auto root = parseOr(0);
         if (m_token.type != Token::Type::End)
             throw SyntaxError{m_token.position, Lexer::tr("\"%1\" unerwartet").arg(m_token.text)};
+        if (nesting(*root) > FilterExpression::MaxNesting)
+            throw SyntaxError{1, Lexer::tr("zu tief verschachtelt")};
         return root;
     }
 
@@ -188,43 +196,43 @@ private:
                && m_token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
-    static std::unique_ptr<FilterNode> join(FilterNode::Kind kind, std::unique_ptr<FilterNode> left,
-                                            std::unique_ptr<FilterNode> right)
+    // The terms joined by word, as one node when there are two or more.
+    template <typename ParseTerm>
+    std::unique_ptr<FilterNode> parseChain(FilterNode::Kind kind, const char *word, ParseTerm parseTerm)
     {
-        auto node = std::make_unique<FilterNode>();
-        node->kind = kind;
-        node->left = std::move(left);
-        node->right = std::move(right);
-        return node;
+        auto first = parseTerm();
+        if (!isWord(word))
+            return first;
+        auto chain = std::make_unique<FilterNode>();
+        chain->kind = kind;
+        chain->children.push_back(std::move(first));
+        while (isWord(word)) {
+            advance();
+            chain->children.push_back(parseTerm());
+        }
+        return chain;
     }
 
     std::unique_ptr<FilterNode> parseOr(int depth)
     {
-        auto node = parseAnd(depth);
-        while (isWord("or")) {
-            advance();
-            node = join(FilterNode::Kind::Or, std::move(node), parseAnd(depth));
-        }
-        return node;
+        return parseChain(FilterNode::Kind::Or, "or", [&] { return parseAnd(depth); });
     }
 
     std::unique_ptr<FilterNode> parseAnd(int depth)
     {
-        auto node = parseUnary(depth);
-        while (isWord("and")) {
-            advance();
-            node = join(FilterNode::Kind::And, std::move(node), parseUnary(depth));
-        }
-        return node;
+        return parseChain(FilterNode::Kind::And, "and", [&] { return parseUnary(depth); });
     }
 
     std::unique_ptr<FilterNode> parseUnary(int depth)
     {
-        if (depth > MaxDepth)
+        if (depth > FilterExpression::MaxDepth)
             throw SyntaxError{m_token.position, Lexer::tr("zu tief verschachtelt")};
         if (isWord("not")) {
             advance();
-            return join(FilterNode::Kind::Not, parseUnary(depth + 1), nullptr);
+            auto node = std::make_unique<FilterNode>();
+            node->kind = FilterNode::Kind::Not;
+            node->children.push_back(parseUnary(depth + 1));
+            return node;
         }
         if (m_token.type == Token::Type::Open) {
             advance();
@@ -239,6 +247,9 @@ private:
 
     std::unique_ptr<FilterNode> parseCondition()
     {
+        if (++m_terms > FilterExpression::MaxTerms)
+            throw SyntaxError{m_token.position,
+                              Lexer::tr("mehr als %1 Bedingungen").arg(FilterExpression::MaxTerms)};
         auto node = std::make_unique<FilterNode>();
         if (m_token.type == Token::Type::Field
             || (m_token.type == Token::Type::Word && !isKeyword())) {
@@ -363,6 +374,7 @@ private:
 
     Lexer m_lexer;
     Token m_token;
+    int m_terms = 0;
 };
 
 } // namespace
@@ -381,9 +393,29 @@ FilterExpression FilterExpression::parse(const QString &text)
         Parser parser(text);
         expression.m_root = parser.parseAll();
     } catch (const SyntaxError &error) {
+        // One arg() for all: the filter text may hold "%1" itself.
         expression.m_error = Lexer::tr("Ungültiger Filter \"%1\": %2 (Stelle %3)")
-                                 .arg(text, error.message)
-                                 .arg(error.position);
+                                 .arg(text, error.message, QString::number(error.position));
     }
     return expression;
+}
+
+bool FilterExpression::hasTopLevelOr(const QString &text)
+{
+    try {
+        Lexer lexer(text);
+        int depth = 0;
+        for (Token token = lexer.next(); token.type != Token::Type::End; token = lexer.next()) {
+            if (token.type == Token::Type::Open)
+                ++depth;
+            else if (token.type == Token::Type::Close)
+                --depth;
+            else if (depth == 0 && token.type == Token::Type::Word
+                     && token.text.compare(QLatin1String("or"), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    } catch (const SyntaxError &) {
+        return true;
+    }
 }

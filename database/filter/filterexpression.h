@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 // A dataset filter text parsed into a tree. The accepted forms:
 //   [Field] op value      op: = <> != < > <= >= like, not like
@@ -13,6 +14,10 @@
 //          #yyyy-mm-dd hh:nn:ss# or an unquoted yyyy-mm-dd date
 //   conditions joined by and / or, negated by not, grouped by parentheses.
 // Fields may also be written without brackets when their name is a plain word.
+//
+// A chain of terms joined by one operator is one node with a child per term,
+// so the tree is only as deep as the text nests brackets and "not"s, which
+// parse() limits: walking it never runs deep, whatever the number of terms.
 class FilterNode
 {
 public:
@@ -30,8 +35,7 @@ public:
     };
 
     Kind kind = Kind::Compare;
-    std::unique_ptr<FilterNode> left;   // And, Or, Not
-    std::unique_ptr<FilterNode> right;  // And, Or
+    std::vector<std::unique_ptr<FilterNode>> children;   // And, Or: two or more; Not: one
     QString field;                      // Compare, IsNull
     Operator op = Operator::Equal;      // Compare
     Literal value;                      // Compare
@@ -49,6 +53,19 @@ public:
     // An empty or blank text gives an expression that every record passes.
     // On a syntax error the result is invalid and error() says where and why.
     static FilterExpression parse(const QString &text);
+
+    // Brackets and "not"s nested deeper than this are refused before they
+    // can exhaust the stack.
+    static constexpr int MaxDepth = 200;
+    // "not"s and bracketed chains nested deeper than this are refused too,
+    // so that every filter accepted also fits the SQL parsers it goes to.
+    static constexpr int MaxNesting = 64;
+    // A filter of more comparisons than this is refused.
+    static constexpr int MaxTerms = 20000;
+    // Whether text joins terms by "or" outside any brackets, so that it must
+    // be bracketed before "and" joins it to more. True for a text that is no
+    // filter: brackets never hurt there.
+    static bool hasTopLevelOr(const QString &text);
 
     bool isValid() const { return m_error.isEmpty(); }
     bool isEmpty() const { return !m_root; }

@@ -13,35 +13,50 @@ inline char32_t foldCodePoint(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
-void appendFolded(QStringView text, std::u32string &out)
+// Hands out the code points of a text one at a time, so that a comparison
+// can stop at the first difference without decoding the rest.
+class Utf16Reader
 {
-    out.clear();
-    out.reserve(size_t(text.size()));
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
-        out.push_back(foldCodePoint(c));
+public:
+    explicit Utf16Reader(QStringView text) : m_text(text) {}
+
+    bool next(char32_t &c)
+    {
+        const qsizetype size = m_text.size();
+        if (m_at >= size)
+            return false;
+        c = m_text[m_at++].unicode();
+        if (QChar::isHighSurrogate(c) && m_at < size && m_text[m_at].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), m_text[m_at++].unicode());
+        return true;
     }
-}
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
 
 // Malformed sequences read as U+FFFD, one for each byte that starts none.
-void appendFolded(QByteArrayView utf8, std::u32string &out)
+class Utf8Reader
 {
-    out.clear();
-    out.reserve(size_t(utf8.size()));
-    const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
-    const qsizetype size = utf8.size();
-    for (qsizetype i = 0; i < size;) {
-        const unsigned char lead = bytes[i];
+public:
+    explicit Utf8Reader(QByteArrayView text)
+        : m_bytes(reinterpret_cast<const unsigned char *>(text.data())), m_size(text.size())
+    {
+    }
+
+    bool next(char32_t &c)
+    {
+        if (m_at >= m_size)
+            return false;
+        const unsigned char lead = m_bytes[m_at];
         if (lead < 0x80) {
-            out.push_back(foldCodePoint(lead));
-            ++i;
-            continue;
+            c = lead;
+            ++m_at;
+            return true;
         }
         int length = 0;
-        char32_t c = 0;
+        c = 0;
         if ((lead & 0xE0) == 0xC0) {
             length = 2;
             c = lead & 0x1F;
@@ -52,20 +67,67 @@ void appendFolded(QByteArrayView utf8, std::u32string &out)
             length = 4;
             c = lead & 0x07;
         }
-        bool valid = length > 0 && i + length <= size;
+        bool valid = length > 0 && m_at + length <= m_size;
         for (int k = 1; valid && k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80)
+            if ((m_bytes[m_at + k] & 0xC0) != 0x80)
                 valid = false;
             else
-                c = (c << 6) | (bytes[i + k] & 0x3F);
+                c = (c << 6) | (m_bytes[m_at + k] & 0x3F);
         }
         if (!valid) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
+            c = 0xFFFD;
+            ++m_at;
+            return true;
         }
+        m_at += length;
+        return true;
+    }
+
+private:
+    const unsigned char *m_bytes;
+    qsizetype m_size;
+    qsizetype m_at = 0;
+};
+
+Utf16Reader readerOf(QStringView text)
+{
+    return Utf16Reader(text);
+}
+
+Utf8Reader readerOf(QByteArrayView text)
+{
+    return Utf8Reader(text);
+}
+
+template<typename Text>
+void appendFolded(Text text, std::u32string &out)
+{
+    out.clear();
+    out.reserve(size_t(text.size()));
+    auto reader = readerOf(text);
+    char32_t c = 0;
+    while (reader.next(c))
         out.push_back(foldCodePoint(c));
-        i += length;
+}
+
+// Folds as it goes and stops at the first difference: comparing a long
+// text with many others costs what their common beginnings cost.
+template<typename Text>
+int compareFolded(Text a, Text b)
+{
+    auto left = readerOf(a);
+    auto right = readerOf(b);
+    char32_t x = 0;
+    char32_t y = 0;
+    for (;;) {
+        const bool moreLeft = left.next(x);
+        const bool moreRight = right.next(y);
+        if (!moreLeft || !moreRight)
+            return moreLeft ? 1 : (moreRight ? -1 : 0);
+        x = foldCodePoint(x);
+        y = foldCodePoint(y);
+        if (x != y)
+            return x < y ? -1 : 1;
     }
 }
 
@@ -120,12 +182,6 @@ bool wildcardMatch(const Text &text, const Text &pattern)
     return p == m;
 }
 
-int threeWay(const std::u32string &a, const std::u32string &b)
-{
-    const int result = a.compare(b);
-    return result < 0 ? -1 : (result > 0 ? 1 : 0);
-}
-
 // Reused between calls: the SQLite functions run once per row.
 struct Buffers
 {
@@ -162,7 +218,7 @@ QString fold(QStringView text)
 
 int compare(QStringView a, QStringView b)
 {
-    return foldedBoth(a, b, threeWay);
+    return compareFolded(a, b);
 }
 
 bool like(QStringView text, QStringView pattern)
@@ -172,7 +228,7 @@ bool like(QStringView text, QStringView pattern)
 
 int compareUtf8(QByteArrayView a, QByteArrayView b)
 {
-    return foldedBoth(a, b, threeWay);
+    return compareFolded(a, b);
 }
 
 bool likeUtf8(QByteArrayView text, QByteArrayView pattern)

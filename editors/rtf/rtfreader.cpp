@@ -29,6 +29,7 @@ enum class Destination {
     OldListTextBefore,
     OldListTextAfter,
     FieldInstruction,
+    NestedRow,          // skipped, but its end ends a nested table's row
 };
 
 struct GroupState
@@ -63,6 +64,26 @@ QTextListFormat::Style styleFromNfc(int nfc)
     }
 }
 
+// The first argument of a field instruction: quoted with backslash escapes
+// for quotes and backslashes, or else everything up to the first blank.
+QString fieldArgument(QStringView text)
+{
+    if (!text.startsWith(u'"')) {
+        const qsizetype blank = text.indexOf(u' ');
+        return (blank < 0 ? text : text.left(blank)).toString();
+    }
+    QString argument;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == u'"')
+            break;
+        if (c == u'\\' && i + 1 < text.size())
+            c = text.at(++i);
+        argument.append(c);
+    }
+    return argument;
+}
+
 class Parser
 {
 public:
@@ -80,6 +101,8 @@ private:
     bool characterWord(const QByteArray &word, bool hasParam, int param);
     bool paragraphWord(const QByteArray &word, bool hasParam, int param);
     bool tableDestinationWord(const QByteArray &word, bool hasParam, int param);
+    bool tableWord(const QByteArray &word, bool hasParam, int param);
+    bool pageWord(const QByteArray &word, int param);
     void controlSymbol(const RtfTokenizer::Token &token);
     void textBytes(const QByteArray &bytes);
     void hexByte(const QByteArray &digits);
@@ -117,6 +140,10 @@ private:
     OldList m_oldList;
     PictureData m_picture;
 
+    RowDefinition m_row;            // in force since the last \trowd
+    CellDefinition m_cell;          // the cell its next \cellx ends
+    Border *m_border = nullptr;     // the border that \brdr… words describe
+
     // Pending 8-bit text and its code page, decoded as one piece so that
     // double-byte characters split over \'hh escapes stay whole.
     QByteArray m_bytes;
@@ -139,7 +166,7 @@ void Parser::endParagraph()
 void Parser::finish()
 {
     flushBytes();
-    m_builder.finish(state().para, state().chars);
+    m_builder.finish(state().para, state().chars, m_row);
 }
 
 bool Parser::run()
@@ -235,7 +262,7 @@ void Parser::finishDestination(const GroupState &closed)
         break;
     case Destination::Picture:
         if (state().destination == Destination::Body)
-            m_builder.insertPicture(m_picture);
+            m_builder.insertPicture(m_picture, state().para.tableDepth > 0);
         break;
     case Destination::List:
         m_tables.listDefinitions.insert(m_listId, m_listLevels);
@@ -258,15 +285,14 @@ void Parser::finishDestination(const GroupState &closed)
         m_oldList.active = true;
         state().para.oldList = m_oldList;
         break;
+    case Destination::NestedRow:
+        endParagraph();
+        break;
     case Destination::FieldInstruction: {
         const QString instruction = m_destinationText.trimmed();
         m_fieldHref = -1;
         if (instruction.startsWith(u"HYPERLINK", Qt::CaseInsensitive)) {
-            QString target = instruction.mid(9).trimmed();
-            const qsizetype open = target.indexOf(u'"');
-            const qsizetype close = target.indexOf(u'"', open + 1);
-            if (open >= 0 && close > open)
-                target = target.mid(open + 1, close - open - 1);
+            const QString target = fieldArgument(QStringView(instruction).mid(9).trimmed());
             if (!target.isEmpty()) {
                 m_tables.hrefs.append(target);
                 m_fieldHref = int(m_tables.hrefs.size() - 1);
@@ -284,7 +310,7 @@ void Parser::controlWord(const RtfTokenizer::Token &token)
     const bool ignorable = m_ignorableNext;
     m_ignorableNext = false;
     const QByteArray &word = token.word;
-    if (state().destination == Destination::Skip)
+    if (state().destination == Destination::Skip || state().destination == Destination::NestedRow)
         return;
     if (word != "u" && word != "uc")
         flushBytes();
@@ -373,7 +399,11 @@ void Parser::controlWord(const RtfTokenizer::Token &token)
     }
     if (characterWord(word, token.hasParam, token.param))
         return;
-    paragraphWord(word, token.hasParam, token.param);
+    if (paragraphWord(word, token.hasParam, token.param))
+        return;
+    if (tableWord(word, token.hasParam, token.param))
+        return;
+    pageWord(word, token.param);
 }
 
 bool Parser::destinationWord(const QByteArray &word)
@@ -392,6 +422,10 @@ bool Parser::destinationWord(const QByteArray &word)
         {"pntxtb", Destination::OldListTextBefore},
         {"pntxta", Destination::OldListTextAfter},
         {"fldinst", Destination::FieldInstruction},
+        // Nested tables are read as tab-separated text in their cell; the
+        // flat copy for readers without nested tables would repeat it.
+        {"nesttableprops", Destination::NestedRow},
+        {"nonesttables", Destination::Skip},
         // Rendered list numbers: the reader numbers lists itself.
         {"listtext", Destination::Skip},
         {"pntext", Destination::Skip},
@@ -533,6 +567,11 @@ bool Parser::characterWord(const QByteArray &word, bool hasParam, int param)
         chars.vertical = 1;
     } else if (word == "sub") {
         chars.vertical = -1;
+    } else if (word == "up") {
+        // Raised or lowered by half points: as close as a text document gets.
+        chars.vertical = hasParam && param == 0 ? 0 : 1;
+    } else if (word == "dn") {
+        chars.vertical = hasParam && param == 0 ? 0 : -1;
     } else if (word == "nosupersub") {
         chars.vertical = 0;
     } else if (word == "cf") {
@@ -598,9 +637,18 @@ bool Parser::paragraphWord(const QByteArray &word, bool hasParam, int param)
         appendText(QString(QChar::LineSeparator));
     } else if (word == "tab") {
         appendText(QStringLiteral("\t"));
-    } else if (word == "cell" || word == "nestcell") {
-        m_builder.cell();
-    } else if (word == "row" || word == "nestrow") {
+    } else if (word == "intbl") {
+        para.tableDepth = qMax(1, para.tableDepth);
+    } else if (word == "itap") {
+        para.tableDepth = qBound(0, param, 64);
+    } else if (word == "cell" && para.tableDepth < 2) {
+        para.tableDepth = 1;
+        m_builder.endCell(para, state().chars);
+    } else if (word == "row" && para.tableDepth < 2) {
+        m_builder.endRow(m_row);
+    } else if (word == "nestcell" || word == "cell") {
+        appendText(QStringLiteral("\t"));
+    } else if (word == "nestrow" || word == "row") {
         endParagraph();
     } else if (word == "emdash") {
         appendText(QString(QChar(0x2014)));
@@ -624,6 +672,117 @@ bool Parser::paragraphWord(const QByteArray &word, bool hasParam, int param)
         return false;
     }
     return true;
+}
+
+// Row and cell definitions of \trowd … \cellx and the borders in them.
+bool Parser::tableWord(const QByteArray &word, bool hasParam, int param)
+{
+    enum Word {
+        Trowd, Trgaph, Trleft, Trql, Trqc, Trqr, Trhdr, Cellx,
+        CellBorderTop, CellBorderLeft, CellBorderBottom, CellBorderRight, OtherBorder,
+        BorderSolid, BorderDouble, BorderDotted, BorderDashed, BorderNone, BorderWidth, BorderColor,
+        Clcbpat, Clvertalt, Clvertalc, Clvertalb, Clmgf, Clmrg, Clvmgf, Clvmrg,
+    };
+    static const QHash<QByteArray, Word> words = {
+        {"trowd", Trowd}, {"trgaph", Trgaph}, {"trleft", Trleft}, {"trql", Trql},
+        {"trqc", Trqc}, {"trqr", Trqr}, {"trhdr", Trhdr}, {"cellx", Cellx},
+        {"clbrdrt", CellBorderTop}, {"clbrdrl", CellBorderLeft},
+        {"clbrdrb", CellBorderBottom}, {"clbrdrr", CellBorderRight},
+        // Row and paragraph borders are not kept; their \brdr… words must
+        // not land on a cell's border.
+        {"trbrdrt", OtherBorder}, {"trbrdrl", OtherBorder}, {"trbrdrb", OtherBorder},
+        {"trbrdrr", OtherBorder}, {"trbrdrh", OtherBorder}, {"trbrdrv", OtherBorder},
+        {"brdrt", OtherBorder}, {"brdrl", OtherBorder}, {"brdrb", OtherBorder},
+        {"brdrr", OtherBorder}, {"box", OtherBorder}, {"brdrbtw", OtherBorder},
+        {"brdrs", BorderSolid}, {"brdrth", BorderSolid}, {"brdrsh", BorderSolid},
+        {"brdrhair", BorderSolid}, {"brdrdb", BorderDouble}, {"brdrtriple", BorderDouble},
+        {"brdrdot", BorderDotted}, {"brdrdash", BorderDashed}, {"brdrdashsm", BorderDashed},
+        {"brdrdashd", BorderDashed}, {"brdrdashdd", BorderDashed},
+        {"brdrnone", BorderNone}, {"brdrnil", BorderNone}, {"brdrtbl", BorderNone},
+        {"brdrw", BorderWidth}, {"brdrcf", BorderColor},
+        {"clcbpat", Clcbpat}, {"clvertalt", Clvertalt}, {"clvertalc", Clvertalc},
+        {"clvertalb", Clvertalb}, {"clmgf", Clmgf}, {"clmrg", Clmrg},
+        {"clvmgf", Clvmgf}, {"clvmrg", Clvmrg},
+    };
+    const auto found = words.constFind(word);
+    if (found == words.constEnd())
+        return false;
+    const int twips = qBound(-RtfUnits::MaxTwips, param, RtfUnits::MaxTwips);
+    CellDefinition &cell = m_cell;
+    switch (found.value()) {
+    case Trowd:
+        m_row = RowDefinition();
+        m_cell = CellDefinition();
+        m_border = nullptr;
+        break;
+    case Trgaph: m_row.gap = qMax(0, twips); break;
+    case Trleft: m_row.left = twips; break;
+    case Trql: m_row.alignment = Qt::AlignLeft; break;
+    case Trqc: m_row.alignment = Qt::AlignHCenter; break;
+    case Trqr: m_row.alignment = Qt::AlignRight; break;
+    case Trhdr: m_row.header = !hasParam || param != 0; break;
+    case Cellx:
+        // Word's limit is 63 cells; far more is damage, not a table.
+        if (m_row.cells.size() < 1000) {
+            cell.right = twips;
+            m_row.cells.append(cell);
+        }
+        m_cell = CellDefinition();
+        m_border = nullptr;
+        break;
+    case CellBorderTop: m_border = &cell.borders[CellDefinition::Top]; break;
+    case CellBorderLeft: m_border = &cell.borders[CellDefinition::Left]; break;
+    case CellBorderBottom: m_border = &cell.borders[CellDefinition::Bottom]; break;
+    case CellBorderRight: m_border = &cell.borders[CellDefinition::Right]; break;
+    case OtherBorder: m_border = nullptr; break;
+    case BorderSolid:
+    case BorderDouble:
+    case BorderDotted:
+    case BorderDashed:
+    case BorderNone:
+        if (m_border) {
+            const Border::Style styles[] = {Border::Solid, Border::Double, Border::Dotted,
+                                            Border::Dashed, Border::None};
+            m_border->style = styles[found.value() - BorderSolid];
+        }
+        break;
+    case BorderWidth:
+        if (m_border)
+            m_border->width = qBound(0, param, 255);
+        break;
+    case BorderColor:
+        if (m_border)
+            m_border->color = qMax(0, param);
+        break;
+    case Clcbpat: cell.background = qMax(0, param); break;
+    case Clvertalt: cell.vertical = Qt::AlignTop; break;
+    case Clvertalc: cell.vertical = Qt::AlignVCenter; break;
+    case Clvertalb: cell.vertical = Qt::AlignBottom; break;
+    case Clmgf: cell.mergeFirst = true; break;
+    case Clmrg: cell.merged = true; break;
+    case Clvmgf: cell.vmergeFirst = true; break;
+    case Clvmrg: cell.vmerged = true; break;
+    }
+    return true;
+}
+
+// Paper and margins of the document or, the same to us, of its section.
+bool Parser::pageWord(const QByteArray &word, int param)
+{
+    PageSetup &page = m_tables.page;
+    const struct { const char *document, *section; int *value; } words[] = {
+        {"paperw", "pgwsxn", &page.paperWidth}, {"paperh", "pghsxn", &page.paperHeight},
+        {"margl", "marglsxn", &page.marginLeft}, {"margr", "margrsxn", &page.marginRight},
+        {"margt", "margtsxn", &page.marginTop}, {"margb", "margbsxn", &page.marginBottom},
+    };
+    for (const auto &w : words) {
+        if (word == w.document || word == w.section) {
+            *w.value = qBound(0, param, PageSetup::MaxTwips);
+            m_tables.pageGiven = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 void Parser::controlSymbol(const RtfTokenizer::Token &token)
@@ -760,7 +919,7 @@ void Parser::appendText(const QString &text)
 {
     switch (state().destination) {
     case Destination::Body:
-        m_builder.appendText(text, state().chars);
+        m_builder.appendText(text, state().chars, state().para.tableDepth > 0);
         break;
     case Destination::FontTable: {
         qsizetype start = 0;
@@ -810,7 +969,9 @@ void Parser::commitFont()
 
 } // namespace
 
-bool RtfReader::isRtf(const QByteArray &data)
+// Where "{\rtf" starts behind a byte-order mark and blanks; -1 when the
+// data does not start like RTF.
+static qsizetype headerOffset(const QByteArray &data)
 {
     qsizetype i = 0;
     if (data.startsWith("\xEF\xBB\xBF"))
@@ -818,7 +979,12 @@ bool RtfReader::isRtf(const QByteArray &data)
     while (i < data.size() && (data.at(i) == ' ' || data.at(i) == '\t' || data.at(i) == '\r'
                                || data.at(i) == '\n'))
         ++i;
-    return data.mid(i, 5) == "{\\rtf";
+    return QByteArrayView(data).sliced(qMin(i, data.size())).startsWith("{\\rtf") ? i : -1;
+}
+
+bool RtfReader::isRtf(const QByteArray &data)
+{
+    return headerOffset(data) >= 0;
 }
 
 bool RtfReader::read(const QByteArray &data, QTextDocument *document)
@@ -830,7 +996,8 @@ bool RtfReader::read(const QByteArray &data, QTextDocument *document)
     document->clear();
     bool wellFormed = false;
     {
-        Parser parser(data, document);
+        const qsizetype header = headerOffset(data);
+        Parser parser(header > 0 ? data.mid(header) : data, document);
         QTextCursor edit(document);
         edit.beginEditBlock();
         wellFormed = parser.run();

@@ -6,9 +6,10 @@ class QTextDocument;
 
 // Reads RTF into a QTextDocument: fonts and code pages, \uN with its
 // fallback, character and paragraph formats, \pn and list-table lists, tabs,
-// line and page breaks, table cells as tab-separated paragraphs, hyperlink
-// fields and PNG/JPEG pictures. Unknown destinations are skipped. Damaged
-// input never stops it: what could be read ends up in the document.
+// line and page breaks, tables (nested ones as tab-separated text in their
+// cell), hyperlink fields, the page and PNG/JPEG pictures. Unknown
+// destinations are skipped. Damaged input never stops it: what could be read
+// ends up in the document.
 class RtfReader
 {
 public:

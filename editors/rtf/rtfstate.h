@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/rtf/pagesetup.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -68,6 +70,38 @@ struct ParaState
     int listOverride = 0;   // \lsN, 0 for none
     int listLevel = 0;
     OldList oldList;
+    int tableDepth = 0;     // \intbl, \itapN: 0 outside tables, 2 and more nested
+};
+
+struct Border
+{
+    enum Style { None, Solid, Double, Dotted, Dashed };
+    Style style = None;
+    int width = 0;          // twips
+    int color = 0;          // colour table index
+};
+
+// A cell as \trowd … \cellx defines it.
+struct CellDefinition
+{
+    enum Side { Top, Left, Bottom, Right };
+    int right = 0;          // \cellx: right boundary, twips
+    Border borders[4];
+    int background = 0;
+    Qt::Alignment vertical = Qt::AlignTop;
+    bool mergeFirst = false;    // \clmgf, \clmrg: horizontal merge
+    bool merged = false;
+    bool vmergeFirst = false;   // \clvmgf, \clvmrg: vertical merge
+    bool vmerged = false;
+};
+
+struct RowDefinition
+{
+    int gap = 0;            // \trgaph: half the space between cells' text
+    int left = 0;           // \trleft
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool header = false;
+    QList<CellDefinition> cells;
 };
 
 struct FontInfo
@@ -102,6 +136,8 @@ struct Tables
     QStringList hrefs;
     QHash<int, QList<ListLevel>> listDefinitions;   // by \listid
     QHash<int, int> overrides;                      // \ls -> \listid
+    PageSetup page;
+    bool pageGiven = false;
 };
 
 } // namespace Rtf

@@ -9,6 +9,8 @@ namespace RtfUnits {
 constexpr double TwipsPerPixel = 15.0;
 // Twip values beyond this (22 inches) are damaged input, not layout.
 constexpr int MaxTwips = 31680;
+// The narrowest column a table is written with (a tenth of an inch).
+constexpr int MinColumnTwips = 144;
 
 inline double pixelsFromTwips(int twips)
 {

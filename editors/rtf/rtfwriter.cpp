@@ -1,5 +1,6 @@
 #include "editors/rtf/rtfwriter.h"
 
+#include "editors/rtf/pagesetup.h"
 #include "editors/rtf/rtfcodepage.h"
 #include "editors/rtf/rtfunits.h"
 
@@ -14,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 namespace {
@@ -67,6 +69,14 @@ QChar bulletOf(QTextListFormat::Style style)
     }
 }
 
+// A quoted field argument escapes quotes and backslashes with a backslash.
+QString fieldArgument(QString text)
+{
+    text.replace(u'\\', QStringLiteral("\\\\"));
+    text.replace(u'"', QStringLiteral("\\\""));
+    return text;
+}
+
 QByteArray number(int value)
 {
     return QByteArray::number(value);
@@ -80,11 +90,16 @@ public:
 
 private:
     void collect();
+    void collectTables(const QTextFrame *frame);
     int fontIndex(const QTextCharFormat &format);
     int colorIndex(const QColor &color);
     void writeHeader();
     void writeListTables();
-    void writeBlock(const QTextBlock &block);
+    void writePage();
+    void writeFrame(const QTextFrame *frame);
+    void writeTable(const QTextTable *table);
+    void writeCellDefinition(const QTextTableCell &cell, int row, int column);
+    void writeBlock(const QTextBlock &block, const char *end = "\\par");
     void writeParagraphFormat(const QTextBlock &block);
     void writeCharFormat(const QTextCharFormat &format);
     void writeFragment(const QTextFragment &fragment);
@@ -96,15 +111,27 @@ private:
     QStringList m_fonts;
     QHash<QString, int> m_fontIndex;
     QList<QColor> m_colors;
-    QList<QTextList *> m_lists;
+    // Lists of one kind share a definition; each list has its own override
+    // (\ls), so that it keeps its own numbering.
+    QList<QTextListFormat> m_definitions;
+    QHash<QString, int> m_definitionIndex;
+    QList<int> m_listDefinitions;           // by \ls - 1
+    QHash<const QTextList *, int> m_listNumbers;
+    int m_tableDepth = 0;
 };
+
+// What a list definition depends on: lists that agree here share one.
+QString listKind(const QTextListFormat &format)
+{
+    return QString::number(format.style()) + u'\x1f' + format.numberPrefix() + u'\x1f'
+           + format.numberSuffix();
+}
 
 QByteArray Writer::run()
 {
     collect();
     writeHeader();
-    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
-        writeBlock(block);
+    writeFrame(m_document.rootFrame());
     m_out.append("}\r\n");
     return m_out;
 }
@@ -112,19 +139,50 @@ QByteArray Writer::run()
 void Writer::collect()
 {
     fontIndex(QTextCharFormat());
+    collectTables(m_document.rootFrame());
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         const QTextCharFormat blockChars = block.charFormat();
         fontIndex(blockChars);
         colorIndex(colorOf(blockChars.foreground()));
         colorIndex(colorOf(blockChars.background()));
-        if (QTextList *list = block.textList(); list && !m_lists.contains(list))
-            m_lists.append(list);
+        if (const QTextList *list = block.textList(); list && !m_listNumbers.contains(list)) {
+            const QTextListFormat format = list->format();
+            const QString kind = listKind(format);
+            auto definition = m_definitionIndex.constFind(kind);
+            if (definition == m_definitionIndex.constEnd()) {
+                m_definitions.append(format);
+                definition = m_definitionIndex.insert(kind, int(m_definitions.size() - 1));
+            }
+            m_listDefinitions.append(definition.value());
+            m_listNumbers.insert(list, int(m_listDefinitions.size()));
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             fontIndex(format);
             colorIndex(colorOf(format.foreground()));
             colorIndex(colorOf(format.background()));
         }
+    }
+}
+
+// Colours of cell borders and backgrounds.
+void Writer::collectTables(const QTextFrame *frame)
+{
+    const QList<QTextFrame *> children = frame->childFrames();
+    for (const QTextFrame *child : children) {
+        if (const auto *table = qobject_cast<const QTextTable *>(child)) {
+            for (int row = 0; row < table->rows(); ++row) {
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCellFormat format =
+                        table->cellAt(row, column).format().toTableCellFormat();
+                    for (const QBrush &brush : {format.topBorderBrush(), format.leftBorderBrush(),
+                                                format.bottomBorderBrush(), format.rightBorderBrush(),
+                                                format.background()})
+                        colorIndex(colorOf(brush));
+                }
+            }
+        }
+        collectTables(child);
     }
 }
 
@@ -168,15 +226,16 @@ void Writer::writeHeader()
     }
     m_out.append("}\r\n");
     writeListTables();
+    writePage();
 }
 
 void Writer::writeListTables()
 {
-    if (m_lists.isEmpty())
+    if (m_definitions.isEmpty())
         return;
     m_out.append("{\\*\\listtable");
-    for (qsizetype i = 0; i < m_lists.size(); ++i) {
-        const QTextListFormat format = m_lists.at(i)->format();
+    for (qsizetype i = 0; i < m_definitions.size(); ++i) {
+        const QTextListFormat &format = m_definitions.at(i);
         const QTextListFormat::Style style = format.style();
         const int nfc = nfcOf(style);
         const int id = int(i + 1);
@@ -205,16 +264,156 @@ void Writer::writeListTables()
         m_out.append("\\listid" + number(id) + '}');
     }
     m_out.append("}\r\n{\\*\\listoverridetable");
-    for (qsizetype i = 0; i < m_lists.size(); ++i) {
-        const QByteArray id = number(int(i + 1));
-        m_out.append("{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + '}');
+    for (qsizetype i = 0; i < m_listDefinitions.size(); ++i) {
+        m_out.append("{\\listoverride\\listid" + number(m_listDefinitions.at(i) + 1)
+                     + "\\listoverridecount0\\ls" + number(int(i + 1)) + "}\r\n");
     }
     m_out.append("}\r\n");
 }
 
-void Writer::writeBlock(const QTextBlock &block)
+void Writer::writePage()
 {
-    m_out.append("\\pard\\plain");
+    PageSetup page;
+    if (!PageSetup::of(m_document, &page))
+        return;
+    m_out.append("\\paperw" + number(page.paperWidth) + "\\paperh" + number(page.paperHeight)
+                 + "\\margl" + number(page.marginLeft) + "\\margr" + number(page.marginRight)
+                 + "\\margt" + number(page.marginTop) + "\\margb" + number(page.marginBottom)
+                 + "\r\n");
+}
+
+void Writer::writeFrame(const QTextFrame *frame)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        const QTextFrame *child = it.currentFrame();
+        const auto *table = qobject_cast<const QTextTable *>(child);
+        // Tables in a table cell go out as the cell's paragraphs.
+        if (table && m_tableDepth == 0)
+            writeTable(table);
+        else if (child)
+            writeFrame(child);
+        else
+            writeBlock(it.currentBlock());
+    }
+}
+
+// Widths in twips: fixed widths as they stand, percentages of the text
+// width, and what is left shared among the columns without a width.
+QList<int> columnWidths(const QTextTableFormat &format, int columns, int textWidth)
+{
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    QList<int> widths(columns, 0);
+    int used = 0, open = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength length = c < constraints.size() ? constraints.at(c) : QTextLength();
+        if (length.type() == QTextLength::FixedLength)
+            widths[c] = RtfUnits::twipsFromPixels(length.rawValue());
+        else if (length.type() == QTextLength::PercentageLength)
+            widths[c] = qRound(textWidth * length.rawValue() / 100.0);
+        else
+            ++open;
+        used += widths[c];
+    }
+    for (int c = 0; c < columns; ++c) {
+        if (widths[c] <= 0)
+            widths[c] = qMax(RtfUnits::MinColumnTwips, open > 0 ? (textWidth - used) / open : 0);
+    }
+    return widths;
+}
+
+void Writer::writeTable(const QTextTable *table)
+{
+    const QTextTableFormat format = table->format();
+    PageSetup page;
+    const int textWidth = PageSetup::of(m_document, &page)
+                              ? page.paperWidth - page.marginLeft - page.marginRight
+                              : PageSetup::A4TextWidth;
+    const QList<int> widths = columnWidths(format, table->columns(), textWidth);
+    const int left = RtfUnits::twipsFromPixels(format.leftMargin());
+    const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+    ++m_tableDepth;
+    for (int row = 0; row < table->rows(); ++row) {
+        const QTextTableCellFormat first = table->cellAt(row, 0).format().toTableCellFormat();
+        const double gap = first.hasProperty(QTextFormat::TableCellLeftPadding)
+                               ? first.leftPadding() : format.cellPadding();
+        m_out.append("\\trowd\\trgaph" + number(RtfUnits::twipsFromPixels(gap)) + "\\trleft"
+                     + number(left));
+        if (alignment & Qt::AlignHCenter)
+            m_out.append("\\trqc");
+        else if (alignment & Qt::AlignRight)
+            m_out.append("\\trqr");
+        if (row < format.headerRowCount())
+            m_out.append("\\trhdr");
+        int right = left;
+        for (int column = 0; column < table->columns(); ++column) {
+            writeCellDefinition(table->cellAt(row, column), row, column);
+            right += widths.at(column);
+            m_out.append("\\cellx" + number(right));
+        }
+        m_out.append("\r\n");
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() != row || cell.column() != column) {
+                m_out.append("\\pard\\intbl\\plain\\cell\r\n");
+                continue;
+            }
+            const QTextBlock last = cell.lastCursorPosition().block();
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                if (const QTextFrame *child = it.currentFrame())
+                    writeFrame(child);
+                else
+                    writeBlock(it.currentBlock(), it.currentBlock() == last ? "\\cell" : "\\par");
+            }
+        }
+        m_out.append("\\row\r\n");
+    }
+    --m_tableDepth;
+}
+
+void Writer::writeCellDefinition(const QTextTableCell &cell, int row, int column)
+{
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    if (cell.row() != row)
+        m_out.append("\\clvmrg");
+    else if (cell.rowSpan() > 1)
+        m_out.append("\\clvmgf");
+    if (cell.column() != column)
+        m_out.append("\\clmrg");
+    else if (cell.columnSpan() > 1)
+        m_out.append("\\clmgf");
+    if (format.verticalAlignment() == QTextCharFormat::AlignMiddle)
+        m_out.append("\\clvertalc");
+    else if (format.verticalAlignment() == QTextCharFormat::AlignBottom)
+        m_out.append("\\clvertalb");
+    const struct { const char *word; double width; QTextFrameFormat::BorderStyle style; QBrush brush; } sides[] = {
+        {"\\clbrdrt", format.topBorder(), format.topBorderStyle(), format.topBorderBrush()},
+        {"\\clbrdrl", format.leftBorder(), format.leftBorderStyle(), format.leftBorderBrush()},
+        {"\\clbrdrb", format.bottomBorder(), format.bottomBorderStyle(), format.bottomBorderBrush()},
+        {"\\clbrdrr", format.rightBorder(), format.rightBorderStyle(), format.rightBorderBrush()},
+    };
+    for (const auto &side : sides) {
+        if (side.style == QTextFrameFormat::BorderStyle_None || side.width <= 0)
+            continue;
+        m_out.append(side.word);
+        switch (side.style) {
+        case QTextFrameFormat::BorderStyle_Double: m_out.append("\\brdrdb"); break;
+        case QTextFrameFormat::BorderStyle_Dotted: m_out.append("\\brdrdot"); break;
+        case QTextFrameFormat::BorderStyle_Dashed: m_out.append("\\brdrdash"); break;
+        default: m_out.append("\\brdrs"); break;
+        }
+        m_out.append("\\brdrw" + number(RtfUnits::twipsFromPixels(side.width)));
+        if (const int color = colorIndex(colorOf(side.brush)))
+            m_out.append("\\brdrcf" + number(color));
+    }
+    if (const int background = colorIndex(colorOf(format.background())))
+        m_out.append("\\clcbpat" + number(background));
+}
+
+void Writer::writeBlock(const QTextBlock &block, const char *end)
+{
+    m_out.append("\\pard");
+    if (m_tableDepth > 0)
+        m_out.append("\\intbl");
     writeCharFormat(block.charFormat());
     writeParagraphFormat(block);
     m_out.append(' ');
@@ -226,7 +425,8 @@ void Writer::writeBlock(const QTextBlock &block)
     }
     for (auto it = block.begin(); !it.atEnd(); ++it)
         writeFragment(it.fragment());
-    m_out.append("\\par\r\n");
+    m_out.append(end);
+    m_out.append("\r\n");
 }
 
 void Writer::writeParagraphFormat(const QTextBlock &block)
@@ -290,15 +490,17 @@ void Writer::writeParagraphFormat(const QTextBlock &block)
         m_out.append("\\pagebb");
 
     if (QTextList *list = block.textList()) {
-        const int index = int(m_lists.indexOf(list)) + 1;
+        const int index = m_listNumbers.value(list);
         const int level = qBound(0, list->format().indent() - 1, ListLevels - 1);
         m_out.append("\\ls" + number(index) + "\\ilvl" + number(level));
     }
 }
 
+// \plain first: a run states its whole format and inherits nothing from
+// the paragraph mark or the run before it.
 void Writer::writeCharFormat(const QTextCharFormat &format)
 {
-    m_out.append("\\f" + number(fontIndex(format)) + "\\fs"
+    m_out.append("\\plain\\f" + number(fontIndex(format)) + "\\fs"
                  + number(halfPointsOf(format, m_document)));
     if (format.fontWeight() > QFont::Medium)
         m_out.append("\\b");
@@ -330,7 +532,7 @@ void Writer::writeFragment(const QTextFragment &fragment)
     const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
     if (link) {
         m_out.append("{\\field{\\*\\fldinst{HYPERLINK \"");
-        writeText(format.anchorHref());
+        writeText(fieldArgument(format.anchorHref()));
         m_out.append("\"}}{\\fldrslt");
     }
     m_out.append('{');

@@ -5,6 +5,7 @@
 #include "foundation/error.h"
 #include "foundation/savefile.h"
 #include "foundation/textfile.h"
+#include "foundation/systemtexts.h"
 
 #include <QFile>
 #include <QTextDocument>
@@ -16,7 +17,7 @@ void load(const QString &fileName, QTextDocument *document)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         throw VelmoraError(QStringLiteral("Datei %1 kann nicht geladen werden: %2")
-                               .arg(fileName, file.errorString()));
+                               .arg(fileName, SystemTextInGerman(file.errorString())));
     }
     const QByteArray bytes = file.readAll();
     // Both ways replace the content without leaving a step to undo.

@@ -1,5 +1,6 @@
 #include "editors/rtfedit/rtfform.h"
 
+#include "editors/rtfedit/pageprint.h"
 #include "editors/rtfedit/paraattributes.h"
 #include "editors/rtfedit/rtffile.h"
 #include "editors/rtfedit/rtfruler.h"
@@ -78,6 +79,7 @@ TRtfForm::TRtfForm(QWidget *parent)
     , m_cFont(defaultFormat())
     , m_menuBar(new QMenuBar(this))
     , m_toolBar(new QToolBar(this))
+    , m_formatBar(new QToolBar(this))
     , m_ruler(new RtfRuler(this))
     , m_editor(new RtfTextEdit(this))
     , m_statusBar(new QStatusBar(this))
@@ -109,6 +111,7 @@ TRtfForm::TRtfForm(QWidget *parent)
     layout->setSpacing(0);
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_toolBar);
+    layout->addWidget(m_formatBar);
     layout->addWidget(m_ruler);
     layout->addWidget(m_editor, 1);
     layout->addWidget(m_statusBar);
@@ -281,11 +284,10 @@ void TRtfForm::createActions()
         action->setCheckable(true);
         action->setData(align.tag);
         alignments->addAction(action);
+        // Triggered, not toggled: pressing the button that is already down
+        // must still align a selection of mixed paragraphs.
         const int tag = align.tag;
-        connect(action, &QAction::toggled, this, [this, tag](bool on) {
-            if (on)
-                AlignButtonClick(tag);
-        });
+        connect(action, &QAction::triggered, this, [this, tag] { AlignButtonClick(tag); });
         *align.action = action;
     }
     m_leftAlign->setChecked(true);
@@ -315,6 +317,9 @@ void TRtfForm::createMenus()
     m_help->menuAction()->setVisible(false);
 }
 
+// Two rows, file and edit commands above the formatting, so that every
+// formatting control shows at the window's start size instead of behind
+// the overflow button.
 void TRtfForm::createToolBar()
 {
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
@@ -323,7 +328,10 @@ void TRtfForm::createToolBar()
     m_toolBar->addSeparator();
     m_toolBar->addActions({m_cut, m_copy, m_paste, m_undo});
     m_toolBar->addSeparator();
+    m_toolBar->addAction(m_btExit);
 
+    m_formatBar->setObjectName(QStringLiteral("FormatBar"));
+    m_formatBar->setIconSize(QSize(16, 16));
     m_fontName->setObjectName(QStringLiteral("FontName"));
     m_fontName->setToolTip(QStringLiteral("Font"));
     m_fontName->setEditable(true);
@@ -331,7 +339,7 @@ void TRtfForm::createToolBar()
     m_fontName->setMaxVisibleItems(10);
     m_fontName->setMinimumContentsLength(16);
     connect(m_fontName, &QComboBox::currentIndexChanged, this, &TRtfForm::FontNameChange);
-    m_toolBar->addWidget(m_fontName);
+    m_formatBar->addWidget(m_fontName);
 
     m_fontSize->setObjectName(QStringLiteral("FontSize"));
     m_fontSize->setToolTip(QStringLiteral("Size"));
@@ -344,15 +352,13 @@ void TRtfForm::createToolBar()
             ShowCurrentException();
         }
     });
-    m_toolBar->addWidget(m_fontSize);
-    m_toolBar->addWidget(m_upDown);
-    m_toolBar->addAction(m_font);
-    m_toolBar->addSeparator();
-    m_toolBar->addActions({m_btBold, m_btItalic, m_btUnder});
-    m_toolBar->addSeparator();
-    m_toolBar->addActions({m_leftAlign, m_centerAlign, m_rightAlign, m_bulletsButton});
-    m_toolBar->addSeparator();
-    m_toolBar->addAction(m_btExit);
+    m_formatBar->addWidget(m_fontSize);
+    m_formatBar->addWidget(m_upDown);
+    m_formatBar->addAction(m_font);
+    m_formatBar->addSeparator();
+    m_formatBar->addActions({m_btBold, m_btItalic, m_btUnder});
+    m_formatBar->addSeparator();
+    m_formatBar->addActions({m_leftAlign, m_centerAlign, m_rightAlign, m_bulletsButton});
 }
 
 void TRtfForm::createStatusBar()
@@ -587,7 +593,8 @@ void TRtfForm::FontSizeChange()
     bool ok = false;
     const int size = text.toInt(&ok);
     if (!ok) {
-        ShowMsg(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text), QStringLiteral("e"));
+        ShowMsg(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text), QStringLiteral("e"),
+                LineMarks::Keep);
         return;
     }
     if (size <= 0)
@@ -743,7 +750,7 @@ bool TRtfForm::AskSaveChanges()
         return true;
     switch (MsgDialog(QStringLiteral("Speichern %1?").arg(FFileName),
                       Interaction::DialogType::Confirmation,
-                      Interaction::Yes | Interaction::No | Interaction::Cancel)) {
+                      Interaction::Yes | Interaction::No | Interaction::Cancel, LineMarks::Keep)) {
     case Interaction::Yes:
         return save();
     case Interaction::No:
@@ -780,7 +787,7 @@ bool TRtfForm::saveAs()
     if (QFileInfo::exists(fileName)
         && MsgDialog(QStringLiteral("Ueberschreiben %1").arg(fileName),
                      Interaction::DialogType::Confirmation,
-                     Interaction::Yes | Interaction::No | Interaction::Cancel)
+                     Interaction::Yes | Interaction::No | Interaction::Cancel, LineMarks::Keep)
                != Interaction::Yes)
         return false;
     if (!writeDocument(fileName))
@@ -796,6 +803,8 @@ void TRtfForm::FileNew()
     m_editor->clear();
     m_editor->setCurrentCharFormat(m_dfFont);
     SetDocModified(false);
+    // Clearing reports the caret before the default format is set.
+    SelectionChange();
 }
 
 void TRtfForm::FileOpen()
@@ -827,8 +836,9 @@ void TRtfForm::FilePrint()
 {
     QPrinter printer;
     printer.setDocName(FFileName);
+    PagePrint::setUp(*m_editor->document(), printer);
     if (interaction().choosePrinter(printer))
-        m_editor->document()->print(&printer);
+        PagePrint::print(*m_editor->document(), printer);
 }
 
 void TRtfForm::FileExit()
@@ -864,6 +874,9 @@ void TRtfForm::PerformFileOpen(const QString &AFileName)
         }
     }
     SetDocName(name.isEmpty() ? untitled() : name);
+    // Typing starts where the view does: at the top.
+    m_editor->moveCursor(QTextCursor::Start);
+    m_editor->ensureCursorVisible();
     if (isVisible())
         m_editor->setFocus();
     SetDocModified(false);

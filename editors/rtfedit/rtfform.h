@@ -62,6 +62,7 @@ public:
     QAction *BulletsButton() const { return m_bulletsButton; }
     QAction *actCut() const { return m_cut; }
     QAction *actCopy() const { return m_copy; }
+    QAction *actUndo() const { return m_undo; }
     QAction *mnNew() const { return m_fileNew; }
     QAction *mnOpen() const { return m_fileOpen; }
     QAction *mnSave() const { return m_fileSave; }
@@ -71,6 +72,7 @@ public:
     QAction *tbSave() const { return m_tbSave; }
     QMenuBar *menuBar() const { return m_menuBar; }
     QToolBar *toolBar() const { return m_toolBar; }
+    QToolBar *formatBar() const { return m_formatBar; }
     QMenu *mnHelp() const { return m_help; }
     QAction *mnHome() const { return m_home; }
     QAction *mnInfo() const { return m_info; }
@@ -166,6 +168,7 @@ private:
 
     QMenuBar *m_menuBar;
     QToolBar *m_toolBar;
+    QToolBar *m_formatBar;
     RtfRuler *m_ruler;
     RtfTextEdit *m_editor;
     QStatusBar *m_statusBar;

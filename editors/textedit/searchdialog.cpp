@@ -1,6 +1,7 @@
 #include "editors/textedit/searchdialog.h"
 
 #include "foundation/interaction.h"
+#include "foundation/messages.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -107,6 +108,6 @@ void TSearchDialog::updateButtons()
 
 void ReportTextNotFound(const QString &searchText)
 {
-    interaction().message(QStringLiteral("Text nicht gefunden: \"%1\"").arg(searchText),
-                          Interaction::DialogType::Information, Interaction::Ok);
+    MsgDialog(QStringLiteral("Text nicht gefunden: \"%1\"").arg(searchText),
+              Interaction::DialogType::Information, Interaction::Ok, LineMarks::Keep);
 }

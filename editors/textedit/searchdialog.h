@@ -44,6 +44,5 @@ private:
     QPushButton *m_replaceAll = nullptr;
 };
 
-// Tells the user that a search found nothing. The search text is shown as
-// typed, so it does not go through MsgDialog's "/n" line breaks.
+// Tells the user that a search found nothing, with the search text as typed.
 void ReportTextNotFound(const QString &searchText);

@@ -440,11 +440,9 @@ bool TTextForm::CheckFileSave()
     finishLoading();
     if (!m_editor->document()->isModified())
         return true;
-    // Not through MsgDialog: it would take the "/n" of a path such as
-    // /home/notes.txt for a line break.
-    const Interaction::Button answer = interaction().message(
+    const Interaction::Button answer = MsgDialog(
         QStringLiteral("Speichern %1?").arg(m_dateiname), Interaction::DialogType::Confirmation,
-        Interaction::Yes | Interaction::No | Interaction::Cancel);
+        Interaction::Yes | Interaction::No | Interaction::Cancel, LineMarks::Keep);
     if (answer == Interaction::No)
         return true;
     if (answer != Interaction::Yes)
@@ -571,10 +569,19 @@ void TTextForm::mnPrintClick()
     QStringList lines{m_dateiname, QString()};
     lines += m_editor->toPlainText().split(u'\n');
     try {
-        PrintLines(printer, lines, QString(), m_editor->font().family(), 0, 0);
+        PrintLines(printer, lines, QString(), printedFont(), 0, 0);
     } catch (const VelmoraError &error) {
-        ShowError(error.message());
+        ShowError(error.message(), LineMarks::Keep);
     }
+}
+
+QFont TTextForm::printedFont() const
+{
+    QFont font = m_editor->font();
+    // A size in pixels would shrink to the printer's far smaller dots.
+    if (font.pointSizeF() <= 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / m_editor->logicalDpiY());
+    return font;
 }
 
 void TTextForm::mnExitClick()

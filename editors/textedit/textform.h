@@ -106,6 +106,7 @@ private:
     void replaceAll(const SearchOptions &options, const QString &replacement);
     void updateEditActions();
     void finishLoading();
+    QFont printedFont() const;
 
     TEditorBox *m_editor = nullptr;
     DocumentLoader *m_loader = nullptr;

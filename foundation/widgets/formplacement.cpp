@@ -34,8 +34,11 @@ void FormPlacement(QWidget *form, bool save, bool withSize)
     if (!form || !form->isWindow())
         return;
     const QString name = form->objectName();
+    // The client area's position, saved and restored alike: frame and
+    // client differ by the manager's frame, and a window placed before it
+    // has one lands by its client area.
     if (save) {
-        const QPoint position = form->pos();
+        const QPoint position = form->geometry().topLeft();
         WriteIniValue(QString(), name + ".top"_L1, QString::number(position.y()));
         WriteIniValue(QString(), name + ".left"_L1, QString::number(position.x()));
         if (withSize) {
@@ -47,17 +50,18 @@ void FormPlacement(QWidget *form, bool save, bool withSize)
     // Stored coordinates are the window's own: no automatic placement.
     form->setAttribute(Qt::WA_Moved);
     const QSize screen = screenSize(form);
-    QPoint position = form->pos();
+    QPoint position = form->geometry().topLeft();
     const int top = readInteger(name + ".top"_L1, u"-10"_s);
     if (top >= -9 && top < screen.height() - 100)
         position.setY(top);
     const int left = readInteger(name + ".left"_L1, u"-10"_s);
     if (left >= -9 && left < screen.width() - 100)
         position.setX(left);
-    form->move(position);
-    if (!withSize)
-        return;
-    const int height = readInteger(name + ".Height"_L1, u"10"_s);
-    const int width = readInteger(name + ".Width"_L1, u"10"_s);
-    form->resize(width > 10 ? width : form->width(), height > 10 ? height : form->height());
+    QSize size = form->size();
+    if (withSize) {
+        const int height = readInteger(name + ".Height"_L1, u"10"_s);
+        const int width = readInteger(name + ".Width"_L1, u"10"_s);
+        size = QSize(width > 10 ? width : size.width(), height > 10 ? height : size.height());
+    }
+    form->setGeometry(QRect(position, size));
 }

@@ -4,6 +4,7 @@
 #include "foundation/filetypes.h"
 #include "foundation/folders.h"
 #include "foundation/savefile.h"
+#include "foundation/systemtexts.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -129,7 +130,7 @@ Picture Picture::fromFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw VelmoraError(u"Datei %1 kann nicht geladen werden: %2"_s.arg(fileName, file.errorString()));
+        throw VelmoraError(u"Datei %1 kann nicht geladen werden: %2"_s.arg(fileName, SystemTextInGerman(file.errorString())));
     return fromData(file.readAll());
 }
 

@@ -50,19 +50,36 @@ void PrintLines(const QStringList &lines, const QString &header, const QString &
 void PrintLines(QPrinter &printer, const QStringList &lines, const QString &header,
                 const QString &font, int indent, int ruleWidth)
 {
+    PrintLines(printer, lines, header, printFont(font), indent, ruleWidth);
+}
+
+void PrintLines(QPrinter &printer, const QStringList &lines, const QString &header,
+                const QFont &font, int indent, int ruleWidth)
+{
     const PrintLayout layout = LayoutPrintLines(lines, header, indent, ruleWidth);
     printer.setDocName(ApplicationTitle());
     QPainter painter;
     if (!painter.begin(&printer))
         throw VelmoraError(u"Der Drucker kann nicht drucken."_s);
-    painter.setFont(printFont(font));
+    const int pageHeight = painter.viewport().height();
+    // A page of 70 lines and its header must fit one sheet, or the rest would
+    // run on to a sheet without a header: the font shrinks until it does.
+    QFont fitted = font;
+    if (ruleWidth > 0) {
+        qsizetype longest = 0;
+        for (const QStringList &section : layout.sections)
+            longest = qMax(longest, section.size());
+        while (fitted.pointSizeF() > 1
+               && QFontMetrics(fitted, &printer).lineSpacing() * longest > pageHeight)
+            fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+    }
+    painter.setFont(fitted);
     const QFontMetrics metrics(painter.font(), &printer);
     const int lineHeight = metrics.lineSpacing();
-    const int pageHeight = painter.viewport().height();
 
     bool firstPage = true;
     for (const QStringList &section : layout.sections) {
-        // A form feed between sections; long sections run on to new pages.
+        // A form feed between sections; a list without pages runs on.
         if (!firstPage && !printer.newPage())
             throw VelmoraError(u"Der Drucker kann keine neue Seite beginnen."_s);
         firstPage = false;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -151,8 +152,16 @@ QString QtInteraction::folderName(const QString &caption, const QString &folder)
 
 bool QtInteraction::chooseFont(QFont &font)
 {
+    // The dialog lists installed families and styles only: a name the
+    // system maps to another family ("Sans Serif", "Courier New") would
+    // preselect the first entry instead, so it starts on what is drawn.
+    const QFontInfo drawn(font);
+    QFont shown = font;
+    shown.setFamilies({drawn.family()});
+    shown.setStyleName(drawn.styleName());
+    shown.setPointSizeF(drawn.pointSizeF());
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, dialogParent());
+    const QFont chosen = QFontDialog::getFont(&ok, shown, dialogParent());
     if (ok)
         font = chosen;
     return ok;

@@ -6,8 +6,12 @@
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/qtinteraction.h"
+#include "foundation/widgets/terminationrequest.h"
+#include "foundation/widgets/themeicons.h"
 
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <exception>
 
@@ -18,11 +22,34 @@ void ShowCurrentException()
     try {
         throw;
     } catch (const VelmoraError &error) {
-        ShowError(error.message());
+        ShowError(error.message(), LineMarks::Keep);
     } catch (const std::exception &error) {
-        ShowError(QString::fromUtf8(error.what()));
+        ShowError(QString::fromUtf8(error.what()), LineMarks::Keep);
     } catch (...) {
         ShowError(u"Unbekannter Fehler"_s);
+    }
+}
+
+namespace {
+
+// The user's language, or German, the programs' own, when the user has
+// chosen none (the C locale).
+QLocale translationLocale()
+{
+    const QLocale user = QLocale::system();
+    return user.language() == QLocale::C ? QLocale(QLocale::German, QLocale::Germany) : user;
+}
+
+} // namespace
+
+void VelmoraApplication::installQtTranslations()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *catalog : {"qt", "qtwebengine"}) {
+        auto translator = std::make_unique<QTranslator>(this);
+        if (translator->load(translationLocale(), QString::fromLatin1(catalog), u"_"_s, folder)
+            && installTranslator(translator.get()))
+            translator.release();
     }
 }
 
@@ -31,8 +58,12 @@ VelmoraApplication::VelmoraApplication(int &argc, char **argv)
 {
     PinLocalTimeZone();
     QLocale::setDefault(QLocale::system());
+    // Qt's own dialogs (files, fonts, colours, printing) in the user's language.
+    installQtTranslations();
     setInteraction(m_interaction.get());
     InitFolders();
+    new TerminationRequest(this);
+    InstallIconTheme();
 }
 
 VelmoraApplication::~VelmoraApplication()

@@ -7,8 +7,9 @@
 class QtInteraction;
 
 // The application object of every Velmora program. Its construction is the
-// shared start-up work: the user's locale becomes the default, the Qt
-// dialogs become the interaction, and the folders are derived provisionally
+// shared start-up work: the user's locale becomes the default, Qt's own
+// texts are translated into the user's language, the Qt dialogs become the
+// interaction, and the folders are derived provisionally
 // (StartUp derives them again under the final title). It is also the
 // general error handler: an exception escaping an event handler is shown
 // as an error message and the program goes on.
@@ -23,6 +24,8 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
+    void installQtTranslations();
+
     std::unique_ptr<QtInteraction> m_interaction;
 };
 

@@ -4,6 +4,8 @@
 
 #include "foundation/widgets/velmoraapplication.h"
 
+#include <QIcon>
+
 int main(int argc, char **argv)
 {
     // The class part of the X11 WM_CLASS is the application name; set it
@@ -12,6 +14,7 @@ int main(int argc, char **argv)
     // Command-line arguments are not read: a document comes from the menu,
     // the tool bar or a drop.
     VelmoraApplication app(argc, argv);
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("de.brakkow.Editor")));
     StartUpStandAlone(QStringLiteral("Text Editor"));
 
     TEditorMain mainForm;

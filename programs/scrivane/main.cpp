@@ -3,6 +3,8 @@
 #include "launcher/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
 
+#include <QIcon>
+
 // No command-line arguments: documents come from the menu, the tool bar or
 // a drop onto the window.
 int main(int argc, char **argv)
@@ -11,6 +13,7 @@ int main(int argc, char **argv)
     // before the first window exists so the launcher can find the window.
     VelmoraApplication::setApplicationName(QStringLiteral("TRtfMain"));
     VelmoraApplication app(argc, argv);
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("de.brakkow.Scrivane")));
     StartUpStandAlone(QStringLiteral("RTF Editor"));
 
     TRtfMain main;

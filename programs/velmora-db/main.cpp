@@ -1,4 +1,6 @@
 #include "database/dbtool.h"
+#include "foundation/fileversion.h"
+#include "foundation/folders.h"
 #include "foundation/localtime.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,8 @@ int main(int argc, char **argv)
 {
     PinLocalTimeZone();
     QCoreApplication app(argc, argv);
+    // The stamp line of .htm and .xml exports names it.
+    SetProgramVersion(ReadFileVersion());
     QTextStream out(stdout);
     QTextStream err(stderr);
     return RunDbTool(QCoreApplication::arguments().mid(1), out, err);

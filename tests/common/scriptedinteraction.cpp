@@ -66,8 +66,8 @@ bool ScriptedInteraction::chooseFont(QFont &)
     return false;
 }
 
-bool ScriptedInteraction::choosePrinter(QPrinter &)
+bool ScriptedInteraction::choosePrinter(QPrinter &printer)
 {
     ++printDialogs;
-    return false;
+    return printerAnswer && printerAnswer(printer);
 }

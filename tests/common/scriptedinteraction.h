@@ -3,12 +3,14 @@
 #include "foundation/interaction.h"
 
 #include <QList>
+
+#include <functional>
 #include <QQueue>
 #include <QString>
 
 // Records every exchange and answers from queues; an empty queue gives the
 // answer a user who cancels would give.
-class ScriptedInteraction final : public Interaction
+class ScriptedInteraction : public Interaction
 {
 public:
     struct Shown
@@ -29,6 +31,8 @@ public:
     QList<FileDialog> fileDialogs;
     int fontDialogs = 0;
     int printDialogs = 0;
+    // When set, the print dialog's answer: it may set the printer up.
+    std::function<bool(QPrinter &)> printerAnswer;
     QString clipboard;
 
     Button message(const QString &text, DialogType type, Buttons buttons) override;

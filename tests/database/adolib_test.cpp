@@ -299,6 +299,31 @@ TEST_F(OfficeDatabase, FirstOpenCreatesFolderFileAndTables)
     EXPECT_EQ(m_dbx->ADOCon.engine(), nullptr);
 }
 
+TEST_F(OfficeDatabase, AnEmptyOfficePathIsTheDocumentsFolder)
+{
+    QDir().mkpath(DataFolder());
+    QFile ini(IniFileName());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[" + DefaultIniSection().toUtf8() + "]\r\nOfficePath=\r\n");
+    ini.close();
+    ASSERT_EQ(ReadIniValue(QString(), QStringLiteral("OfficePath"), QStringLiteral("-")), QString());
+    Tdbx dbx(m_lib);
+    EXPECT_EQ(dbx.OfficeDatei, DocFolder() + QStringLiteral("office.mdb"));
+}
+
+TEST_F(OfficeDatabase, AFolderThatCannotBeMadeFailsTheOpen)
+{
+    QFile file(path("datei"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    WriteIniValue(QString(), QStringLiteral("OfficePath"), path("datei") + QStringLiteral("/office/"));
+    ScriptedInteraction scripted;
+    Tdbx dbx(m_lib);
+    EXPECT_FALSE(dbx.OpenDB());
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Error);
+}
+
 // The dataset layer reads the schema's declarations back as field types.
 TEST_F(OfficeDatabase, TablesReadBackAsTheSchemaDeclaredThem)
 {

@@ -75,6 +75,17 @@ TEST_F(DbTool, FailuresLeaveNothingBehind)
           QStringLiteral("acc")},
          2, "Aufruf", nullptr},
         {{QStringLiteral("drop")}, 2, "Aufruf", nullptr},
+        // Options outside their command, and unknown modes, are refused before anything is opened.
+        {{QStringLiteral("count"), path("o.mdb"), QStringLiteral("Ini"), QStringLiteral("--whole")}, 2, "Die Option --whole", "o.mdb"},
+        {{QStringLiteral("sql"), path("o.mdb"), QStringLiteral("select 1"), QStringLiteral("--filter"), QStringLiteral("x")},
+         2, "Die Option --filter", "o.mdb"},
+        {{QStringLiteral("create"), path("o.mdb"), QStringLiteral("--mode"), QStringLiteral("doc")}, 2, "Die Option --mode", "o.mdb"},
+        {{QStringLiteral("import"), path("o.mdb"), QStringLiteral("Ini"), path("x.csv"), QStringLiteral("--sep"), QStringLiteral(";")},
+         2, "Die Option --sep", "o.mdb"},
+        {{QStringLiteral("backup"), path("o.mdb"), QStringLiteral("Ini"), path("x.bak"), QStringLiteral("--fields"), QStringLiteral("Name")},
+         2, "Die Option --fields", "x.bak"},
+        {{QStringLiteral("doc"), path("o.mdb"), QStringLiteral("Ini"), QStringLiteral("--mode"), QStringLiteral("DOC")}, 2,
+         "Unbekannte Art DOC", "o.mdb"},
         {{}, 2, "Aufruf", nullptr},
     };
     for (const auto &c : cases) {
@@ -116,7 +127,9 @@ TEST_F(DbTool, SqlRunsStatementsOnAFile)
         {QStringLiteral("insert into Ini (Name, Value) values ('a', 'x\ty'), ('b', null)"), "2\n"},
         {QStringLiteral("update Ini set Value = 'z' where Name = 'b'"), "1\n"},
         {QStringLiteral("select Name, Value, length(Name) as L from Ini order by Name"), "Name\tValue\tL\na\tx y\t1\nb\tz\t1\n"},
-        {QStringLiteral("Ini"), "0\n"},
+        {QStringLiteral("analyze"), "0\n"},
+        {QStringLiteral("select count(*) as N from sqlite_master where name = 'sqlite_stat1'"), "N\n1\n"},
+        {QStringLiteral("vacuum"), "0\n"},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.statement.toStdString());
@@ -130,6 +143,23 @@ TEST_F(DbTool, SqlRunsStatementsOnAFile)
     const ToolRun bad = run({QStringLiteral("sql"), file, QStringLiteral("insert into Ini (Name) values ('a')")});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("UNIQUE"))) << bad.err.toStdString();
+    const ToolRun word = run({QStringLiteral("sql"), file, QStringLiteral("Ini")});
+    EXPECT_EQ(word.exitCode, 1) << "a single word is a statement, not a stored block";
+    EXPECT_TRUE(word.err.contains(QStringLiteral("syntax error"))) << word.err.toStdString();
+}
+
+TEST_F(DbTool, FindSaysNotFoundOnStandardError)
+{
+    ASSERT_EQ(run({QStringLiteral("create"), path("office.mdb")}).exitCode, 0);
+    const QString file = path("office.mdb");
+    ASSERT_EQ(run({QStringLiteral("sql"), file, QStringLiteral("insert into Ini (Name, Value) values ('Farbe', 'blau')")}).exitCode, 0);
+    const ToolRun found = run({QStringLiteral("find"), file, QStringLiteral("Ini"), QStringLiteral("Farbe")});
+    EXPECT_EQ(found.exitCode, 0) << found.err.toStdString();
+    EXPECT_EQ(found.out, u"1\n");
+    const ToolRun missing = run({QStringLiteral("find"), file, QStringLiteral("Ini"), QStringLiteral("rot")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_EQ(missing.err, u"Nicht gefunden\n");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "database/engines/sqliteengine.h"
 #include "qtprinters.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <future>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +248,48 @@ TEST_F(SqliteEngineTest, AProgramKilledMidWriteLeavesTheFileIntact)
     EXPECT_EQ(cursor->row(), (QVariantList{qint64(1), QStringLiteral("kept")}));
 }
 
+TEST_F(SqliteEngineTest, ADatabaseTheUserMayOnlyReadOpensForReading)
+{
+    SqliteEngine &setup = created();
+    setup.exec(QStringLiteral("create table T (a integer)"));
+    setup.exec(QStringLiteral("insert into T values (1)"));
+    setup.close();
+    const QString file = path("office.mdb");
+    const QByteArray folderName = QFile::encodeName(m_dir.path());
+    const QByteArray fileName = QFile::encodeName(file);
+
+    struct Case { mode_t folder, file; bool readOnly; } cases[] = {
+        {0777, 0444, true},
+        {0755, 0666, true},   // the file may be written, its folder not: no log, no journal
+        {0755, 0444, true},
+        {0777, 0666, false},  // last, as it writes
+    };
+    for (const Case &c : cases) {
+        // A reader leaves the log's files behind with the file's permissions.
+        QFile::remove(file + QStringLiteral("-wal"));
+        QFile::remove(file + QStringLiteral("-shm"));
+        ASSERT_EQ(chmod(folderName.constData(), c.folder), 0);
+        ASSERT_EQ(chmod(fileName.constData(), c.file), 0);
+        const int code = runUnprivileged([&] {
+            SqliteEngine engine(file);
+            engine.open();
+            if (engine.isReadOnly() != c.readOnly)
+                return 1;
+            const std::unique_ptr<Cursor> cursor = engine.query(QStringLiteral("select count(*) from T"));
+            if (!cursor->next() || cursor->value(0).toInt() != 1)
+                return 2;
+            try {
+                engine.exec(QStringLiteral("insert into T values (2)"));
+            } catch (const DatabaseError &error) {
+                return c.readOnly && error.message() == Engine::readOnlyMessage(file) ? 0 : 3;
+            }
+            return c.readOnly ? 4 : 0;
+        });
+        EXPECT_EQ(code, 0) << std::oct << c.folder << ' ' << c.file;
+    }
+    chmod(folderName.constData(), 0700);
+}
+
 TEST_F(SqliteEngineTest, ForeignFilesAreRefusedAndKept)
 {
     struct Case
@@ -325,4 +369,16 @@ TEST_F(SqliteEngineTest, KeptStatementsStartAfreshEachTime)
     late.reset();
     db.open();
     EXPECT_EQ(names(1).size(), 3);
+}
+
+TEST_F(SqliteEngineTest, SqliteTextsReachTheMessageInGerman)
+{
+    SqliteEngine &db = created();
+    try {
+        db.exec(QStringLiteral("select * from Fehlt"));
+        FAIL() << "a missing table was read";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Tabelle nicht vorhanden: Fehlt (no such table: Fehlt)")))
+            << error.message().toStdString();
+    }
 }

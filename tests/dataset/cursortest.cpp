@@ -197,8 +197,10 @@ TEST_P(CursorTest, ScanHandsOutTheRecordsAsMovingThroughThemDoes)
     };
     const auto walk = [&] {
         QStringList seen;
-        for (table->first(); !table->eof(); table->next())
-            seen.append(text(table->field(nameField)->value(), table->field(bornField)->value()));
+        for (table->first(); !table->eof(); table->next()) {
+            if (!table->isRecordGone())
+                seen.append(text(table->field(nameField)->value(), table->field(bornField)->value()));
+        }
         return seen;
     };
     const auto scan = [&](int stopAfter) {
@@ -211,21 +213,24 @@ TEST_P(CursorTest, ScanHandsOutTheRecordsAsMovingThroughThemDoes)
     };
 
     // Sorted, with a record appended since, which the dataset shows last
-    // until it reads the order again, and a record gone behind its back.
+    // until it reads the order again, and a record gone behind its back,
+    // which both pass over.
     table->setSortFields(QStringLiteral("Name"));
     table->append();
     table->fieldByName(QStringLiteral("Name"))->setValue(QStringLiteral("Aaron"));
     table->post();
     backend->exec(QStringLiteral("DELETE FROM %1 WHERE Name = 'Bauer'"));
     const QStringList walked = walk();
-    ASSERT_EQ(walked.size(), 6);
+    const bool memory = table->kind() == DataSet::Kind::Memory;   // nobody deletes there
+    ASSERT_EQ(walked.size(), memory ? 6 : 5);
     EXPECT_EQ(walked.last(), QStringLiteral("Aaron/"));
     EXPECT_EQ(scan(-1), walked);
     EXPECT_EQ(table->recNo(), 6);
     EXPECT_TRUE(table->eof());
 
+    // Äbi, then Bauer where it is gone, then meier.
     EXPECT_EQ(scan(2), walked.mid(0, 2));
-    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_EQ(table->recNo(), memory ? 2 : 3);
     EXPECT_FALSE(table->eof());
 
     table->setFilterText(QStringLiteral("City like 'z%'"));

@@ -1,10 +1,17 @@
 #include "backends.h"
+#include "unprivileged.h"
 
+#include "database/dataset/sqltable.h"
 #include "database/engines/databaseerror.h"
+#include "database/engines/sqliteengine.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 class EditingTest : public ::testing::TestWithParam<QString>
 {
@@ -256,5 +263,78 @@ TEST_P(EditingTest, RefreshKeepsTheCurrentRecord)
     EXPECT_EQ(table->recordCount(), 5);
 }
 
+TEST_P(EditingTest, ARecordDeletedBehindTheDataSetsBackIsReportedAsGone)
+{
+    const QString gone = QStringLiteral("Der Datensatz wurde inzwischen geändert oder gelöscht.");
+    table->setRecNo(2);
+    const DataSet::Bookmark bauer = table->bookmark();
+    // A value posted unchanged affects no row on MySQL, yet the record is there.
+    table->edit();
+    field("City")->setValue(QStringLiteral("Bern"));
+    EXPECT_NO_THROW(table->post());
+    if (!backend->exec(QStringLiteral("DELETE FROM %1 WHERE Name IN ('Bauer', 'meier')")))
+        GTEST_SKIP() << "nobody else writes into an in-memory table";
+
+    EXPECT_FALSE(table->bookmarkValid(bauer));
+    table->edit();
+    field("City")->setValue(QStringLiteral("Thun"));
+    try {
+        table->post();
+        ADD_FAILURE() << "an update of a deleted record posted";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.message(), gone);
+    }
+    EXPECT_EQ(table->state(), DataSet::State::Edit);
+    table->cancel();
+    EXPECT_TRUE(table->isRecordGone());
+    EXPECT_TRUE(field("Name")->isNull());
+    EXPECT_TRUE(table->recordValues(2).isEmpty());
+    EXPECT_THROW(table->edit(), DatabaseError);
+
+    // Read again since the failed update, meier shows as gone too.
+    table->setRecNo(4);
+    EXPECT_TRUE(table->isRecordGone());
+    try {
+        table->remove();
+        ADD_FAILURE() << "a delete of a deleted record succeeded";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.message(), gone);
+    }
+    EXPECT_TRUE(table->isRecordGone());
+
+    table->refresh();
+    EXPECT_FALSE(table->isRecordGone());
+    EXPECT_EQ(names(*table), (QStringList{QStringLiteral("Müller"), QStringLiteral("Özdemir"), QStringLiteral("Äbi")}));
+    EXPECT_EQ(backend->storedNames(), names(*table));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, EditingTest, ::testing::ValuesIn(backendNames()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
+
+TEST(ReadOnlyTable, ATableTheUserMayOnlyReadRefusesChangesSayingWhy)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("office.mdb"));
+    {
+        SqliteEngine setup(file, SqliteEngine::OpenMode::CreateFile);
+        setup.open();
+        setup.exec(QStringLiteral("create table T (Id integer primary key, Name varchar(30))"));
+        setup.exec(QStringLiteral("insert into T values (1, 'Bauer')"));
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0444), 0);
+    const int code = runUnprivileged([&] {
+        SqliteEngine engine(file);
+        SqlTable table(&engine, QStringLiteral("T"));
+        table.open();
+        if (table.canModify() || table.fieldByName(QStringLiteral("Name"))->displayText() != u"Bauer")
+            return 1;
+        try {
+            table.edit();
+        } catch (const DatabaseError &error) {
+            return error.message() == Engine::readOnlyMessage(file) ? 0 : 2;
+        }
+        return 3;
+    });
+    EXPECT_EQ(code, 0);
+}

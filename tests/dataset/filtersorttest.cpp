@@ -99,5 +99,16 @@ TEST_P(FilterSortTest, NewRecordOutsideTheFilterStaysUntilRefresh)
     EXPECT_EQ(backend->storedNames().size(), 6);
 }
 
+TEST_P(FilterSortTest, AChainOfTenThousandTermsFilters)
+{
+    QStringList terms;
+    for (int i = 0; i < 9999; ++i)
+        terms.append(QStringLiteral("[Amount] = %1").arg(1000 + i));
+    terms.append(QStringLiteral("[City] like 'b%'"));
+    table->setFilterText(terms.join(QStringLiteral(" or ")));
+    table->setFiltered(true);
+    EXPECT_EQ(names(*table), (QStringList{QStringLiteral("Bauer"), QStringLiteral("Özdemir")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, FilterSortTest, ::testing::ValuesIn(backendNames()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });

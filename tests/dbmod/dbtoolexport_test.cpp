@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -78,6 +80,77 @@ TEST_F(DbToolExport, ImportReportsEveryRejectedLine)
     result = run({u"import"_s, connection(), u"Copy"_s, path("fehlt.csv")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains(u"fehlt.csv"_s));
+}
+
+TEST_F(DbToolExport, ImportsThatBringNothingInSayWhy)
+{
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919) % 251);
+    const struct
+    {
+        const char *file;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"leer.csv", QByteArray(), "leer"},
+        {"kopf.csv", "Vorname;Ort\r\nKeller;Chur\r\n", "nennt ein Feld"},
+        {"binaer.dat", garbage, "nennt ein Feld"},
+        {"lang.csv", QByteArray(8 << 20, 'x'), "nennt ein Feld"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile file(path(c.file));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const ToolRun result = run({u"import"_s, connection(), u"Copy"_s, path(c.file)});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, u"0\n"_s);
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.reason))) << result.err.left(200).toStdString();
+    }
+    ASSERT_TRUE(QDir(path("ordner.csv")).mkpath(u"."_s));
+    const ToolRun folder = run({u"import"_s, connection(), u"Copy"_s, path("ordner.csv")});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_TRUE(folder.err.contains(u"ist ein Ordner"_s)) << folder.err.toStdString();
+    EXPECT_EQ(run({u"count"_s, connection(), u"Copy"_s}).out, u"0\n"_s);
+}
+
+TEST_F(DbToolExport, LinesOfBlanksAndSeparatorsAreSkipped)
+{
+    QFile file(path("in.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Name;City\r\n;\r\n  ; \t\r\nKeller;Chur\r\n;;\r\n");
+    file.close();
+    const ToolRun result = run({u"import"_s, connection(), u"Copy"_s, path("in.csv")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, u"1\n"_s);
+    EXPECT_EQ(run({u"sql"_s, connection(), u"select Id, Name from Copy"_s}).out, u"Id\tName\n1\tKeller\n"_s);
+}
+
+TEST_F(DbToolExport, RestoreIntoATableWithoutTheFieldsSaysSo)
+{
+    ASSERT_EQ(run({u"sql"_s, connection(), u"create table Other (Code varchar(10))"_s}).exitCode, 0);
+    ASSERT_EQ(run({u"backup"_s, connection(), u"Person"_s, path("p.bak")}).exitCode, 0);
+    const ToolRun result = run({u"restore"_s, connection(), u"Other"_s, path("p.bak")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_TRUE(result.err.contains(u"Kein Feld"_s)) << result.err.toStdString();
+    EXPECT_TRUE(run({u"restore"_s, connection(), u"Other"_s, m_dir.path()}).err.contains(u"ist ein Ordner"_s));
+}
+
+TEST_F(DbToolExport, TheStampLineNamesTheProgramVersion)
+{
+    const QString program = qEnvironmentVariable("VELMORA_PROGRAM_DIR") + u"/bin/velmora-db"_s;
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+    for (const char *name : {"p.xml", "p.htm"}) {
+        SCOPED_TRACE(name);
+        QProcess tool;
+        tool.start(program, {u"export"_s, connection(), u"Person"_s, path(name)});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        EXPECT_TRUE(readAll(path(name)).contains(" / 0.1.0.0 / ")) << readAll(path(name)).left(200).toStdString();
+    }
 }
 
 TEST_F(DbToolExport, BackupAndRestore)

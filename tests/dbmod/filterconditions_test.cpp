@@ -99,6 +99,38 @@ TEST_P(FilterConditionsTest, AddFilterCondPutsTheConditionInFront)
     EXPECT_TRUE(AddFilterCond(m_table.get(), QString()));
 }
 
+TEST_P(FilterConditionsTest, AnOrFilterIsBracketedBeforeAndJoinsIt)
+{
+    // Amounts 3, 12.5, 0 and 7: "> 10 or < 5" holds Bauer, Huber and Meierhans.
+    struct Case { const char *filter, *cond, *field, *input, *expected; QStringList names; } cases[] = {
+        {"([Amount] > 10) or ([Amount] < 5)", "[Name] like 'm%' ", nullptr, nullptr,
+         "[Name] like 'm%'  and (([Amount] > 10) or ([Amount] < 5))", {QStringLiteral("Meierhans")}},
+        {"[Amount] > 10 or [Amount] < 5", "[Name] like 'm%' ", nullptr, nullptr,
+         "[Name] like 'm%'  and ([Amount] > 10 or [Amount] < 5)", {QStringLiteral("Meierhans")}},
+        {"[Amount] > 5", "[Name] = 'Bauer' or [Name] = 'Huber'", nullptr, nullptr,
+         "([Name] = 'Bauer' or [Name] = 'Huber') and ([Amount] > 5)", {QStringLiteral("Huber")}},
+        {"([Amount] > 10 or [Amount] < 5)", "[Name] like 'm%' ", nullptr, nullptr,
+         "[Name] like 'm%'  and ([Amount] > 10 or [Amount] < 5)", {QStringLiteral("Meierhans")}},
+        {"[Name] = 'x, or' or [Amount] < 5", nullptr, "Name", "+Mei",
+         "([Name] = 'x, or' or [Amount] < 5) and [Name] like 'Mei%'", {QStringLiteral("Meierhans")}},
+        {"([Amount] > 10) or ([Amount] < 5)", nullptr, "Name", "+Mei",
+         "(([Amount] > 10) or ([Amount] < 5)) and [Name] like 'Mei%'", {QStringLiteral("Meierhans")}},
+        {"[Name] = 'or' and ([Amount] > 10 or [Amount] < 5)", nullptr, "Amount", "+<1",
+         "[Name] = 'or' and ([Amount] > 10 or [Amount] < 5) and [Amount] < 1", {}},
+    };
+    for (const auto &c : cases) {
+        m_table->setFilterText(QString::fromUtf8(c.filter));
+        m_table->setFiltered(true);
+        if (c.cond)
+            EXPECT_TRUE(AddFilterCond(m_table.get(), QString::fromUtf8(c.cond))) << c.filter;
+        else
+            EXPECT_TRUE(DBFieldFilter(m_table.get(), QString::fromUtf8(c.field), QString::fromUtf8(c.input)))
+                << c.filter;
+        EXPECT_EQ(m_table->filterText(), QString::fromUtf8(c.expected)) << c.filter;
+        EXPECT_EQ(names(*m_table), c.names) << c.filter;
+    }
+}
+
 TEST_P(FilterConditionsTest, DBFieldFilterReadsTypedComparisons)
 {
     DataSet *t = m_table.get();

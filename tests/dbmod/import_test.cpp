@@ -50,14 +50,15 @@ protected:
 
 } // namespace
 
-TEST_P(ImportTest, ColumnsNameTheFieldsAndSurplusValuesAreDropped)
+TEST_P(ImportTest, ColumnsNameTheFieldsAndSurplusValuesAreListed)
 {
     const QStringList lines = {u"Name;City"_s, u"Müller;Zürich;überzählig"_s, QString(), u"Bauer"_s,
-                               u"\"Huber\";\"Bern\""_s};
+                               u"\"Huber\";\"Bern\""_s, u"Roth;Thun;"_s};
     EXPECT_EQ(DBImportLines(lines, m_table.get(), QString(), true), 3);
-    EXPECT_EQ(column("Name"), (QStringList{u"Müller"_s, u"Bauer"_s, u"Huber"_s}));
-    EXPECT_EQ(column("City"), (QStringList{u"Zürich"_s, QString(), u"Bern"_s}));
-    EXPECT_TRUE(DBErrorList().isEmpty());
+    EXPECT_EQ(column("Name"), (QStringList{u"Bauer"_s, u"Huber"_s, u"Roth"_s}));
+    EXPECT_EQ(column("City"), (QStringList{QString(), u"Bern"_s, u"Thun"_s}));
+    ASSERT_EQ(DBErrorList().size(), 2);
+    EXPECT_EQ(DBErrorList().at(1), u"Müller;Zürich;überzählig"_s);
 }
 
 TEST_P(ImportTest, SeparatorMappingsAndFieldListReplaceTheHeader)
@@ -147,7 +148,9 @@ TEST(ImportAccounting, EveryLineIsPostedOrListed)
     std::unique_ptr<Backend> backend = makeBackend(u"MemTable"_s);
     std::unique_ptr<DataSet> table = backend->create({});
     DBErrorList().clear();
-    // Lines of random length and content; those without a name are refused.
+    // Lines of random length and content; those without a name, with an
+    // amount that is no number or with a sixth value are refused, and those
+    // of blanks and separators skipped.
     QStringList lines{u"Name;City;Amount;Born;Active"_s};
     quint32 state = 12345;
     const auto random = [&state](int range) {
@@ -156,6 +159,7 @@ TEST(ImportAccounting, EveryLineIsPostedOrListed)
     };
     const QStringList pieces = {QString(), u"Müller"_s, u"a\"b"_s, u"12,5"_s, u"31.12.1999"_s, u"ja"_s, u"x|y"_s, u" "_s};
     int refused = 0;
+    int skipped = 0;
     for (int i = 0; i < 500; ++i) {
         QStringList values;
         const int count = 1 + random(6);
@@ -165,11 +169,14 @@ TEST(ImportAccounting, EveryLineIsPostedOrListed)
         if (line.isEmpty())
             continue;
         lines.append(line);
-        if (values.first().isEmpty())
+        const bool amount = values.size() < 3 || values.at(2).trimmed().isEmpty() || values.at(2) == u"12,5"_s;
+        if (QString(line).remove(u';').trimmed().isEmpty())
+            ++skipped;
+        else if (values.first().isEmpty() || !amount || (count == 6 && !values.last().isEmpty()))
             ++refused;
     }
     const int posted = DBImportLines(lines, table.get(), QString(), true);
-    EXPECT_EQ(posted, lines.size() - 1 - refused);
+    EXPECT_EQ(posted, lines.size() - 1 - refused - skipped);
     EXPECT_EQ(table->recordCount(), posted);
     EXPECT_EQ(DBErrorList().size(), 2 * refused);
     for (qsizetype i = 1; i < DBErrorList().size(); i += 2)

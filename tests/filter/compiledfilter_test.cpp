@@ -1,3 +1,4 @@
+#include "database/engines/sqlitefunctions.h"
 #include "database/filter/compiledfilter.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ protected:
         };
         for (int i = 0; i < 6; ++i) {
             if (name.compare(QLatin1String(fields[i].name), Qt::CaseInsensitive) == 0)
-                return FilterField{i, QString::fromLatin1(fields[i].name), fields[i].kind};
+                return FilterField{i, QString::fromLatin1(fields[i].name), fields[i].kind, {}};
         }
         return std::nullopt;
     }
@@ -189,10 +190,51 @@ TEST_F(FilterPaths, UnknownFieldsAndUnfitValuesAreRefused)
     }
 }
 
+// Long flat chains and deep "not"s select the same records both ways: no
+// recursion over the terms, and brackets only where precedence needs them.
+TEST_F(FilterPaths, LongChainsAndDeepNegationRunBothWays)
+{
+    const auto chain = [](int terms, const char *op, const QString &last) {
+        QStringList parts;
+        for (int i = 0; i < terms - 1; ++i)
+            parts.append(QStringLiteral("[Rating] = %1").arg(1000 + i));
+        parts.append(last);
+        return parts.join(QString::fromLatin1(op));
+    };
+    const auto nots = [](int count, const QString &term) {
+        QString text = term;
+        for (int i = 0; i < count; ++i)
+            text = (i % 2 ? QStringLiteral("not (") : QStringLiteral("not ")) + text + (i % 2 ? u")" : u"");
+        return text;
+    };
+    struct Case { QString filter; QList<int> ids; } cases[] = {
+        {chain(10000, " or ", QStringLiteral("[Name] like 'mei%'")), {2, 3}},
+        {chain(90, " or ", QStringLiteral("[Rating] = 12")), {1}},
+        {QStringLiteral("[Id] > 0 and ") + chain(10000, " or ", QStringLiteral("[Rating] < 0")), {6}},
+        {QStringLiteral("([Id] > 1 or [Id] < 1) and not ([Id] = 2 or [Id] = 4) and [Flag] = true"), {3, 6}},
+        {QStringLiteral("[Id] = 1 or [Id] = 2 and [Flag] = true"), {1}},
+        {QStringLiteral("not [Id] = 1 and [Id] < 3"), {2}},
+        {nots(46, QStringLiteral("[Id] = 4")), {4}},
+        {nots(FilterExpression::MaxNesting - 1, QStringLiteral("[Id] = 4")), {1, 2, 3, 5, 6}},
+        {nots(FilterExpression::MaxNesting - 1, QStringLiteral("([Id] = 4 or [Id] = 5)")), {1, 2, 3, 6}},
+    };
+    for (const Case &c : cases) {
+        const CompiledFilter filter = CompiledFilter::compile(c.filter, resolve);
+        ASSERT_TRUE(filter.isValid()) << filter.error().left(200).toStdString();
+        EXPECT_EQ(inMemory(filter), c.ids) << c.filter.left(80).toStdString();
+        EXPECT_EQ(inSqlite(filter), c.ids) << c.filter.left(80).toStdString();
+    }
+    // Only the brackets precedence needs, around the comparisons' own.
+    EXPECT_EQ(CompiledFilter::compile(QStringLiteral("not ([Id] = 1 or [Id] = 2) and ([Id] = 3 or [Id] = 4)"), resolve)
+                  .toSql(SqlFilterDialect::Generic)
+                  .where,
+              QStringLiteral("NOT ((\"Id\" = ?) OR (\"Id\" = ?)) AND ((\"Id\" = ?) OR (\"Id\" = ?))"));
+}
+
 TEST(CompiledFilterSql, ServerDialectsFoldCaseThemselves)
 {
     const auto resolve = [](const QString &name) -> std::optional<FilterField> {
-        return FilterField{0, name, FilterFieldKind::Text};
+        return FilterField{0, name, FilterFieldKind::Text, {}};
     };
     const CompiledFilter filter = CompiledFilter::compile(QStringLiteral("[Na`me] like 'a\\b%'"), resolve);
     const CompiledFilter::Sql mysql = filter.toSql(SqlFilterDialect::MySql);

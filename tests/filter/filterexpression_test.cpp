@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(FilterExpression, AcceptsTheFormsDatasetsAreGiven)
 {
     const char *accepted[] = {
@@ -51,6 +53,48 @@ TEST(FilterExpression, SurvivesDeepNesting)
     EXPECT_TRUE(FilterExpression::parse(QStringLiteral("   ")).isEmpty());
 }
 
+TEST(FilterExpression, RefusesWhatIsTooLargeAsAnInvalidFilter)
+{
+    const auto chain = [](int terms) {
+        QStringList parts;
+        for (int i = 0; i < terms; ++i)
+            parts.append(QStringLiteral("[A] = %1").arg(i));
+        return parts.join(QStringLiteral(" and "));
+    };
+    const int depth = FilterExpression::MaxDepth;
+    const int nesting = FilterExpression::MaxNesting;
+    const auto nestedOr = [](int levels) {
+        QString text = QStringLiteral("[A] = 0");
+        for (int i = 1; i <= levels; ++i)
+            text = QStringLiteral("[A] = %1 %2 (%3)").arg(i).arg(i % 2 ? u"or" : u"and", text);
+        return text;
+    };
+    struct Case { QString text; bool valid; } cases[] = {
+        {chain(FilterExpression::MaxTerms), true},
+        {chain(FilterExpression::MaxTerms + 1), false},
+        {QString(depth, u'(') + QStringLiteral("[A] = 1") + QString(depth, u')'), true},
+        {QString(depth + 1, u'(') + QStringLiteral("[A] = 1") + QString(depth + 1, u')'), false},
+        {QStringLiteral("not ").repeated(nesting) + QStringLiteral("[A] = 1"), true},
+        {QStringLiteral("not ").repeated(nesting + 1) + QStringLiteral("[A] = 1"), false},
+        {nestedOr(nesting), true},
+        {nestedOr(nesting + 1), false},
+    };
+    for (const Case &c : cases) {
+        const FilterExpression expression = FilterExpression::parse(c.text);
+        EXPECT_EQ(expression.isValid(), c.valid) << c.text.left(60).toStdString();
+        if (!c.valid) {
+            EXPECT_TRUE(expression.error().startsWith(QStringLiteral("Ungültiger Filter"))) << c.text.left(60).toStdString();
+        }
+    }
+}
+
+TEST(FilterExpression, AFilterHoldingPercentOneKeepsItsMessage)
+{
+    const FilterExpression expression = FilterExpression::parse(QStringLiteral("[A] = '%1' and"));
+    EXPECT_EQ(expression.error(),
+              QStringLiteral("Ungültiger Filter \"[A] = '%1' and\": Feldname erwartet (Stelle 15)"));
+}
+
 TEST(FilterExpression, QuotesDoubledInsideTextStayInTheValue)
 {
     const FilterExpression e = FilterExpression::parse(QStringLiteral("[N] = 'a'' or ''1''=''1'"));
@@ -76,4 +120,26 @@ TEST(TextMatch, IgnoresCaseOfEveryLetter)
     }
     EXPECT_EQ(TextMatch::compareUtf8("abc", "ABD"), -1);
     EXPECT_EQ(TextMatch::compareUtf8(QByteArrayView("Ärger"), QByteArrayView("äRGER")), 0);
+}
+
+TEST(TextMatch, ComparisonOrdersAsTheFoldedTextsDo)
+{
+    const QString longText = QString(65536, u'a');
+    struct Case { QString a; QString b; int order; } cases[] = {
+        {u"Müller"_s, u"MÜLLER"_s, 0},       {u"Müller"_s, u"Müllerin"_s, -1}, {u"abd"_s, u"ABC"_s, 1},
+        {QString(), QString(), 0},          {QString(), u"a"_s, -1},          {u"ä"_s, u"b"_s, 1},
+        // A letter beyond the first plane and one in it compare by code point, not by UTF-16 unit.
+        {u"\U0001D400"_s, u"\uFF21"_s, 1}, {longText, longText.toUpper(), 0},
+        {longText + u'b', longText + u'A', 1}, {u'B' + longText, u'a' + longText, 1},
+    };
+    for (const Case &c : cases) {
+        const std::string label = c.a.left(8).toStdString() + " / " + c.b.left(8).toStdString();
+        EXPECT_EQ(TextMatch::compare(c.a, c.b), c.order) << label;
+        EXPECT_EQ(TextMatch::compare(c.b, c.a), -c.order) << label;
+        EXPECT_EQ(TextMatch::compareUtf8(c.a.toUtf8(), c.b.toUtf8()), c.order) << label;
+        EXPECT_EQ(TextMatch::fold(c.a).compare(TextMatch::fold(c.b)) == 0, c.order == 0) << label;
+    }
+    // A malformed byte reads as U+FFFD.
+    EXPECT_EQ(TextMatch::compareUtf8(QByteArrayView("a\xFF"), QByteArrayView("a\xEF\xBF\xBD")), 0);
+    EXPECT_EQ(TextMatch::compareUtf8(QByteArrayView("a\xFF"), QByteArrayView("az")), 1);
 }

@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
 #include <QLocale>
 #include <QTimer>
 
@@ -65,6 +71,31 @@ TEST(VelmoraApplication, ThrowingTimerSlotInsideEventLoop)
     QTimer::singleShot(20, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
     EXPECT_EQ(scripted.lastText(), u"Im Zeitgeber"_s);
+}
+
+// The suite runs without a language of the user's (the C locale), so Qt
+// speaks German, the programs' own language.
+TEST(VelmoraApplication, QtsOwnDialogsSpeakGerman)
+{
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const auto *lookIn = files.findChild<QLabel *>(u"lookInLabel"_s);
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_EQ(lookIn->text(), u"Suchen in:"_s);
+
+    QStringList buttons;
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&files, new QFontDialog(&files),
+                                                            new QColorDialog(&files)}) {
+        if (auto *font = qobject_cast<QFontDialog *>(dialog))
+            font->setOption(QFontDialog::DontUseNativeDialog);
+        if (auto *colour = qobject_cast<QColorDialog *>(dialog))
+            colour->setOption(QColorDialog::DontUseNativeDialog);
+        const auto *box = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_NE(box, nullptr) << dialog->metaObject()->className();
+        const QPushButton *cancel = box->button(QDialogButtonBox::Cancel);
+        ASSERT_NE(cancel, nullptr) << dialog->metaObject()->className();
+        EXPECT_EQ(cancel->text(), u"Abbrechen"_s) << dialog->metaObject()->className();
+    }
 }
 
 int main(int argc, char **argv)

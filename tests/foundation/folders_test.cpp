@@ -60,15 +60,31 @@ TEST_F(FolderMachine, NormalDerivation)
     EXPECT_EQ(folders.portableMode, 0);
 }
 
-TEST_F(FolderMachine, MissingDocumentsFolderFallsBackToProgramFolder)
+// Never into the program folder, which a build's "rm -rf build" deletes:
+// a missing root is the XDG data folder, existing or not.
+TEST_F(FolderMachine, MissingRootsFallBackToTheDataHome)
 {
-    inputs.documentsRoot = m_root.path() + "/home/Dokumente"_L1;
-    const DerivedFolders folders = DeriveFolders(inputs);
-    EXPECT_EQ(folders.docFolder, programFolder + "data/"_L1);
-    EXPECT_EQ(folders.dataFolder, appData + "/Velmora/"_L1);
+    const QString dataHome = m_root.path() + "/home/.local/share"_L1;
+    inputs.dataHomeRoot = dataHome;
+    struct Case { bool documents; bool config; QString doc; QString data; };
+    const Case cases[] = {
+        {false, true, dataHome + "/Velmora/"_L1, appData + "/Velmora/"_L1},
+        {true, false, documents + "/Velmora/"_L1, dataHome + "/Velmora/"_L1},
+        {false, false, dataHome + "/Velmora/"_L1, dataHome + "/Velmora/"_L1},
+    };
+    for (const Case &c : cases) {
+        inputs.documentsRoot = c.documents ? documents : m_root.path() + "/home/Dokumente"_L1;
+        inputs.appDataRoot = c.config ? appData : QString();
+        const DerivedFolders folders = DeriveFolders(inputs);
+        EXPECT_EQ(folders.docFolder, c.doc) << c.documents << c.config;
+        EXPECT_EQ(folders.dataFolder, c.data) << c.documents << c.config;
+        EXPECT_FALSE(folders.docFolder.startsWith(programFolder));
+        EXPECT_FALSE(folders.dataFolder.startsWith(programFolder));
+    }
 
-    inputs.appDataRoot.clear();
-    EXPECT_EQ(DeriveFolders(inputs).dataFolder, programFolder + "Velmora/"_L1);
+    // Portable mode alone keeps everything beside the program.
+    inputs.portableMode = 1;
+    EXPECT_EQ(DeriveFolders(inputs).dataFolder, programFolder);
 }
 
 TEST_F(FolderMachine, TitleWithSlashNamesSubfolder)

@@ -46,19 +46,32 @@ TEST(ShowMsg, ValuesAndLineBreaks)
     EXPECT_EQ(scripted.messages.at(2).text, u"Zeile 1\r\nZeile 2"_s);
 }
 
-TEST(ShowMsg, PathsKeepTheirSlashes)
+TEST(ShowMsg, EveryMarkBreaksTheLineUnlessTheTextCarriesAPath)
 {
     ScriptedInteraction scripted;
     const struct { const char *text, *shown; } cases[] = {
-        {"Datei /home/nina/neu.txt fehlt", "Datei /home/nina/neu.txt fehlt"},
-        {"/nix", "/nix"},
-        {"a/n/b", "a/n/b"},
-        {"Eins/nZwei/nDrei", "Eins\r\nZwei\r\nDrei"},
+        {"Zeile 1 /n Zeile 2", "Zeile 1 \r\n Zeile 2"},
+        {"/nAnfang", "\r\nAnfang"},
+        {"Eins/n/nZwei", "Eins\r\n\r\nZwei"},
+        {"Ende/n", "Ende\r\n"},
+        {"a/b/nc", "a/b\r\nc"},
     };
     for (const auto &c : cases) {
         ShowMsg(QString::fromUtf8(c.text), u"i"_s);
         EXPECT_EQ(scripted.lastText(), QString::fromUtf8(c.shown)) << c.text;
+        ShowError(QString::fromUtf8(c.text));
+        EXPECT_EQ(scripted.lastText(), QString::fromUtf8(c.shown)) << c.text;
+        AskYesNo(QString::fromUtf8(c.text));
+        EXPECT_EQ(scripted.lastText(), QString::fromUtf8(c.shown)) << c.text;
     }
+    const QString path = u"Speichern /home/nina/Documents/RTF Editor/notiz.rtf?"_s;
+    MsgDialog(path, Interaction::DialogType::Confirmation, Interaction::Yes | Interaction::No,
+              LineMarks::Keep);
+    EXPECT_EQ(scripted.lastText(), path);
+    ShowMsg(path, u"i"_s, LineMarks::Keep);
+    EXPECT_EQ(scripted.lastText(), path);
+    ShowError(path, LineMarks::Keep);
+    EXPECT_EQ(scripted.lastText(), path);
 }
 
 TEST(ShowMsg, QuestionsAndErrors)

@@ -61,6 +61,30 @@ TEST(PrintLines, PdfShowsHeaderAndLinesInOrder)
     EXPECT_EQ(scripted.messages.first().type, Interaction::DialogType::Information);
 }
 
+// The printer's own font is a 10 point fixed one, too tall for 70 lines and
+// a header on a sheet: every sheet still starts with its header.
+TEST(PrintLines, EveryPageFitsOneSheetWithItsHeader)
+{
+    ScriptedInteraction scripted;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"druck.pdf"_s);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QStringList lines;
+    for (int i = 1; i <= 140; ++i)
+        lines.append(u"Zeile %1"_s.arg(i, 3, 10, QLatin1Char('0')));
+    PrintLines(printer, lines, u"Kopf #p"_s, QString(), 0, 10);
+
+    const QStringList sheets = pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(sheets.size(), 2);
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_TRUE(sheets.at(page).contains(u"Kopf %1"_s.arg(page + 1))) << page;
+        EXPECT_TRUE(sheets.at(page).contains(u"Zeile %1"_s.arg(page * 70 + 1, 3, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(sheets.at(page).contains(u"Zeile %1"_s.arg(page * 70 + 70, 3, 10, QLatin1Char('0'))));
+    }
+}
+
 TEST(PrintLines, FailingPrinterRaisesWithoutClosingMessage)
 {
     ScriptedInteraction scripted;

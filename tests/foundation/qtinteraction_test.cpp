@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -61,6 +63,30 @@ TEST(QtInteraction, GermanCaptionsAndButtons)
         sortedExpected.sort();
         EXPECT_EQ(sortedSeen, sortedExpected);
     }
+}
+
+// "Sans Serif" is no family of the dialog's list but a name the system maps
+// to one: the dialog starts on that one, in the font's size and style.
+TEST(QtInteraction, FontDialogStartsOnTheDrawnFont)
+{
+    QFont font(u"Sans Serif"_s);
+    font.setPointSize(13);
+    const QFontInfo drawn(font);
+    auto shown = std::make_shared<QFont>();
+    QTimer::singleShot(0, [shown] {
+        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        *shown = dialog->currentFont();
+        dialog->accept();
+    });
+    QtInteraction qt;
+    ASSERT_TRUE(qt.chooseFont(font));
+    EXPECT_EQ(shown->family(), drawn.family());
+    EXPECT_EQ(shown->pointSize(), 13);
+    EXPECT_FALSE(shown->bold());
+    EXPECT_FALSE(shown->italic());
+    EXPECT_EQ(font.family(), drawn.family());
+    EXPECT_EQ(font.pointSize(), 13);
 }
 
 TEST(QtInteraction, Clipboard)

@@ -88,7 +88,37 @@ TEST(IniFile, SetValueKeepsOtherLines)
     ini.setValue(u"a"_s, u"X"_s, u"neu"_s);
     ini.setValue(u"A"_s, u"z"_s, u"3"_s);
     ini.setValue(u"C"_s, u"w"_s, u"zwei\nZeilen"_s);
-    EXPECT_EQ(ini.text(), u"; Kopf\n[A]\nx=neu\nz=3\n\n[B]\ny=2\n[C]\nw=zwei Zeilen\n"_s);
+    EXPECT_EQ(ini.text(), u"; Kopf\n[A]\nx=neu\nz=3\n\n[B]\ny=2\n[C]\nw=@\"zwei\\nZeilen\"\n"_s);
+}
+
+// Plain values stay plain, so files written before and by the Windows
+// program read as they did; what a line cannot hold is escaped.
+TEST(IniFile, StoresEveryValueExactly)
+{
+    struct Case { QString value; QString line; };
+    const Case cases[] = {
+        {u"C:\\neu\\temp"_s, u"C:\\neu\\temp"_s},
+        {u"Müller"_s, u"Müller"_s},
+        {QString(), QString()},
+        {u"\"Meier\",\"Müller\""_s, u"\"\"Meier\",\"Müller\"\""_s},
+        {u" Müller "_s, u"\" Müller \""_s},
+        {u"'x'"_s, u"\"'x'\""_s},
+        {u"\""_s, u"\""_s},
+        {u"\"\""_s, u"\"\"\"\""_s},
+        {u"\ta"_s, u"\"\ta\""_s},
+        {u"a\r\nb"_s, u"@\"a\\r\\nb\""_s},
+        {u"C:\\neu\nZeile"_s, u"@\"C:\\\\neu\\nZeile\""_s},
+        {u"@\"x\""_s, u"@\"@\"x\"\""_s},
+        {u"@\"a\\nb\""_s, u"@\"@\"a\\\\nb\"\""_s},
+        {QString(QChar(0)) + u"\x1f\u0085\u00a0"_s, u"@\"\\x00\\x1f\u0085\u00a0\""_s},
+        {u"\\"_s, u"\\"_s},
+    };
+    for (const Case &c : cases) {
+        IniFile ini;
+        ini.setValue(u"S"_s, u"k"_s, c.value);
+        EXPECT_EQ(ini.text(), u"[S]\nk="_s + c.line + u'\n') << c.value.toStdString();
+        EXPECT_EQ(IniFile::fromText(ini.text()).value(u"s"_s, u"K"_s), c.value) << c.value.toStdString();
+    }
 }
 
 TEST_F(SettingsStore, IniValuesWithDefaults)
@@ -142,6 +172,27 @@ TEST_F(SettingsStore, WritesOnlyWhenChanged)
 
     EXPECT_TRUE(WriteIniValue(QString(), u"Wert"_s, u"2"_s));
     EXPECT_NE(QFileInfo(iniFile).lastModified(), old);
+}
+
+TEST_F(SettingsStore, RegistryKeepsValuesAndWritesNothingForAnUnchangedOne)
+{
+    const QString values[] = {u"\"Meier\",\"Müller\""_s, u" Müller "_s, u"a\r\nb"_s,
+                              u"C:\\Daten\\neu"_s, u"Zeile 1\nZeile 2\n"_s};
+    const QDateTime old = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
+    for (const int portable : {0, 1}) {
+        SetPortableMode(portable);
+        const QString store = portable ? iniFile : RegistryFile();
+        for (const QString &value : values) {
+            ASSERT_TRUE(WriteSetting(u"#t\\Sear_Adressen"_s, u"Liste"_s, value));
+            EXPECT_EQ(ReadSetting(u"#t\\Sear_Adressen"_s, u"Liste"_s), value) << value.toStdString();
+            QFile file(store);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+            file.close();
+            EXPECT_TRUE(WriteSetting(u"#t\\Sear_Adressen"_s, u"Liste"_s, value));
+            EXPECT_EQ(QFileInfo(store).lastModified(), old) << value.toStdString();
+        }
+    }
 }
 
 TEST_F(SettingsStore, RegistryKeyPaths)
@@ -219,7 +270,7 @@ TEST_F(SettingsStore, KilledWriteLeavesCompleteFile)
         waited.start();
         bool writing = false;
         while (!writing && waited.elapsed() < 10000) {
-            writing = folder.entryList(QDir::Files).size() > 1;
+            writing = folder.entryList(QDir::Files | QDir::Hidden).size() > 1;
             if (!writing)
                 QThread::usleep(200);
         }

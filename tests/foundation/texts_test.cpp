@@ -257,7 +257,7 @@ TEST(Conversions, StrToDateLoose)
         // Two-digit years fall into the window of fifty years around today.
         {u"29.02.24"_s, QDate(2024, 2, 29)},
         {u"22.12.91"_s, QDate(1991, 12, 22)},
-        {u"29.02.00"_s, QDate()},
+        {u"29.02.00"_s, QDate(2000, 2, 29)},
         {u"29.02.2000"_s, QDate(2000, 2, 29)},
         {u"0.12.2012"_s, QDate()},
         {u"24.12.0000"_s, QDate()},

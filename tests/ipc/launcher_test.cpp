@@ -7,6 +7,7 @@
 #include "launcher/catbt.h"
 #include "launcher/velmoramain.h"
 
+#include "peerprocess.h"
 #include "scriptedinteraction.h"
 #include "x11testsupport.h"
 
@@ -117,6 +118,77 @@ TEST_F(LauncherTest, AForeignProgramButtonStartsDocksMarksAndCloses)
     main->close();
     EXPECT_TRUE(QTest::qWaitFor([again] { return !processRuns(again); }, 5000))
         << "quitting the launcher closes every hosted program";
+}
+
+// The peer program docked by its own button, started by the test so that
+// its output can be read.
+class HostedPeerTest : public LauncherTest
+{
+protected:
+    void start(const QStringList &options)
+    {
+        peer = std::make_unique<PeerProcess>(PeerProcess::peerProgram(),
+                                             PeerProcess::peerArguments(className, QStringLiteral("Gast")) + options);
+        ASSERT_NE(peer->waitForReady(), 0u);
+        writeFile(QStringLiteral("setup/_bt_mini.ini"),
+                  QStringLiteral("@a=Programme,1\r\nacApp_Gast=Gast,@%1,%2\r\nacClose=Beenden\r\n")
+                      .arg(className, PeerProcess::peerProgram())
+                      .toUtf8());
+        main = std::make_unique<TVelmoraMain>(programDir.path());
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        ASSERT_TRUE(main->clickButton(QStringLiteral("acApp_Gast")));
+        host = qobject_cast<TAppForm *>(main->getAppForm(QStringLiteral("acApp_Gast"), QString()));
+        ASSERT_NE(host, nullptr);
+        window = host->AppHwd();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(becomesResponsive(window));
+        main->setBtState(QStringLiteral("acApp_Gast"));
+        ASSERT_EQ(buttonCaption(*main, QStringLiteral("acApp_Gast")), QStringLiteral("Gast *"));
+    }
+
+    int peersRunning() const
+    {
+        int count = 0;
+        for (const TopLevelWindow &found : topLevelWindows())
+            count += found.className == className ? 1 : 0;
+        return count + (host && host->AppHwd() ? 1 : 0);
+    }
+
+    const QString className = uniqueName(QStringLiteral("TGast"));
+    std::unique_ptr<PeerProcess> peer;
+    std::unique_ptr<TVelmoraMain> main;
+    TAppForm *host = nullptr;
+    WId window = 0;
+};
+
+TEST_F(HostedPeerTest, AProgramThatEndsLateLosesItsMarkWhenItsWindowGoes)
+{
+    start({QStringLiteral("--close-delay"), QStringLiteral("3500")});
+    ASSERT_TRUE(main->clickButton(QStringLiteral("acClose")));
+    EXPECT_EQ(buttonCaption(*main, QStringLiteral("acApp_Gast")), QStringLiteral("Gast *"))
+        << "it still runs after the close request's wait";
+    ASSERT_TRUE(peer->waitForExit(8000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return buttonCaption(*main, QStringLiteral("acApp_Gast")) == QStringLiteral("Gast"); }, 3000));
+    EXPECT_EQ(host->AppHwd(), 0u);
+}
+
+TEST_F(HostedPeerTest, AStoppedProgramIsDockedAgainNotStartedAnew)
+{
+    start({});
+    const qint64 pid = peer->processId();
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    ASSERT_TRUE(main->clickButton(QStringLiteral("acApp_Gast")));
+    EXPECT_EQ(host->AppHwd(), window);
+    EXPECT_EQ(windowParent(window), host->PanelClient()->winId());
+    EXPECT_EQ(peersRunning(), 1) << "no second copy";
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    EXPECT_TRUE(becomesResponsive(window));
+    QTest::qWait(300);
+    EXPECT_EQ(peer->process().state(), QProcess::Running) << "nobody asked it to close";
+    EXPECT_TRUE(peer->lastLine("close").isNull());
+    main->close();
 }
 
 TEST(LauncherMessagesTest, TheMainWindowShowsCopyDataTextsAsInformation)

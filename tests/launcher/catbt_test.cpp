@@ -127,6 +127,20 @@ TEST_F(CatBtTest, SelectedButtonIsDrawnInTheSelectedColour)
     EXPECT_NEAR(QColor(image.pixel(regular)).red(), 255, 4);
 }
 
+TEST_F(CatBtTest, AHeaderAfterACollapsedOneKeepsItsColours)
+{
+    bar.setExpanded(office, false);
+    bar.click(office, 0);
+    bar.clearFocus();
+    const QImage image = bar.viewport()->grab().toImage();
+    const int header = QFontMetrics(boldFont()).height() + 10;
+    // The second header follows the first directly; its right end carries no text.
+    const QPoint inside(bar.viewport()->width() - 12, 3 + header + 1 + header / 2);
+    const QColor window = bar.palette().window().color();
+    EXPECT_NEAR(QColor(image.pixel(inside)).lightness(), window.lightness(), 40)
+        << qPrintable(QColor(image.pixel(inside)).name());
+}
+
 TEST_F(CatBtTest, ClearRemovesEverything)
 {
     bar.click(office, 0);

@@ -18,7 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 
@@ -98,7 +103,10 @@ protected:
                                        [](FakeWebPage &, const QString &url) {
                                            eventLog().append(QStringLiteral("go ") + url);
                                        });
-        main->services().openOfficeDb = [] { eventLog().append(QStringLiteral("OpenDB")); };
+        main->services().openOfficeDb = [this] {
+            eventLog().append(QStringLiteral("OpenDB"));
+            return officeDbOpens;
+        };
         main->services().closeOfficeDb = [] { eventLog().append(QStringLiteral("Tdbx.CloseDB")); };
         main->services().closeAddressDb = [] { eventLog().append(QStringLiteral("TAddrForm.CloseDB")); };
         main->services().appHosts = [] { return new FakeHost; };
@@ -124,6 +132,7 @@ protected:
     QTemporaryDir programDir;
     QTemporaryDir dataDir;
     ScriptedInteraction scripted;
+    bool officeDbOpens = true;
 };
 
 TEST_F(VelmoraMainTest, HomepageButtonDocksTheWebPageAndNavigates)
@@ -168,6 +177,9 @@ TEST_F(VelmoraMainTest, PrefixRowsDockAndUnknownIdentifiersOnlyClose)
     auto *placeholder = qobject_cast<PlaceholderPage *>(main->LastForm());
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->module(), QStringLiteral("Artikel"));
+    // It says the module is still to come, not that it was left out of an edition.
+    for (const QLabel *label : placeholder->findChildren<QLabel *>())
+        EXPECT_FALSE(label->text().contains(QLatin1String("Ausgabe"))) << qPrintable(label->text());
     EXPECT_TRUE(showsDocked(*main, placeholder));
 }
 
@@ -213,6 +225,54 @@ TEST_F(VelmoraMainTest, EditorAndExplorerButtonsDockTheRealPages)
     EXPECT_EQ(QDir(explorer->getPath()), QDir(DocFolder()));
     EXPECT_TRUE(scripted.messages.isEmpty()) << qPrintable(scripted.lastText());
     main.close();
+}
+
+TEST_F(VelmoraMainTest, APageWhoseDatabaseDidNotOpenIsNotDocked)
+{
+    writeButtons({QStringLiteral("@a=Büro,1"), QStringLiteral("acAddr=Adressen"),
+                  QStringLiteral("acArticle=Artikel")});
+    officeDbOpens = false;
+    auto main = showMain();
+    for (const QString &id : {QStringLiteral("acAddr"), QStringLiteral("acArticle")}) {
+        main->clickButton(id);
+        EXPECT_EQ(main->LastForm(), nullptr) << qPrintable(id);
+        EXPECT_TRUE(main->PanelC()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+            << qPrintable(id);
+    }
+    EXPECT_EQ(eventLog().size(), 2);
+}
+
+TEST_F(VelmoraMainTest, AButtonForTheDocumentsFolderMakesItOnFirstUse)
+{
+    writeButtons({QStringLiteral("@a=Dateien,1"), QStringLiteral("acExpl=Dokumente,*"),
+                  QStringLiteral("acShell_Data=Daten,**")});
+    ASSERT_FALSE(QFileInfo::exists(DocFolder()));
+    TVelmoraMain main(programDir.path());
+    main.show();
+    main.clickButton(QStringLiteral("acExpl"));
+    EXPECT_TRUE(scripted.messages.isEmpty()) << qPrintable(scripted.lastText());
+    EXPECT_TRUE(QFileInfo(DocFolder()).isDir());
+    auto *explorer = qobject_cast<TExplorer *>(main.LastForm());
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(QDir(explorer->getPath()), QDir(DocFolder()));
+
+    ASSERT_TRUE(QDir(DataFolder()).removeRecursively());
+    UrlCatcher catcher;
+    main.clickButton(QStringLiteral("acShell_Data"));
+    EXPECT_TRUE(QFileInfo(DataFolder()).isDir());
+    EXPECT_EQ(catcher.urls, QStringList{QUrl::fromLocalFile(DataFolder()).toString()});
+    main.close();
+}
+
+TEST_F(VelmoraMainTest, AShellTargetThatDoesNotOpenIsReportedInGerman)
+{
+    writeButtons({QStringLiteral("@a=Büro,1"), QStringLiteral("acShell_X=Kaputt,gibtsnicht:ziel")});
+    auto main = showMain();
+    main->clickButton(QStringLiteral("acShell_X"));
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Error);
+    EXPECT_TRUE(scripted.lastText().startsWith(QStringLiteral("„gibtsnicht:ziel“ lässt sich nicht öffnen")))
+        << qPrintable(scripted.lastText());
 }
 
 TEST_F(VelmoraMainTest, AddressButtonOpensTheRealOfficeDatabase)
@@ -358,6 +418,23 @@ TEST_F(VelmoraMainTest, FormCreateSetsTheEnvironmentBeforeTheButtonFileFails)
     EXPECT_TRUE(main.LastForm() == nullptr && main.ActName().isEmpty() && main.LastName().isEmpty());
 }
 
+// Each layout of the bar that changes its height moves the scroll range, so
+// the range's changes count the layouts: one for the whole bar, not one per
+// button, keeps start-up linear in the number of buttons.
+TEST_F(VelmoraMainTest, TheBarIsLaidOutOnceHoweverManyButtons)
+{
+    QStringList lines{QStringLiteral("@a=Viele,1")};
+    for (int i = 0; i < 2000; ++i)
+        lines.append(QStringLiteral("acShell_%1=Knopf %1,*").arg(i));
+    writeButtons(lines);
+    TVelmoraMain main(programDir.path());
+    QSignalSpy layouts(main.catBt()->verticalScrollBar(), &QScrollBar::rangeChanged);
+    main.show();
+    EXPECT_EQ(main.catBt()->category(0).buttons.size(), 2000);
+    EXPECT_GT(main.catBt()->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(layouts.size(), 2);
+}
+
 TEST_F(VelmoraMainTest, FallsBackToTheOldButtonFileName)
 {
     writeFile(QStringLiteral("_bt.ini"), {QStringLiteral("@a=Alt,1"), QStringLiteral("acHome=Start")});
@@ -386,8 +463,9 @@ TEST_F(VelmoraMainTest, PlacementIsStoredOnCloseAfterTheProgramsAndRestored)
 
     TVelmoraMain restored(programDir.path());
     EXPECT_EQ(restored.size(), QSize(500, 400));
-    EXPECT_EQ(restored.pos().x(), ReadIniValue(QString(), QStringLiteral("VelmoraMain.left")).toInt());
-    EXPECT_EQ(restored.pos().y(), ReadIniValue(QString(), QStringLiteral("VelmoraMain.top")).toInt());
+    // The client area's position, as stored.
+    EXPECT_EQ(restored.geometry().x(), ReadIniValue(QString(), QStringLiteral("VelmoraMain.left")).toInt());
+    EXPECT_EQ(restored.geometry().y(), ReadIniValue(QString(), QStringLiteral("VelmoraMain.top")).toInt());
 }
 
 TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
@@ -444,6 +522,93 @@ TEST_F(VelmoraMainTest, ShowingColoursTheFormsAndFormToPanelDocks)
     EXPECT_TRUE(endedByClosing);
 }
 
+// Runs the program's event loop until it ends by itself; -1 when it is
+// still running after five seconds.
+int runUntilTheProgramEnds(const std::function<void()> &leave)
+{
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    bool ended = true;
+    QObject::connect(&watchdog, &QTimer::timeout, [&ended] {
+        ended = false;
+        QApplication::exit(-1);
+    });
+    watchdog.start(5000);
+    QTimer::singleShot(0, leave);
+    const int code = QApplication::exec();
+    return ended ? code : -1;
+}
+
+TEST_F(VelmoraMainTest, EveryWayOutEndsTheProgramWithCodeZero)
+{
+    writeButtons({QStringLiteral("@a=Büro,1"), QStringLiteral("acExit=Beenden"),
+                  QStringLiteral("acText=Texte")});
+    const std::function<void(TVelmoraMain &)> ways[] = {
+        [](TVelmoraMain &main) { main.clickButton(QStringLiteral("acExit")); },
+        [](TVelmoraMain &main) { main.acExit()->trigger(); },
+        [](TVelmoraMain &main) { main.close(); },
+    };
+    for (const auto &way : ways) {
+        auto main = showMain();
+        main->clickButton(QStringLiteral("acText"));
+        EXPECT_EQ(runUntilTheProgramEnds([&] { way(*main); }), 0);
+        EXPECT_FALSE(main->isVisible());
+    }
+}
+
+// Unsaved text in a text or RTF page.
+void typeInto(QWidget *page)
+{
+    if (auto *plain = page->findChild<QPlainTextEdit *>())
+        plain->insertPlainText(QStringLiteral("Nicht gespeichert"));
+    else if (auto *rich = page->findChild<QTextEdit *>())
+        rich->insertPlainText(QStringLiteral("Nicht gespeichert"));
+}
+
+TEST_F(VelmoraMainTest, UnsavedTextInADockedPageIsAskedForBeforeTheSwitchAndTheEnd)
+{
+    writeButtons({QStringLiteral("@a=Texte,1"), QStringLiteral("acText=Texteditor"),
+                  QStringLiteral("acRtf=RTF"), QStringLiteral("acHome=Start")});
+    TVelmoraMain main(programDir.path());
+    main.show();
+    for (const char *id : {"acText", "acRtf"}) {
+        SCOPED_TRACE(id);
+        main.clickButton(QString::fromLatin1(id));
+        QWidget *page = main.LastForm();
+        ASSERT_NE(page, nullptr);
+        typeInto(page);
+        scripted.messages.clear();
+
+        // "Abbrechen" keeps the page, alone in the panel.
+        scripted.buttonAnswers.append(Interaction::Cancel);
+        main.clickButton(QStringLiteral("acHome"));
+        ASSERT_EQ(scripted.messages.size(), 1);
+        EXPECT_TRUE(scripted.lastText().startsWith(QLatin1String("Speichern")));
+        EXPECT_EQ(main.LastForm(), page);
+        EXPECT_TRUE(showsDocked(main, page));
+        EXPECT_EQ(main.ActName(), QString::fromLatin1(id));
+        int shown = 0;
+        for (QWidget *child : main.PanelC()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            shown += child->isVisible() ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+
+        // Closing the launcher asks too, and "Abbrechen" keeps it open.
+        scripted.buttonAnswers.append(Interaction::Cancel);
+        EXPECT_FALSE(main.close());
+        EXPECT_EQ(scripted.messages.size(), 2);
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_TRUE(showsDocked(main, page));
+
+        scripted.buttonAnswers.append(Interaction::No);
+        main.clickButton(QStringLiteral("acHome"));
+        EXPECT_FALSE(page->isVisible());
+    }
+    main.clickButton(QStringLiteral("acText"));
+    typeInto(main.LastForm());
+    scripted.buttonAnswers.append(Interaction::No);
+    EXPECT_TRUE(main.close());
+}
+
 TEST_F(VelmoraMainTest, MenuAndShellButtonsOpenTheConfiguredAddresses)
 {
     WriteIniValue(QString(), QStringLiteral("Homepage"), QStringLiteral("https://home.example.invalid/"));
@@ -456,6 +621,8 @@ TEST_F(VelmoraMainTest, MenuAndShellButtonsOpenTheConfiguredAddresses)
     main->clickButton(QStringLiteral("acShell_Mail"));
     // Nothing is docked for a shell target; the page shown before is closed.
     EXPECT_EQ(main->LastForm(), nullptr);
+    // The shell opens only what exists.
+    ASSERT_TRUE(QDir().mkpath(DocFolder()));
     main->clickButton(QStringLiteral("acShell_Doc"));
     main->acHome()->trigger();
     main->acSupport()->trigger();

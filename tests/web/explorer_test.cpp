@@ -12,12 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 
 namespace {
@@ -202,12 +204,12 @@ TEST_F(ExplorerTest, FolderBoxTakesATypedFolder)
     ScriptedInteraction scripted;
     auto *box = m_explorer.findChild<QComboBox *>(QStringLiteral("ShellFolder"));
     box->setEditText(m_folder + u"/Unterordner");
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(m_explorer.getPath(), m_folder + u"/Unterordner");
     EXPECT_EQ(m_explorer.shellList()->folderPath(), m_folder + u"/Unterordner");
 
     box->setEditText(m_folder + u"/fehlt");
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(scripted.messages.size(), 1);
     EXPECT_EQ(m_explorer.getPath(), m_folder + u"/Unterordner");
     EXPECT_EQ(box->currentText(), m_folder + u"/Unterordner");
@@ -228,6 +230,31 @@ TEST_F(ExplorerTest, RefreshReadsTheFolderAgainAndKeepsTheCurrentItem)
     EXPECT_EQ(m_explorer.shellList()->selectedName(), QStringLiteral("Brief.txt"));
     clickItem(QStringLiteral("Neu.txt"));
     EXPECT_EQ(m_explorer.itemName(), m_folder + u"/Neu.txt");
+}
+
+// A folder whose changes are not announced (a network share): the refresh
+// button shows a folder made behind the page's back.
+TEST_F(ExplorerTest, RefreshReadsTheTreesSelectedFolderAgain)
+{
+    auto *tree = m_explorer.findChild<QTreeView *>(QStringLiteral("ShellTree"));
+    ASSERT_NE(tree, nullptr);
+    const auto hasChild = [&](const QString &name) {
+        auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+        const QModelIndex folder = model->index(m_folder);
+        if (model->canFetchMore(folder))
+            model->fetchMore(folder);
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            if (model->index(row, 0, folder).data().toString() == name)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasChild(QStringLiteral("Unterordner")); }, 5000));
+    qobject_cast<QFileSystemModel *>(tree->model())->setOption(QFileSystemModel::DontWatchForChanges);
+    ASSERT_TRUE(QDir(m_folder).mkdir(QStringLiteral("Neuer Ordner")));
+    m_explorer.button(QStringLiteral("btRefresh"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasChild(QStringLiteral("Neuer Ordner")); }, 5000));
+    EXPECT_EQ(m_explorer.getPath(), m_folder);
 }
 
 TEST_F(ExplorerTest, ExternOpensTheFolderInTheFileManager)

@@ -248,11 +248,11 @@ TEST_F(WebFormTest, AddressBoxFilesAddressesAtTheTop)
     const QString second = m_server.url(QStringLiteral("/zweite"));
     load([&] {
         addr->setEditText(first);
-        QTest::keyClick(addr->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(addr, Qt::Key_Return);
     });
     load([&] {
         addr->setEditText(second);
-        QTest::keyClick(addr->lineEdit(), Qt::Key_Enter);
+        QTest::keyClick(addr, Qt::Key_Enter);
     });
     EXPECT_EQ(itemsOf(addr), QStringList({second, first}));
 

@@ -1,5 +1,7 @@
 #include "documentdump.h"
 
+#include "editors/rtf/pagesetup.h"
+
 #include <QCryptographicHash>
 #include <QFont>
 #include <QImage>
@@ -8,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextTable>
 
 namespace {
 
@@ -131,12 +134,64 @@ QString paragraph(const QTextBlock &block)
     return parts.join(u' ');
 }
 
+QString border(double width, QTextFrameFormat::BorderStyle style, const QBrush &brush)
+{
+    if (style == QTextFrameFormat::BorderStyle_None || width <= 0)
+        return QStringLiteral("-");
+    return QStringLiteral("%1/%2/%3").arg(number(width)).arg(int(style))
+        .arg(brush.style() == Qt::NoBrush ? QStringLiteral("none") : brush.color().name());
+}
+
+QString tableLine(const QTextTable &table)
+{
+    const QTextTableFormat format = table.format();
+    QStringList widths;
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    for (const QTextLength &length : constraints)
+        widths << QStringLiteral("%1/%2").arg(number(length.rawValue())).arg(int(length.type()));
+    return QStringLiteral("T %1x%2 widths=%3 align=%4 left=%5 header=%6\n")
+        .arg(table.rows()).arg(table.columns()).arg(widths.join(u','))
+        .arg(int(format.alignment() & Qt::AlignHorizontal_Mask)).arg(number(format.leftMargin()))
+        .arg(format.headerRowCount());
+}
+
+QString cellLine(const QTextTableCell &cell)
+{
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    QString line = QStringLiteral("C %1,%2 span=%3x%4 pad=%5/%6 borders=%7 %8 %9 %10")
+        .arg(cell.row()).arg(cell.column()).arg(cell.rowSpan()).arg(cell.columnSpan())
+        .arg(number(format.leftPadding()), number(format.rightPadding()),
+             border(format.topBorder(), format.topBorderStyle(), format.topBorderBrush()),
+             border(format.leftBorder(), format.leftBorderStyle(), format.leftBorderBrush()),
+             border(format.bottomBorder(), format.bottomBorderStyle(), format.bottomBorderBrush()),
+             border(format.rightBorder(), format.rightBorderStyle(), format.rightBorderBrush()));
+    if (format.background().style() != Qt::NoBrush)
+        line += QStringLiteral(" bg=") + format.background().color().name();
+    if (format.verticalAlignment() != QTextCharFormat::AlignNormal)
+        line += QStringLiteral(" valign=%1").arg(int(format.verticalAlignment()));
+    return line + u'\n';
+}
+
 } // namespace
 
 QString dumpDocument(const QTextDocument &document)
 {
     QString out;
+    PageSetup page;
+    if (PageSetup::of(document, &page)) {
+        out += QStringLiteral("PAGE %1x%2 margins=%3,%4,%5,%6\n")
+                   .arg(page.paperWidth).arg(page.paperHeight).arg(page.marginLeft)
+                   .arg(page.marginRight).arg(page.marginTop).arg(page.marginBottom);
+    }
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextCursor at(block);
+        if (const QTextTable *table = at.currentTable()) {
+            const QTextTableCell cell = table->cellAt(block.position());
+            if (block.position() == table->firstPosition())
+                out += tableLine(*table);
+            if (block.position() == cell.firstPosition())
+                out += cellLine(cell);
+        }
         out += QStringLiteral("P ") + paragraph(block) + u'\n';
         out += QStringLiteral("  mark ") + chars(block.charFormat(), document) + u'\n';
         for (auto it = block.begin(); !it.atEnd(); ++it) {

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_P(RtfFixture, ReadsToTheGoldenDocument)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixture,
                          ::testing::Values("formats", "codepages", "unicode", "nested", "lists",
-                                           "tables", "pictures", "wordlike"));
+                                           "tables", "pictures", "wordlike", "libreoffice"));
 
 TEST(RtfReader, DecodesEachFontsCodePage)
 {
@@ -188,6 +189,13 @@ TEST(RtfReader, RecoversFromDamagedInput)
         {"zero bytes", QByteArray("{\\rtf1 a\0b}", 11), "ab", true},
         {"backslash at end", "{\\rtf1 end\\", "end", false},
         {"lists without tables", "{\\rtf1\\pard\\ls5\\ilvl99 item\\par}", "item", true},
+        {"cells without a row definition", "{\\rtf1\\intbl a\\cell b\\cell\\row after}", "b", true},
+        {"row without cells", "{\\rtf1\\trowd\\cellx100\\row kept}", "kept", true},
+        {"boundaries going back", "{\\rtf1\\trowd\\cellx3000\\cellx1000\\cellx-5\\intbl x\\cell y\\cell z\\cell\\row}", "z", true},
+        {"more cells than boundaries", "{\\rtf1\\trowd\\cellx1000\\intbl one\\cell two\\cell three\\cell\\row}", "three", true},
+        {"merges without origin", "{\\rtf1\\trowd\\clmrg\\clvmrg\\cellx1000\\clvmrg\\cellx2000\\intbl m\\cell n\\cell\\row}", "n", true},
+        {"table cut off", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl first\\cell sec", "sec", false},
+        {"text after the last cell", "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell stray\\row}", "stray", true},
     };
     for (const auto &c : cases) {
         bool wellFormed = true;
@@ -203,6 +211,59 @@ TEST(RtfReader, RecognisesRtfByItsHeader)
     EXPECT_TRUE(RtfReader::isRtf("\xEF\xBB\xBF \r\n{\\rtf1}"));
     EXPECT_FALSE(RtfReader::isRtf("plain {\\rtf1}"));
     EXPECT_FALSE(RtfReader::isRtf("{\\rt"));
+}
+
+// What LibreOffice and Word write that a plain reader gets wrong.
+TEST(RtfReader, ReadsRaisedTextLeadingBlanksAndEscapedLinks)
+{
+    QTextDocument raised;
+    RtfReader().read("{\\rtf1 H{\\dn6 2}O x\\up6 2\\up0  y\\dn0 z}", &raised);
+    QStringList runs;
+    for (auto it = raised.begin().begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        const char *mark = format.verticalAlignment() == QTextCharFormat::AlignSubScript ? "_"
+                           : format.verticalAlignment() == QTextCharFormat::AlignSuperScript ? "^" : "";
+        runs << mark + it.fragment().text();
+    }
+    EXPECT_EQ(runs, (QStringList{"H", "_2", "O x", "^2", " yz"}));
+
+    for (const QByteArray &lead : {QByteArray("\xEF\xBB\xBF"), QByteArray(" \t\r\n"),
+                                   QByteArray("\xEF\xBB\xBF\r\n  ")}) {
+        bool wellFormed = false;
+        EXPECT_EQ(readRtf(lead + "{\\rtf1 Text}", &wellFormed), QStringLiteral("Text"));
+        EXPECT_TRUE(wellFormed);
+    }
+
+    const struct { const char *instruction; const char *href; } links[] = {
+        {"HYPERLINK \"https://example.org/?q=\\\\\"a\\\\\"\"", "https://example.org/?q=\"a\""},
+        {"HYPERLINK \"C:\\\\\\\\Daten\\\\\\\\a.rtf\" \\\\l \"Marke\"", "C:\\Daten\\a.rtf"},
+        {"HYPERLINK https://example.org/plain \\\\o \"Tipp\"", "https://example.org/plain"},
+    };
+    for (const auto &link : links) {
+        QTextDocument document;
+        RtfReader().read(QByteArray("{\\rtf1{\\field{\\*\\fldinst{") + link.instruction
+                             + "}}{\\fldrslt Verweis}}}", &document);
+        EXPECT_EQ(document.begin().begin().fragment().charFormat().anchorHref(),
+                  QString::fromUtf8(link.href)) << link.instruction;
+    }
+}
+
+// Nested tables stay in their outer cell as tab-separated text; the flat
+// copy for older readers is not read twice.
+TEST(RtfReader, KeepsNestedTablesInTheirCell)
+{
+    QTextDocument document;
+    RtfReader().read("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer "
+                     "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+                     "{\\nonesttables in1 in2\\par}\\pard\\intbl\\itap1 rest\\cell b\\cell\\row}", &document);
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 1);
+    const auto *table = qobject_cast<QTextTable *>(frames.first());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 2);
+    QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+    cell.setPosition(table->cellAt(0, 0).lastPosition(), QTextCursor::KeepAnchor);
+    EXPECT_EQ(cell.selectedText(), QStringLiteral("outer in1\tin2\t\u2029rest"));
 }
 
 } // namespace

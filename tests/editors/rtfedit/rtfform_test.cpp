@@ -3,6 +3,7 @@
 #include "editors/rtfedit/rtfruler.h"
 #include "editors/rtfedit/rtftextedit.h"
 #include "editors/rtfedit/updown.h"
+#include "editors/rtf/pagesetup.h"
 #include "editors/rtf/rtfreader.h"
 #include "editors/textedit/searchdialog.h"
 #include "foundation/folders.h"
@@ -10,17 +11,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextTable>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 namespace {
@@ -432,6 +441,80 @@ TEST_F(RtfFormTest, ClosingAsksAndCancelKeepsTheWindowOpen)
     EXPECT_EQ(scripted.messages.size(), 2);
 }
 
+TEST(RtfFormBars, EveryFormattingControlShowsAtTheStartSize)
+{
+    ScriptedInteraction scripted;
+    TRtfForm fresh;
+    fresh.show();
+    QCoreApplication::processEvents();
+    QToolBar *bar = fresh.formatBar();
+    const QList<QAction *> actions = bar->actions();
+    for (QAction *formatting : {fresh.btBold(), fresh.btItalic(), fresh.btUnder(), fresh.LeftAlign(),
+                                fresh.CenterAlign(), fresh.RightAlign(), fresh.BulletsButton()})
+        EXPECT_TRUE(actions.contains(formatting)) << formatting->text().toStdString();
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        QWidget *control = bar->widgetForAction(action);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isVisible()) << action->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(control->geometry())) << action->text().toStdString();
+    }
+    const auto *overflow = bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!overflow || !overflow->isVisible());
+    for (const char *name : {"FontName", "FontSize"}) {
+        const QWidget *control = bar->findChild<QWidget *>(QString::fromLatin1(name));
+        EXPECT_TRUE(control && control->isVisible()) << name;
+    }
+}
+
+TEST_F(RtfFormTest, UndoFollowsTheEditorsHistory)
+{
+    EXPECT_FALSE(form.actUndo()->isEnabled());
+    QTest::keyClicks(form.Editor(), QStringLiteral("Hallo"));
+    EXPECT_TRUE(form.actUndo()->isEnabled());
+    form.actUndo()->trigger();
+    EXPECT_TRUE(form.Editor()->toPlainText().isEmpty());
+    EXPECT_FALSE(form.actUndo()->isEnabled());
+
+    QTest::keyClicks(form.Editor(), QStringLiteral("Neu"));
+    form.FileNew();
+    EXPECT_FALSE(form.actUndo()->isEnabled());
+    QTest::keyClicks(form.Editor(), QStringLiteral("x"));
+    EXPECT_TRUE(form.actUndo()->isEnabled());
+}
+
+TEST_F(RtfFormTest, PressingTheAlignmentThatIsDownAlignsTheWholeSelection)
+{
+    type(QStringLiteral("links\nmitte"));
+    select(7, 7);
+    form.CenterAlign()->trigger();
+    select(form.Editor()->toPlainText().size(), 0);
+    ASSERT_TRUE(form.LeftAlign()->isChecked());
+    form.LeftAlign()->trigger();
+    for (QTextBlock block = form.Editor()->document()->begin(); block.isValid(); block = block.next())
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft)
+            << block.text().toStdString();
+}
+
+// A "/n" of a path ("/notiz.rtf") is no line break.
+TEST_F(RtfFormTest, QuestionsShowTheFileNameAsItIs)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("RTF Editor")));
+    const QString file = path(QStringLiteral("RTF Editor/notiz.rtf"));
+    write(QStringLiteral("RTF Editor/notiz.rtf"), "{\\rtf1 alt}");
+    form.PerformFileOpen(file);
+    type(QStringLiteral("neu"));
+    scripted.buttonAnswers.enqueue(Interaction::Cancel);
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(scripted.lastText(), QStringLiteral("Speichern %1?").arg(file));
+
+    scripted.fileAnswers.enqueue(file);
+    scripted.buttonAnswers.enqueue(Interaction::No);
+    form.FileSaveAs();
+    EXPECT_EQ(scripted.lastText(), QStringLiteral("Ueberschreiben %1").arg(file));
+}
+
 TEST_F(RtfFormTest, ExecEditsTheGivenFileAndAsksToSaveAtTheEnd)
 {
     write(QStringLiteral("memo.rtf"), "{\\rtf1 Vorher}");
@@ -498,6 +581,126 @@ TEST_F(RtfFormTest, FindAndReplaceReportMissingText)
 
     form.SearchReplace();
     EXPECT_TRUE(form.replaceDialog()->isVisible());
+}
+
+// Formats switched off in the tool bar stay off in the saved file.
+TEST_F(RtfFormTest, TypedFormatsEndWhereTheUserSwitchedThemOff)
+{
+    const struct {
+        QAction *(TRtfForm::*button)() const;
+        bool (*isOn)(const QTextCharFormat &);
+    } cases[] = {
+        {&TRtfForm::btBold, [](const QTextCharFormat &f) { return f.fontWeight() > QFont::Medium; }},
+        {&TRtfForm::btItalic, [](const QTextCharFormat &f) { return f.fontItalic(); }},
+        {&TRtfForm::btUnder, [](const QTextCharFormat &f) { return f.fontUnderline(); }},
+    };
+    for (const auto &c : cases) {
+        form.FileNew();
+        QAction *button = (form.*c.button)();
+        button->setChecked(true);
+        QTest::keyClicks(form.Editor(), QStringLiteral("Titel"));
+        QTest::keyClick(form.Editor(), Qt::Key_Return);
+        button->setChecked(false);
+        QTest::keyClicks(form.Editor(), QStringLiteral("zweite Zeile"));
+        const QString file = path(button->text() + QStringLiteral(".rtf"));
+        scripted.fileAnswers.enqueue(file);
+        form.FileSaveAs();
+
+        form.FileNew();
+        form.PerformFileOpen(file);
+        const QTextBlock title = form.Editor()->document()->begin();
+        const QTextBlock second = title.next();
+        ASSERT_EQ(second.text(), QStringLiteral("zweite Zeile")) << qPrintable(button->text());
+        EXPECT_TRUE(c.isOn(title.begin().fragment().charFormat())) << qPrintable(button->text());
+        for (auto it = second.begin(); !it.atEnd(); ++it)
+            EXPECT_FALSE(c.isOn(it.fragment().charFormat())) << qPrintable(button->text());
+    }
+}
+
+TEST_F(RtfFormTest, OpeningPutsTheCaretAtTheTopWhereTheViewIs)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 300; ++i)
+        rtf += "Zeile " + QByteArray::number(i) + "\\par ";
+    write(QStringLiteral("lang.rtf"), rtf + "Ende}");
+    form.PerformFileOpen(path(QStringLiteral("lang.rtf")));
+    EXPECT_EQ(form.Editor()->textCursor().position(), 0);
+    EXPECT_EQ(form.Editor()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(form.statusPanel(0), QStringLiteral("Z:   1   K:   1"));
+    QTest::keyClicks(form.Editor(), QStringLiteral("X"));
+    EXPECT_EQ(form.Editor()->document()->begin().text(), QStringLiteral("XZeile 0"));
+    EXPECT_EQ(form.Editor()->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(RtfFormTest, NewForgetsThePreviousDocumentsFormatAndPage)
+{
+    write(QStringLiteral("gross.rtf"),
+          "{\\rtf1{\\fonttbl{\\f0 Courier New;}}\\paperw11906\\paperh16838\\f0\\fs40\\b\\i gro\\'df}");
+    form.PerformFileOpen(path(QStringLiteral("gross.rtf")));
+    ASSERT_EQ(form.FontSize()->text(), QStringLiteral("20"));
+    ASSERT_TRUE(form.btBold()->isChecked());
+    PageSetup page;
+    ASSERT_TRUE(PageSetup::of(*form.Editor()->document(), &page));
+
+    form.FileNew();
+    EXPECT_EQ(form.FontSize()->text(), QStringLiteral("10"));
+    EXPECT_EQ(form.FontName()->currentText(), QStringLiteral("Arial"));
+    EXPECT_FALSE(form.btBold()->isChecked());
+    EXPECT_FALSE(form.btItalic()->isChecked());
+    EXPECT_FALSE(PageSetup::of(*form.Editor()->document(), &page));
+    QTest::keyClicks(form.Editor(), QStringLiteral("neu"));
+    EXPECT_FALSE(boldAt(0));
+}
+
+TEST_F(RtfFormTest, PrintsOnTheDocumentsPage)
+{
+    write(QStringLiteral("a4.rtf"),
+          "{\\rtf1\\paperw11906\\paperh16838\\margl1701\\margr1134\\margt1417\\margb1134 Seite\\par}");
+    form.PerformFileOpen(path(QStringLiteral("a4.rtf")));
+    QPageLayout shown;
+    scripted.printerAnswer = [&](QPrinter &printer) {
+        shown = printer.pageLayout();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path(QStringLiteral("druck.pdf")));
+        return true;
+    };
+    form.FilePrint();
+    EXPECT_EQ(shown.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(shown.orientation(), QPageLayout::Portrait);
+    const QMarginsF margins = shown.margins(QPageLayout::Point);
+    EXPECT_NEAR(margins.left(), 85.05, 0.01);
+    EXPECT_NEAR(margins.right(), 56.7, 0.01);
+    EXPECT_NEAR(margins.top(), 70.85, 0.01);
+    const QByteArray pdf = read(QStringLiteral("druck.pdf"));
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595")) << pdf.left(600).constData();
+}
+
+TEST_F(RtfFormTest, TablesShowAndEditAsCells)
+{
+    write(QStringLiteral("tabelle.rtf"),
+          "{\\rtf1\\trowd\\clbrdrb\\brdrs\\brdrw15\\cellx2000\\cellx4000"
+          "\\pard\\intbl Name\\cell Ort\\cell\\row\\pard danach\\par}");
+    form.PerformFileOpen(path(QStringLiteral("tabelle.rtf")));
+    const QList<QTextFrame *> frames = form.Editor()->document()->rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 1);
+    auto *table = qobject_cast<QTextTable *>(frames.first());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 1);
+    EXPECT_EQ(table->columns(), 2);
+    form.Editor()->setTextCursor(table->cellAt(0, 1).lastCursorPosition());
+    QTest::keyClicks(form.Editor(), QStringLiteral(" Bonn"));
+    form.FileSave();
+
+    QTextDocument saved;
+    RtfReader().read(read(QStringLiteral("tabelle.rtf")), &saved);
+    const QList<QTextFrame *> savedFrames = saved.rootFrame()->childFrames();
+    ASSERT_EQ(savedFrames.size(), 1);
+    auto *savedTable = qobject_cast<QTextTable *>(savedFrames.first());
+    ASSERT_NE(savedTable, nullptr);
+    QTextCursor cell = savedTable->cellAt(0, 1).firstCursorPosition();
+    cell.setPosition(savedTable->cellAt(0, 1).lastPosition(), QTextCursor::KeepAnchor);
+    EXPECT_EQ(cell.selectedText(), QStringLiteral("Ort Bonn"));
+    EXPECT_DOUBLE_EQ(savedTable->cellAt(0, 0).format().toTableCellFormat().bottomBorder(), 1.0);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QDropEvent>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -437,6 +439,41 @@ TEST_F(TextFormTest, PrintDialogCancelledPrintsNothing)
     action("acPrint")->trigger();
     EXPECT_EQ(interaction.printDialogs, 1);
     EXPECT_TRUE(interaction.messages.isEmpty());
+}
+
+// Prints into a PDF instead of asking for a printer.
+class PdfPrinting : public ScriptedInteraction
+{
+public:
+    explicit PdfPrinting(const QString &file) : m_file(file) {}
+
+    bool choosePrinter(QPrinter &printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_file);
+        return true;
+    }
+
+private:
+    QString m_file;
+};
+
+TEST_F(TextFormTest, PrintsInTheFontTheBoxShows)
+{
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPointSize(14);
+    font.setBold(true);
+    font.setItalic(true);
+    form.Editor()->setFont(font);
+    form.Editor()->setPlainText(QStringLiteral("Zeile"));
+    const QString pdf = path(QStringLiteral("druck.pdf"));
+    PdfPrinting printing(pdf);
+    action("acPrint")->trigger();
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    EXPECT_TRUE(fonts.readAllStandardOutput().contains("DejaVuSerif-BoldItalic"));
+    EXPECT_EQ(printing.lastText(), QStringLiteral("Druck beendet"));
 }
 
 TEST_F(TextFormTest, LineWrapTogglesScrollBars)

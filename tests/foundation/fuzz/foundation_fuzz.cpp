@@ -50,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QString &key : ini.keys(section))
             (void)ini.value(section, key);
     }
+    // Every value reads back exactly, also from the written text.
     ini.setValue(QStringLiteral("Fuzz"), QStringLiteral("Key"), text.left(64));
-    (void)ini.value(QStringLiteral("fuzz"), QStringLiteral("key"));
+    if (ini.value(QStringLiteral("fuzz"), QStringLiteral("key")) != text.left(64)
+        || IniFile::fromText(ini.text()).value(QStringLiteral("fuzz"), QStringLiteral("key")) != text.left(64))
+        abort();
 
     const QString line = text.left(256);
     (void)StrToIntLoose(line);

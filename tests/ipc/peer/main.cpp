@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QtEndian>
 
@@ -25,8 +26,9 @@ void report(const QByteArray &line)
 class PeerWindow : public QWidget
 {
 public:
-    enum class OnClose { Quit, Hide, Refuse };
+    enum class OnClose { Quit, Hide, Refuse, Delay };
     OnClose onClose = OnClose::Quit;
+    int closeDelayMs = 0;
 
 protected:
     void closeEvent(QCloseEvent *event) override
@@ -37,6 +39,9 @@ protected:
         event->ignore();
         if (onClose == OnClose::Hide)
             hide();
+        if (onClose == OnClose::Delay)
+            // Not quit(): it would ask this window to close again.
+            QTimer::singleShot(closeDelayMs, qApp, [] { QCoreApplication::exit(0); });
     }
 
     bool event(QEvent *event) override
@@ -74,6 +79,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("dock"), QString(), QStringLiteral("title")});
     parser.addOption({QStringLiteral("hide-on-close"), QString()});
     parser.addOption({QStringLiteral("refuse-close"), QString()});
+    parser.addOption({QStringLiteral("close-delay"), QString(), QStringLiteral("ms")});
     parser.process(app);
 
     if (parser.isSet(QStringLiteral("no-window"))) {
@@ -88,6 +94,10 @@ int main(int argc, char **argv)
         window.onClose = PeerWindow::OnClose::Hide;
     if (parser.isSet(QStringLiteral("refuse-close")))
         window.onClose = PeerWindow::OnClose::Refuse;
+    if (parser.isSet(QStringLiteral("close-delay"))) {
+        window.onClose = PeerWindow::OnClose::Delay;
+        window.closeDelayMs = parser.value(QStringLiteral("close-delay")).toInt();
+    }
     MessageReceiver receiver(&window);
     QObject::connect(&receiver, &MessageReceiver::messageReceived,
                      [](const WindowMessage &message, const QString &text) {

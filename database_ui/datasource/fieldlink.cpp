@@ -1,0 +1,111 @@
+#include "database_ui/datasource/fieldlink.h"
+
+#include "database_ui/datasource/tdatasource.h"
+#include "database/engines/databaseerror.h"
+#include "foundation/interaction.h"
+
+#include <QScopedValueRollback>
+
+FieldLink::FieldLink(QObject *parent) : QObject(parent)
+{
+}
+
+void FieldLink::setDataSource(TDataSource *dataSource)
+{
+    if (dataSource == m_dataSource)
+        return;
+    if (m_dataSource)
+        m_dataSource->disconnect(this);
+    m_dataSource = dataSource;
+    if (dataSource) {
+        connect(dataSource, &TDataSource::dataSetChanged, this, &FieldLink::announce);
+        connect(dataSource, &TDataSource::dataChanged, this, &FieldLink::announce);
+        connect(dataSource, &TDataSource::scrolled, this, &FieldLink::announce);
+        connect(dataSource, &TDataSource::stateChanged, this, &FieldLink::announce);
+        connect(dataSource, &TDataSource::fieldChanged, this, &FieldLink::fieldValueChanged);
+        connect(dataSource, &QObject::destroyed, this, &FieldLink::announce);
+    }
+    announce();
+}
+
+void FieldLink::setFieldName(const QString &name)
+{
+    m_fieldName = name;
+    announce();
+}
+
+void FieldLink::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    announce();
+}
+
+Field *FieldLink::field() const
+{
+    return m_dataSource ? m_dataSource->findField(m_fieldName) : nullptr;
+}
+
+int FieldLink::maxLength() const
+{
+    // QLineEdit's own limit stands for none.
+    constexpr int NoLimit = 32767;
+    const Field *bound = field();
+    return bound && isStringType(bound->type()) && bound->size() > 0 ? bound->size() : NoLimit;
+}
+
+QVariant FieldLink::value() const
+{
+    const Field *bound = field();
+    return bound ? bound->value() : QVariant();
+}
+
+bool FieldLink::canEdit() const
+{
+    const Field *bound = field();
+    if (!bound || m_readOnly || bound->isReadOnly())
+        return false;
+    const DataSet *dataSet = bound->dataSet();
+    return dataSet->canModify() && !dataSet->controlsDisabled();
+}
+
+bool FieldLink::write(const QVariant &value, Refusal refusal)
+{
+    if (!canEdit()) {
+        announce();
+        return false;
+    }
+    QString message;
+    {
+        const QScopedValueRollback<bool> writing(m_writing, true);
+        try {
+            DataSet *dataSet = field()->dataSet();
+            if (dataSet->state() == DataSet::State::Browse)
+                dataSet->edit();
+            field()->setValue(value);
+            return true;
+        } catch (const DatabaseError &error) {
+            message = error.message();
+        }
+    }
+    if (refusal == Refusal::Shown)
+        refuse(message);
+    return false;
+}
+
+void FieldLink::refuse(const QString &message)
+{
+    interaction().message(message, Interaction::DialogType::Error, Interaction::Ok);
+    announce();
+}
+
+void FieldLink::fieldValueChanged(Field *changed)
+{
+    if (changed == field())
+        announce();
+}
+
+void FieldLink::announce()
+{
+    if (!m_writing)
+        Q_EMIT changed();
+}

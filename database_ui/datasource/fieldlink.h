@@ -1,0 +1,61 @@
+#pragma once
+
+#include "database_ui/datasource/tdatasource.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class Field;
+
+// What every data-aware control shares: the data source and field name it
+// is bound to, when it must show the record anew, and the way a user's edit
+// reaches the record. The field is looked up by name each time, as a reopen
+// may give the dataset other fields.
+class FieldLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FieldLink(QObject *parent = nullptr);
+
+    TDataSource *dataSource() const { return m_dataSource; }
+    void setDataSource(TDataSource *dataSource);
+    QString fieldName() const { return m_fieldName; }
+    void setFieldName(const QString &name);
+    // The control's own read-only switch, on top of the field's and dataset's.
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+
+    // Null without an open dataset or with an unknown field name.
+    Field *field() const;
+    // The field's maximum length as a line edit's limit.
+    int maxLength() const;
+    // The current record's value; null without a field.
+    QVariant value() const;
+    // Whether an edit could be written now: a field that may be changed, of
+    // a dataset that may be, whose controls are not disabled.
+    bool canEdit() const;
+    // Puts the dataset into edit state when it browses and writes value into
+    // the field. A refused edit is shown to the user, and the control shows
+    // the record's value again; false then. Quiet leaves both to the caller,
+    // for the half-typed text of a number or date; the edit state stays.
+    enum class Refusal { Shown, Quiet };
+    bool write(const QVariant &value, Refusal refusal = Refusal::Shown);
+    // Shows a refusal of a value the user has finished typing.
+    void refuse(const QString &message);
+
+Q_SIGNALS:
+    // The control must show value() anew; also when it becomes editable or not.
+    void changed();
+
+private:
+    void fieldValueChanged(Field *field);
+    void announce();
+
+    QPointer<TDataSource> m_dataSource;
+    QString m_fieldName;
+    bool m_readOnly = false;
+    bool m_writing = false;   // the control's own write, which it need not be told of
+};

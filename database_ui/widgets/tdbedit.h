@@ -1,0 +1,25 @@
+#pragma once
+
+#include "database_ui/datasource/fieldlink.h"
+
+#include <QLineEdit>
+
+// A line edit bound to a field. It shows the field's text with its maximum
+// length as limit and writes every keystroke into the record; text that does
+// not make a value yet (half a number) is refused when typing ends.
+class TDBEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TDBEdit(QWidget *parent = nullptr);
+    FieldLink &link() { return m_link; }
+
+private:
+    void showValue();
+    void userEdited(const QString &text);
+    void finished();
+
+    FieldLink m_link;
+    QString m_refused;   // why the text typed last made no value; empty when it did
+};

@@ -1,0 +1,348 @@
+#include "testtables.h"
+
+#include "backends.h"
+#include "scriptedinteraction.h"
+
+#include "database_ui/datasource/tdatasource.h"
+#include "database_ui/grid/celltext.h"
+#include "database_ui/grid/dbgridmodel.h"
+#include "database_ui/grid/tdbgrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QString indicator(const TDBGrid &grid, int row)
+{
+    return grid.model()->headerData(row, Qt::Vertical).toString();
+}
+
+QString cell(const TDBGrid &grid, int row, const QString &field, int role = Qt::DisplayRole)
+{
+    const int column = grid.gridModel()->columnOfField(field);
+    return grid.model()->index(row, column).data(role).toString();
+}
+
+} // namespace
+
+TEST(CellTextTest, EachKindOfFieldShowsAsTheGridShowsIt)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    struct Case
+    {
+        QVariant value;
+        FieldType type;
+        bool firstLine;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("Zürich"), FieldType::String, false, QStringLiteral("Zürich")},
+        {QStringLiteral("eins\r\nzwei"), FieldType::Memo, false, QStringLiteral("(MEMO)")},
+        {QStringLiteral("eins\r\nzwei"), FieldType::Memo, true, QStringLiteral("eins")},
+        {QStringLiteral("nur eine"), FieldType::WideMemo, true, QStringLiteral("nur eine")},
+        {QVariant(), FieldType::Memo, false, QString()},
+        {QByteArray("\x89PNG"), FieldType::Graphic, false, QStringLiteral("(GRAPHIC)")},
+        {QVariant(), FieldType::Graphic, false, QStringLiteral("(GRAPHIC)")},
+        {QByteArray("ab"), FieldType::Blob, false, QStringLiteral("(BLOB)")},
+        {true, FieldType::Boolean, false, QString()},
+        {QDate(1970, 3, 5), FieldType::Date, false, QLocale().toString(QDate(1970, 3, 5), QLocale::ShortFormat)},
+        {QDateTime(QDate(2001, 7, 1), QTime(8, 30)), FieldType::DateTime, false,
+         QLocale().toString(QDateTime(QDate(2001, 7, 1), QTime(8, 30)), QLocale::ShortFormat)},
+        {QDateTime(QDate(2001, 7, 1), QTime(0, 0)), FieldType::DateTime, false,
+         QLocale().toString(QDate(2001, 7, 1), QLocale::ShortFormat)},
+        {12.5, FieldType::Float, false, QStringLiteral("12.5")},
+        {QVariant(), FieldType::Integer, false, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cellText(c.value, c.type, c.firstLine), c.shown) << c.value.toString().toStdString();
+}
+
+class GridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        source.setDataSet(table.get());
+        grid.setDataSource(&source);
+        grid.resize(600, 300);
+    }
+
+    ScriptedInteraction answers;
+    std::unique_ptr<MemTable> table = controlTable();
+    TDataSource source;
+    TDBGrid grid;
+};
+
+TEST_F(GridTest, ShowsEveryVisibleFieldOrTheColumnsNamed)
+{
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(grid.model()->columnCount(), 9);
+    EXPECT_EQ(cell(grid, 2, QStringLiteral("Name")), QStringLiteral("Özdemir"));
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Note")), QStringLiteral("(MEMO)"));
+    grid.gridModel()->setMemoFirstLine(true);
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Note")), QStringLiteral("erste Zeile"));
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Picture")), QStringLiteral("(GRAPHIC)"));
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Active"), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(cell(grid, 2, QStringLiteral("Active"), Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+
+    table->fieldByName(QStringLiteral("Code"))->setVisible(false);
+    grid.gridModel()->setColumnFields({});
+    EXPECT_EQ(grid.model()->columnCount(), 8);
+    grid.gridModel()->setColumnFields({QStringLiteral("City"), QStringLiteral("name")});
+    EXPECT_EQ(grid.model()->columnCount(), 2);
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("City"));
+    EXPECT_EQ(grid.model()->index(0, 0).data().toString(), QString());
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("Müller"));
+}
+
+TEST_F(GridTest, CurrentRowAndCursorFollowEachOther)
+{
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(indicator(grid, 0), DBGridModel::browseMark());
+    table->last();
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(indicator(grid, 2), DBGridModel::browseMark());
+    EXPECT_EQ(indicator(grid, 0), QString());
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    EXPECT_EQ(table->recNo(), 2);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(table->recNo(), 3);
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(table->recNo(), 1);
+}
+
+TEST_F(GridTest, IndicatorShowsEditAndInsert)
+{
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    EXPECT_EQ(table->state(), DataSet::State::Insert);
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(indicator(grid, 1), DBGridModel::insertMark());
+    EXPECT_EQ(cell(grid, 2, QStringLiteral("Name")), QStringLiteral("Bauer"));
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_EQ(grid.gridModel()->currentRow(), 1);
+    EXPECT_EQ(indicator(grid, 1), DBGridModel::browseMark());
+
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(2, 1), QStringLiteral("Neu")));
+    EXPECT_EQ(table->recNo(), 3);
+    EXPECT_EQ(indicator(grid, 2), DBGridModel::editMark());
+    EXPECT_EQ(cell(grid, 2, QStringLiteral("Name")), QStringLiteral("Neu"));
+}
+
+TEST_F(GridTest, LeavingANewRecordThatWasNotTypedIntoDropsIt)
+{
+    grid.setCurrentIndex(grid.model()->index(2, 1));
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    ASSERT_EQ(grid.model()->rowCount(), 4);
+    // Moving down from the new record: the dropped record no longer counts.
+    grid.setCurrentIndex(grid.model()->index(3, 1));
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(table->recNo(), 3);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Name"))->displayText(), QStringLiteral("Özdemir"));
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+}
+
+TEST_F(GridTest, OneChangedRecordRepaintsOneRowAndKeepsTheView)
+{
+    QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    table->setRecNo(2);
+    table->edit();
+    table->fieldByName(QStringLiteral("Name"))->setValue(QStringLiteral("Baur"));
+    table->post();
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_GE(changed.count(), 1);
+    for (const QList<QVariant> &signal : changed) {
+        EXPECT_EQ(signal.at(0).toModelIndex().row(), 1);
+        EXPECT_EQ(signal.at(1).toModelIndex().row(), 1);
+    }
+    EXPECT_EQ(cell(grid, 1, QStringLiteral("Name")), QStringLiteral("Baur"));
+    table->remove();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+}
+
+TEST_F(GridTest, ARefusedPostKeepsTheEditAndTheRow)
+{
+    table->setBeforePost([](DataSet &) { throw DatabaseError(QStringLiteral("Die Datenbank ist gesperrt.")); });
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(0, 1), QStringLiteral("Meier")));
+    grid.setCurrentIndex(grid.model()->index(2, 1));
+    EXPECT_EQ(answers.lastText(), QStringLiteral("Die Datenbank ist gesperrt."));
+    EXPECT_EQ(table->state(), DataSet::State::Edit);
+    EXPECT_EQ(table->recNo(), 1);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Name"))->displayText(), QStringLiteral("Meier"));
+}
+
+TEST_F(GridTest, ReadOnlyCellsAndRowSelectTakeNoEdit)
+{
+    const QModelIndex code = grid.model()->index(0, grid.gridModel()->columnOfField(QStringLiteral("Code")));
+    EXPECT_FALSE(grid.model()->flags(code) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.model()->setData(code, QStringLiteral("X")));
+    const QModelIndex active = grid.model()->index(1, grid.gridModel()->columnOfField(QStringLiteral("Active")));
+    EXPECT_TRUE(grid.model()->flags(active) & Qt::ItemIsUserCheckable);
+    ASSERT_TRUE(grid.model()->setData(active, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Active"))->value(), QVariant(true));
+    table->cancel();
+
+    grid.setOption(TDBGrid::RowSelect, true);
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 1), QStringLiteral("X")));
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
+    EXPECT_TRUE(answers.messages.isEmpty());
+}
+
+TEST_F(GridTest, OptionsSetTheView)
+{
+    grid.setOptions({});
+    EXPECT_TRUE(grid.horizontalHeader()->isHidden());
+    EXPECT_TRUE(grid.verticalHeader()->isHidden());
+    EXPECT_FALSE(grid.showGrid());
+    EXPECT_FALSE(grid.tabKeyNavigation());
+    EXPECT_FALSE(grid.horizontalHeader()->sectionsMovable());
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+    grid.setOptions(TDBGrid::defaultOptions());
+    EXPECT_FALSE(grid.horizontalHeader()->isHidden());
+    EXPECT_FALSE(grid.verticalHeader()->isHidden());
+    EXPECT_TRUE(grid.showGrid());
+    EXPECT_TRUE(grid.tabKeyNavigation());
+    EXPECT_TRUE(grid.horizontalHeader()->sectionsMovable());
+    EXPECT_EQ(grid.palette().color(QPalette::Inactive, QPalette::Highlight),
+              grid.palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridTest, LeavingTheGridDropsANewRecordNothingWasTypedInto)
+{
+    QWidget window;
+    QLineEdit elsewhere(&window);
+    grid.setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    ASSERT_EQ(table->state(), DataSet::State::Insert);
+    elsewhere.setFocus();
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    table->fieldByName(QStringLiteral("Name"))->setValue(QStringLiteral("Neu"));
+    elsewhere.setFocus();
+    EXPECT_EQ(table->state(), DataSet::State::Insert);
+    grid.setParent(nullptr);
+}
+
+TEST_F(GridTest, DeleteAsksFirst)
+{
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    answers.buttonAnswers.enqueue(Interaction::No);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(table->recordCount(), 3);
+    EXPECT_EQ(answers.lastText(), QStringLiteral("Datensatz löschen?"));
+    answers.buttonAnswers.enqueue(Interaction::Yes);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(table->recordCount(), 2);
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(cell(grid, 1, QStringLiteral("Name")), QStringLiteral("Özdemir"));
+}
+
+TEST_F(GridTest, TitleClickThatEndsAColumnMoveDoesNotCount)
+{
+    QSignalSpy clicked(&grid, &TDBGrid::titleClicked);
+    grid.horizontalHeader()->moveSection(1, 3);
+    EXPECT_EQ(grid.shownFields().mid(0, 4),
+              (QStringList{QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Amount"), QStringLiteral("Name")}));
+    Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(clicked.count(), 0);
+    Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).value<Field *>()->name(), QStringLiteral("Name"));
+}
+
+TEST_F(GridTest, ADataSetClosedOrDestroyedBehindTheGridsBackShowsAnEmptyGrid)
+{
+    grid.show();
+    table->close();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(grid.model()->columnCount(), 0);
+    EXPECT_FALSE(grid.grab().isNull());
+    table->open();
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    table.reset();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_FALSE(grid.grab().isNull());
+}
+
+class GridOnEnginesTest : public ::testing::TestWithParam<QString>
+{
+};
+
+TEST_P(GridOnEnginesTest, ACellEditIsPostedWhenTheRowIsLeft)
+{
+    ScriptedInteraction answers;
+    const std::unique_ptr<Backend> backend = makeBackend(GetParam(), QStringLiteral("GridCells"));
+    const std::unique_ptr<DataSet> table = backend->create(sampleRows());
+    TDataSource source;
+    source.setDataSet(table.get());
+    TDBGrid grid;
+    grid.setDataSource(&source);
+    const int name = grid.gridModel()->columnOfField(QStringLiteral("Name"));
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(1, name), QStringLiteral("Brunner")));
+    EXPECT_EQ(backend->storedNames().value(1), QStringLiteral("Bauer"));
+    grid.setCurrentIndex(grid.model()->index(3, name));
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
+    EXPECT_EQ(backend->storedNames().value(1), QStringLiteral("Brunner"));
+
+    // A required field left empty: the message, and the edit stays.
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(3, name), QString()));
+    grid.setCurrentIndex(grid.model()->index(0, name));
+    EXPECT_FALSE(answers.lastText().isEmpty());
+    EXPECT_EQ(table->state(), DataSet::State::Edit);
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    EXPECT_EQ(backend->storedNames().value(3), QStringLiteral("meier"));
+}
+
+TEST_P(GridOnEnginesTest, ARecordGoneFromTheDatabaseIsMarked)
+{
+    ScriptedInteraction answers;
+    const std::unique_ptr<Backend> backend = makeBackend(GetParam(), QStringLiteral("GridGone"));
+    const std::unique_ptr<DataSet> table = backend->create(sampleRows());
+    ASSERT_TRUE(backend->exec(QStringLiteral("DELETE FROM %1 WHERE Name = 'Özdemir'")));
+    TDataSource source;
+    source.setDataSet(table.get());
+    TDBGrid grid;
+    grid.setDataSource(&source);
+    // A post reads the records anew.
+    table->edit();
+    table->fieldByName(QStringLiteral("City"))->setValue(QStringLiteral("Chur"));
+    table->post();
+    EXPECT_EQ(indicator(grid, 2), DBGridModel::goneMark());
+    EXPECT_EQ(cell(grid, 2, QStringLiteral("Name")), QString());
+    EXPECT_FALSE(cell(grid, 2, QStringLiteral("Name"), Qt::ToolTipRole).isEmpty());
+    EXPECT_EQ(cell(grid, 3, QStringLiteral("Name")), QStringLiteral("meier"));
+}
+
+QStringList engineNames()
+{
+    QStringList names = backendNames();
+    names.removeAll(QStringLiteral("MemTable"));
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridOnEnginesTest, ::testing::ValuesIn(engineNames()),
+                         [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });

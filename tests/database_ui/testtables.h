@@ -1,0 +1,11 @@
+#pragma once
+
+#include "database/dataset/memtable.h"
+
+#include <memory>
+
+// An open MemTable with a field of each kind the data-aware controls show:
+// Id (auto-increment), Name (string 20), Code (string 5, read-only), Amount
+// (float), Born (date), Active (boolean), Flag (string 5), Note (memo),
+// Picture (graphic); three records.
+std::unique_ptr<MemTable> controlTable();
