@@ -113,7 +113,8 @@ protected:
     {
         QStringList expected = files;
         expected.sort();
-        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), expected);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+                  expected.join(u' ').toStdString());
     }
 
     QTemporaryDir m_dir;

@@ -1,6 +1,7 @@
 // libFuzzer entry for filter texts: any text parses, or is refused with a
 // message; one that compiles translates into SQL that SQLite accepts, with
 // every value as a bound parameter.
+#include "database/engines/sqlitefunctions.h"
 #include "database/filter/compiledfilter.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,11 @@ std::optional<FilterField> resolve(const QString &name)
     const int index = int(names.indexOf(name, 0));
     if (index < 0)
         return std::nullopt;
-    return FilterField{index, name, kinds[index]};
+    FilterField field;
+    field.index = index;
+    field.column = name;
+    field.kind = kinds[index];
+    return field;
 }
 
 QVariant valueAt(int index)

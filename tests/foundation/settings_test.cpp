@@ -1,5 +1,6 @@
 #include "foundation/folders.h"
 #include "foundation/inifile.h"
+#include "foundation/savefile.h"
 #include "foundation/settings.h"
 
 #include "killedrun.h"
@@ -288,7 +289,8 @@ TEST_F(SettingsStore, KilledWriteLeavesCompleteFile)
 }
 
 // A document save killed at a random moment leaves the old document or one
-// of the complete new ones, in its encoding, and no temporary file.
+// of the complete new ones, in its encoding; the next save removes the
+// temporary files the killed ones left.
 TEST_F(SettingsStore, KilledDocumentSaveLeavesCompleteFile)
 {
     const QString file = m_dir.path() + "/doc/brief.txt"_L1;
@@ -303,8 +305,10 @@ TEST_F(SettingsStore, KilledDocumentSaveLeavesCompleteFile)
         const QByteArray left = readAll(file);
         EXPECT_TRUE(std::find(std::begin(complete), std::end(complete), left) != std::end(complete))
             << round << ": " << left.size() << " bytes";
-        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{u"brief.txt"_s});
     }
+    SaveFile(file, oldContent);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+              "brief.txt");
 }
 
 TEST_F(SettingsStore, FullDiskLeavesOldFile)

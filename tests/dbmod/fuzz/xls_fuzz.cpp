@@ -2,7 +2,7 @@
 // cells (text or number, at any row and column); the file written from them
 // must read back as a spreadsheet holding exactly those cells, texts cut at
 // the format's limit.
-#include "database/dbmod/exportstream.h"
+#include "foundation/atomicfile.h"
 #include "database/dbmod/xlswriter.h"
 #include "foundation/textfile.h"
 #include "fuzz_support.h"
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<Cell> cells = cellsOf(data, size);
     const QString fileName = fuzzFile("cells.xls");
     {
-        ExportStream stream(fileName);
+        AtomicFile stream(fileName);
         XlsWriter writer(stream);
         for (const Cell &cell : cells) {
             if (cell.isText) {
