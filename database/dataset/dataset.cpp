@@ -355,6 +355,7 @@ void DataSet::edit()
     }
     if (m_gone)
         throw recordGoneError();
+    m_atEdit = m_buffer;
     m_changed.fill(false, fieldCount());
     setState(State::Edit);
 }
@@ -746,6 +747,13 @@ void DataSet::loadCurrent()
 DatabaseError DataSet::recordGoneError()
 {
     return DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen geändert oder gelöscht."));
+}
+
+DatabaseError DataSet::recordChangedError()
+{
+    return DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Programm geändert; Ihre "
+                                        "Änderung wurde nicht gespeichert. Brechen Sie die Bearbeitung ab, um den "
+                                        "neuen Stand zu sehen."));
 }
 
 void DataSet::resetCursorToFirst()

@@ -230,7 +230,9 @@ protected:
     // Writes a new record like insertRow() without reading it back: values
     // receive only a generated key.
     virtual int addRow(int before, QVector<QVariant> &values) { return insertRow(before, values); }
-    // Both raise recordGoneError() when the storage no longer holds the record.
+    // Both raise recordGoneError() when the storage no longer holds the record;
+    // an update raises recordChangedError() when a storage shared with other
+    // programs holds it changed since valuesAtEdit() were read.
     virtual void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
     virtual void deleteRow(int row) = 0;
     virtual bool storageCanModify() const { return true; }
@@ -249,6 +251,9 @@ protected:
         return std::nullopt;
     }
     static DatabaseError recordGoneError();
+    static DatabaseError recordChangedError();
+    // The record's values as they were read when the edit began.
+    const QVector<QVariant> &valuesAtEdit() const { return m_atEdit; }
     // Whether a field value answers a Locate value under options.
     static bool locateMatches(const QVariant &value, const QVariant &wanted, int options);
 
@@ -292,6 +297,7 @@ private:
     int m_rowBeforeInsert = -1;
     int m_insertRow = -1;        // position of the record being inserted
     QVector<QVariant> m_buffer;  // values of the current record or the edit buffer
+    QVector<QVariant> m_atEdit;  // the record as read when the edit began
     QVector<bool> m_changed;
     QString m_filterText;
     bool m_filtered = false;

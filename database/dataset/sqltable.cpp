@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 // A row of a keyset scan: the key, then the fields scanned, as stored.
@@ -265,6 +267,16 @@ void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector
     }
     const QVariant key = m_keyset->key(row);
     parameters.append(key);
+    // Another program may have changed the record since it was read: the
+    // update goes through only while the stored record is the one read.
+    std::optional<Transaction> own;
+    if (!m_engine->inTransaction())
+        own.emplace(*m_engine);
+    const QVector<QVariant> stored = m_keyset->fetchByKey(key);
+    if (stored.isEmpty() || stored != valuesAtEdit()) {
+        m_keyset->invalidate();
+        throw stored.isEmpty() ? recordGoneError() : recordChangedError();
+    }
     const qint64 affected = m_engine->exec(QLatin1String("UPDATE ") + m_engine->quoteName(m_tableName)
                                                + QLatin1String(" SET ") + assignments.join(QLatin1String(", "))
                                                + QLatin1String(" WHERE ") + m_keyset->keyName()
@@ -276,6 +288,8 @@ void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector
         m_keyset->invalidate();
         throw recordGoneError();
     }
+    if (own)
+        own->commit();
     if (m_keyField >= 0 && changed.at(m_keyField))
         m_keyset->setKey(row, values.at(m_keyField));
     else
