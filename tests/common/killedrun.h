@@ -60,7 +60,8 @@ public:
         if (!process.waitForStarted())
             return false;
         QThread::msleep(quint64(after));
-        const bool running = process.state() == QProcess::Running;
+        // Without an event loop only a wait notices that the program ended.
+        const bool running = !process.waitForFinished(0);
         ::kill(pid_t(process.processId()), SIGKILL);
         process.waitForFinished();
         m_lastOutput = process.readAllStandardOutput() + process.readAllStandardError();
