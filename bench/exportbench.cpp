@@ -7,7 +7,8 @@
 // default; "-" leaves both out.
 // Figures: seconds (the best of two or three runs on each side), the ratio
 // to the shell (goals: import 1.5, ".csv" export 1.2; ".xls" against
-// LibreOffice, goal 0.05), and the growth of the resident memory peak.
+// LibreOffice, goal 0.05; ".xlsx" against LibreOffice, goal 0.1 and below
+// 100 MB at a million records), and the growth of the resident memory peak.
 
 #include "benchsupport.h"
 
@@ -220,21 +221,35 @@ int main(int argc, char **argv)
     const int xlsRecords = qMin(count, 65535);
     table.setFilterText(QStringLiteral("[Id] <= %1").arg(xlsRecords));
     table.setFiltered(true);
-    QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    double office = 0;
-    if (!soffice.isEmpty()) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    // LibreOffice's best time converting the table's records from CSV to format; 0 without it.
+    const auto officeSeconds = [&](const QString &format) {
+        if (soffice.isEmpty())
+            return 0.0;
         DBExportFile(&table, path("office.csv"), QString(), QStringLiteral(","), 0);
-        office = bestOf(LongRuns, nothing, [&] {
+        return bestOf(LongRuns, nothing, [&] {
             QProcess convert;
             convert.setStandardOutputFile(QProcess::nullDevice());
             convert.setStandardErrorFile(QProcess::nullDevice());
-            convert.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
+            convert.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
                                     QStringLiteral("--outdir"), work.path(), path("office.csv")});
             convert.waitForFinished(-1);
         });
-    }
+    };
+    const double office = officeSeconds(QStringLiteral("xls"));
     printStep(measure("export of 65,535 records to .xls", office, FastRuns, nothing,
                       [&] { DBExportFile(&table, path("velmora.xls"), QString(), QString(), 0); }));
+
+    // The workbook takes every record; against LibreOffice converting the same records' CSV to .xlsx.
+    for (const int records : {qMin(count, 100000), count}) {
+        table.setFilterText(QStringLiteral("[Id] <= %1").arg(records));
+        const double officeXlsx = officeSeconds(QStringLiteral("xlsx"));
+        const QByteArray what = "export of " + QLocale(QLocale::English).toString(records).toUtf8() + " records to .xlsx";
+        printStep(measure(what.constData(), officeXlsx, records > 100000 ? LongRuns : FastRuns, nothing,
+                          [&] { DBExportFile(&table, path("velmora.xlsx"), QString(), QString(), 0); }));
+        if (records == count)
+            break;
+    }
     if (soffice.isEmpty())
         std::printf("  (no LibreOffice: soffice is not installed, so no ratio)\n");
     return 0;

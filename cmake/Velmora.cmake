@@ -102,6 +102,20 @@ function(velmora_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=${platform};VELMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;VELMORA_PROGRAM_DIR=${VELMORA_PROGRAM_DIR}")
 endfunction()
 
+# velmora_program_file(target file subfolder): a data file of the program
+# folder (button file, user guide), copied into the build tree's program
+# folder as into an installation.
+function(velmora_program_file target file subfolder)
+    get_filename_component(name "${file}" NAME)
+    set(copy "${VELMORA_PROGRAM_DIR}/${subfolder}/${name}")
+    add_custom_command(
+        OUTPUT "${copy}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${file}" "${copy}"
+        DEPENDS "${file}")
+    add_custom_target(${target} ALL DEPENDS "${copy}")
+    install(FILES "${file}" DESTINATION "${VELMORA_INSTALL_DIR}/${subfolder}")
+endfunction()
+
 set(VELMORA_FUZZ_SECONDS 5 CACHE STRING "How long ctest runs each fuzz target")
 set(VELMORA_FUZZ_RUN "${PROJECT_SOURCE_DIR}/tests/common/fuzzing.sh")
 

@@ -335,6 +335,16 @@ int TADOLib::ADOExec(const QStringList &sql, const QString &Eng)
     return sum;
 }
 
+int TADOLib::ExecUserSQL(const QString &sql)
+{
+    if (sql.trimmed().isEmpty())
+        return 0;
+    if (!ADOCon || !ADOCon->connected())
+        return -1;
+    logStatement(sql);
+    return int(ADOCon->engine()->exec(sql));
+}
+
 bool TADOLib::QueryOpen(SqlQuery *query, const QString &sql, const QString &Eng, const QVariantList &params)
 {
     query->close();

@@ -58,6 +58,11 @@ public:
     int ADOExec(const QString &sql, const QString &Eng = {});
     // Every line its own statement; the sum of the results.
     int ADOExec(const QStringList &sql, const QString &Eng = {});
+    // A statement the user typed, run as it stands on ADOCon: no stored
+    // block, no replacements; logged as every statement is. Records affected
+    // as ADOExec gives them; raises DatabaseError for a statement the
+    // database refuses.
+    int ExecUserSQL(const QString &sql);
 
     // Closes the query, sets its statement and opens it; true when active.
     // No stored-block lookup here.

@@ -11,6 +11,9 @@
 #include "database/dbmod/exportfile.h"
 #include "database/dbmod/import.h"
 #include "database/dbmod/textsearch.h"
+#include "database/engines/enginefactory.h"
+#include "database/jet/jetfile.h"
+#include "database/jet/jetmigration.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 
@@ -37,7 +40,8 @@ const char *const Usage =
     "  velmora-db export VERBINDUNG TABELLE DATEI [--fields LISTE] [--filter TEXT] [--sep S]\n"
     "  velmora-db import VERBINDUNG TABELLE DATEI\n"
     "  velmora-db backup VERBINDUNG TABELLE DATEI\n"
-    "  velmora-db restore VERBINDUNG TABELLE DATEI\n";
+    "  velmora-db restore VERBINDUNG TABELLE DATEI\n"
+    "  velmora-db migrate QUELLE.mdb ZIEL [--tables LISTE]\n";
 
 struct Options
 {
@@ -49,6 +53,7 @@ struct Options
     QString mode;
     QString fields;
     QString sep;
+    QString tables;
     bool whole = false;
     QString error;
 };
@@ -64,6 +69,7 @@ Options parseOptions(const QStringList &arguments)
                           : argument == u"--mode"    ? &options.mode
                           : argument == u"--fields"  ? &options.fields
                           : argument == u"--sep"     ? &options.sep
+                          : argument == u"--tables"  ? &options.tables
                                                      : nullptr;
         if (argument == u"--whole") {
             options.whole = true;
@@ -386,6 +392,52 @@ int restoreTable(const Options &options, QTextStream &out, QTextStream &err)
     });
 }
 
+// Copies the tables of a Jet file: all are checked before the first is
+// written, and each arrives whole or not at all.
+int migrate(const Options &options, QTextStream &out, QTextStream &err)
+{
+    if (options.positional.size() != 2) {
+        err << Usage;
+        return 2;
+    }
+    const QString source = QFileInfo(options.positional.at(0)).absoluteFilePath();
+    const QString target = options.positional.at(1);
+    if (!isInputFile(err, source))
+        return 1;
+    const QString targetFile = sqliteFileName(target);
+    const bool created = !targetFile.isEmpty() && !QFileInfo::exists(targetFile);
+    int copied = 0;
+    try {
+        JetFile jet(source);
+        TADOLib lib;
+        // The office schema holds every table of the address schema too.
+        lib.DBCom = OfficeSchema();
+        Connection connection;
+        if (created)
+            CreateJetDatabase(targetFile, QString());
+        lib.ADOOpen(&connection, target);
+        JetMigration migration(jet, lib);
+        QStringList asked;
+        for (const QString &name : options.tables.split(u',', Qt::SkipEmptyParts))
+            asked.append(name.trimmed());
+        const QStringList tables = migration.tables(asked);
+        migration.check(tables);
+        for (const QString &table : tables) {
+            const JetTableCopy copy = migration.copy(table);
+            ++copied;
+            out << QStringLiteral("%1: %2 gelesen, %3 geschrieben").arg(copy.table).arg(copy.read).arg(copy.written)
+                << Qt::endl;
+        }
+        connection.close();
+    } catch (const DatabaseError &error) {
+        if (created && copied == 0)
+            removeDatabaseFiles(targetFile);
+        err << error.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -407,6 +459,7 @@ int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
         {u"import"_s, importFile, {}},
         {u"backup"_s, backupTable, {}},
         {u"restore"_s, restoreTable, {}},
+        {u"migrate"_s, migrate, {u"--tables"_s}},
     };
     const Options options = parseOptions(arguments.mid(1));
     if (!options.error.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "database/adolib.h"
 #include "database/engines/connection.h"
+#include "database/jet/jetmigration.h"
 
 #include <QStringList>
 
@@ -25,12 +26,19 @@ public:
     // OfficePath + "office.mdb".
     QString OfficeDatei;
 
-    // Makes the office database ready; true when connected. Raises
-    // DatabaseError when the file or a table cannot be created or opened.
+    // Told how the take-over of a Jet office database advances; the
+    // launcher shows it in a wait dialog. Returns false to stop.
+    JetProgress TakeOverProgress;
+
+    // Makes the office database ready; true when connected. A Jet file of
+    // an earlier installation is found by its header, and the user is asked
+    // once whether to take its data over. Raises DatabaseError when the file
+    // or a table cannot be created or opened, or the take-over fails.
     bool OpenDB();
     // False after a normal close.
     bool CloseDB();
 
 private:
     TADOLib &m_adoLib;
+    bool m_jetAsked = false;
 };

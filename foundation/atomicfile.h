@@ -26,6 +26,9 @@ public:
 
     // The file the data goes to, links followed.
     QString fileName() const { return m_fileName; }
+    // The temporary file's name, for a writer that opens the file by name
+    // itself; commit() then makes what that writer left there the target.
+    QString temporaryFileName() const { return m_temporary; }
     void write(const QByteArray &bytes);
     void write(const char *bytes, qint64 size);
     // Bytes written so far.

@@ -7,6 +7,7 @@
 #include "foundation/textfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -197,6 +198,10 @@ void StartUp(VersionText version)
         SetWriteEncoding(TextEncoding::Utf8);
     if (!HelpFile().isEmpty())
         SetHelpFile(ExpandPath(HelpFile(), ProgramFolder()));
+    // The libraries below keep caches of their own (shaders, fonts) in the
+    // user's cache folder; a portable run keeps them in its data folder.
+    if (PortableMode() > 0)
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(DataFolder() + u"cache"_s));
 }
 
 void StartUpStandAlone(const QString &title)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QFont;
 class QPrinter;
 
@@ -40,6 +41,9 @@ public:
         // A save dialog asks before an existing file is chosen, unless the
         // caller asks itself.
         bool confirmOverwrite = true;
+        // When given: the filter entry shown first, and afterwards the one
+        // the user chose.
+        QString *selectedFilter = nullptr;
     };
 
     virtual ~Interaction() = default;
@@ -57,6 +61,11 @@ public:
     virtual bool chooseFont(QFont &font) = 0;
     // False when cancelled; the printer is set up only on acceptance.
     virtual bool choosePrinter(QPrinter &printer) = 0;
+    // A dialog the program built itself (the dialog builder's, the record
+    // editor's), shown modally; the button that closed it, Cancel when it
+    // was closed otherwise. Its buttons end it with done(Button). Without a
+    // screen it is never shown and answers Cancel.
+    virtual Button dialog(QDialog &dialog) { return Cancel; }
 
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString &text) = 0;

@@ -4,6 +4,11 @@
 #include "launcher/pages.h"
 #include "launcher/pathform.h"
 
+#include "database_ui/recedit/tdbrecedit.h"
+#include "database_ui/tool/dbtoolinstance.h"
+#include "foundation/widgets/dlgform.h"
+#include "foundation/widgets/singleform.h"
+
 #include <QPointer>
 
 namespace {
@@ -38,6 +43,9 @@ void CreateLauncherForms(QWidget *owner)
     PathForm();
     ResForm();
     AboutBox();
+    CreateDbTool(owner);
+    SingleForm<TdbRecEdit>::create(owner);
+    SingleForm<TDlgForm>::create(owner);
 }
 
 void DestroyLauncherForms()
@@ -45,6 +53,9 @@ void DestroyLauncherForms()
     delete forms().pathForm.data();
     delete forms().resForm.data();
     delete forms().aboutBox.data();
+    DestroyDbTool();
+    SingleForm<TdbRecEdit>::destroy();
+    SingleForm<TDlgForm>::destroy();
 }
 
 TPathForm *PathForm()

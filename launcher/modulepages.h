@@ -83,6 +83,9 @@ struct ModuleServices
     std::function<void()> closeOfficeDb;
     std::function<void()> closeAddressDb;
     AppHostFactory appHosts;
+    // The go-home request other programs send: the web page shows the
+    // homepage when it was opened already.
+    std::function<void()> homePageRequest;
 };
 
 // The one place where the suite's modules are made known to the launcher.

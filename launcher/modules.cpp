@@ -2,6 +2,9 @@
 
 #include "database/dbx.h"
 #include "database/officedatabase.h"
+#include "database_ui/datasource/memoeditor.h"
+#include "database_ui/wait/frmwait.h"
+#include "editors/dbmemo/dbmemoform.h"
 #include "editors/rtfedit/rtfform.h"
 #include "editors/textedit/textform.h"
 #include "launcher/aboutbox.h"
@@ -11,16 +14,84 @@
 #include "web/explorer.h"
 #include "web/webform.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Opens the office database; taking over the data of a Jet file shows its
+// records on a wait dialog, whose "Abbrechen" stops it with nothing changed.
+bool openOfficeDb()
+{
+    Tdbx &dbx = Dbx();
+    std::unique_ptr<TfrmWait> wait;
+    dbx.TakeOverProgress = [&wait](const QString &table, qint64 done, qint64 total) {
+        if (!wait) {
+            wait = std::make_unique<TfrmWait>();
+            wait->setBackgroundModeAvailable(false);
+            wait->Show(QStringLiteral("Die Daten werden übernommen …"));
+        }
+        wait->lMessage->setText(QStringLiteral("Die Tabelle \"%1\" wird übernommen …").arg(table));
+        // A Jet file of 2 GB at most holds far fewer records than an int counts.
+        wait->pb->setMaximum(int(std::max<qint64>(total, 1)));
+        wait->pb->setValue(int(std::min(done, total)));
+        QCoreApplication::processEvents();
+        return !wait->Terminated();
+    };
+    const auto finished = [&] {
+        dbx.TakeOverProgress = {};
+        if (wait)
+            wait->Close();
+    };
+    try {
+        const bool open = dbx.OpenDB();
+        finished();
+        return open;
+    } catch (...) {
+        finished();
+        throw;
+    }
+}
+
+// The memo dialog behind "Editor…": one for the run, built on first use and
+// gone with the application.
+class LauncherMemoEditor final : public MemoEditor
+{
+public:
+    bool editText(QString &text, const QString &title) override
+    {
+        if (!m_form) {
+            m_form = new TdbMemoForm;
+            QObject::connect(m_form->mnInfoAction(), &QAction::triggered, [] { AboutBox()->exec(); });
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_form, &QObject::deleteLater);
+        }
+        return m_form->editText(text, title);
+    }
+
+private:
+    QPointer<TdbMemoForm> m_form;
+};
+
+} // namespace
+
 // Every module page the bar can dock, by the action of its button. A page
 // that is not listed here docks a placeholder named after its button.
 void RegisterModules(ModulePages &pages, ModuleServices &services)
 {
-    services.openOfficeDb = [] { return Dbx().OpenDB(); };
+    services.openOfficeDb = openOfficeDb;
     services.closeOfficeDb = [] {
         if (HasDbx())
             Dbx().CloseDB();
     };
     services.appHosts = [] { return new TAppForm; };
+    static LauncherMemoEditor memoDialog;
+    setMemoEditor(&memoDialog);
 
     pages.add<THomeForm>(ButtonAction::Home);
     pages.add<TTextForm>(ButtonAction::Text);
@@ -33,6 +104,10 @@ void RegisterModules(ModulePages &pages, ModuleServices &services)
             return web;
         },
         {}, [](QWidget &web, const QString &url) { static_cast<TWebForm &>(web).go(url, 1); });
+    services.homePageRequest = [&pages] {
+        if (QWidget *web = pages.built(ButtonAction::Web))
+            static_cast<TWebForm *>(web)->HomePageRequest();
+    };
     pages.add<TExplorer>(ButtonAction::Explorer, {},
                          [](TExplorer &explorer, const QString &folder) { explorer.setPath(folder); });
 }

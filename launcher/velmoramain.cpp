@@ -9,6 +9,7 @@
 #include "foundation/texts.h"
 #include "foundation/widgets/formplacement.h"
 #include "foundation/widgets/shellopen.h"
+#include "foundation/widgets/userguide.h"
 #include "foundation/widgets/velmoraapplication.h"
 #include "launcher/aboutbox.h"
 #include "launcher/applycolor.h"
@@ -24,11 +25,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QShowEvent>
+#include <QUrl>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -150,19 +153,28 @@ TVelmoraMain::TVelmoraMain(const QString &programFolder, QWidget *parent)
     // The designed client area; a stored placement overrides it.
     resize(784, 544 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     RegisterModules(m_pages, m_services);
-    receiveCopyData();
+    receiveMessages();
     FormCreate();
 }
 
 // Any program can show a line here: a copy-data text sent to this window
-// appears as an information message.
-void TVelmoraMain::receiveCopyData()
+// appears as an information message, as it was sent: it is outside input,
+// so its "/n" marks stay. The go-home request is meant for the web page,
+// which has no native window of its own while it is docked.
+void TVelmoraMain::receiveMessages()
 {
     auto *receiver = new MessageReceiver(this, this);
-    receiver->setHandled({WindowMessage::CopyData});
+    receiver->setHandled({WindowMessage::CopyData, WindowMessage::HomePage});
     connect(receiver, &MessageReceiver::messageReceived, this,
-            [](const WindowMessage &, const QString &text) {
-                guarded([&text] { ShowMsg(text, QStringLiteral("i")); });
+            [this](const WindowMessage &message, const QString &text) {
+                guarded([&] {
+                    if (message.message == WindowMessage::HomePage) {
+                        if (m_services.homePageRequest)
+                            m_services.homePageRequest();
+                    } else {
+                        ShowMsg(text, QStringLiteral("i"), LineMarks::Keep);
+                    }
+                });
             });
 }
 
@@ -218,20 +230,26 @@ void TVelmoraMain::buildControls()
 void TVelmoraMain::buildMenu()
 {
     auto action = [this](QAction *&member, const QString &name, const QString &caption,
-                         QMenu *menu) {
-        member = menu->addAction(caption);
+                         const QString &icon, QMenu *menu) {
+        member = menu->addAction(QIcon::fromTheme(icon), caption);
         member->setObjectName(name);
         connect(member, &QAction::triggered, this, [this, member] { acClick(member); });
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
-    action(m_acExit, QStringLiteral("acExit"), QStringLiteral("Beenden"), file);
+    action(m_acExit, QStringLiteral("acExit"), QStringLiteral("Beenden"), QStringLiteral("application-exit"), file);
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    action(m_acHome, QStringLiteral("acHome"), QStringLiteral("Homepage"), help);
-    action(m_acSupport, QStringLiteral("acSupport"), QStringLiteral("Support"), help);
-    action(m_acShop, QStringLiteral("acShop"), QStringLiteral("Online-Shop"), help);
+    action(m_acGuide, QStringLiteral("acGuide"), QStringLiteral("Benutzerhandbuch"), QStringLiteral("help-browser"),
+           help);
+    m_acGuide->setShortcut(QKeySequence::HelpContents);
+    action(m_acHome, QStringLiteral("acHome"), QStringLiteral("Homepage"), QStringLiteral("go-home"), help);
+    action(m_acSupport, QStringLiteral("acSupport"), QStringLiteral("Support"), QStringLiteral("mail-message-new"),
+           help);
+    action(m_acShop, QStringLiteral("acShop"), QStringLiteral("Online-Shop"), QStringLiteral("internet-web-browser"),
+           help);
     help->addSeparator();
-    action(m_acUpdate, QStringLiteral("acUpdate"), QStringLiteral("Update prüfen..."), help);
-    action(m_acInfo, QStringLiteral("acInfo"), QStringLiteral("Info..."), help);
+    action(m_acUpdate, QStringLiteral("acUpdate"), QStringLiteral("Update prüfen..."), QStringLiteral("view-refresh"),
+           help);
+    action(m_acInfo, QStringLiteral("acInfo"), QStringLiteral("Info..."), QStringLiteral("dialog-information"), help);
 }
 
 void TVelmoraMain::FormCreate()
@@ -423,6 +441,8 @@ void TVelmoraMain::acClick(QAction *sender)
     guarded([this, sender] {
         if (sender == m_acExit)
             close();
+        else if (sender == m_acGuide)
+            showUserGuide();
         else if (sender == m_acHome)
             shellOpen(SiteAddresses::homepage());
         else if (sender == m_acSupport)
@@ -434,6 +454,19 @@ void TVelmoraMain::acClick(QAction *sender)
         else if (sender == m_acInfo)
             AboutBox()->exec();
     });
+}
+
+void TVelmoraMain::showUserGuide()
+{
+    // The guide reads best in the suite's own web page; a build without it
+    // hands the guide to the desktop's browser.
+    const QString guide = UserGuideFile(m_programFolder);
+    if (!m_pages.has(ButtonAction::Web)) {
+        OpenUserGuide(guide);
+        return;
+    }
+    if (UserGuideAvailable(guide))
+        dockPage(ButtonAction::Web, QUrl::fromLocalFile(guide).toString(), QStringLiteral("Handbuch"));
 }
 
 QString TVelmoraMain::getAppFile(const QString &n, bool chkExists) const

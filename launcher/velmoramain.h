@@ -51,6 +51,7 @@ public:
     QWidget *PanelC() const { return m_panelC; }
 
     QAction *acExit() const { return m_acExit; }
+    QAction *acGuide() const { return m_acGuide; }
     QAction *acHome() const { return m_acHome; }
     QAction *acSupport() const { return m_acSupport; }
     QAction *acShop() const { return m_acShop; }
@@ -65,6 +66,7 @@ public:
     // Clicks the first button with action identifier id; false when none.
     bool clickButton(const QString &id);
     void acClick(QAction *sender);
+    void showUserGuide();
 
     // A program name as a button line gives it: empty stays empty, paths and
     // "@" targets stay as they are, other names are looked up in bin/.
@@ -92,7 +94,7 @@ protected:
 private:
     void buildControls();
     void buildMenu();
-    void receiveCopyData();
+    void receiveMessages();
     void FormCreate();
     void FormShow();
     void FormClose();
@@ -120,6 +122,7 @@ private:
     QWidget *m_panelC = nullptr;
     QLabel *m_status = nullptr;
     QAction *m_acExit = nullptr;
+    QAction *m_acGuide = nullptr;
     QAction *m_acHome = nullptr;
     QAction *m_acSupport = nullptr;
     QAction *m_acShop = nullptr;

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=ON -DVELMORA_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --parallel "$(nproc)" --target address_bench filter_bench export_bench locate_bench grid_bench rtf_bench launcher_bench
+cmake --build build-bench --parallel "$(nproc)" --target address_bench filter_bench export_bench locate_bench grid_bench rtf_bench launcher_bench migrate_bench
 records=${1:-1000000}
 folder=${2:-build-bench/data}
 mkdir -p "$folder"
@@ -16,5 +16,7 @@ for bench in address filter export locate grid rtf; do
     build-bench/bench/${bench}_bench "$records" "$folder"
     echo
 done
+build-bench/bench/migrate_bench
+echo
 # The launcher's start needs an X display of its own for the memory figure.
 tests/own-display.sh build-bench/bench/launcher_bench

@@ -159,6 +159,7 @@ QWebEngineView *TWebForm::web()
     if (m_web)
         return m_web;
     prepareWebEngine();
+    placeWebData(QWebEngineProfile::defaultProfile());
     m_web = new QWebEngineView(m_webArea);
     m_web->setObjectName(QStringLiteral("web"));
     QWebEnginePage *page = m_web->page();

@@ -21,11 +21,13 @@ QList<Assignment> parseValues(DataSet *dataSet, const QString &values)
     QList<Assignment> result;
     const QStringList entries = values.split(separator);
     for (const QString &entry : entries) {
-        const QStringList parts = entry.split(u'=');
-        const Field *field = dataSet->findField(parts.at(0));
-        if (!field || parts.at(0).trimmed().isEmpty())
+        // The value may hold "=" itself.
+        const qsizetype equals = entry.indexOf(u'=');
+        const QString name = entry.left(equals);
+        const Field *field = dataSet->findField(name);
+        if (!field || name.trimmed().isEmpty())
             continue;
-        result.append({QString::number(field->index()), parts.size() > 1 ? parts.at(1) : QString()});
+        result.append({QString::number(field->index()), equals < 0 ? QString() : entry.mid(equals + 1)});
     }
     return result;
 }
@@ -46,13 +48,8 @@ int runLength(DataSet *dataSet, int count)
     return dataSet->recordCount();
 }
 
-} // namespace
-
-int DBSetValues(DataSet *dataSet, const QString &values, int count, bool postEach)
+int setAssignments(DataSet *dataSet, const QList<Assignment> &assignments, int count, bool postEach)
 {
-    if (!dataSet || !dataSet->isActive() || !dataSet->canModify())
-        return 0;
-    const QList<Assignment> assignments = parseValues(dataSet, values);
     if (assignments.isEmpty())
         return 0;
     const ControlsDisabled quiet(*dataSet);
@@ -77,6 +74,25 @@ int DBSetValues(DataSet *dataSet, const QString &values, int count, bool postEac
     }
     bulk.finish();
     return posted;
+}
+
+} // namespace
+
+int DBSetValues(DataSet *dataSet, const QString &values, int count, bool postEach)
+{
+    if (!dataSet || !dataSet->isActive() || !dataSet->canModify())
+        return 0;
+    return setAssignments(dataSet, parseValues(dataSet, values), count, postEach);
+}
+
+int DBSetValue(DataSet *dataSet, const QString &field, const QString &value, int count)
+{
+    if (!dataSet || !dataSet->isActive() || !dataSet->canModify())
+        return 0;
+    const Field *target = dataSet->findField(field);
+    if (!target)
+        return 0;
+    return setAssignments(dataSet, {{QString::number(target->index()), value}}, count, true);
 }
 
 int DBReplaceText(DataSet *dataSet, const QString &field, const QString &find, const QString &replace, bool partial,

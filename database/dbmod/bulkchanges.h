@@ -13,6 +13,9 @@ class DataSet;
 // without postEach only the current record is changed and left in edit
 // state (result 1). Returns the number of records posted.
 int DBSetValues(DataSet *dataSet, const QString &values, int count, bool postEach);
+// The same for one field and a value taken as it is, ";" and "~" included,
+// posting each record.
+int DBSetValue(DataSet *dataSet, const QString &field, const QString &value, int count);
 // Replaces the first find in the display text of field by replace, where the
 // text equals find or, with partial, contains it (exact letter case); a
 // negative count switches the filter off for the run. Returns the number of

@@ -3,6 +3,7 @@
 #include "database/dataset/dataset.h"
 #include "database/dbmod/fieldlists.h"
 #include "database/dbmod/fieldvalues.h"
+#include "foundation/messages.h"
 
 #include <cstring>
 
@@ -39,6 +40,7 @@ ExportColumns::ExportColumns(DataSet *dataSet, const QString &fields)
         const qsizetype arrow = entry.indexOf(QLatin1String("->"));
         column.name = arrow < 0 ? entry : entry.left(arrow);
         column.caption = arrow < 0 ? entry : entry.mid(arrow + 2);
+        column.captioned = arrow >= 0;
         column.field = dataSet->findField(column.name);
         column.spec = column.field ? QString::number(column.field->index()) : column.name;
         column.letter = FieldTypeLetter(dataSet, column.spec);
@@ -116,4 +118,15 @@ int VisitExportRecords(DataSet *dataSet, int count, const QVector<int> &fieldInd
             break;
     }
     return visited;
+}
+
+void ReportSheetFull(DataSet *dataSet, int maxRecords, const QString &format)
+{
+    dataSet->prior();
+    ShowMsg(TranslateText(QLatin1String("dbMod.w_") + format + QLatin1String("_full"),
+                          QStringLiteral("%1 Datensätze wurden geschrieben. Die übrigen passen nicht in eine %2-Datei, "
+                                         "die höchstens %1 Datensätze fasst."))
+                .arg(maxRecords)
+                .arg(format),
+            QStringLiteral("w"));
 }

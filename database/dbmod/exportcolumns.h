@@ -18,6 +18,7 @@ struct ExportColumn
 {
     QString name;      // the source field's name as listed
     QString caption;
+    bool captioned = false;   // an entry "Source->Caption"
     QString spec;      // names the field for the value routines (its index); the name when missing
     Field *field = nullptr;   // null when the dataset has no such field
     QString letter;    // the type letter
@@ -53,3 +54,8 @@ using ExportVisitor = std::function<bool(const ScannedRecord &)>;
 // visit returns false to stop after that record. Returns the number of
 // records visited; the dataset stays on the last one.
 int VisitExportRecords(DataSet *dataSet, int count, const QVector<int> &fieldIndexes, const ExportVisitor &visit);
+
+// Tells the user that a spreadsheet file of format ("xls", "xlsx") is full at
+// maxRecords, and puts the dataset back on the last record written (the scan
+// stopped on the one after it).
+void ReportSheetFull(DataSet *dataSet, int maxRecords, const QString &format);

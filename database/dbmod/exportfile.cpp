@@ -6,9 +6,9 @@
 #include "database/dbmod/exporttextfile.h"
 #include "database/dbmod/fieldvalues.h"
 #include "database/dbmod/xlswriter.h"
+#include "database/dbmod/xlsxexport.h"
 #include "foundation/atomicfile.h"
 #include "foundation/folders.h"
-#include "foundation/messages.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -62,6 +62,8 @@ int DBExportFile(DataSet *dataSet, const QString &fileName, const QString &field
     const QString extension = lowerExtension(fileName);
     if (extension == ".xls"_L1)
         return DBExportXls(dataSet, fileName, fields, 0);
+    if (extension == ".xlsx"_L1)
+        return DBExportXlsx(dataSet, fileName, fields);
     if (!dataSet || !dataSet->isActive())
         return 0;
 
@@ -132,13 +134,7 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
     });
     xls.finish();
     stream.commit();
-    if (full) {
-        dataSet->prior();
-        ShowMsg(TranslateText(u"dbMod.w_xls_full"_s,
-                              u"%1 Datensätze wurden geschrieben. Die übrigen passen nicht in eine xls-Datei, "
-                              u"die höchstens %1 Datensätze fasst."_s)
-                    .arg(MaxRecords),
-                u"w"_s);
-    }
+    if (full)
+        ReportSheetFull(dataSet, MaxRecords, u"xls"_s);
     return row;
 }

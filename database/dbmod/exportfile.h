@@ -5,8 +5,8 @@
 class DataSet;
 
 // Writes the dataset to fileName in the format its extension chooses: ".xls"
-// a spreadsheet (all records), ".htm" an HTML page, ".xml" an XML table,
-// anything else delimited text with a header line, separated by sep (empty:
+// a spreadsheet and ".xlsx" a workbook (both all records), ".htm" an HTML
+// page, ".xml" an XML table, anything else delimited text with a header line, separated by sep (empty:
 // ";" for ".csv", a tab otherwise). Text files go to ExpandPath(fileName).
 // Returns the number of records written; 0 for an empty file name. Errors of
 // the dataset or the file reach the caller, and the file is written under a

@@ -1,8 +1,8 @@
 #include "database/engines/sqliteengine.h"
 
+#include "database/engines/jetheader.h"
 #include "database/engines/jetsyntax.h"
 #include "database/engines/sqlitefunctions.h"
-#include "foundation/filetypes.h"
 #include "foundation/texts.h"
 #include "foundation/systemtexts.h"
 
@@ -85,12 +85,6 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 QString sqliteMessage(sqlite3 *db)
 {
     return SystemTextInGerman(QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-bool isJetFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && SniffFileType(file.read(16)) == u"mdb";
 }
 
 // The ISO text SQLite keeps for a date, time or stamp. Written by hand:
@@ -454,7 +448,7 @@ void SqliteEngine::open()
     if (m_db)
         return;
     const QFileInfo info(m_fileName);
-    if (info.exists() && isJetFile(m_fileName))
+    if (info.exists() && IsJetFile(m_fileName))
         throw DatabaseError(QStringLiteral("Die Datei \"%1\" ist eine Access-Datenbank (Jet) und kann nicht "
                                            "geöffnet werden. Bitte die Daten exportieren und in eine neue "
                                            "Datenbank einlesen.")

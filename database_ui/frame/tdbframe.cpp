@@ -3,6 +3,7 @@
 #include "database/dbmod/fieldlists.h"
 #include "database/dbmod/filterconditions.h"
 #include "database_ui/datasource/errordisplay.h"
+#include "database_ui/datasource/memoeditor.h"
 #include "database_ui/frame/columnlayout.h"
 #include "database_ui/frame/panelsplitter.h"
 #include "database_ui/grid/dbgridmodel.h"
@@ -53,6 +54,7 @@ TDBFrame::TDBFrame(QWidget *parent)
       m_splitterRight(new PanelSplitter(m_panelRight, PanelSplitter::Side::Right, this)),
       m_memoPanel(hiddenPanel("MemoPanel", this)),
       m_memoPanelEnd(new QToolButton(m_memoPanel)),
+      m_memoEditor(new QToolButton(m_memoPanel)),
       m_popup(new QMenu(this))
 {
     setObjectName(QStringLiteral("DBFrame"));
@@ -82,7 +84,14 @@ TDBFrame::TDBFrame(QWidget *parent)
     m_memoPanelEnd->hide();
     connect(memoBack, &QToolButton::clicked, this, &TDBFrame::CloseMemo);
     connect(m_memoPanelEnd, &QToolButton::clicked, this, &TDBFrame::CloseMemo);
-    memoRow->addWidget(memoBack, 0, Qt::AlignTop);
+    m_memoEditor->setObjectName(QStringLiteral("MemoPanelEditor"));
+    m_memoEditor->setText(QStringLiteral("Editor…"));
+    connect(m_memoEditor, &QToolButton::clicked, this, &TDBFrame::editMemoInEditor);
+    auto *memoButtons = new QVBoxLayout;
+    memoButtons->addWidget(memoBack);
+    memoButtons->addWidget(m_memoEditor);
+    memoButtons->addStretch(1);
+    memoRow->addLayout(memoButtons);
     memoRow->addWidget(&DBMemo, 1);
     memoRow->addWidget(m_memoPanelEnd, 0, Qt::AlignTop);
     delete m_memoPanel->layout();
@@ -237,8 +246,18 @@ QWidget *TDBFrame::splitter(QChar side) const
 void TDBFrame::showMemo(const QString &field)
 {
     DBMemo.link().setFieldName(field);
+    m_memoEditor->setVisible(memoEditor() != nullptr);
+    m_memoEditor->setEnabled(!DBMemo.isReadOnly());
     m_memoPanel->show();
     m_splitterMemo->show();
+}
+
+// The memo writes the edited text into the record as if typed.
+void TDBFrame::editMemoInEditor()
+{
+    QString text = DBMemo.toPlainText();
+    if (memoEditor() && memoEditor()->editText(text, DBMemo.link().fieldName()))
+        DBMemo.setPlainText(text);
 }
 
 void TDBFrame::CloseMemo()

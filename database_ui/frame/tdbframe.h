@@ -71,6 +71,7 @@ private:
     void filterWithoutValue();
     void filterField(const QString &comparison);
     void openMemo();
+    void editMemoInEditor();
     void openImage();
     void openBlob();
     void doubleClicked(Field *field);
@@ -88,6 +89,7 @@ private:
     PanelSplitter *m_splitterMemo;
     QWidget *m_memoPanel;
     QToolButton *m_memoPanelEnd;
+    QToolButton *m_memoEditor;
     QMenu *m_popup;
     QHash<QString, QAction *> m_entries;
 };

@@ -13,9 +13,11 @@
 #include "database_ui/datasource/errordisplay.h"
 #include "database_ui/navigator/naviicons.h"
 #include "database_ui/navigator/toolform.h"
+#include "database_ui/recedit/tdbrecedit.h"
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
+#include "foundation/widgets/singleform.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -85,6 +87,7 @@ TDBNavi::TDBNavi(QWidget *parent)
     tool->setPopupMode(QToolButton::InstantPopup);
 
     addMenuEntry("mnDuplicate", QStringLiteral("Datensatz duplizieren"), true);
+    addMenuEntry("mnRecEdit", QStringLiteral("Datensatz bearbeiten…"), true);
     addMenuSeparator();
     addMenuEntry("mnSet", QStringLiteral("Werte setzen"), false);
     addMenuEntry("mnChg", QStringLiteral("Werte ersetzen"), false);
@@ -113,7 +116,7 @@ TDBNavi::TDBNavi(QWidget *parent)
     const QList<std::pair<const char *, void (TDBNavi::*)()>> handlers = {
         {"mnCopy", &TDBNavi::mnCopyClick},     {"mnCopyAll", &TDBNavi::mnCopyAllClick},
         {"mnPaste", &TDBNavi::mnPasteClick},   {"mnBackup", &TDBNavi::mnBackupClick},
-        {"mnRestore", &TDBNavi::mnRestoreClick},
+        {"mnRestore", &TDBNavi::mnRestoreClick}, {"mnRecEdit", &TDBNavi::mnRecEditClick},
     };
     for (const auto &[name, handler] : handlers) {
         QAction *entry = m_parts.value(QString::fromLatin1(name));
@@ -194,6 +197,8 @@ void TDBNavi::setAllShown(bool shown)
 void TDBNavi::setFunc(const QString &functions)
 {
     applyFunctionString(functions, *this);
+    // The record editor writes, so it is offered where the host lets the user save.
+    setShown(QStringLiteral("mnRecEdit"), isShown(QStringLiteral("btPost")));
     showCount();
 }
 
@@ -487,4 +492,10 @@ void TDBNavi::mnRestoreClick()
         ShowMsg(QString(QString::number(restored) + u' ' + TranslateText(QStringLiteral("insert"), QStringLiteral("erstellt"))));
     if (!DBErrorList().isEmpty() && toolForm())
         toolForm()->dok(DBErrorList());
+}
+
+void TDBNavi::mnRecEditClick()
+{
+    if (isOpen())
+        SingleForm<TdbRecEdit>::instance()->exec(dataSet(), importFields(), QString());
 }

@@ -65,13 +65,15 @@ public:
     QMenu *toolMenu() const { return m_toolMenu; }
     QToolBar *toolBar() const { return m_toolBar; }
 
-    // The handlers of the counter and of the copy, paste, backup and restore entries.
+    // The handlers of the counter and of the copy, paste, backup, restore and
+    // record editor entries.
     void lRecClick();
     void mnCopyClick();
     void mnCopyAllClick();
     void mnPasteClick();
     void mnBackupClick();
     void mnRestoreClick();
+    void mnRecEditClick();
 
 private:
     void setShown(const QString &name, bool shown) override;

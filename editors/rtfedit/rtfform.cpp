@@ -124,6 +124,10 @@ TRtfForm::TRtfForm(QWidget *parent)
         menu.addActions({m_cut, m_copy, m_paste});
         menu.addSeparator();
         menu.addActions({m_font, m_attrCopy, m_attrPaste});
+        if (!m_contextExtra.isEmpty()) {
+            menu.addSeparator();
+            menu.addActions(m_contextExtra);
+        }
         menu.exec(m_editor->viewport()->mapToGlobal(at));
     });
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TRtfForm::SelectionChange);
@@ -469,7 +473,17 @@ void TRtfForm::BuildRulerTicks()
 void TRtfForm::SetDocName(const QString &name)
 {
     FFileName = name;
-    setWindowTitle(QStringLiteral("%1 - %2").arg(ApplicationTitle(), QFileInfo(name).fileName()));
+    setWindowTitle(captionFor(name));
+}
+
+QString TRtfForm::captionFor(const QString &fileName) const
+{
+    return QStringLiteral("%1 - %2").arg(ApplicationTitle(), QFileInfo(fileName).fileName());
+}
+
+QString TRtfForm::caretText(int line, int column) const
+{
+    return QString::asprintf("Z: %3d   K: %3d", line, column);
 }
 
 void TRtfForm::SetDocModified(bool flag)
@@ -503,7 +517,7 @@ void TRtfForm::ShowCaretPos()
             column -= textLine.textStart();
         }
     }
-    m_panels[0]->setText(QString::asprintf("Z: %3d   K: %3d", line + 1, column + 1));
+    m_panels[0]->setText(caretText(line + 1, column + 1));
 }
 
 QTextCharFormat TRtfForm::selectionFormat() const
@@ -772,6 +786,16 @@ bool TRtfForm::save()
 
 bool TRtfForm::saveAs()
 {
+    const QString fileName = askSaveName();
+    if (fileName.isEmpty() || !writeDocument(fileName))
+        return false;
+    SetDocName(fileName);
+    SetDocModified(false);
+    return true;
+}
+
+QString TRtfForm::askSaveName()
+{
     Interaction::FileDialog dialog;
     dialog.caption = QStringLiteral("Speichern unter");
     dialog.folder = DocFolder();
@@ -780,7 +804,7 @@ bool TRtfForm::saveAs()
     dialog.confirmOverwrite = false;  // "Ueberschreiben" below asks
     QString fileName = interaction().saveFileName(dialog);
     if (fileName.isEmpty())
-        return false;
+        return QString();
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".rtf");
     fileName = QFileInfo(fileName).absoluteFilePath();
@@ -789,12 +813,8 @@ bool TRtfForm::saveAs()
                      Interaction::DialogType::Confirmation,
                      Interaction::Yes | Interaction::No | Interaction::Cancel, LineMarks::Keep)
                != Interaction::Yes)
-        return false;
-    if (!writeDocument(fileName))
-        return false;
-    SetDocName(fileName);
-    SetDocModified(false);
-    return true;
+        return QString();
+    return fileName;
 }
 
 void TRtfForm::FileNew()
@@ -966,6 +986,18 @@ void TRtfForm::exec(const QString &datei)
         AutoFile = true;
         setFileCommandsVisible(false);
     }
+    runModal();
+
+    if (m_editor->document()->isModified() && !datei.isEmpty()
+        && AskYesNo(QStringLiteral("Änderung speichern?")))
+        writeDocument(datei);
+    SetDocModified(false);
+    AutoFile = false;
+    setFileCommandsVisible(true);
+}
+
+void TRtfForm::runModal()
+{
     const Qt::WindowModality modality = windowModality();
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
@@ -974,11 +1006,4 @@ void TRtfForm::exec(const QString &datei)
     loop.exec();
     disconnect(quit);
     setWindowModality(modality);
-
-    if (m_editor->document()->isModified() && !datei.isEmpty()
-        && AskYesNo(QStringLiteral("Änderung speichern?")))
-        writeDocument(datei);
-    SetDocModified(false);
-    AutoFile = false;
-    setFileCommandsVisible(true);
 }

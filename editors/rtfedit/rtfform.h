@@ -86,11 +86,11 @@ public:
 
     // The form's handlers, named after their controls and events.
     void SelectionChange();
-    void RichEditChange();
-    void FileNew();
-    void FileOpen();
-    void FileSave();
-    void FileSaveAs();
+    virtual void RichEditChange();
+    virtual void FileNew();
+    virtual void FileOpen();
+    virtual void FileSave();
+    virtual void FileSaveAs();
     void FilePrint();
     void FileExit();
     void SelectFont();
@@ -112,7 +112,7 @@ public:
     void mnHomeClick();
     void btExitClick();
     void ShowHint(const QString &hint);
-    void FilesDropped(const QStringList &files);
+    virtual void FilesDropped(const QStringList &files);
     void SearchFind();
     void SearchReplace();
     void SearchText(const SearchOptions &options);
@@ -129,6 +129,25 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+    // The caption for a document named fileName.
+    virtual QString captionFor(const QString &fileName) const;
+    // The caret panel's text, line and column from 1.
+    virtual QString caretText(int line, int column) const;
+    // Entries after a separator at the end of the text box's context menu.
+    void addContextActions(const QList<QAction *> &actions) { m_contextExtra = actions; }
+    // Shows the form modally until it closes.
+    void runModal();
+    // The full path to save to, asked for with the overwrite question; empty
+    // when the user ended the command.
+    QString askSaveName();
+    void SetDocName(const QString &name);
+    void SetDocModified(bool flag);
+    void setFileCommandsVisible(bool visible);
+    void setAutoFile(bool autoFile) { AutoFile = autoFile; }
+    const QTextCharFormat &dfFont() const { return m_dfFont; }
+    QAction *btExit() const { return m_btExit; }
+    bool writeDocument(const QString &fileName);
+
 private:
     void FormCreate();
     void FormShow();
@@ -138,17 +157,13 @@ private:
     void createToolBar();
     void createStatusBar();
     void LoadFontList();
-    void SetDocName(const QString &name);
     // False when the user cancelled: the calling command ends.
     bool AskSaveChanges();
     void BuildRulerTicks();
     void ShowCaretPos();
     void ShowModifiedMark();
-    void SetDocModified(bool flag);
-    bool writeDocument(const QString &fileName);
     bool saveAs();
     bool save();
-    void setFileCommandsVisible(bool visible);
     QTextCharFormat selectionFormat() const;
     void moveMarker(RulerMarker *marker, int x);
     QAction *addAction(const QString &text, const QString &hint, const QString &icon,
@@ -161,6 +176,7 @@ private:
     bool FDragging = false;
     bool m_shownBefore = false;
     QString m_homepage;
+    QList<QAction *> m_contextExtra;
 
     // Default format of a new document and the format clipboard.
     QTextCharFormat m_dfFont;

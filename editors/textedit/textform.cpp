@@ -343,7 +343,11 @@ void TTextForm::showEvent(QShowEvent *event)
     // changes must stay marked.
     if (event->spontaneous())
         return;
-    m_editor->document()->setModified(false);
+    // Only the first showing starts unmodified: a text kept after "Nein" to
+    // the save question, or a page docked again, still has its changes.
+    if (!m_shownBefore)
+        m_editor->document()->setModified(false);
+    m_shownBefore = true;
     m_mnCancel->setVisible(m_execModul);
     setStatus();
 }
@@ -404,8 +408,12 @@ bool TTextForm::exec(const QString &Titel, const QStringList &s, QString *Resul)
     setTitel(Titel);
     m_editor->setPlainText(s.join(u'\n'));
     m_editor->document()->setModified(false);
-    m_execModul = true;
+    return runModal();
+}
 
+bool TTextForm::runModal()
+{
+    m_execModul = true;
     // A form docked into another window becomes a window of its own for the
     // time of the dialog and goes back into its place afterwards.
     const bool wasVisible = isVisible();
@@ -432,6 +440,23 @@ bool TTextForm::exec(const QString &Titel, const QStringList &s, QString *Resul)
         show();
     m_mnCancel->setVisible(false);
     return modified;
+}
+
+QString TTextForm::formText(FormText which) const
+{
+    switch (which) {
+    case FormText::DeleteAll:
+        return QStringLiteral("Inhalt wirklich löschen?");
+    case FormText::OpenFailed:
+        return QStringLiteral("Datei kann nicht geladen werden!");
+    case FormText::Saved:
+        return QStringLiteral("Datei gespeichert");
+    case FormText::SaveFailed:
+        return QStringLiteral("Fehler beim Speichern");
+    case FormText::Printed:
+        return QStringLiteral("Druck beendet");
+    }
+    return QString();
 }
 
 bool TTextForm::CheckFileSave()
@@ -488,7 +513,7 @@ bool TTextForm::LoadFile(const QString &fileName, const QString &errorText)
 
 void TTextForm::mnNewClick()
 {
-    if (!AskYesNo(QStringLiteral("Inhalt wirklich löschen?")))
+    if (!AskYesNo(formText(FormText::DeleteAll)))
         return;
     m_loader->cancel();
     m_editor->clear();
@@ -501,10 +526,10 @@ void TTextForm::mnNewClick()
 void TTextForm::mnOpenClick()
 {
     const QString fileName = interaction().openFileName(
-        {QStringLiteral("Oeffnen"), QDir::currentPath(), QString(), FileFilter});
+        {QStringLiteral("Oeffnen"), QDir::currentPath(), openPreset(), FileFilter});
     if (fileName.isEmpty())
         return;
-    if (LoadFile(fileName, QStringLiteral("Datei kann nicht geladen werden!"))) {
+    if (LoadFile(fileName, formText(FormText::OpenFailed))) {
         m_dateiname = fileName;
         setTitel();
     }
@@ -552,11 +577,12 @@ bool TTextForm::saveDocument(bool askName)
     try {
         WriteTextFile(m_dateiname, text, format);
     } catch (const VelmoraError &) {
-        ShowError(QStringLiteral("Fehler beim Speichern"));
+        ShowError(formText(FormText::SaveFailed));
         return false;
     }
     m_format = format;
-    ShowMsg(QStringLiteral("Datei gespeichert"), QStringLiteral("i"));
+    documentSaved();
+    ShowMsg(formText(FormText::Saved), QStringLiteral("i"));
     return true;
 }
 
@@ -569,7 +595,7 @@ void TTextForm::mnPrintClick()
     QStringList lines{m_dateiname, QString()};
     lines += m_editor->toPlainText().split(u'\n');
     try {
-        PrintLines(printer, lines, QString(), printedFont(), 0, 0);
+        PrintLines(printer, lines, QString(), printedFont(), 0, 0, formText(FormText::Printed));
     } catch (const VelmoraError &error) {
         ShowError(error.message(), LineMarks::Keep);
     }

@@ -46,9 +46,9 @@ public:
     // edited text stays in the text box.
     bool exec(const QString &Titel, const QStringList &s, QString *Resul = nullptr);
     // Asks to save unsaved changes; false when the user cancelled.
-    bool CheckFileSave();
-    void setStatus();
-    void setTitel(const QString &Titel = QString());
+    virtual bool CheckFileSave();
+    virtual void setStatus();
+    virtual void setTitel(const QString &Titel = QString());
     // False for a read-only text box, after saying so.
     bool canSave();
 
@@ -92,6 +92,22 @@ protected:
     QMenu *mnHelp() const { return m_mnHelp; }
     QAction *mnHome() const { return m_mnHome; }
     QAction *mnInfo() const { return m_mnInfo; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QLabel *statusText() const { return m_statusText; }
+    const QList<QAction *> &htmlActions() const { return m_htmlActions; }
+
+    // The messages in which the editor forms differ.
+    enum class FormText { DeleteAll, OpenFailed, Saved, SaveFailed, Printed };
+    virtual QString formText(FormText which) const;
+    // Runs after a successful write, before it is reported.
+    virtual void documentSaved() {}
+    // The file name the open dialog starts with.
+    virtual QString openPreset() const { return QString(); }
+
+    // Shows the form modally until it closes; true when the text box was
+    // left modified. A docked form is a window of its own meanwhile.
+    bool runModal();
+    void finishLoading();
 
 private:
     void FormCreate();
@@ -105,7 +121,6 @@ private:
     void replace(const SearchOptions &options, const QString &replacement);
     void replaceAll(const SearchOptions &options, const QString &replacement);
     void updateEditActions();
-    void finishLoading();
     QFont printedFont() const;
 
     TEditorBox *m_editor = nullptr;
@@ -131,4 +146,5 @@ private:
     // The format the current file was read in; empty for a new document.
     std::optional<TextFormat> m_format;
     bool m_execModul = false;
+    bool m_shownBefore = false;
 };

@@ -25,7 +25,7 @@ public:
     WId windowId() const { return m_windowId; }
 
     // Only these message numbers are handled; any other is answered 0 and
-    // not reported, as by a window without a handler for it. Empty: all six.
+    // not reported, as by a window without a handler for it. Empty: all known.
     void setHandled(const QList<quint32> &messages) { m_handled = messages; }
 
     // Handles a message addressed to this receiver; returns its result.

@@ -54,6 +54,8 @@ QString ReceiveMessageText(WindowMessage &message)
         return utf16UpToNul(data.constData(), data.size(), data.size() / 2);
     case WindowMessage::AtomText:
         return utf16UpToNul(data.constData(), data.size(), std::max<qint32>(message.lParam - 1, 0));
+    case WindowMessage::HomePage:
+        return QString();
     default:
         return copyDataText(data);
     }

@@ -24,7 +24,7 @@ QByteArray utf16WithNul(const QString &text)
 
 bool WindowMessage::isKnown(quint32 message)
 {
-    return message == CopyData || (message >= Number && message <= AtomText);
+    return message == CopyData || message == HomePage || (message >= Number && message <= AtomText);
 }
 
 bool WindowMessage::carriesText(quint32 message)
@@ -67,6 +67,9 @@ WindowMessage WindowMessage::forText(quint32 message, const QString &text, qint3
         result.wParam = value;
         result.lParam = 0;
         result.data = copyDataRecord(value, text);
+        break;
+    case HomePage:
+        result.lParam = 0;
         break;
     }
     return result;

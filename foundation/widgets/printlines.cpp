@@ -54,7 +54,8 @@ void PrintLines(QPrinter &printer, const QStringList &lines, const QString &head
 }
 
 void PrintLines(QPrinter &printer, const QStringList &lines, const QString &header,
-                const QFont &font, int indent, int ruleWidth)
+                const QFont &font, int indent, int ruleWidth,
+                const QString &finished)
 {
     const PrintLayout layout = LayoutPrintLines(lines, header, indent, ruleWidth);
     printer.setDocName(ApplicationTitle());
@@ -96,5 +97,5 @@ void PrintLines(QPrinter &printer, const QStringList &lines, const QString &head
     }
     if (!painter.end())
         throw VelmoraError(u"Der Druckauftrag kann nicht abgeschlossen werden."_s);
-    ShowMsg(u"Druck beendet"_s, u"i"_s);
+    ShowMsg(finished, u"i"_s);
 }

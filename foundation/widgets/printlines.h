@@ -18,6 +18,8 @@ void PrintLines(const QStringList &lines, const QString &header, const QString &
 // cannot print; the closing message is not shown then.
 void PrintLines(QPrinter &printer, const QStringList &lines, const QString &header,
                 const QString &font, int indent, int ruleWidth);
-// The same in a font of the caller's, as a text box shows it.
+// The same in a font of the caller's, as a text box shows it, closing with
+// the information finished.
 void PrintLines(QPrinter &printer, const QStringList &lines, const QString &header,
-                const QFont &font, int indent, int ruleWidth);
+                const QFont &font, int indent, int ruleWidth,
+                const QString &finished = QStringLiteral("Druck beendet"));

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -126,7 +127,7 @@ QString QtInteraction::openFileName(const FileDialog &dialog)
 {
     const QString start = dialog.fileName.isEmpty() ? startFolder(dialog.folder)
                                                     : QDir(startFolder(dialog.folder)).filePath(dialog.fileName);
-    return QFileDialog::getOpenFileName(dialogParent(), dialog.caption, start, dialog.filter);
+    return QFileDialog::getOpenFileName(dialogParent(), dialog.caption, start, dialog.filter, dialog.selectedFilter);
 }
 
 QStringList QtInteraction::openFileNames(const FileDialog &dialog)
@@ -141,8 +142,8 @@ QString QtInteraction::saveFileName(const FileDialog &dialog)
                                                     : QDir(startFolder(dialog.folder)).filePath(dialog.fileName);
     const QFileDialog::Options options =
         dialog.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-    return QFileDialog::getSaveFileName(dialogParent(), dialog.caption, start, dialog.filter, nullptr,
-                                        options);
+    return QFileDialog::getSaveFileName(dialogParent(), dialog.caption, start, dialog.filter,
+                                        dialog.selectedFilter, options);
 }
 
 QString QtInteraction::folderName(const QString &caption, const QString &folder)
@@ -171,6 +172,12 @@ bool QtInteraction::choosePrinter(QPrinter &printer)
 {
     QPrintDialog dialog(&printer, dialogParent());
     return dialog.exec() == QDialog::Accepted;
+}
+
+Interaction::Button QtInteraction::dialog(QDialog &dialog)
+{
+    const int result = dialog.exec();
+    return result == QDialog::Rejected ? Cancel : static_cast<Button>(result);
 }
 
 QString QtInteraction::clipboardText()

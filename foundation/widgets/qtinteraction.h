@@ -18,6 +18,7 @@ public:
     QString folderName(const QString &caption, const QString &folder) override;
     bool chooseFont(QFont &font) override;
     bool choosePrinter(QPrinter &printer) override;
+    Button dialog(QDialog &dialog) override;
     QString clipboardText() override;
     void setClipboardText(const QString &text) override;
 };

@@ -1,5 +1,6 @@
 #include "programs/editor/editormain.h"
 
+#include "foundation/widgets/userguide.h"
 #include "launcher/aboutbox.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@ TEditorMain::TEditorMain(QWidget *parent)
 {
     setObjectName(QStringLiteral("EditorMain"));
     mnHelp()->menuAction()->setVisible(true);
+    AddUserGuideEntry(mnHelp());
     mnHome()->setVisible(true);
     mnInfo()->setVisible(true);
     connect(mnInfo(), &QAction::triggered, this, &TEditorMain::Info1Click);

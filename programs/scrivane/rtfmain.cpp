@@ -1,6 +1,7 @@
 #include "programs/scrivane/rtfmain.h"
 
 #include "foundation/siteaddresses.h"
+#include "foundation/widgets/userguide.h"
 #include "foundation/widgets/velmoraapplication.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@ TRtfMain::TRtfMain(QWidget *parent)
 {
     setObjectName(QStringLiteral("RtfMain"));
     mnHelp()->menuAction()->setVisible(true);
+    AddUserGuideEntry(mnHelp());
     mnHome()->setVisible(true);
     mnInfo()->setVisible(true);
     setHomepage(SiteAddresses::homepage());

@@ -1,6 +1,6 @@
-// velmora-send [--class C] [--title T] [--window ID] [--value N] TEXT
-// Sends TEXT as a copy-data message to a window (by default the launcher's
-// main window) and prints the receiver's result.
+// velmora-send [--class C] [--title T] [--window ID] [--value N] [--message M] [TEXT]
+// Sends TEXT as a copy-data message (or as message number M) to a window (by
+// default the launcher's main window) and prints the receiver's result.
 #include "foundation/ipc/sendmsg.h"
 #include "foundation/ipc/windowfinder.h"
 
@@ -24,7 +24,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Schickt einen Text als Kopierdaten-Nachricht an ein Fenster und gibt die Antwort aus."));
+        "Schickt einen Text als Kopierdaten-Nachricht (oder als andere Nachricht) an ein Fenster "
+        "und gibt die Antwort aus."));
     parser.addHelpOption();
     const QCommandLineOption classOption(QStringLiteral("class"),
         QStringLiteral("Fensterklasse (Klassenteil von WM_CLASS), ohne Angabe TVelmoraMain."),
@@ -36,14 +37,22 @@ int main(int argc, char **argv)
     const QCommandLineOption valueOption(QStringLiteral("value"),
         QStringLiteral("Wert, der mit dem Text geht (Vorgabe 0)."), QStringLiteral("N"),
         QStringLiteral("0"));
-    parser.addOptions({classOption, titleOption, windowOption, valueOption});
+    const QCommandLineOption messageOption(QStringLiteral("message"),
+        QStringLiteral("Nachrichtennummer (dezimal oder 0x…), ohne Angabe Kopierdaten (74); "
+                       "0x1400 lässt die Webseite die Homepage zeigen."),
+        QStringLiteral("M"), QString::number(WindowMessage::CopyData));
+    parser.addOptions({classOption, titleOption, windowOption, valueOption, messageOption});
     parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("Der zu sendende Text."));
     parser.process(app);
 
-    const QStringList texts = parser.positionalArguments();
-    if (texts.isEmpty())
-        return fail(QStringLiteral("Kein Text angegeben."));
     bool valid = false;
+    const quint32 message = parser.value(messageOption).toUInt(&valid, 0);
+    if (!valid || !WindowMessage::isKnown(message))
+        return fail(QStringLiteral("Die Nachrichtennummer „%1“ ist unbekannt.")
+                        .arg(parser.value(messageOption)));
+    const QStringList texts = parser.positionalArguments();
+    if (texts.isEmpty() && message != WindowMessage::HomePage)
+        return fail(QStringLiteral("Kein Text angegeben."));
     const qint32 value = parser.value(valueOption).toInt(&valid);
     if (!valid)
         return fail(QStringLiteral("Der Wert „%1“ ist keine ganze Zahl.").arg(parser.value(valueOption)));
@@ -64,7 +73,7 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("Kein passendes Fenster gefunden."));
     }
 
-    const qint32 result = SendCopyData(window, value, texts.join(u' '));
+    const qint32 result = SendTextToWindow(window, texts.join(u' '), message, value);
     std::printf("%d\n", result);
     if (result == 0)
         return fail(QStringLiteral("Das Fenster hat nicht geantwortet."));

@@ -1,5 +1,9 @@
 #include "scriptedinteraction.h"
 
+#ifdef VELMORA_TEST_GUI
+#include <QDialog>
+#endif
+
 ScriptedInteraction::ScriptedInteraction()
 {
     setInteraction(this);
@@ -38,6 +42,8 @@ bool ScriptedInteraction::inputText(const QString &, const QString &prompt, QStr
 QString ScriptedInteraction::openFileName(const FileDialog &dialog)
 {
     fileDialogs.append(dialog);
+    if (dialog.selectedFilter && !filterAnswers.isEmpty())
+        *dialog.selectedFilter = filterAnswers.dequeue();
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
@@ -70,4 +76,14 @@ bool ScriptedInteraction::choosePrinter(QPrinter &printer)
 {
     ++printDialogs;
     return printerAnswer && printerAnswer(printer);
+}
+
+Interaction::Button ScriptedInteraction::dialog(QDialog &dialog)
+{
+#ifdef VELMORA_TEST_GUI
+    dialogCaptions.append(dialog.windowTitle());
+#endif
+    if (dialogAnswer)
+        return dialogAnswer(dialog);
+    return buttonAnswers.isEmpty() ? Cancel : buttonAnswers.dequeue();
 }

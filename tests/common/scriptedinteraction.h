@@ -27,6 +27,7 @@ public:
     QQueue<Button> buttonAnswers;
     QQueue<QString> inputAnswers;    // a null QString cancels the input box
     QQueue<QString> fileAnswers;     // for open, save and folder dialogs
+    QQueue<QString> filterAnswers;   // the filter entries chosen in them, where asked
     QStringList inputPrompts;
     QList<FileDialog> fileDialogs;
     int fontDialogs = 0;
@@ -34,6 +35,11 @@ public:
     // When set, the print dialog's answer: it may set the printer up.
     std::function<bool(QPrinter &)> printerAnswer;
     QString clipboard;
+    // The captions of the built dialogs shown. When set, dialogAnswer plays
+    // the user of such a dialog (it may type into its controls); else the
+    // dialog takes the next of buttonAnswers.
+    QStringList dialogCaptions;
+    std::function<Button(QDialog &)> dialogAnswer;
 
     Button message(const QString &text, DialogType type, Buttons buttons) override;
     bool inputText(const QString &caption, const QString &prompt, QString &value) override;
@@ -43,6 +49,7 @@ public:
     QString folderName(const QString &caption, const QString &folder) override;
     bool chooseFont(QFont &font) override;
     bool choosePrinter(QPrinter &printer) override;
+    Button dialog(QDialog &dialog) override;
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString &text) override { clipboard = text; }
 

@@ -414,6 +414,53 @@ TEST_F(OfficeDatabase, AJetFileIsReportedAndKept)
     EXPECT_EQ(file.readAll(), jet);
 }
 
+TEST_F(OfficeDatabase, AJetFileIsTakenOverWhenTheUserSaysYes)
+{
+    ASSERT_TRUE(QDir().mkpath(DocFolder()));
+    const QString sample = qEnvironmentVariable("VELMORA_TEST_DATA") + QStringLiteral("/../../jet/data/nwind.mdb");
+    ASSERT_TRUE(QFile::copy(sample, m_dbx->OfficeDatei));
+    ScriptedInteraction scripted;
+    scripted.buttonAnswers.enqueue(Interaction::Yes);
+    QStringList tables;
+    m_dbx->TakeOverProgress = [&](const QString &table, qint64, qint64) {
+        if (!tables.contains(table))
+            tables.append(table);
+        return true;
+    };
+    ASSERT_TRUE(m_dbx->OpenDB());
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Confirmation);
+    EXPECT_TRUE(scripted.lastText().contains(DocFolder() + QStringLiteral("office.jet")));
+    EXPECT_EQ(tables.size(), 9);
+    QFile original(DocFolder() + QStringLiteral("office.jet"));
+    QFile fixture(sample);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && fixture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), fixture.readAll());
+    const QStringList names = m_dbx->ADOCon.engine()->tableNames();
+    EXPECT_EQ(names.size(), 12);
+    EXPECT_TRUE(names.contains(QStringLiteral("Umsätze")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Article")));
+}
+
+TEST_F(OfficeDatabase, AJetFileTheUserKeepsIsAskedForOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(DocFolder()));
+    const QString sample = qEnvironmentVariable("VELMORA_TEST_DATA") + QStringLiteral("/../../jet/data/nwind.mdb");
+    ASSERT_TRUE(QFile::copy(sample, m_dbx->OfficeDatei));
+    ScriptedInteraction scripted;
+    scripted.buttonAnswers.enqueue(Interaction::No);
+    for (int open = 0; open < 2; ++open) {
+        try {
+            m_dbx->OpenDB();
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("ist eine Access-Datenbank (Jet) und kann nicht geöffnet werden")));
+        }
+    }
+    EXPECT_EQ(scripted.messages.size(), 1);
+    EXPECT_FALSE(QFile::exists(DocFolder() + QStringLiteral("office.jet")));
+}
+
 TEST_F(OfficeDatabase, AFailingIndexLeavesNoHalfTable)
 {
     openSample();

@@ -1,6 +1,7 @@
 #include "testtables.h"
 
 #include "scriptedinteraction.h"
+#include "scriptedmemoeditor.h"
 #include "scriptedtool.h"
 
 #include "database_ui/frame/columnlayout.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -274,6 +276,29 @@ TEST_F(FrameTest, DoubleClicksAndTitleClicksCallTheTools)
     frame.DBNavi.setFunc(QStringLiteral("fil"));
     Q_EMIT frame.DBGrid.titleClicked(table->fieldByName(QStringLiteral("Flag")));
     EXPECT_EQ(tool.calls.value(1), QStringLiteral("search:|Flag"));
+}
+
+TEST_F(FrameTest, TheMemoPanelOffersTheEditorWhenOneIsInstalled)
+{
+    auto *button = frame.memoPanel()->findChild<QToolButton *>(QStringLiteral("MemoPanelEditor"));
+    ASSERT_NE(button, nullptr);
+    frame.showMemo(QStringLiteral("Note"));
+    EXPECT_TRUE(button->isHidden());
+    frame.CloseMemo();
+
+    ScriptedMemoEditor editor;
+    editor.typed = QStringLiteral("lang\nund länger");
+    frame.showMemo(QStringLiteral("Note"));
+    EXPECT_FALSE(button->isHidden());
+    button->click();
+    EXPECT_EQ(editor.given, QStringLiteral("erste Zeile\nzweite"));
+    EXPECT_EQ(table->state(), DataSet::State::Edit);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Note"))->value().toString(), QStringLiteral("lang\nund länger"));
+
+    table->cancel();
+    editor.typed = QString();
+    button->click();
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
 }
 
 TEST_F(FrameTest, ReadOnlySwitchesNavigatorMemoAndGrid)

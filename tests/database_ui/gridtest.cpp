@@ -337,12 +337,5 @@ TEST_P(GridOnEnginesTest, ARecordGoneFromTheDatabaseIsMarked)
     EXPECT_EQ(cell(grid, 3, QStringLiteral("Name")), QStringLiteral("meier"));
 }
 
-QStringList engineNames()
-{
-    QStringList names = backendNames();
-    names.removeAll(QStringLiteral("MemTable"));
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Engines, GridOnEnginesTest, ::testing::ValuesIn(engineNames()),
+INSTANTIATE_TEST_SUITE_P(Engines, GridOnEnginesTest, ::testing::ValuesIn(engineBackendNames()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });

@@ -1,5 +1,7 @@
 #include "testtables.h"
 
+#include "backends.h"
+
 #include <QDate>
 
 std::unique_ptr<MemTable> controlTable()
@@ -31,4 +33,11 @@ std::unique_ptr<MemTable> controlTable()
         table->addRecord(record, true);
     table->first();
     return table;
+}
+
+QStringList engineBackendNames()
+{
+    QStringList names = backendNames();
+    names.removeAll(QStringLiteral("MemTable"));
+    return names;
 }

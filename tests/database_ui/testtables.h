@@ -2,6 +2,8 @@
 
 #include "database/dataset/memtable.h"
 
+#include <QStringList>
+
 #include <memory>
 
 // An open MemTable with a field of each kind the data-aware controls show:
@@ -9,3 +11,6 @@
 // (float), Born (date), Active (boolean), Flag (string 5), Note (memo),
 // Picture (graphic); three records.
 std::unique_ptr<MemTable> controlTable();
+
+// The backends on a database engine: every one but MemTable.
+QStringList engineBackendNames();

@@ -152,6 +152,13 @@ TEST_P(RecordCopyTest, SetValuesAndReplaceTextOnAFilteredDataset)
     EXPECT_EQ(m_source->fieldByName(u"City"_s)->displayText(), u"Olten"_s);
     m_source->cancel();
     EXPECT_EQ(DBSetValues(m_source.get(), u"Unbekannt=1"_s, 0, true), 0);
+
+    // A value keeps an "=" of its own; a single field's value keeps ";" and "~" too.
+    EXPECT_EQ(DBSetValues(m_source.get(), u"City=a=b"_s, 0, true), 3);
+    m_source->first();
+    EXPECT_EQ(m_source->fieldByName(u"City"_s)->displayText(), u"a=b"_s);
+    EXPECT_EQ(DBSetValue(m_source.get(), u"City"_s, u"x;y~z=1"_s, 0), 3);
+    EXPECT_EQ(column(*m_source, "City"), QStringList(3, u"x;y~z=1"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordCopyTest, ::testing::ValuesIn(backendNames()),

@@ -122,6 +122,7 @@ TEST_F(PeerChannelTest, TextsAndNumbersArriveInTheirLayouts)
         {WindowMessage::Text8Bit, QStringLiteral("Grüße €"), 4, {"1126", "0", "4", "-1", "Grüße €"}},
         {WindowMessage::TextUtf16, astral, 4, {"1127", "0", "4", "-1", astral.toUtf8()}},
         {WindowMessage::AtomText, astral, 4, {"1128", "0", number(astral.size() + 1), "-1", astral.toUtf8()}},
+        {WindowMessage::HomePage, QStringLiteral("Hallo"), 4, {"5120", "0", "0", "-1", ""}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(SendTextToWindow(m_window, c.text, c.message, c.value), 1) << c.message;
@@ -185,38 +186,13 @@ TEST(ChannelTest, WindowsWithoutAReceiverAnswerZeroAtOnce)
     EXPECT_EQ(SendCopyData(plain.winId(), 0, QStringLiteral("Hallo")), 0);
 }
 
-namespace {
-
-struct SendRun
-{
-    int exitCode = -1;
-    QByteArray output;
-};
-
-// Runs velmora-send while this process's event loop keeps answering.
-SendRun runSend(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    process.start(QStringLiteral(VELMORA_SEND_PROGRAM), arguments);
-    if (!process.waitForStarted(5000))
-        return {};
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    return {process.exitCode(), process.readAllStandardOutput().trimmed()};
-}
-
-} // namespace
-
 TEST(VelmoraSendTest, SendsToTheNamedWindowAndPrintsTheResult)
 {
     ReceivingWindow target;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&target.window));
     const QString id = QString::number(target.window.winId());
 
-    const SendRun hallo = runSend({QStringLiteral("--window"), id, QStringLiteral("--value"),
+    const SendRun hallo = runVelmoraSend({QStringLiteral("--window"), id, QStringLiteral("--value"),
                                    QStringLiteral("3"), QStringLiteral("Hallo \U0001F600")});
     EXPECT_EQ(hallo.exitCode, 0);
     EXPECT_EQ(hallo.output, "1");
@@ -224,7 +200,7 @@ TEST(VelmoraSendTest, SendsToTheNamedWindowAndPrintsTheResult)
     EXPECT_EQ(target.received.first().text, QStringLiteral("Hallo \U0001F600"));
     EXPECT_EQ(target.received.first().message.wParam, 3);
 
-    const SendRun hex = runSend({QStringLiteral("--window"),
+    const SendRun hex = runVelmoraSend({QStringLiteral("--window"),
                                  QStringLiteral("0x") + QString::number(target.window.winId(), 16),
                                  QStringLiteral("zwei"), QStringLiteral("Wörter")});
     EXPECT_EQ(hex.exitCode, 0);
@@ -239,23 +215,53 @@ TEST(VelmoraSendTest, FindsByClassAndFailsWithoutWindowOrAnswer)
     ASSERT_NE(peer.waitForReady(), 0u);
     ASSERT_NE(waitForWindow(WindowSpec(className, QString())), 0u);
 
-    const SendRun found = runSend({QStringLiteral("--class"), className, QStringLiteral("--title"),
+    const SendRun found = runVelmoraSend({QStringLiteral("--class"), className, QStringLiteral("--title"),
                                    QStringLiteral("Ziel"), QStringLiteral("Hallo")});
     EXPECT_EQ(found.exitCode, 0);
     EXPECT_EQ(found.output, "1");
     EXPECT_TRUE(peer.waitForLine("message").endsWith(" 12 Hallo"));
 
-    const SendRun missing = runSend({QStringLiteral("--class"), uniqueName(QStringLiteral("TNiemand")),
+    const SendRun missing = runVelmoraSend({QStringLiteral("--class"), uniqueName(QStringLiteral("TNiemand")),
                                      QStringLiteral("Hallo")});
     EXPECT_EQ(missing.exitCode, 1);
 
     QWidget silent;
     silent.show();
-    const SendRun unanswered = runSend({QStringLiteral("--window"), QString::number(silent.winId()),
+    const SendRun unanswered = runVelmoraSend({QStringLiteral("--window"), QString::number(silent.winId()),
                                         QStringLiteral("Hallo")});
     EXPECT_EQ(unanswered.exitCode, 1);
     EXPECT_EQ(unanswered.output, "0");
 
-    EXPECT_EQ(runSend({QStringLiteral("--window"), QStringLiteral("xyz"), QStringLiteral("Hallo")}).exitCode, 1);
-    EXPECT_EQ(runSend({QStringLiteral("--class"), className}).exitCode, 1);
+    EXPECT_EQ(runVelmoraSend({QStringLiteral("--window"), QStringLiteral("xyz"), QStringLiteral("Hallo")}).exitCode, 1);
+    EXPECT_EQ(runVelmoraSend({QStringLiteral("--class"), className}).exitCode, 1);
+}
+
+TEST(VelmoraSendTest, SendsOtherMessageNumbersAndTheGoHomeRequestWithoutText)
+{
+    ReceivingWindow target;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target.window));
+    const QString id = QString::number(target.window.winId());
+    const QString message = QStringLiteral("--message");
+
+    const SendRun home = runVelmoraSend({QStringLiteral("--window"), id, message, QStringLiteral("0x1400")});
+    EXPECT_EQ(home.exitCode, 0);
+    EXPECT_EQ(home.output, "1");
+    ASSERT_TRUE(target.waitForMessages(1));
+    EXPECT_EQ(target.received.first().message.message, WindowMessage::HomePage);
+    EXPECT_EQ(target.received.first().text, QString());
+
+    EXPECT_EQ(runVelmoraSend({QStringLiteral("--window"), id, message, QStringLiteral("1127"),
+                              QStringLiteral("Grüße")}).exitCode, 0);
+    ASSERT_TRUE(target.waitForMessages(2));
+    EXPECT_EQ(target.received.at(1).message.message, WindowMessage::TextUtf16);
+    EXPECT_EQ(target.received.at(1).text, QStringLiteral("Grüße"));
+
+    EXPECT_EQ(runVelmoraSend({QStringLiteral("--window"), id, message, QStringLiteral("1127")}).exitCode, 1)
+        << "a text message needs its text";
+    EXPECT_EQ(runVelmoraSend({QStringLiteral("--window"), id, message, QStringLiteral("1123"),
+                              QStringLiteral("x")}).exitCode, 1);
+    EXPECT_EQ(runVelmoraSend({QStringLiteral("--window"), id, message, QStringLiteral("abc"),
+                              QStringLiteral("x")}).exitCode, 1);
+    QTest::qWait(100);
+    EXPECT_EQ(target.received.size(), 2);
 }

@@ -14,9 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -25,20 +23,6 @@
 #include <QtTest/QTest>
 
 namespace {
-
-int runSend(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    process.start(QStringLiteral(VELMORA_SEND_PROGRAM), arguments);
-    if (!process.waitForStarted(5000))
-        return -1;
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    return process.exitCode();
-}
 
 QString buttonCaption(const TVelmoraMain &main, const QString &id)
 {
@@ -204,7 +188,7 @@ TEST(LauncherMessagesTest, TheMainWindowShowsCopyDataTextsAsInformation)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     scripted.messages.clear(); // what start-up had to say about the missing button file
 
-    EXPECT_EQ(runSend({QStringLiteral("--window"), QString::number(main.winId()), QStringLiteral("Hallo")}), 0);
+    EXPECT_EQ(runVelmoraSend({QStringLiteral("--window"), QString::number(main.winId()), QStringLiteral("Hallo")}).exitCode, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return scripted.messages.size() == 1; }, 5000));
     EXPECT_EQ(scripted.messages.at(0).text, QStringLiteral("Hallo"));
     EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Information);
@@ -215,8 +199,15 @@ TEST(LauncherMessagesTest, TheMainWindowShowsCopyDataTextsAsInformation)
     ASSERT_TRUE(QTest::qWaitFor([&] { return scripted.messages.size() == 2; }, 5000));
     EXPECT_EQ(scripted.messages.at(1).text, QString()) << "byte count 0 shows an empty message";
 
+    const QString sent = QStringLiteral("Gespeichert: /home/nina/notiz.rtf /n fertig");
+    EXPECT_EQ(SendCopyData(main.winId(), 0, sent), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scripted.messages.size() == 3; }, 5000));
+    EXPECT_EQ(scripted.messages.at(2).text, sent) << "a sent text is shown as it came";
+
     EXPECT_EQ(SendTextToWindow(main.winId(), QStringLiteral("42"), WindowMessage::Number, 0), 0)
-        << "the main window handles copy-data only";
+        << "the main window handles copy-data and the go-home request only";
+    EXPECT_EQ(SendTextToWindow(main.winId(), QString(), WindowMessage::HomePage, 0), 1)
+        << "answered without a web page";
     QTest::qWait(100);
-    EXPECT_EQ(scripted.messages.size(), 2) << "only copy-data texts are shown";
+    EXPECT_EQ(scripted.messages.size(), 3) << "only copy-data texts are shown";
 }

@@ -78,3 +78,17 @@ bool PeerProcess::waitForExit(int timeoutMs)
     }
     return m_process.state() == QProcess::NotRunning;
 }
+
+SendRun runVelmoraSend(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    process.start(QStringLiteral(VELMORA_SEND_PROGRAM), arguments);
+    if (!process.waitForStarted(5000))
+        return {};
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    return {process.exitCode(), process.readAllStandardOutput().trimmed()};
+}

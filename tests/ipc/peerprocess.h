@@ -38,3 +38,13 @@ private:
     QList<QByteArray> m_lines;
     qsizetype m_consumed = 0;
 };
+
+// What a run of velmora-send gave: its exit code and its printed result.
+struct SendRun
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// Runs velmora-send while this process's event loop keeps answering.
+SendRun runVelmoraSend(const QStringList &arguments);

@@ -3,6 +3,7 @@
 #include "foundation/folders.h"
 #include "foundation/ipc/foreignwindow.h"
 #include "foundation/ipc/x11connection.h"
+#include "foundation/settings.h"
 #include "launcher/appform.h"
 #include "launcher/buttonlist.h"
 #include "launcher/launcherforms.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,6 +83,18 @@ protected:
 
     void TearDown() override { DestroyLauncherForms(); }
 
+    // The launcher as it starts, composing through OpenGL from its first window.
+    std::unique_ptr<TVelmoraMain> startLauncher()
+    {
+        std::unique_ptr<TVelmoraMain> launcher;
+        ComposeWidgetsThroughOpenGL([&] {
+            launcher = std::make_unique<TVelmoraMain>(program.path());
+            launcher->winId();
+        });
+        launcher->show();
+        return launcher;
+    }
+
     bool loaded(TWebForm *web)
     {
         return web && QTest::qWaitFor([web] { return web->web()->url() == QUrl(QStringLiteral("about:blank")); },
@@ -108,13 +122,8 @@ protected:
 
 TEST_F(WebDockTest, ADockedProgramSurvivesTheWebPageInEveryOrder)
 {
-    std::unique_ptr<TVelmoraMain> launcher;
-    ComposeWidgetsThroughOpenGL([&] {
-        launcher = std::make_unique<TVelmoraMain>(program.path());
-        launcher->winId();
-    });
+    const std::unique_ptr<TVelmoraMain> launcher = startLauncher();
     TVelmoraMain &main = *launcher;
-    main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     ASSERT_TRUE(main.clickButton(QStringLiteral("acApp_Gast")));
     auto *host = qobject_cast<TAppForm *>(main.getAppForm(QStringLiteral("acApp_Gast"), QString()));
@@ -134,6 +143,44 @@ TEST_F(WebDockTest, ADockedProgramSurvivesTheWebPageInEveryOrder)
     expectDockedAndTyped(main, window, "after the pages in turn");
     EXPECT_TRUE(scripted.messages.isEmpty()) << qPrintable(scripted.lastText());
     EXPECT_FALSE(qEnvironmentVariableIsSet("QT_WIDGETS_RHI")) << "started programs compose as they like";
+    main.close();
+}
+
+// Another program sends the go-home request to the launcher's window, which
+// hands it to the docked web page.
+TEST_F(WebDockTest, TheGoHomeRequestReachesTheDockedWebPage)
+{
+    QFile start(data.filePath(QStringLiteral("start.html")));
+    ASSERT_TRUE(start.open(QIODevice::WriteOnly));
+    start.write("<html><body>Start</body></html>");
+    start.close();
+    const QString home = QUrl::fromLocalFile(start.fileName()).toString();
+    WriteIniValue(QString(), QStringLiteral("Homepage"), home);
+    const std::unique_ptr<TVelmoraMain> launcher = startLauncher();
+    TVelmoraMain &main = *launcher;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QStringList goHome = {QStringLiteral("--window"), QString::number(main.winId()),
+                                QStringLiteral("--message"), QStringLiteral("0x1400")};
+    EXPECT_EQ(runVelmoraSend(goHome).exitCode, 0) << "answered before the web page exists";
+    QTest::qWait(100);
+    EXPECT_TRUE(scripted.messages.isEmpty()) << qPrintable(scripted.lastText());
+
+    ASSERT_TRUE(main.clickButton(QStringLiteral("acApp_Gast")));
+    auto *host = qobject_cast<TAppForm *>(main.getAppForm(QStringLiteral("acApp_Gast"), QString()));
+    ASSERT_NE(host, nullptr);
+    const WId window = host->AppHwd();
+    ASSERT_TRUE(main.clickButton(QStringLiteral("acWeb")));
+    auto *web = qobject_cast<TWebForm *>(main.LastForm());
+    ASSERT_TRUE(loaded(web));
+    ASSERT_TRUE(main.clickButton(QStringLiteral("acApp_Gast")));
+
+    const WId mainWindow = main.winId();
+    EXPECT_EQ(runVelmoraSend(goHome).exitCode, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->web()->url() == QUrl(home); }, 20000));
+    EXPECT_EQ(web->addressBox()->currentText(), home);
+    EXPECT_EQ(main.winId(), mainWindow) << "the launcher's window is not made anew";
+    expectDockedAndTyped(main, window, "after the go-home request");
+    EXPECT_TRUE(scripted.messages.isEmpty()) << qPrintable(scripted.lastText());
     main.close();
 }
 

@@ -87,6 +87,7 @@ TEST(WindowMessageTest, NumberAndTextMessagesRoundTrip)
         {WindowMessage::AtomText, astral, 0, astral},
         {WindowMessage::CopyData, astral, 9, astral},
         {WindowMessage::CopyData, QStringLiteral("Hallo"), 0, QStringLiteral("Hallo")},
+        {WindowMessage::HomePage, QStringLiteral("Hallo"), 3, QString()},
     };
     for (const Case &c : cases) {
         WindowMessage message = WindowMessage::forText(c.message, c.text, c.value);
@@ -104,6 +105,11 @@ TEST(WindowMessageTest, NumberMessagesCarryTheValueInLParam)
     EXPECT_TRUE(message.data.isEmpty());
     const WindowMessage atom = WindowMessage::forText(WindowMessage::AtomText, QStringLiteral("abc"), 5);
     EXPECT_EQ(atom.lParam, 4);
+    const WindowMessage home = WindowMessage::forText(WindowMessage::HomePage, QStringLiteral("abc"), 5);
+    EXPECT_EQ(home.message, 0x1400u);
+    EXPECT_EQ(home.wParam, 0);
+    EXPECT_EQ(home.lParam, 0);
+    EXPECT_TRUE(home.data.isEmpty());
 }
 
 TEST(WindowMessageTest, ReceivedCopyDataStaysInsideItsRecord)

@@ -152,6 +152,27 @@ TEST_F(VelmoraMainTest, HomepageButtonDocksTheWebPageAndNavigates)
     EXPECT_EQ(eventLog(), QStringList{QStringLiteral("go about:blank")});
 }
 
+TEST_F(VelmoraMainTest, TheUserGuideOpensInTheWebPageOrSaysItIsMissing)
+{
+    writeButtons({QStringLiteral("@a=Alles,1")});
+    auto main = showMain();
+    main->acGuide()->trigger();
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Error);
+    EXPECT_TRUE(scripted.lastText().startsWith(QStringLiteral("Das Benutzerhandbuch „"))) << qPrintable(scripted.lastText());
+    EXPECT_EQ(main->pages().built(ButtonAction::Web), nullptr);
+
+    const QString guide = programDir.path() + QStringLiteral("/help/handbuch.html");
+    ASSERT_TRUE(QDir().mkpath(programDir.path() + QStringLiteral("/help")));
+    QFile file(guide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    main->acGuide()->trigger();
+    EXPECT_EQ(scripted.messages.size(), 1);
+    EXPECT_TRUE(showsDocked(*main, main->pages().built(ButtonAction::Web)));
+    EXPECT_EQ(eventLog(), QStringList{QStringLiteral("go ") + QUrl::fromLocalFile(guide).toString()});
+}
+
 TEST_F(VelmoraMainTest, PrefixRowsDockAndUnknownIdentifiersOnlyClose)
 {
     writeButtons({QStringLiteral("@a=Alles,1"), QStringLiteral("acWeb=Web"),

@@ -25,6 +25,7 @@ for entry in "$prefix"/share/applications/*.desktop; do
     done
     [[ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "icon $icon svg"
 done
+[[ -f "$prefix/lib/velmora/help/handbuch.html" ]] || fail "the user guide is not installed"
 [[ ! -e "$prefix/bin/editor" ]] || fail "bin/editor would replace the system's editor alternative"
 
 find "$prefix" | sort >"$work/before"

@@ -1,3 +1,4 @@
+#include "editors/rtfedit/rtftextedit.h"
 #include "launcher/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
 #include "foundation/folders.h"
@@ -7,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QToolBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -66,6 +70,71 @@ TEST(TRtfMain, ShowsTheHelpMenuWithHomepageAndInfo)
     });
     main.mnInfo()->trigger();
     EXPECT_EQ(shownTitle, QStringLiteral("RTF Editor  v 0.5.0.15"));
+}
+
+// "Rückgängig" as the user meets it in the stand-alone window: the tool bar
+// button and the menu entry follow every change the user can take back.
+TEST(TRtfMain, UndoBecomesAvailableAfterEveryKindOfChange)
+{
+    ScriptedInteraction scripted;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("brief.rtf"));
+    {
+        QFile document(file);
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+        document.write("{\\rtf1 Brief}");
+    }
+    TRtfMain main;
+    main.resize(700, 500);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QWidget *button = main.toolBar()->widgetForAction(main.actUndo());
+    ASSERT_NE(button, nullptr);
+    QWindow *window = main.windowHandle();
+    const auto clicked = [&](QToolBar *bar, QAction *action) {
+        QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+        return button->isEnabled() && main.actUndo()->isEnabled();
+    };
+    const auto typed = [&](const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+        return button->isEnabled() && main.actUndo()->isEnabled();
+    };
+    const auto takeAllBack = [&] {
+        while (main.actUndo()->isEnabled())
+            QTest::mouseClick(button, Qt::LeftButton);
+    };
+    QAction *paste = nullptr;
+    for (QAction *action : main.toolBar()->actions()) {
+        if (action->text() == QStringLiteral("&Einfügen"))
+            paste = action;
+    }
+    ASSERT_NE(paste, nullptr);
+
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(typed(QStringLiteral("Hallo"))) << "after typing";
+    takeAllBack();
+    EXPECT_TRUE(main.Editor()->toPlainText().isEmpty());
+    EXPECT_FALSE(button->isEnabled());
+
+    QApplication::clipboard()->setText(QStringLiteral("eingefügt"));
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(main.Editor()->toPlainText(), QStringLiteral("eingefügt"));
+    EXPECT_TRUE(button->isEnabled()) << "after pasting with the keyboard";
+    takeAllBack();
+    EXPECT_TRUE(clicked(main.toolBar(), paste)) << "after the paste button";
+
+    main.Editor()->selectAll();
+    main.Editor()->document()->clearUndoRedoStacks();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(clicked(main.formatBar(), main.btBold())) << "after formatting";
+
+    main.PerformFileOpen(file);
+    EXPECT_FALSE(button->isEnabled()) << "an opened file starts without steps";
+    EXPECT_TRUE(typed(QStringLiteral("x"))) << "after opening a file";
+    main.Editor()->document()->setModified(false);
 }
 
 // The real program on the test display as the launcher starts it: the

@@ -60,7 +60,7 @@ TEST(EditorMain, ShowsTheHelpMenuAndItsInfoBox)
         if (entry->isVisible())
             entries.append(entry->text());
     }
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("Homepage"), QStringLiteral("Info")}));
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Benutzerhandbuch"), QStringLiteral("Homepage"), QStringLiteral("Info")}));
 
     QString shown;
     QTimer::singleShot(0, &about, [&] {

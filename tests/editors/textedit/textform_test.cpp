@@ -228,6 +228,26 @@ TEST_F(TextFormTest, CloseStillAsksAfterASave)
     EXPECT_TRUE(form.close());
 }
 
+TEST_F(TextFormTest, KeptTextStaysChangedAcrossShowings)
+{
+    form.show();
+    form.Editor()->setPlainText(QStringLiteral("ungesichert"));
+    form.Editor()->document()->setModified(true);
+    interaction.buttonAnswers.enqueue(Interaction::No);
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(interaction.messages.size(), 1);
+
+    form.show(); // the same form, as the launcher keeps its page
+    form.hide(); // and undocked and docked again
+    form.show();
+    EXPECT_TRUE(form.Editor()->document()->isModified());
+    interaction.buttonAnswers.enqueue(Interaction::Cancel);
+    EXPECT_FALSE(form.close()) << "the kept text is still asked for";
+    EXPECT_EQ(interaction.messages.size(), 2);
+    interaction.buttonAnswers.enqueue(Interaction::No);
+    EXPECT_TRUE(form.close());
+}
+
 TEST_F(TextFormTest, YesToTheCloseQuestionKeepsTheFormWhenTheSaveDoesNotHappen)
 {
     form.show();

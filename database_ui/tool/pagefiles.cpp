@@ -1,0 +1,55 @@
+#include "database_ui/tool/pagefiles.h"
+
+#include "foundation/interaction.h"
+#include "foundation/messages.h"
+#include "foundation/textfile.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString TextFilter = u"Textdatei (*.txt);;alle Dateien (*)"_s;
+
+} // namespace
+
+bool ConfirmPrintLines(int count)
+{
+    return AskYesNo(QString::number(count) + u' '
+                    + TranslateText(u"TdbTool.q_print_lines"_s, u"Zeilen drucken?"_s));
+}
+
+QString ChooseTextFile()
+{
+    Interaction::FileDialog dialog;
+    dialog.filter = TextFilter;
+    return interaction().openFileName(dialog);
+}
+
+bool SaveLinesAs(const QStringList &lines)
+{
+    Interaction::FileDialog dialog;
+    dialog.caption = u"Speichern"_s;
+    dialog.filter = TextFilter;
+    QString fileName = interaction().saveFileName(dialog);
+    if (fileName.isEmpty())
+        return false;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += u".txt"_s;
+    WriteTextFile(fileName, lines.join(u"\r\n"_s) + u"\r\n"_s);
+    ShowSaved(fileName);
+    return true;
+}
+
+QStringList TextLines(const QString &text)
+{
+    static const QRegularExpression lineEnd(u"\r\n|\n|\r"_s);
+    return text.split(lineEnd);
+}
+
+void ShowSaved(const QString &fileName)
+{
+    ShowMsg(QString(u'"' + fileName + u"\" "_s + TranslateText(u"i_save"_s, u"gesichert"_s)), u"i"_s);
+}

@@ -1,0 +1,200 @@
+#include "editors/dbrtf/dbrtfform.h"
+
+#include "database/dataset/dataset.h"
+#include "database/dataset/field.h"
+#include "database/dbmod/blobs.h"
+#include "database/dbmod/dbcmd.h"
+#include "database_ui/widgets/richtextlink.h"
+#include "editors/rtfedit/rtftextedit.h"
+#include "foundation/folders.h"
+#include "foundation/messages.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QShowEvent>
+
+using namespace Qt::StringLiterals;
+
+TDBRtfForm::TDBRtfForm(QWidget *parent) : TRtfForm(parent)
+{
+    setObjectName(u"DBRtfForm"_s);
+    DBx.setObjectName(u"DBx"_s);
+    Editor()->setObjectName(u"Editor"_s);
+    // The field must have taken a change, and the dataset gone into edit,
+    // before the change is judged a modification.
+    disconnect(Editor(), &QTextEdit::textChanged, this, &TRtfForm::RichEditChange);
+    m_link = new RichTextLink(Editor());
+    connect(Editor(), &QTextEdit::textChanged, this, &TRtfForm::RichEditChange);
+    // After the text box has shown the other record.
+    for (auto signal : {&TDataSource::scrolled, &TDataSource::recordsReset, &TDataSource::dataSetChanged})
+        connect(&DBx, signal, this, &TDBRtfForm::DBxDataChange, Qt::QueuedConnection);
+
+    BulletsButton()->setObjectName(u"btBullets"_s);
+    btExit()->setObjectName(u"btClose"_s);
+    btExit()->setText(u"Be&enden"_s);
+
+    m_noFormat = new QAction(u"Ohne Format"_s, this);
+    m_noFormat->setObjectName(u"acNoFormat"_s);
+    connect(m_noFormat, &QAction::triggered, this, &TDBRtfForm::NoFormatExecute);
+    m_withFormat = new QAction(u"Mit Format"_s, this);
+    m_withFormat->setObjectName(u"acWithFormat"_s);
+    m_withFormat->setVisible(false);
+    connect(m_withFormat, &QAction::triggered, this, &TDBRtfForm::WithFormatExecute);
+    addContextActions({m_noFormat, m_withFormat});
+
+    setAutoFile(true);
+    SetDocName(untitled());
+}
+
+void TDBRtfForm::setDb(DataSet *ds, const QString &Feld)
+{
+    QTextCursor cursor = Editor()->textCursor();
+    cursor.clearSelection();
+    Editor()->setTextCursor(cursor);
+    m_link->link().setFieldName(QString());
+    DBx.setDataSet(ds);
+    m_link->link().setDataSource(&DBx);
+    m_link->link().setFieldName(Feld);
+    SetDocModified(false);
+}
+
+void TDBRtfForm::setBt(const QString &bt)
+{
+    if (bt != u"int" && bt != u"ext")
+        return;
+    for (QAction *action : {tbOpen(), tbSave(), btExit()})
+        action->setVisible(bt == u"ext");
+}
+
+void TDBRtfForm::exec(DataSet *ds, const QString &Feld)
+{
+    setDb(ds, Feld);
+    const qsizetype n = Editor()->toPlainText().size();
+    if (!m_link->link().fieldName().isEmpty()) {
+        setAutoFile(true);
+        mnSave()->setVisible(false);
+    }
+    runModal();
+    if (!ds || !ds->isActive()) {
+        ShowError(u"Die Tabelle ist nicht mehr geöffnet; der Text wurde nicht gespeichert."_s);
+    } else {
+        if (Editor()->toPlainText().trimmed().isEmpty() && (n > 0 || Editor()->document()->isModified())
+            && DBCmd(ds, u"edit"_s)) {
+            if (Field *field = ds->findField(Feld))
+                field->clear();
+        }
+        DBCmd(ds, u"post"_s, DBErrShow);
+    }
+    for (QAction *action : {tbNew(), tbOpen(), tbSave(), mnNew(), mnOpen(), mnSave(), mnSaveAs()})
+        action->setVisible(true);
+}
+
+bool TDBRtfForm::isEditing() const
+{
+    const DataSet *ds = DBx.dataSet();
+    return ds && (ds->state() == DataSet::State::Edit || ds->state() == DataSet::State::Insert);
+}
+
+void TDBRtfForm::RichEditChange()
+{
+    if (!isEditing())
+        SetDocModified(false);
+    else
+        TRtfForm::RichEditChange();
+}
+
+void TDBRtfForm::DBxDataChange()
+{
+    SetDocModified(false);
+    if (!isUpdating())
+        SelectionChange();
+}
+
+void TDBRtfForm::FileNew()
+{
+    if (!AskYesNo(TranslateText(u"q_del_all"_s, u"Alles löschen?"_s)))
+        return;
+    SetDocName(untitled());
+    Editor()->clear();
+    Editor()->setCurrentCharFormat(dfFont());
+    const QString field = m_link->link().fieldName();
+    if (!field.isEmpty() && DBCmd(DBx.dataSet(), u"edit"_s))
+        if (Field *target = DBx.findField(field))
+            target->clear();
+}
+
+void TDBRtfForm::FileOpen()
+{
+    Interaction::FileDialog dialog;
+    dialog.caption = u"Öffnen"_s;
+    dialog.folder = ProgramFolder();
+    dialog.filter = u"Rich Text Files (*.rtf);;Text Files (*.txt)"_s;
+    loadIntoField(interaction().openFileName(dialog));
+}
+
+void TDBRtfForm::FilesDropped(const QStringList &files)
+{
+    if (!files.isEmpty())
+        loadIntoField(files.first());
+}
+
+void TDBRtfForm::loadIntoField(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).isFile()
+        && LoadBlobFromFile(DBx.dataSet(), m_link->link().fieldName(), fileName))
+        SetDocModified(true);
+    SetDocName(fileName);
+}
+
+void TDBRtfForm::FileSave()
+{
+    if (FileName() == untitled()) {
+        FileSaveAs();
+        return;
+    }
+    if (writeDocument(FileName()))
+        SetDocModified(false);
+}
+
+void TDBRtfForm::FileSaveAs()
+{
+    const QString fileName = askSaveName();
+    if (!fileName.isEmpty() && SaveBlobToFile(DBx.dataSet(), m_link->link().fieldName(), fileName))
+        SetDocName(fileName);
+}
+
+void TDBRtfForm::NoFormatExecute()
+{
+    m_link->setPlainText(true);
+    m_noFormat->setVisible(false);
+    m_withFormat->setVisible(true);
+}
+
+void TDBRtfForm::WithFormatExecute()
+{
+    m_link->setPlainText(false);
+    m_noFormat->setVisible(true);
+    m_withFormat->setVisible(false);
+}
+
+void TDBRtfForm::showEvent(QShowEvent *event)
+{
+    TRtfForm::showEvent(event);
+    if (event->spontaneous())
+        return;
+    SetDocModified(false);
+    if (!isWindow() && DBx.dataSet())
+        DBx.setDataSet(DBx.dataSet());
+}
+
+QString TDBRtfForm::captionFor(const QString &fileName) const
+{
+    return u"%1 - %2"_s.arg(QFileInfo(fileName).fileName(), ApplicationTitle());
+}
+
+QString TDBRtfForm::caretText(int line, int column) const
+{
+    return QString::asprintf(" %d / %d ", line, column);
+}

@@ -1,0 +1,64 @@
+#include "jetfixture.h"
+#include "testserver.h"
+
+#include "database/adolib.h"
+#include "database/engines/enginefactory.h"
+#include "database/jet/jetfile.h"
+#include "database/jet/jetmigration.h"
+#include "dbtoolrun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(JetServer, EveryTableArrivesInMariaDbAsMdbExportPrintsIt)
+{
+    VELMORA_REQUIRE_SERVER();
+    REQUIRE_MDB_EXPORT();
+    TestServer::ScratchDatabase scratch;
+    const QString source = JetFixture::sampleFile();
+    const ToolRun result = run({QStringLiteral("migrate"), source, scratch.connectionString()});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.count(u'\n'), 9);
+
+    const std::unique_ptr<Engine> db = createEngine(scratch.connectionString());
+    db->open();
+    for (const QString &table : db->tableNames()) {
+        const QList<QStringList> expected = JetFixture::mdbExport(source, table);
+        const QList<QStringList> got = JetFixture::migrated(*db, source, table);
+        ASSERT_EQ(got.size(), expected.size()) << table.toStdString();
+        for (qsizetype row = 0; row < got.size(); ++row)
+            ASSERT_EQ(got.at(row), expected.at(row)) << table.toStdString() << " record " << row + 1;
+    }
+    EXPECT_EQ(db->tableNames().size(), 9);
+}
+
+// The MySQL schema makes MyISAM tables, which keep no transactions.
+TEST(JetServer, ARefusalLeavesATableWithoutTransactionsAsItWas)
+{
+    VELMORA_REQUIRE_SERVER();
+    TestServer::ScratchDatabase scratch;
+    TADOLib lib;
+    lib.DBCom = QStringList{QStringLiteral("[Tables]"), QStringLiteral("Shippers"), QStringLiteral("[Shippers]"),
+                            QStringLiteral("ShipperID,integer"), QStringLiteral("CompanyName,varchar,14"),
+                            QStringLiteral("Phone,varchar,24")};
+    Connection connection;
+    lib.ADOOpen(&connection, scratch.connectionString());
+    lib.CreateAllTables();
+    Engine &db = *connection.engine();
+    db.exec(QStringLiteral("insert into Shippers (ShipperID, CompanyName) values (9, 'Schon da')"));
+    JetFile jet(JetFixture::sampleFile());
+    JetMigration migration(jet, lib);
+    try {
+        migration.copy(QStringLiteral("Shippers"));
+        ADD_FAILURE() << "a name of 16 characters went into 14";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Datensatz 3"))) << error.message().toStdString();
+    }
+    const auto rows = db.query(QStringLiteral("select ShipperID from Shippers"));
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->value(0).toInt(), 9);
+    EXPECT_FALSE(rows->next());
+}
+
+} // namespace
