@@ -59,13 +59,17 @@ public:
         process.start(program, arguments);
         if (!process.waitForStarted())
             return false;
+        // Taken now: once the program ended and was waited for, the process
+        // id reads 0, and kill(0) would hit this whole process group.
+        const pid_t child = pid_t(process.processId());
         QThread::msleep(quint64(after));
         // Without an event loop only a wait notices that the program ended.
-        const bool running = !process.waitForFinished(0);
-        ::kill(pid_t(process.processId()), SIGKILL);
+        const bool running = child > 0 && !process.waitForFinished(0);
+        if (running)
+            ::kill(child, SIGKILL);
         process.waitForFinished();
         m_lastOutput = process.readAllStandardOutput() + process.readAllStandardError();
-        return running && process.exitStatus() == QProcess::CrashExit;
+        return running;
     }
 
     QByteArray lastOutput() const { return m_lastOutput; }

@@ -216,7 +216,8 @@ TEST(CrashSafetyServer, KilledImportKeepsABeginningOfTheFile)
                                                               u"coalesce(sum(Nr), 0) from Person"_s}),
                   0);
         // n records numbered 1 to n: their sum is n(n+1)/2.
-        const QList<QByteArray> counts = run.lastOutput().trimmed().split('\t');
+        // The last line holds the values, after the column names.
+        const QList<QByteArray> counts = run.lastOutput().trimmed().split('\n').last().split('\t');
         ASSERT_EQ(counts.size(), 3) << run.lastOutput().constData();
         const qint64 n = counts.at(0).toLongLong();
         EXPECT_EQ(counts.at(1).toLongLong(), n);
