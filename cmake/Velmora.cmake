@@ -71,8 +71,12 @@ endfunction()
 # velmora_test(name SOURCES ... LIBS ... [GUI] [X11])
 # GUI suites run on the offscreen platform, X11 suites each on an Xvfb
 # display of their own.
+# The sanitizer build leaves out the GUI and X11 suites.
 function(velmora_test name)
     cmake_parse_arguments(ARG "GUI;X11" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(VELMORA_SANITIZE AND (ARG_GUI OR ARG_X11))
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_GUI OR ARG_X11)
         target_link_libraries(${name} PRIVATE velmora_testmain_gui)
@@ -110,4 +114,31 @@ function(velmora_program_file target file subfolder)
         DEPENDS "${file}")
     add_custom_target(${target} ALL DEPENDS "${copy}")
     install(FILES "${file}" DESTINATION "${VELMORA_INSTALL_DIR}/${subfolder}")
+endfunction()
+
+set(VELMORA_FUZZ_SECONDS 5 CACHE STRING "How long ctest runs each fuzz target")
+set(VELMORA_FUZZ_RUN "${PROJECT_SOURCE_DIR}/tests/common/fuzzing.sh")
+
+# velmora_fuzz(name SOURCES ... LIBS ... [INCLUDES ...] SEEDS folder MAX_LEN bytes [DICT file])
+# A libFuzzer target, built only in the sanitizer build. Its test runs it for
+# VELMORA_FUZZ_SECONDS (or the environment's VELMORA_FUZZ_SECONDS) on a corpus
+# seeded from the folder.
+function(velmora_fuzz name)
+    if(NOT VELMORA_SANITIZE)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "SEEDS;MAX_LEN;DICT" "SOURCES;LIBS;INCLUDES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    velmora_setup_target(${name})
+    set(options -max_len=${ARG_MAX_LEN})
+    if(ARG_DICT)
+        list(APPEND options -dict=${ARG_DICT})
+    endif()
+    add_test(NAME ${name}
+        COMMAND bash "${VELMORA_FUZZ_RUN}" $<TARGET_FILE:${name}> "${CMAKE_CURRENT_BINARY_DIR}/${name}_run"
+                ${VELMORA_FUZZ_SECONDS} "${ARG_SEEDS}" ${options})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900 LABELS fuzz)
 endfunction()

@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,44 @@ QString linkTarget(const QString &fileName)
     for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
         info.setFile(info.symLinkTarget());
     return info.isSymLink() ? QFileInfo(fileName).absoluteFilePath() : info.absoluteFilePath();
+}
+
+// Temporary files are ".<name>.<random>.tmp" beside their target, locked by
+// their writer for as long as it runs.
+QString temporaryPrefix(const QFileInfo &target)
+{
+    return u'.' + target.fileName() + u'.';
+}
+
+// Removes the temporary files of writers that died before their rename: the
+// lock of a file nobody writes any more can be taken.
+void removeStaleTemporaries(const QFileInfo &target)
+{
+    const QDir folder = target.absoluteDir();
+    const QString prefix = temporaryPrefix(target);
+    static const QRegularExpression random(u"^[0-9a-z]+\\.tmp$"_s);
+    const QStringList names = folder.entryList({prefix + u"*.tmp"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!random.match(QStringView(name).mid(prefix.size())).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int handle = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (handle < 0)
+            continue;
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(handle);
+    }
+}
+
+// Locks a freshly created temporary file. False when another writer's
+// clean-up took it between its creation and the lock: it is gone or locked.
+bool lockOwn(int handle, const QByteArray &path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::fstat(handle, &opened) == 0
+        && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 bool writeAll(int handle, const char *bytes, qint64 size)
@@ -74,14 +114,20 @@ void AtomicFile::openTemporary()
     // The kernel takes the umask off a new file's 0666; a file being
     // replaced stays private until it has the old file's rights.
     const mode_t mode = replaces ? S_IRUSR | S_IWUSR : 0666;
+    removeStaleTemporaries(info);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = info.absolutePath() + u"/."_s + info.fileName() + u'.'
-            + QString::number(QRandomGenerator::global()->generate(), 36);
-        const int handle = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const QString name = info.absolutePath() + u'/' + temporaryPrefix(info)
+            + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s;
+        const QByteArray path = QFile::encodeName(name);
+        const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (handle < 0 && errno == EEXIST)
             continue;
         if (handle < 0)
             fail(systemError());
+        if (!lockOwn(handle, path)) {
+            ::close(handle);
+            continue;
+        }
         m_handle = handle;
         m_temporary = name;
         m_written = 0;

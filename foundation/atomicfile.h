@@ -12,7 +12,9 @@
 // file gets the rights any new file of the user gets (the umask holds, so
 // private files stay private), a replaced one keeps its rights, and a
 // symbolic link is followed to the file it names. Missing folders are
-// created. Without commit() the temporary file is removed. Raises
+// created. Without commit() the temporary file is removed, and the
+// temporary files that writers killed before their rename left behind are
+// removed by the next writer of the same file. Raises
 // VelmoraError when the file cannot be created, written or renamed.
 class AtomicFile
 {

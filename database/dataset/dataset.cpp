@@ -225,7 +225,8 @@ int DataSet::scanRows(int fromRow, const QVector<int> &fields, const ScanVisitor
 
 DataSet::Bookmark DataSet::bookmark() const
 {
-    if (!isActive() || m_row < 0)
+    // An emptied table has no row left at the old position.
+    if (!isActive() || m_row < 0 || m_row >= rowCount())
         return Bookmark();
     return rowKey(m_row);
 }

@@ -240,7 +240,9 @@ protected:
     // Writes a new record like insertRow() without reading it back: values
     // receive only a generated key.
     virtual int addRow(int before, QVector<QVariant> &values) { return insertRow(before, values); }
-    // Both raise recordGoneError() when the storage no longer holds the record.
+    // Both raise recordGoneError() when the storage no longer holds the record;
+    // an update raises recordChangedError() when a storage shared with other
+    // programs holds it changed since originalValues() were read.
     virtual void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
     virtual void deleteRow(int row) = 0;
     virtual bool storageCanModify() const { return true; }

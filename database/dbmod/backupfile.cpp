@@ -330,6 +330,10 @@ bool BackupFileReader::nextChunk(Chunk &chunk)
     const quint32 size = qFromLittleEndian<quint32>(head.constData() + 1);
     if (size > MaxChunkBytes)
         damaged(u"Datenblock beschädigt"_s);
+    // Reading allocates the length first: a file shorter than its claim
+    // must not cost that much memory.
+    if (size > m_file.size() - m_file.pos())
+        damaged(u"Datei abgeschnitten"_s);
     chunk.type = head.at(0);
     chunk.payload = m_file.read(size);
     const QByteArray tail = m_file.read(4);

@@ -392,3 +392,34 @@ TEST(ReadOnlyTable, ATableTheUserMayOnlyReadRefusesChangesSayingWhy)
     });
     EXPECT_EQ(code, 0);
 }
+
+// An edit of a record that another program changed after it was read is
+// refused instead of overwriting that change; cancelling shows the new values.
+TEST_P(EditingTest, AnEditOfARecordChangedElsewhereIsRefused)
+{
+    table->setRecNo(2);
+    const QString shown = name();
+    if (!backend->exec(QStringLiteral("UPDATE %1 SET City = 'Chur' WHERE Name = '") + shown + u'\''))
+        GTEST_SKIP() << "a table in memory has no other writer";
+    table->edit();
+    field("Amount")->setValue(7);
+    try {
+        table->post();
+        ADD_FAILURE() << "the edit overwrote the other program's change";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Programm geändert")))
+            << error.message().toStdString();
+    }
+    table->cancel();
+    EXPECT_EQ(field("City")->displayText(), QStringLiteral("Chur"));
+
+    // Read anew, the record takes the edit.
+    table->edit();
+    field("Amount")->setValue(7);
+    table->post();
+    table->refresh();
+    EXPECT_EQ(name(), shown);
+    EXPECT_EQ(field("City")->displayText(), QStringLiteral("Chur"));
+    EXPECT_DOUBLE_EQ(field("Amount")->value().toDouble(), 7);
+}

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtEndian>
+
+#include <zlib.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -129,6 +133,30 @@ TEST_F(BackupTest, SqliteTableRoundTripWithBlobsMemosAndNulls)
     EXPECT_EQ(contents(target), contents(source));
 }
 
+namespace {
+
+// The file's first record chunk: where it starts, after the header and the
+// field definitions.
+qsizetype recordChunk(const QByteArray &file)
+{
+    constexpr qsizetype Header = 22;
+    return Header + 9 + qFromLittleEndian<quint32>(file.constData() + Header + 1);
+}
+
+// The first record chunk with its length (at 1) or its record count (at 5)
+// claiming value, its check sum still right for what it holds.
+QByteArray withRecordChunkField(QByteArray file, qsizetype offset, quint32 value)
+{
+    const qsizetype at = recordChunk(file);
+    const quint32 size = qFromLittleEndian<quint32>(file.constData() + at + 1);
+    qToLittleEndian(value, file.data() + at + offset);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(file.constData() + at), 5 + size));
+    qToLittleEndian(crc, file.data() + at + 5 + size);
+    return file;
+}
+
+} // namespace
+
 TEST_F(BackupTest, ADamagedBackupIsRefusedWhole)
 {
     ASSERT_TRUE(DBBackup(m_table.get(), nullptr, path("good.bak"), false));
@@ -148,6 +176,8 @@ TEST_F(BackupTest, ADamagedBackupIsRefusedWhole)
         {"bit flipped", [&] { QByteArray b = good; b[good.size() / 2] = char(b[good.size() / 2] ^ 0x10); return b; }()},
         {"trailing data", good + good.right(20)},
         {"newer version", [&] { QByteArray b = good; b[18] = 2; return b; }()},
+        {"a chunk longer than the file", withRecordChunkField(good, 1, 1u << 30)},
+        {"2^31 records claimed", withRecordChunkField(good, 5, 1u << 31)},
     };
     for (const Case &c : cases) {
         QFile file(path("bad.bak"));

@@ -1,4 +1,5 @@
 #include "database/dataset/sqltable.h"
+#include "database/dbmod/bulkwrite.h"
 #include "database/dbmod/dbstate.h"
 #include "database/dbmod/import.h"
 #include "database/engines/sqliteengine.h"
@@ -46,6 +47,21 @@ protected:
         reader.open();
         const std::unique_ptr<Cursor> cursor = reader.query(QStringLiteral("select count(*) from T where ") + where);
         return cursor->next() ? cursor->value(0).toLongLong() : -1;
+    }
+
+    QString tool() const { return qEnvironmentVariable("VELMORA_PROGRAM_DIR") + QStringLiteral("/bin/velmora-db"); }
+
+    // Runs the tool to its end; its standard output. No message of a locked
+    // database may reach the user.
+    QByteArray runTool(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(tool(), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        const QByteArray errors = process.readAllStandardError();
+        EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("gesperrt")) << errors.toStdString();
+        return process.readAllStandardOutput();
     }
 
     QTemporaryDir m_dir;
@@ -116,4 +132,68 @@ TEST_F(ConcurrentImportTest, AnImportThatGivesUpSaysHowManyRecordsItKept)
                                                             "Bis zum Abbruch wurden 0 Datensätze gespeichert.")))
             << error.message().toStdString();
     }
+}
+
+// While one program imports, others count, export and edit the same file:
+// each waits for the batches being written instead of failing, sees only
+// whole batches, and the edits beside the import all land.
+TEST_F(ConcurrentImportTest, CountsExportsAndEditsBesideAnImport)
+{
+    constexpr int Records = 50000;
+    const QString file = writeRecords(Records);
+    {
+        SqliteEngine first(database());
+        first.open();
+        first.exec(QStringLiteral("insert into T (Name, City) values ('Erster', 'Bern')"));
+    }
+    QProcess importer;
+    importer.start(tool(), {QStringLiteral("import"), database(), QStringLiteral("T"), file});
+    ASSERT_TRUE(importer.waitForStarted());
+
+    SqliteEngine engine(database());
+    engine.open();
+    SqlTable table(&engine, QStringLiteral("T"));
+    table.open();
+    const auto wholeBatches = [](qint64 records) {
+        return (records - 1) % BulkWrite::BatchSize == 0 || records == Records + 1;
+    };
+    int round = 0;
+    bool importing = true;
+    do {
+        const QByteArray counted = runTool({QStringLiteral("count"), database(), QStringLiteral("T")});
+        EXPECT_TRUE(wholeBatches(counted.trimmed().toLongLong())) << counted.toStdString();
+        const QString exported = m_dir.filePath(QStringLiteral("export.csv"));
+        const QByteArray written = runTool({QStringLiteral("export"), database(), QStringLiteral("T"), exported});
+        EXPECT_TRUE(wholeBatches(written.trimmed().toLongLong())) << written.toStdString();
+
+        table.refresh();
+        table.first();
+        table.edit();
+        table.fieldByName(QStringLiteral("City"))->setValue(QStringLiteral("Runde %1").arg(++round));
+        table.post();
+        // Without an event loop only a wait notices that the import ended.
+        importing = importing && !importer.waitForFinished(0);
+    } while (importing || round < 3);
+
+    ASSERT_TRUE(!importing || importer.waitForFinished(120000));
+    EXPECT_EQ(importer.exitCode(), 0) << importer.readAllStandardError().toStdString();
+    EXPECT_EQ(count(QStringLiteral("1 = 1")), Records + 1);
+    EXPECT_EQ(count(QStringLiteral("City = 'Runde ") + QString::number(round) + u'\''), 1);
+}
+
+// A record another program changed after this one read it is not
+// overwritten by this one's edit.
+TEST_F(ConcurrentImportTest, AnEditAfterAnotherProgramsChangeIsRefused)
+{
+    SqliteEngine engine(database());
+    engine.open();
+    engine.exec(QStringLiteral("insert into T (Name, City) values ('Huber', 'Basel')"));
+    SqlTable table(&engine, QStringLiteral("T"));
+    table.open();
+    table.first();
+    runTool({QStringLiteral("sql"), database(), QStringLiteral("update T set City = 'Chur' where Name = 'Huber'")});
+    table.edit();
+    table.fieldByName(QStringLiteral("Name"))->setValue(QStringLiteral("Huber-Meier"));
+    EXPECT_THROW(table.post(), DatabaseError);
+    EXPECT_EQ(count(QStringLiteral("Name = 'Huber' and City = 'Chur'")), 1);
 }

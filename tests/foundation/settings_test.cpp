@@ -1,7 +1,9 @@
 #include "foundation/folders.h"
 #include "foundation/inifile.h"
+#include "foundation/savefile.h"
 #include "foundation/settings.h"
 
+#include "killedrun.h"
 #include "printers.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +286,29 @@ TEST_F(SettingsStore, KilledWriteLeavesCompleteFile)
                     || payload == QString(4 << 20, u'y'))
             << round << " payload of " << payload.size();
     }
+}
+
+// A document save killed at a random moment leaves the old document or one
+// of the complete new ones, in its encoding; the next save removes the
+// temporary files the killed ones left.
+TEST_F(SettingsStore, KilledDocumentSaveLeavesCompleteFile)
+{
+    const QString file = m_dir.path() + "/doc/brief.txt"_L1;
+    const QByteArray oldContent = "alter Brief\r\n";
+    writeAll(file, oldContent);
+    const QByteArray ending = "\r\nEnde \xE4\r\n";
+    const QByteArray complete[] = {oldContent, QByteArray(4 << 20, 'x') + ending,
+                                   QByteArray(4 << 20, 'y') + QString::fromLatin1(ending).toUtf8()};
+    KilledRun run;
+    for (int round = 0; round < 4; ++round) {
+        run.killWithin(QStringLiteral(VELMORA_SETTINGS_WRITER), {file, u"document"_s}, 3000);
+        const QByteArray left = readAll(file);
+        EXPECT_TRUE(std::find(std::begin(complete), std::end(complete), left) != std::end(complete))
+            << round << ": " << left.size() << " bytes";
+    }
+    SaveFile(file, oldContent);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+              "brief.txt");
 }
 
 TEST_F(SettingsStore, FullDiskLeavesOldFile)

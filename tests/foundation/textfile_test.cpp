@@ -1,3 +1,4 @@
+#include "foundation/atomicfile.h"
 #include "foundation/error.h"
 #include "foundation/textfile.h"
 
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -135,4 +137,31 @@ TEST(TextFiles, BytesAppendAndErrors)
 
     EXPECT_THROW(ReadTextFile(dir.filePath(u"fehlt.txt"_s)), VelmoraError);
     EXPECT_THROW(WriteTextFile(u"/proc/velmora/x.txt"_s, u"x"_s), VelmoraError);
+}
+
+// The next writer of a file removes what a killed one left, never the
+// temporary file of a writer still at work.
+TEST(TextFiles, StaleTemporariesGoLiveOnesStay)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"brief.txt"_s);
+    QFile stale(dir.filePath(u".brief.txt.k1ll3d.tmp"_s));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    QFile other(dir.filePath(u".brief.txt.bak"_s));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    AtomicFile writing(target);
+    writing.write("halb");
+    const QStringList during = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(during.size(), 2) << during.join(u' ').toStdString();
+    EXPECT_TRUE(during.contains(u".brief.txt.bak"_s));
+    EXPECT_FALSE(during.contains(u".brief.txt.k1ll3d.tmp"_s));
+
+    WriteTextFile(target, u"fertig"_s);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    writing.commit();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' '), u".brief.txt.bak brief.txt"_s);
+    EXPECT_EQ(ReadTextFile(target), u"halb"_s);
 }

@@ -1,0 +1,40 @@
+// libFuzzer entry for Jet database files: any bytes open and read, or are
+// refused with a message, without a crash or a sanitizer report.
+#include "database/engines/databaseerror.h"
+#include "database/jet/jetfile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("fuzz.mdb"));
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+        abort();
+    file.close();
+    try {
+        JetFile jet(fileName);
+        for (const QString &name : jet.tableNames()) {
+            const std::unique_ptr<JetTable> table = jet.table(name);
+            for (int row = 0; table && row < 1000 && table->next(); ++row) {
+            }
+        }
+    } catch (const DatabaseError &error) {
+        if (error.message().isEmpty())
+            abort();
+    }
+    return 0;
+}
