@@ -3,6 +3,7 @@
 #include "database/dbx.h"
 #include "database/officedatabase.h"
 #include "database_ui/datasource/memoeditor.h"
+#include "database_ui/tool/dbtoolform.h"
 #include "database_ui/wait/frmwait.h"
 #include "editors/dbmemo/dbmemoform.h"
 #include "editors/rtfedit/rtfform.h"
@@ -98,6 +99,9 @@ void RegisterModules(ModulePages &pages, ModuleServices &services)
     services.appHosts = [] { return new TAppForm; };
     static LauncherMemoEditor memoDialog;
     setMemoEditor(&memoDialog);
+    // The database screens' search, filter, export and other dialogs.
+    static DbToolForm toolDialog;
+    setToolForm(&toolDialog);
 
     pages.add<THomeForm>(ButtonAction::Home);
     pages.add<TAddrForm>(ButtonAction::Addresses, [](TAddrForm &addresses, const QString &) {

@@ -1,5 +1,6 @@
 #include "launcher/velmoramain.h"
 
+#include "database_ui/tool/dbtoolform.h"
 #include "foundation/error.h"
 #include "foundation/folders.h"
 #include "foundation/settings.h"
@@ -172,6 +173,15 @@ TEST_F(VelmoraMainTest, TheUserGuideOpensInTheWebPageOrSaysItIsMissing)
     EXPECT_EQ(scripted.messages.size(), 1);
     EXPECT_TRUE(showsDocked(*main, main->pages().built(ButtonAction::Web)));
     EXPECT_EQ(eventLog(), QStringList{QStringLiteral("go ") + QUrl::fromLocalFile(guide).toString()});
+}
+
+// Search, filter, export and the other commands of the database screens go
+// to the program's tool dialog, not to "nicht verfügbar".
+TEST_F(VelmoraMainTest, TheDatabaseScreensReachTheToolDialog)
+{
+    writeButtons({QStringLiteral("@a=Alles,1")});
+    auto main = showMain();
+    EXPECT_NE(dynamic_cast<DbToolForm *>(toolForm()), nullptr);
 }
 
 TEST_F(VelmoraMainTest, PrefixRowsDockAndUnknownIdentifiersOnlyClose)
