@@ -5,7 +5,7 @@
 #include "launcher/pathform.h"
 
 #include "database_ui/recedit/tdbrecedit.h"
-#include "database_ui/tool/dbtoolinstance.h"
+#include "database_ui/tool/dbtool.h"
 #include "foundation/widgets/dlgform.h"
 #include "foundation/widgets/singleform.h"
 
@@ -43,7 +43,7 @@ void CreateLauncherForms(QWidget *owner)
     PathForm();
     ResForm();
     AboutBox();
-    CreateDbTool(owner);
+    SingleForm<TdbTool>::create(owner);
     SingleForm<TdbRecEdit>::create(owner);
     SingleForm<TDlgForm>::create(owner);
 }
@@ -53,7 +53,7 @@ void DestroyLauncherForms()
     delete forms().pathForm.data();
     delete forms().resForm.data();
     delete forms().aboutBox.data();
-    DestroyDbTool();
+    SingleForm<TdbTool>::destroy();
     SingleForm<TdbRecEdit>::destroy();
     SingleForm<TDlgForm>::destroy();
 }

@@ -3,7 +3,7 @@
 #include "database_ui/navigator/toolform.h"
 
 // The tool form the database screens reach: every operation shows its page
-// in the run's one tool dialog (DbTool()).
+// in the run's one tool dialog.
 class DbToolForm final : public ToolForm
 {
 public:

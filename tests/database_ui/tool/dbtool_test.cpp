@@ -3,7 +3,7 @@
 #include "toolrunner.h"
 
 #include "database_ui/tool/dbtool.h"
-#include "database_ui/tool/dbtoolinstance.h"
+#include "foundation/widgets/singleform.h"
 #include "database_ui/tool/dokpage.h"
 #include "database_ui/tool/fieldpage.h"
 #include "database_ui/tool/filterpage.h"
@@ -373,15 +373,15 @@ TEST_F(ToolPages, ThePageMarkerSizesTheDialog)
 TEST(DbToolInstance, OneDialogForTheRunFreedAtTheEnd)
 {
     QWidget owner;
-    CreateDbTool(&owner);
-    TdbTool *tool = DbTool();
+    SingleForm<TdbTool>::create(&owner);
+    TdbTool *tool = SingleForm<TdbTool>::instance();
     ASSERT_TRUE(tool);
     EXPECT_EQ(tool->parentWidget(), &owner);
-    CreateDbTool(&owner);
-    EXPECT_EQ(DbTool(), tool) << "one instance";
-    DestroyDbTool();
-    TdbTool *again = DbTool();
+    SingleForm<TdbTool>::create(&owner);
+    EXPECT_EQ(SingleForm<TdbTool>::instance(), tool) << "one instance";
+    SingleForm<TdbTool>::destroy();
+    TdbTool *again = SingleForm<TdbTool>::instance();
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(again->parentWidget(), nullptr) << "made on the spot when used first";
-    DestroyDbTool();
+    SingleForm<TdbTool>::destroy();
 }
