@@ -3,13 +3,18 @@
 
 #include "database/adolib.h"
 #include "database/dbmod/dbcmd.h"
+#include "database/dbx.h"
 #include "database/schemas.h"
 #include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/search/tdbsearchform.h"
+#include "foundation/folders.h"
+#include "foundation/settings.h"
 #include "modules/articleform.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -135,4 +140,35 @@ TEST(ArticleFormWithoutDatabaseTest, ShowsNothingAndRaisesNothing)
     EXPECT_FALSE(form.CloseDB());
     EXPECT_FALSE(form.table().isActive());
     EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.lastText());
+}
+
+// "OfficeConnection" puts the office database on a server: its tables are
+// made there from the schema, no local file appears, and the article list
+// writes there.
+TEST(OfficeConnectionTest, TheOfficeDatabaseGoesToTheServerOfTheSetting)
+{
+    VELMORA_REQUIRE_SERVER();
+    ScriptedInteraction answers;
+    QTemporaryDir data;
+    SetDataFolder(data.path() + u'/');
+    ModuleDatabase server(QStringLiteral("MariaDB"));
+    WriteIniValue(QString(), QStringLiteral("OfficePath"), data.path() + QStringLiteral("/office"));
+    WriteIniValue(QString(), QStringLiteral("OfficeConnection"), server.connection());
+
+    TADOLib library;
+    Tdbx dbx(library);
+    ASSERT_TRUE(dbx.OpenDB()) << qPrintable(answers.lastText());
+    EXPECT_FALSE(QFileInfo::exists(dbx.OfficeDatei));
+    TArticleForm form;
+    form.AssignObj(&library);
+    ASSERT_TRUE(form.OpenDB());
+    DBCmd(&form.table(), QStringLiteral("insert"), DBErrRaise);
+    form.table().fieldByName(QStringLiteral("ArticleNo"))->setValue(QStringLiteral("A-1"));
+    form.table().fieldByName(QStringLiteral("Title"))->setValue(QStringLiteral("Türschild"));
+    DBCmd(&form.table(), QStringLiteral("post"), DBErrRaise);
+
+    TADOLib reader;
+    Connection other;
+    reader.ADOOpen(&other, server.connection());
+    EXPECT_EQ(reader.getRecCt(QStringLiteral("Article")), 1);
 }
