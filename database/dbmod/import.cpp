@@ -288,9 +288,25 @@ int DBImportFile(DataSet *dataSet, const QString &fileName)
     if (fileName.isEmpty() || !QFileInfo(path).isFile())
         return 0;
     ImportTextFile file(path);
+    bool header = true;
     return importLines(dataSet, QString(), true, [&](QString &line, QString &lineEnd) {
-        const bool read = file.readLine(line);
-        lineEnd = file.lineEnd();
-        return read;
+        for (;;) {
+            const bool read = file.readLine(line);
+            lineEnd = file.lineEnd();
+            if (!read || !file.lineTooLong()) {
+                header = false;
+                return read;
+            }
+            const QString limit = QString::number(ImportTextFile::MaxLineBytes / (1024 * 1024));
+            if (header)
+                throw DatabaseError(TranslateText(u"dbMod.e_import_long_header"_s,
+                                                  u"Nichts eingelesen: die erste Zeile ist länger als %1 MB."_s)
+                                        .arg(limit));
+            // Listed, not cut: the records after it are read as usual.
+            NoteDBError(TranslateText(u"dbMod.e_import_long_line"_s,
+                                      u"Die Zeile ist länger als %1 MB und wurde nicht eingelesen."_s)
+                            .arg(limit));
+            DBErrorList().append(line);
+        }
     });
 }

@@ -11,6 +11,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qint64 ChunkSize = 1 << 16;
+// What a too long line keeps to show the user which one it was.
+constexpr qsizetype ShownStart = 80;
 
 // Where the first CR or LF of text is; -1 when it holds none.
 qsizetype lineBreakIn(QByteArrayView text)
@@ -87,7 +89,16 @@ bool ImportTextFile::fill()
 
 bool ImportTextFile::readLine(QString &line)
 {
+    m_tooLong = false;
     return m_utf16.isValid() ? readUtf16Line(line) : read8BitLine(line);
+}
+
+QString ImportTextFile::shown8Bit(QByteArrayView line)
+{
+    if (line.size() <= MaxLineBytes)
+        return decode8Bit(line);
+    m_tooLong = true;
+    return decode8Bit(line.first(ShownStart)) + u'…';
 }
 
 bool ImportTextFile::read8BitLine(QString &line)
@@ -101,7 +112,7 @@ bool ImportTextFile::read8BitLine(QString &line)
             end += searched;
         // A CR at the end of what is read may be the first half of a CR LF.
         if (end >= 0 && (end + 1 < rest.size() || rest.at(end) == '\n' || m_ended)) {
-            line = decode8Bit(rest.first(end));
+            line = shown8Bit(rest.first(end));
             m_lineEnd = lineEndAt(rest, end);
             m_at += end + m_lineEnd.size();
             return true;
@@ -110,11 +121,39 @@ bool ImportTextFile::read8BitLine(QString &line)
             m_lineEnd.clear();
             if (rest.isEmpty())
                 return false;
-            line = decode8Bit(rest);
+            line = shown8Bit(rest);
             m_at = m_bytes.size();
             return true;
         }
         searched = end >= 0 ? end : rest.size();
+        if (rest.size() > MaxLineBytes) {
+            line = shown8Bit(rest);
+            skip8BitLine();
+            return true;
+        }
+        m_ended = !fill();
+    }
+}
+
+void ImportTextFile::skip8BitLine()
+{
+    m_tooLong = true;
+    m_bytes.clear();
+    m_at = 0;
+    for (;;) {
+        const qsizetype end = lineBreakIn(QByteArrayView(m_bytes));
+        if (end >= 0 && (end + 1 < m_bytes.size() || m_bytes.at(end) == '\n' || m_ended)) {
+            m_lineEnd = lineEndAt(QByteArrayView(m_bytes), end);
+            m_at = end + m_lineEnd.size();
+            return;
+        }
+        if (m_ended) {
+            m_lineEnd.clear();
+            m_bytes.clear();
+            return;
+        }
+        // Only a CR that may begin a CR LF is kept of what is passed over.
+        m_bytes = end >= 0 ? m_bytes.sliced(end) : QByteArray();
         m_ended = !fill();
     }
 }
@@ -127,7 +166,8 @@ bool ImportTextFile::readUtf16Line(QString &line)
         if (end >= 0)
             end += searched;
         if (end >= 0 && (end + 1 < m_pending.size() || m_pending.at(end) == u'\n' || m_ended)) {
-            line = m_pending.left(end);
+            m_tooLong = end * 2 > MaxLineBytes;
+            line = m_tooLong ? m_pending.left(ShownStart) + u'…' : m_pending.left(end);
             m_lineEnd = lineEndAt(QStringView(m_pending), end);
             m_pending.remove(0, end + m_lineEnd.size());
             return true;
@@ -141,6 +181,36 @@ bool ImportTextFile::readUtf16Line(QString &line)
             return true;
         }
         searched = end >= 0 ? end : m_pending.size();
+        if (m_pending.size() * 2 > MaxLineBytes) {
+            line = m_pending.left(ShownStart) + u'…';
+            skipUtf16Line();
+            return true;
+        }
+        const QByteArray bytes = m_file.read(ChunkSize);
+        if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError)
+            throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), SystemTextInGerman(m_file.errorString())));
+        m_ended = bytes.isEmpty();
+        m_pending += m_utf16.decode(bytes);
+    }
+}
+
+void ImportTextFile::skipUtf16Line()
+{
+    m_tooLong = true;
+    m_pending.clear();
+    for (;;) {
+        const qsizetype end = lineBreakIn(QStringView(m_pending));
+        if (end >= 0 && (end + 1 < m_pending.size() || m_pending.at(end) == u'\n' || m_ended)) {
+            m_lineEnd = lineEndAt(QStringView(m_pending), end);
+            m_pending.remove(0, end + m_lineEnd.size());
+            return;
+        }
+        if (m_ended) {
+            m_lineEnd.clear();
+            m_pending.clear();
+            return;
+        }
+        m_pending = end >= 0 ? m_pending.sliced(end) : QString();
         const QByteArray bytes = m_file.read(ChunkSize);
         if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError)
             throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), SystemTextInGerman(m_file.errorString())));

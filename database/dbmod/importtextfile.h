@@ -13,11 +13,17 @@
 class ImportTextFile
 {
 public:
+    // No value of a delimited file comes near this; refusing longer lines
+    // keeps a file without line breaks from taking memory many times its size.
+    static constexpr qsizetype MaxLineBytes = 16 * 1024 * 1024;
+
     // Raises VelmoraError when the file cannot be opened.
     explicit ImportTextFile(const QString &fileName);
 
-    // False at the end of the file.
+    // False at the end of the file. A line longer than MaxLineBytes is not
+    // held: line gets its beginning only, and lineTooLong() says so.
     bool readLine(QString &line);
+    bool lineTooLong() const { return m_tooLong; }
     // The end of the line read last: "\r\n", "\n", "\r", or empty at the end
     // of the file.
     QString lineEnd() const { return m_lineEnd; }
@@ -25,9 +31,14 @@ public:
 private:
     bool read8BitLine(QString &line);
     bool readUtf16Line(QString &line);
+    // Passes over the rest of a line that is too long.
+    void skip8BitLine();
+    void skipUtf16Line();
     // Reads more of the file into m_bytes; false at its end.
     bool fill();
     QString decode8Bit(QByteArrayView bytes) const;
+    // The line as returned: only its beginning when it is too long.
+    QString shown8Bit(QByteArrayView line);
 
     QFile m_file;
     bool m_utf8Bom = false;
@@ -37,4 +48,5 @@ private:
     QString m_pending;    // decoded UTF-16 text not yet returned
     bool m_ended = false; // all of the file is read
     QString m_lineEnd;
+    bool m_tooLong = false;
 };

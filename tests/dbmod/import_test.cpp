@@ -5,6 +5,7 @@
 #include "database/dbmod/dbstate.h"
 #include "database/dbmod/exportfile.h"
 #include "database/dbmod/import.h"
+#include "database/dbmod/importtextfile.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,36 @@ TEST_P(ImportTest, FilesInEachEncodingAndAnExportReadBack)
     EXPECT_EQ(DBImportFile(m_table.get(), file), 4);
     EXPECT_EQ(m_table->recordCount(), 8);
     EXPECT_TRUE(DBErrorList().isEmpty());
+}
+
+// A line without a break that outgrows any value (a file that is no text,
+// a lost line end) is listed by its beginning instead of filling memory; the
+// lines after it come in. A first line that long names no fields.
+TEST_P(ImportTest, ALineLongerThanAnyValueIsListedAndTheRestComesIn)
+{
+    const QByteArray huge(ImportTextFile::MaxLineBytes + 1, 'y');
+    EXPECT_EQ(DBImportFile(m_table.get(), writeFile("lang.csv", "Name;City\r\nA;" + huge + "\r\nB;Bern\r\n")), 1);
+    EXPECT_EQ(column("Name"), QStringList{u"B"_s});
+    ASSERT_EQ(DBErrorList().size(), 2);
+    EXPECT_EQ(DBErrorList().at(0), u"Die Zeile ist länger als 16 MB und wurde nicht eingelesen."_s);
+    EXPECT_TRUE(DBErrorList().at(1).startsWith(u"A;yyy"_s));
+    EXPECT_TRUE(DBErrorList().at(1).endsWith(u'…'));
+    EXPECT_LT(DBErrorList().at(1).size(), 100);
+
+    QByteArray utf16("\xFF\xFE", 2);
+    const QByteArray text = QByteArray("Name\r\n") + huge.left(ImportTextFile::MaxLineBytes / 2 + 1) + "\r\nC\r\n";
+    for (const char c : text)
+        utf16.append(c).append('\0');
+    EXPECT_EQ(DBImportFile(m_table.get(), writeFile("lang16.csv", utf16)), 1);
+    EXPECT_EQ(column("Name"), (QStringList{u"B"_s, u"C"_s}));
+
+    try {
+        DBImportFile(m_table.get(), writeFile("kopf.csv", huge + "\r\nD\r\n"));
+        ADD_FAILURE() << "a first line of 16 MB is refused";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.message(), u"Nichts eingelesen: die erste Zeile ist länger als 16 MB."_s);
+    }
+    EXPECT_EQ(m_table->recordCount(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportTest, ::testing::ValuesIn(backendNames()),

@@ -16,6 +16,8 @@
 
 #include <QtTest/QTest>
 
+#include <memory>
+
 namespace {
 
 bool windowManagerRuns()
@@ -60,10 +62,10 @@ const auto *windowManager = ::testing::AddGlobalTestEnvironment(new WindowManage
 // Waits until the manager frames window; a map request it missed (seen
 // under heavy load) is made once more each second, as a user would show the
 // window again.
-bool becomesManaged(WId window)
+bool becomesManaged(WId window, int seconds = 8)
 {
     X11Connection *x = X11Connection::privateConnection();
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0; attempt < seconds; ++attempt) {
         if (QTest::qWaitFor([window] { return isWindowManaged(window); }, 1000))
             return true;
         xcb_map_window(x->handle(), xcb_window_t(window));
@@ -220,12 +222,23 @@ TEST(ManagedQtProgram, AnswersThePingAndTakesTheFocusWhenDocked)
 TEST(ManagedQtProgram, AWindowItsProgramHidIsNotFound)
 {
     const QString className = uniqueName(QStringLiteral("TVersteckt"));
-    PeerProcess guest(PeerProcess::peerProgram(),
-                      PeerProcess::peerArguments(className, QStringLiteral("Versteckt"))
-                          << QStringLiteral("--hide-on-close"));
-    const WId window = guest.waitForReady();
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(becomesManaged(window));
+    // Under a full test run openbox now and then never frames the window that
+    // follows a docked one; the program is started again then, as the
+    // subject here is what happens once it is managed.
+    std::unique_ptr<PeerProcess> guest;
+    WId window = 0;
+    for (int attempt = 0; attempt < 3 && !window; ++attempt) {
+        guest = std::make_unique<PeerProcess>(PeerProcess::peerProgram(),
+                                              PeerProcess::peerArguments(className, QStringLiteral("Versteckt"))
+                                                  << QStringLiteral("--hide-on-close"));
+        window = guest->waitForReady();
+        ASSERT_NE(window, 0u);
+        if (!becomesManaged(window, 3)) {
+            guest.reset();
+            window = 0;
+        }
+    }
+    ASSERT_NE(window, 0u) << "openbox frames none of three windows";
     const WindowSpec spec(className, QString());
     ASSERT_EQ(waitForWindow(spec), window);
 
