@@ -9,6 +9,7 @@
 #include "database/dbmod/xlsxexport.h"
 #include "foundation/atomicfile.h"
 #include "foundation/folders.h"
+#include "foundation/messages.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -138,5 +139,14 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
     stream.commit();
     if (full)
         ReportSheetFull(dataSet, MaxRecords, u"xls"_s);
+    // The format holds no more; the user must know which file keeps everything.
+    if (xls.alteredTexts() > 0)
+        ShowMsg(TranslateText(u"dbMod.w_xls_texts"_s,
+                              u"%1 Texte passen nicht ganz in eine xls-Datei (höchstens %2 Zeichen, nur "
+                              u"westeuropäische Schrift) und wurden gekürzt oder mit \"?\" geschrieben. Eine "
+                              u".xlsx-Datei nimmt sie vollständig auf."_s)
+                    .arg(xls.alteredTexts())
+                    .arg(XlsWriter::MaxTextLength),
+                u"w"_s);
     return row;
 }

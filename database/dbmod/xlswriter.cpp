@@ -27,6 +27,8 @@ void XlsWriter::label(int row, int column, const QString &text)
     Q_ASSERT(row >= 0 && row < MaxRows && column >= 0 && column < MaxColumns);
     // The record head and the text, one byte a character, in one piece.
     char record[12 + MaxTextLength];
+    if (text.size() > MaxTextLength || !IsWindows1252Encodable(text))
+        ++m_altered;
     const char *end = EncodeWindows1252(QStringView(text).left(MaxTextLength), record + 12);
     const int size = static_cast<int>(end - record - 12);
     put16(record, 0x0204);

@@ -21,12 +21,15 @@ public:
     // Writes the beginning-of-file record.
     explicit XlsWriter(AtomicFile &stream);
 
-    // The text is cut to MaxTextLength characters.
+    // The text is cut to MaxTextLength characters; characters outside
+    // Windows-1252 become "?". alteredTexts() counts the texts it changed.
     void label(int row, int column, const QString &text);
+    int alteredTexts() const { return m_altered; }
     void number(int row, int column, double value);
     // Writes the end-of-file record.
     void finish();
 
 private:
     AtomicFile &m_stream;
+    int m_altered = 0;
 };

@@ -141,6 +141,32 @@ TEST_F(ExportTest, XlsTextCellsKeepLineFeedsAndStopAt255Characters)
     EXPECT_EQ(readCells(readAll(path(u"t.xls"_s)), &wellFormed).at(1).text, u"a\nb"_s);
 }
 
+// The format holds 255 one-byte characters a cell: what it changes, the
+// user is told, with the format that keeps it.
+TEST_F(ExportTest, XlsSaysHowManyTextsItCouldNotHoldWhole)
+{
+    for (const QString &note : {u"Zürich"_s, QString(300, u'x'), u"Łódź"_s}) {
+        m_table->append();
+        m_table->fieldByName(u"Note"_s)->setValue(note);
+        m_table->post();
+    }
+    m_ui.messages.clear();
+    DBExportXls(m_table.get(), path(u"t.xls"_s), u"Note"_s, 0);
+    ASSERT_EQ(m_ui.messages.size(), 1);
+    EXPECT_EQ(m_ui.messages.first().type, Interaction::DialogType::Warning);
+    EXPECT_TRUE(m_ui.lastText().startsWith(u"2 Texte passen nicht ganz in eine xls-Datei"_s))
+        << m_ui.lastText().toStdString();
+    EXPECT_TRUE(m_ui.lastText().contains(u".xlsx"_s));
+
+    m_table->last();
+    m_table->remove();
+    m_table->last();
+    m_table->remove();
+    m_ui.messages.clear();
+    DBExportXls(m_table.get(), path(u"t.xls"_s), u"Note"_s, 0);
+    EXPECT_TRUE(m_ui.messages.isEmpty()) << m_ui.lastText().toStdString();
+}
+
 TEST_F(ExportTest, XlsStopsAtTheLastRowAndSaysSo)
 {
     MemTable big;
