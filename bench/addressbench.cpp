@@ -31,10 +31,8 @@ QString nameOf(DataSet &table)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
-    std::printf("Address benchmark\n");
     int count = 0;
-    const QString file = addressDatabase(application.arguments(), &count);
+    const QString file = addressDatabase("Address benchmark", application.arguments(), &count);
     if (file.isEmpty())
         return 2;
     const ShellRun anchor = runSqliteShell(file, QStringLiteral("SELECT * FROM Address;"));

@@ -69,13 +69,10 @@ QString articlePicture(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
-    std::printf("Address book benchmark\n");
     int count = 0;
-    const QString file = addressDatabase(application.arguments(), &count);
+    const QString file = addressDatabase("Address book benchmark", application.arguments(), &count);
     if (file.isEmpty())
         return 2;
 

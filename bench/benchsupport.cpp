@@ -9,6 +9,7 @@
 #include "foundation/localtime.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -84,8 +85,16 @@ long statusKiB(const char *key)
     return 0;
 }
 
-QString addressDatabase(const QStringList &arguments, int *countOut)
+void drawOffscreenByDefault()
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QString addressDatabase(const char *title, const QStringList &arguments, int *countOut)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    std::printf("%s\n", title);
     PinLocalTimeZone();
     const int count = arguments.size() > 1 ? arguments.at(1).toInt() : 1000000;
     if (count < 2) {

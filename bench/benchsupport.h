@@ -15,6 +15,10 @@ struct ShellRun
 };
 
 // Runs one statement in the sqlite3 shell on file, its output thrown away.
+// Widget benchmarks draw offscreen unless QT_QPA_PLATFORM says otherwise;
+// call it before the application object exists.
+void drawOffscreenByDefault();
+
 ShellRun runSqliteShell(const QString &file, const QString &statement);
 
 // A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
@@ -22,8 +26,10 @@ long statusKiB(const char *key);
 
 // The address database of the size the command line asks for ("bench
 // [records] [folder]", 1,000,000 records in the temporary folder by default),
-// generated on first use; empty after a wrong call, which is reported.
-QString addressDatabase(const QStringList &arguments, int *count = nullptr);
+// generated on first use; empty after a wrong call, which is reported. The
+// benchmark's title is printed first, and numbers and dates read as a Swiss
+// user's.
+QString addressDatabase(const char *title, const QStringList &arguments, int *count = nullptr);
 
 class Engine;
 

@@ -126,9 +126,8 @@ constexpr int LongRuns = 2;
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
     int count = 0;
-    const QString file = addressDatabase(application.arguments(), &count);
+    const QString file = addressDatabase("Export benchmark", application.arguments(), &count);
     if (file.isEmpty())
         return 2;
     QTemporaryDir work(QFileInfo(file).absolutePath() + QStringLiteral("/export_bench-XXXXXX"));

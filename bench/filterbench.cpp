@@ -47,10 +47,8 @@ QString shellLikeAny(const QStringList &columns, const QString &pattern)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
-    std::printf("Filter and search benchmark\n");
     int count = 0;
-    const QString file = addressDatabase(application.arguments(), &count);
+    const QString file = addressDatabase("Filter and search benchmark", application.arguments(), &count);
     if (file.isEmpty())
         return 2;
 

@@ -35,13 +35,10 @@ void press(QWidget &widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
-    std::printf("Grid benchmark\n");
     int count = 0;
-    const QString file = addressDatabase(application.arguments(), &count);
+    const QString file = addressDatabase("Grid benchmark", application.arguments(), &count);
     if (file.isEmpty())
         return 2;
 

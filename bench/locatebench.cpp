@@ -64,10 +64,8 @@ void printMilliseconds(const char *what, double seconds, double anchorSeconds)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
-    std::printf("Locate benchmark\n");
     int count = 0;
-    const QString file = addressDatabase(application.arguments(), &count);
+    const QString file = addressDatabase("Locate benchmark", application.arguments(), &count);
     if (file.isEmpty())
         return 2;
 

@@ -31,13 +31,10 @@ constexpr int Runs = 3;
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
-    std::printf("Search form benchmark\n");
     int count = 0;
-    const QString file = addressDatabase(application.arguments(), &count);
+    const QString file = addressDatabase("Search form benchmark", application.arguments(), &count);
     if (file.isEmpty())
         return 2;
 

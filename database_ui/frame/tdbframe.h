@@ -59,7 +59,7 @@ public:
     QMenu *popupMenu() const { return m_popup; }
     // Shows the menu's entries by its rules, for the field of the current cell.
     void preparePopup();
-    // The column specification of the grid: fields in shown order with widths.
+    // The column layout of the grid: fields in shown order with widths.
     QString columnSpec() const;
 
 private:

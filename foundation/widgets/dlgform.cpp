@@ -222,7 +222,7 @@ void TDlgForm::processItem(const QString &item, QString &rest, Run &run)
 
 void TDlgForm::setMessageStyle(const QString &style)
 {
-    // "geen" is how older specification texts spell green.
+    // "geen" is how older layout texts spell green.
     static const QList<std::pair<QString, QColor>> colours = {
         {u"red"_s, QColor(0xFF, 0x00, 0x00)},  {u"blue"_s, QColor(0x00, 0x00, 0xFF)},
         {u"geen"_s, QColor(0x00, 0x80, 0x00)}, {u"green"_s, QColor(0x00, 0x80, 0x00)},

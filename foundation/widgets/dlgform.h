@@ -29,10 +29,10 @@ private:
     QList<QRadioButton *> m_buttons;
 };
 
-// A modal message or input dialog built from a specification text: a
+// A modal message or input dialog built from a layout text: a
 // message at the top, input controls generated below it, a row of standard
 // buttons. One instance serves every dialog, so each run destroys what it
-// generated. Items of the specification are separated by ";", their key and
+// generated. Items of the layout text are separated by ";", their key and
 // arguments by ":" (so no argument holds one); keys compare exactly, and an
 // unknown key, or a number argument that is no number, changes nothing.
 class TDlgForm : public QDialog
@@ -60,7 +60,7 @@ public:
 
     // Builds and shows the dialog; true when it was closed with OK or Yes.
     // Con, a panel of the caller's, is shown below the message unless the
-    // specification generates controls, and handed back unparented.
+    // layout text generates controls, and handed back unparented.
     bool exec(const QString &msg, const QString &func, QWidget *Con = nullptr);
     using QDialog::exec;
     // Preset from ValList / read into ValList the input controls inside con,

@@ -229,7 +229,7 @@ TEST_F(DlgFormTest, ACallersPanelIsShownAndHandedBack)
     EXPECT_EQ(form.ValList, QStringList{QStringLiteral("x")});
 }
 
-TEST_F(DlgFormTest, BadSpecificationsStillShowAndReturnWhatWasEntered)
+TEST_F(DlgFormTest, BadLayoutTextsStillShowAndReturnWhatWasEntered)
 {
     struct Case
     {

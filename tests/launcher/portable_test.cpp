@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -70,7 +71,8 @@ void runLauncherWithEveryPage()
     text->Editor()->setPlainText(u"Sehr geehrte Damen und Herren"_s);
     const QString letter = DocFolder() + u"brief.txt"_s;
     scripted.fileAnswers.enqueue(letter);
-    text->mnSaveAsClick();
+    // As the menu entry "Speichern unter" does.
+    text->findChild<QAction *>(u"acSaveAs"_s)->trigger();
     EXPECT_TRUE(QFileInfo::exists(letter)) << qPrintable(scripted.lastText());
     EXPECT_TRUE(letter.startsWith(ProgramFolder() + u"data/"_s)) << qPrintable(letter);
     main->close();
