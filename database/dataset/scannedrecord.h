@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QDate>
+#include <QTime>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -30,6 +32,16 @@ public:
     {
         Q_UNUSED(column);
         Q_UNUSED(text);
+        return false;
+    }
+    // A date or time value's calendar date and wall-clock time (midnight
+    // for a bare date), when the storage gives them without the local time
+    // stamp value() builds; false otherwise.
+    virtual bool dateTimeParts(int column, QDate &date, QTime &time) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(date);
+        Q_UNUSED(time);
         return false;
     }
 };

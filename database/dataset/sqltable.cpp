@@ -35,6 +35,11 @@ public:
         return isDateTimeType(type) && storedDateTimeText(m_cursor.value(column + 1), type, text);
     }
 
+    bool dateTimeParts(int column, QDate &date, QTime &time) const override
+    {
+        return isDateTimeType(m_types.at(column)) && storedDateTimeParts(m_cursor.value(column + 1), date, time);
+    }
+
 private:
     const Cursor &m_cursor;
     QVector<FieldType> m_types;

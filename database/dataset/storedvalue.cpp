@@ -247,14 +247,21 @@ QVariant valueFromStorage(const QVariant &stored, FieldType type)
     return stored.toString();
 }
 
+bool storedDateTimeParts(const QVariant &stored, QDate &date, QTime &time)
+{
+    if (stored.userType() != QMetaType::QString || !isoParts(stored.toString().trimmed(), date, time))
+        return false;
+    if (!time.isValid())
+        time = QTime(0, 0);
+    return true;
+}
+
 bool storedDateTimeText(const QVariant &stored, FieldType type, QString &text)
 {
-    if (!isDateTimeType(type) || stored.userType() != QMetaType::QString)
-        return false;
     QDate date;
     QTime time;
-    if (!isoParts(stored.toString().trimmed(), date, time))
+    if (!isDateTimeType(type) || !storedDateTimeParts(stored, date, time))
         return false;
-    text = localeDateTimeText(date, time.isValid() ? time : QTime(0, 0), type);
+    text = localeDateTimeText(date, time, type);
     return true;
 }

@@ -19,3 +19,5 @@ QVariant valueFromStorage(const QVariant &stored, FieldType type);
 // text SQLite keeps without building the local time stamp, which costs a
 // time zone lookup; false when stored is no such text.
 bool storedDateTimeText(const QVariant &stored, FieldType type, QString &text);
+// The date and wall-clock time (midnight for a bare date) of such a text.
+bool storedDateTimeParts(const QVariant &stored, QDate &date, QTime &time);

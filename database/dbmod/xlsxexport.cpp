@@ -3,24 +3,21 @@
 #include "database/dataset/dataset.h"
 #include "database/dbmod/exportcolumns.h"
 #include "database/dbmod/exportprogress.h"
+#include "database/dbmod/xlsxbook.h"
 #include "foundation/atomicfile.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 
 #include <QDateTime>
-#include <QFile>
 
-#include <xlsxwriter.h>
-
-#include <memory>
-#include <string>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // Row 1 holds the captions.
-constexpr int MaxRecords = LXW_ROW_MAX - 1;
+constexpr int MaxRecords = XlsxBook::MaxRows - 1;
 constexpr int MaxWidth = 50;
 // Integers beyond this lose digits in a spreadsheet's doubles.
 constexpr qlonglong ExactIntegerLimit = qlonglong(1) << 53;
@@ -46,138 +43,15 @@ CellKind cellKind(FieldType type)
     return CellKind::Shown;
 }
 
-bool isHexDigit(char c)
+void writeText(XlsxBook &book, int row, int column, QByteArrayView utf8, const QString &fieldName)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!book.text(column, utf8))
+        throw VelmoraError(TranslateText(u"dbMod.e_xlsx_text"_s,
+                                         u"Der Text in Feld %1 von Datensatz %2 ist länger als die 32.767 Zeichen, "
+                                         u"die eine Zelle einer xlsx-Datei fasst. Die Datei wurde nicht geschrieben."_s)
+                               .arg(fieldName)
+                               .arg(row));
 }
-
-// Readers take "_xHHHH_" in a cell text for the character HHHH; a text that
-// holds such a run itself gets its "_" written as "_x005F_", so it reads back
-// as it was. The library writes control characters in that form, but ends a
-// text at a zero byte, so that one is written so here.
-void escapeCharacterCodes(std::string &text)
-{
-    for (std::string::size_type at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1)) {
-        if (at + 7 > text.size() || text[at + 6] != '_' || !isHexDigit(text[at + 2]) || !isHexDigit(text[at + 3])
-            || !isHexDigit(text[at + 4]) || !isHexDigit(text[at + 5]))
-            continue;
-        text.insert(at, "_x005F");
-        at += 6;
-    }
-    for (std::string::size_type at = text.find('\0'); at != std::string::npos; at = text.find('\0', at))
-        text.replace(at, 1, "_x0000_");
-}
-
-struct WorkbookFree
-{
-    void operator()(lxw_workbook *workbook) const { lxw_workbook_free(workbook); }
-};
-
-class XlsxSheet
-{
-public:
-    explicit XlsxSheet(AtomicFile &stream) : m_stream(stream)
-    {
-        m_name = QFile::encodeName(stream.temporaryFileName()).toStdString();
-        lxw_workbook_options options{};
-        // Rows go to the file as they are written, so a million records need no more memory than one.
-        options.constant_memory = LXW_TRUE;
-        m_workbook.reset(workbook_new_opt(m_name.c_str(), &options));
-        if (!m_workbook)
-            throw VelmoraError(u"Datei %1 kann nicht angelegt werden."_s.arg(stream.fileName()));
-        m_sheet = workbook_add_worksheet(m_workbook.get(), "Table");
-        m_cell = arial();
-        m_header = arial();
-        format_set_bold(m_header);
-        m_headerRight = arial();
-        format_set_bold(m_headerRight);
-        format_set_align(m_headerRight, LXW_ALIGN_RIGHT);
-        m_date = arial();
-        format_set_num_format(m_date, "mm-dd-yyyy");
-        m_time = arial();
-        format_set_num_format(m_time, "hh:mm:ss");
-    }
-
-    lxw_format *cell() const { return m_cell; }
-    lxw_format *date() const { return m_date; }
-    lxw_format *time() const { return m_time; }
-
-    void column(int column, int width, const QString &caption, bool alignRight)
-    {
-        check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width, m_cell));
-        const QByteArray text = caption.toUtf8();
-        check(worksheet_write_string(m_sheet, 0, lxw_col_t(column), text.constData(),
-                                     alignRight ? m_headerRight : m_header));
-    }
-
-    void number(int row, int column, double value, lxw_format *format)
-    {
-        check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, format));
-    }
-
-    void boolean(int row, int column, bool value)
-    {
-        check(worksheet_write_boolean(m_sheet, lxw_row_t(row), lxw_col_t(column), value ? 1 : 0, m_cell));
-    }
-
-    // text: UTF-8 without a terminating zero.
-    void text(int row, int column, QByteArrayView text, const QString &fieldName)
-    {
-        m_text.assign(text.data(), size_t(text.size()));
-        // A spreadsheet cell breaks lines at a line feed alone.
-        for (std::string::size_type at = m_text.find("\r\n"); at != std::string::npos; at = m_text.find("\r\n", at))
-            m_text.erase(at, 1);
-        escapeCharacterCodes(m_text);
-        const lxw_error result = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_text.c_str(), m_cell);
-        if (result == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-            throw VelmoraError(TranslateText(u"dbMod.e_xlsx_text"_s,
-                                             u"Der Text in Feld %1 von Datensatz %2 ist länger als die 32.767 Zeichen, "
-                                             u"die eine Zelle einer xlsx-Datei fasst. Die Datei wurde nicht geschrieben."_s)
-                                   .arg(fieldName)
-                                   .arg(row));
-        check(result);
-    }
-
-    // Writes the workbook into the stream's temporary file.
-    void close()
-    {
-        const lxw_error result = workbook_close(m_workbook.release());
-        if (result != LXW_NO_ERROR)
-            fail(result);
-    }
-
-private:
-    lxw_format *arial()
-    {
-        lxw_format *format = workbook_add_format(m_workbook.get());
-        format_set_font_name(format, "Arial");
-        format_set_font_size(format, 10);
-        return format;
-    }
-
-    void check(lxw_error result) const
-    {
-        if (result != LXW_NO_ERROR)
-            fail(result);
-    }
-
-    [[noreturn]] void fail(lxw_error result) const
-    {
-        throw VelmoraError(u"Datei %1 kann nicht gesichert werden: %2"_s.arg(
-            m_stream.fileName(), QString::fromUtf8(lxw_strerror(result))));
-    }
-
-    AtomicFile &m_stream;
-    std::string m_name;
-    std::unique_ptr<lxw_workbook, WorkbookFree> m_workbook;
-    lxw_worksheet *m_sheet = nullptr;
-    lxw_format *m_cell = nullptr;
-    lxw_format *m_header = nullptr;
-    lxw_format *m_headerRight = nullptr;
-    lxw_format *m_date = nullptr;
-    lxw_format *m_time = nullptr;
-    std::string m_text;
-};
 
 // Days since 1899-12-30, the spreadsheet's day 0 (from 1900-03-01 on, where
 // its phantom 29 February 1900 no longer shifts the count).
@@ -196,7 +70,7 @@ struct XlsxColumn
     CellKind kind;
 };
 
-void writeCell(XlsxSheet &sheet, int row, int column, const XlsxColumn &target, const ScannedRecord &record)
+void writeCell(XlsxBook &book, int row, int column, const XlsxColumn &target, const ScannedRecord &record)
 {
     const ExportColumn &entry = target.entry;
     if (target.kind == CellKind::Empty)
@@ -205,7 +79,16 @@ void writeCell(XlsxSheet &sheet, int row, int column, const XlsxColumn &target, 
         QByteArrayView utf8;
         if (record.utf8Text(entry.place, utf8)) {
             if (!utf8.isEmpty())
-                sheet.text(row, column, utf8, entry.name);
+                writeText(book, row, column, utf8, entry.name);
+            return;
+        }
+    }
+    if (target.kind == CellKind::Date) {
+        QDate date;
+        QTime time;
+        double serial = 0;
+        if (record.dateTimeParts(entry.place, date, time) && serialDate(date, time, serial)) {
+            book.number(column, serial, XlsxBook::Style::Date);
             return;
         }
     }
@@ -213,38 +96,43 @@ void writeCell(XlsxSheet &sheet, int row, int column, const XlsxColumn &target, 
     if (value.isNull())
         return;
     switch (target.kind) {
-    case CellKind::Number:
-        sheet.number(row, column, value.toDouble(), sheet.cell());
-        return;
+    case CellKind::Number: {
+        const double number = value.toDouble();
+        if (std::isfinite(number)) {
+            book.number(column, number);
+            return;
+        }
+        break;
+    }
     case CellKind::Integer: {
         const qlonglong number = value.toLongLong();
         if (number > -ExactIntegerLimit && number < ExactIntegerLimit) {
-            sheet.number(row, column, double(number), sheet.cell());
+            book.number(column, double(number));
             return;
         }
         break;
     }
     case CellKind::Time:
-        sheet.number(row, column, value.toTime().msecsSinceStartOfDay() / 86400000.0, sheet.time());
+        book.number(column, value.toTime().msecsSinceStartOfDay() / 86400000.0, XlsxBook::Style::Time);
         return;
     case CellKind::Date: {
         const QDateTime stamp = value.metaType().id() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
         double serial = 0;
         if (serialDate(stamp.date(), stamp.time(), serial)) {
-            sheet.number(row, column, serial, sheet.date());
+            book.number(column, serial, XlsxBook::Style::Date);
             return;
         }
         break;
     }
     case CellKind::Boolean:
-        sheet.boolean(row, column, value.toBool());
+        book.boolean(column, value.toBool());
         return;
     default:
         break;
     }
     const QString shown = target.kind == CellKind::Text ? value.toString() : DisplayText(record, entry);
     if (!shown.isEmpty())
-        sheet.text(row, column, shown.toUtf8(), entry.name);
+        writeText(book, row, column, shown.toUtf8(), entry.name);
 }
 
 } // namespace
@@ -260,18 +148,21 @@ int DBExportXlsx(DataSet *dataSet, const QString &fileName, const QString &field
         if (entry.field && entry.field->isVisible())
             columns.append({entry, cellKind(entry.field->type())});
     }
-    if (columns.size() > LXW_COL_MAX)
-        columns.resize(LXW_COL_MAX);
+    if (columns.size() > XlsxBook::MaxColumns)
+        columns.resize(XlsxBook::MaxColumns);
 
     AtomicFile stream(fileName);
-    XlsxSheet sheet(stream);
+    XlsxBook book(stream.temporaryFileName(), stream.fileName(), u"Table"_s);
+    for (int column = 0; column < columns.size(); ++column)
+        book.setColumnWidth(column, qMin(columns.at(column).entry.field->displayWidth() + 2, MaxWidth));
+    book.beginRow(0);
     for (int column = 0; column < columns.size(); ++column) {
         const ExportColumn &entry = columns.at(column).entry;
         const FieldType type = entry.field->type();
-        sheet.column(column, qMin(entry.field->displayWidth() + 2, MaxWidth),
-                     entry.captioned ? entry.caption : entry.field->displayName(),
-                     type == FieldType::Float || type == FieldType::Date || type == FieldType::DateTime
-                         || type == FieldType::TimeStamp);
+        const bool alignRight = type == FieldType::Float || type == FieldType::Date || type == FieldType::DateTime
+            || type == FieldType::TimeStamp;
+        book.text(column, (entry.captioned ? entry.caption : entry.field->displayName()).toUtf8(),
+                  alignRight ? XlsxBook::Style::HeaderRight : XlsxBook::Style::Header);
     }
 
     if (progress)
@@ -284,16 +175,23 @@ int DBExportXlsx(DataSet *dataSet, const QString &fileName, const QString &field
             return false;
         }
         ++row;
+        book.beginRow(row);
         for (int column = 0; column < columns.size(); ++column)
-            writeCell(sheet, row, column, columns.at(column), record);
+            writeCell(book, row, column, columns.at(column), record);
         if (!progress)
             return true;
         progress->advanced(row);
         return row % ExportProgress::CheckEvery != 0 || !progress->aborted();
     });
-    sheet.close();
+    book.close();
     stream.commit();
     if (full)
         ReportSheetFull(dataSet, MaxRecords, u"xlsx"_s);
+    if (book.repairedTexts() > 0)
+        ShowMsg(TranslateText(u"dbMod.w_xlsx_utf8"_s,
+                              u"%1 Texte enthielten Bytes, die kein gültiges UTF-8 sind; in der xlsx-Datei steht "
+                              u"an ihrer Stelle das Zeichen \"\uFFFD\"."_s)
+                    .arg(book.repairedTexts()),
+                u"w"_s);
     return row;
 }

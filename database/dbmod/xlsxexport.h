@@ -13,7 +13,9 @@ class ExportProgress;
 // number cells, dates and times real spreadsheet dates ("mm-dd-yyyy",
 // "hh:mm:ss"), booleans boolean cells, texts text cells; nulls and binary
 // fields stay empty. A number a spreadsheet cannot hold exactly (a large
-// integer past 2^53) and a date before 1900-03-01 are written as their text.
+// integer past 2^53, an infinity) and a date before 1900-03-01 are written as
+// their text; a text that is not valid UTF-8 gets U+FFFD for its faulty
+// bytes, and the user is told how many texts were so.
 // A text longer than a cell holds is refused with a VelmoraError, and no file
 // is written. Past 1,048,575 records the export stops and tells the user.
 // The file appears only when complete; progress may stop it, and the records

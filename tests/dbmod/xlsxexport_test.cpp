@@ -216,6 +216,27 @@ TEST_F(XlsxExport, TextLongerThanACellIsRefusedAndNothingWritten)
         << "no temporary file is left";
 }
 
+// What XML cannot carry as it is: blanks at the ends keep their place, a
+// number with no digits goes as its text, bytes that are no UTF-8 become
+// U+FFFD and the user is told.
+TEST_F(XlsxExport, TextsXmlCannotCarryAsTheyAre)
+{
+    m_engine->exec(u"UPDATE Kunde SET Name = CAST(x'4dfc6c6c6572' AS TEXT), Lang = '  zwei  ', Rate = 9e999 "
+                   u"WHERE Id = 2"_s);
+    m_table->refresh();
+    ASSERT_EQ(DBExportXlsx(m_table.get(), path("k.xlsx"), QString()), 2);
+    ASSERT_EQ(m_ui.messages.size(), 1);
+    EXPECT_TRUE(m_ui.lastText().startsWith(u"1 Texte enthielten Bytes, die kein gültiges UTF-8 sind"_s))
+        << m_ui.lastText().toStdString();
+    const QJsonObject book = readWorkbook(path("k.xlsx"));
+    if (book.isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    EXPECT_EQ(cellAt(book, 3, 2).value("value"_L1).toString(), u"M\uFFFDller"_s);
+    EXPECT_EQ(cellAt(book, 3, 4).value("value"_L1).toString(), u"  zwei  "_s);
+    EXPECT_EQ(cellAt(book, 3, 9).value("type"_L1).toString(), u"s"_s);
+    EXPECT_FALSE(cellAt(book, 3, 9).value("value"_L1).toString().isEmpty());
+}
+
 TEST_F(XlsxExport, CommandLineToolWritesTheSameWorkbook)
 {
     const ToolRun result = run({u"export"_s, path("k.db"), u"Kunde"_s, path("tool.xlsx"), u"--fields"_s,

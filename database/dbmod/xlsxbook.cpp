@@ -1,0 +1,491 @@
+#include "database/dbmod/xlsxbook.h"
+
+#include "foundation/zip/paralleldeflate.h"
+#include "foundation/zip/zipwriter.h"
+
+#include <QDateTime>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *const XmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char *const MainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char *const RelationNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// The cell formats of the style part, in the order of XlsxBook::Style.
+const char *const StyleAttribute[] = {"", " s=\"1\"", " s=\"2\"", " s=\"3\"", " s=\"4\""};
+
+std::string contentTypes()
+{
+    const std::string office = "application/vnd.openxmlformats-officedocument.";
+    return std::string(XmlHead)
+        + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/xl/workbook.xml\" ContentType=\""
+        + office + "spreadsheetml.sheet.main+xml\"/><Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\""
+        + office + "spreadsheetml.worksheet+xml\"/><Override PartName=\"/xl/styles.xml\" ContentType=\"" + office
+        + "spreadsheetml.styles+xml\"/><Override PartName=\"/docProps/app.xml\" ContentType=\"" + office
+        + "extended-properties+xml\"/><Override PartName=\"/docProps/core.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/></Types>";
+}
+
+std::string packageRelations()
+{
+    const std::string types = "http://schemas.openxmlformats.org/";
+    return std::string(XmlHead)
+        + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\""
+        + types + "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                  "<Relationship Id=\"rId2\" Type=\""
+        + types + "package/2006/relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+                  "<Relationship Id=\"rId3\" Type=\""
+        + types + "officeDocument/2006/relationships/extended-properties\" Target=\"docProps/app.xml\"/>"
+                  "</Relationships>";
+}
+
+std::string workbookRelations()
+{
+    const std::string types = std::string(RelationNamespace) + "/";
+    return std::string(XmlHead)
+        + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\""
+        + types + "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + types
+        + "styles\" Target=\"styles.xml\"/></Relationships>";
+}
+
+std::string escapedAttribute(const std::string &text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string workbook(const std::string &sheetName)
+{
+    return std::string(XmlHead) + "<workbook xmlns=\"" + MainNamespace + "\" xmlns:r=\"" + RelationNamespace
+        + "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"" + escapedAttribute(sheetName)
+        + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+}
+
+std::string styles()
+{
+    const char *const font = "<sz val=\"10\"/><name val=\"Arial\"/><family val=\"2\"/></font>";
+    const char *const plain = "fillId=\"0\" borderId=\"0\" xfId=\"0\"";
+    return std::string(XmlHead) + "<styleSheet xmlns=\"" + MainNamespace
+        + "\"><numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"mm-dd-yyyy\"/>"
+          "<numFmt numFmtId=\"165\" formatCode=\"hh:mm:ss\"/></numFmts>"
+          "<fonts count=\"2\"><font>"
+        + font + "<font><b/>" + font
+        + "</fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+          "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+          "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+          "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+          "<cellXfs count=\"5\"><xf numFmtId=\"0\" fontId=\"0\" "
+        + plain + "/><xf numFmtId=\"0\" fontId=\"1\" " + plain + " applyFont=\"1\"/><xf numFmtId=\"0\" fontId=\"1\" "
+        + plain + " applyFont=\"1\" applyAlignment=\"1\"><alignment horizontal=\"right\"/></xf>"
+                  "<xf numFmtId=\"164\" fontId=\"0\" "
+        + plain + " applyNumberFormat=\"1\"/><xf numFmtId=\"165\" fontId=\"0\" " + plain
+        + " applyNumberFormat=\"1\"/></cellXfs>"
+          "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+          "<dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
+}
+
+std::string applicationProperties(const std::string &sheetName)
+{
+    return std::string(XmlHead)
+        + "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+          "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+          "<Application>Velmora</Application><HeadingPairs><vt:vector size=\"2\" baseType=\"variant\">"
+          "<vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant>"
+          "</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"1\" baseType=\"lpstr\"><vt:lpstr>"
+        + escapedAttribute(sheetName) + "</vt:lpstr></vt:vector></TitlesOfParts></Properties>";
+}
+
+std::string coreProperties()
+{
+    const std::string now = QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-ddThh:mm:ssZ"_s).toStdString();
+    return std::string(XmlHead)
+        + "<cp:coreProperties "
+          "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+          "<dcterms:created xsi:type=\"dcterms:W3CDTF\">"
+        + now + "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + now
+        + "</dcterms:modified></cp:coreProperties>";
+}
+
+// Bytes a cell text takes as they are.
+constexpr std::array<bool, 256> plainBytes()
+{
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        plain[size_t(c)] = c != '&' && c != '<' && c != '>' && c != '_';
+    plain['\t'] = true;
+    plain['\n'] = true;
+    return plain;
+}
+constexpr std::array<bool, 256> PlainByte = plainBytes();
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool isContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// The length of the valid UTF-8 sequence at text[at] (of 2 to 4 bytes), or 0.
+size_t sequenceLength(const unsigned char *text, size_t at, size_t size)
+{
+    const unsigned char lead = text[at];
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;   // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > size || text[at + 1] < low || text[at + 1] > high)
+        return 0;
+    for (size_t next = at + 2; next < at + length; ++next) {
+        if (!isContinuation(text[next]))
+            return 0;
+    }
+    return length;
+}
+
+void appendCode(std::string &out, unsigned code)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += "_x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += digits[(code >> shift) & 0xF];
+    out += '_';
+}
+
+// Writes text as the content of a cell's text element: markup characters as
+// entities; characters XML cannot carry, and a "_" that would start such a
+// code itself, as "_xHHHH_", which readers turn back; a line break as a line
+// feed alone, as a cell breaks its lines. Bytes that are no UTF-8 become
+// U+FFFD; true when there were such.
+bool appendCellText(std::string &out, std::string_view text)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const size_t size = text.size();
+    bool repaired = false;
+    size_t at = 0;
+    while (at < size) {
+        size_t run = at;
+        while (run < size && PlainByte[bytes[run]])
+            ++run;
+        if (run > at) {
+            out.append(text.data() + at, run - at);
+            at = run;
+            continue;
+        }
+        const unsigned char c = bytes[at];
+        if (c >= 0x80) {
+            const size_t length = sequenceLength(bytes, at, size);
+            if (length == 0) {
+                out += "\xEF\xBF\xBD";
+                repaired = true;
+                ++at;
+            } else if (length == 3 && c == 0xEF && bytes[at + 1] == 0xBF && bytes[at + 2] >= 0xBE) {
+                appendCode(out, 0xFFC0u | (bytes[at + 2] & 0x3Fu));   // U+FFFE, U+FFFF
+                at += 3;
+            } else {
+                out.append(text.data() + at, length);
+                at += length;
+            }
+        } else if (c == '&') {
+            out += "&amp;";
+            ++at;
+        } else if (c == '<') {
+            out += "&lt;";
+            ++at;
+        } else if (c == '>') {
+            out += "&gt;";
+            ++at;
+        } else if (c == '_') {
+            const bool looksLikeCode = at + 6 < size && text[at + 1] == 'x' && isHexDigit(text[at + 2])
+                && isHexDigit(text[at + 3]) && isHexDigit(text[at + 4]) && isHexDigit(text[at + 5])
+                && text[at + 6] == '_';
+            out += looksLikeCode ? "_x005F_" : "_";
+            ++at;
+        } else if (c == '\r' && at + 1 < size && bytes[at + 1] == '\n') {
+            ++at;
+        } else {
+            appendCode(out, c);
+            ++at;
+        }
+    }
+    return repaired;
+}
+
+// The characters a cell holds of text, as appendCellText writes it.
+size_t cellTextLength(QByteArrayView text)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const size_t size = size_t(text.size());
+    size_t characters = 0;
+    for (size_t at = 0; at < size; ++characters) {
+        if (bytes[at] == '\r' && at + 1 < size && bytes[at + 1] == '\n')
+            --characters;
+        const size_t length = bytes[at] >= 0x80 ? sequenceLength(bytes, at, size) : 1;
+        at += length == 0 ? 1 : length;
+    }
+    return characters;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The sheet's cells travel to the thread that writes their XML in a short
+// form: a tag, then the tag's fields.
+enum Tag : char { RawXml, Row, Number, Boolean, Text };
+
+template <typename T>
+void putField(std::string &out, T value)
+{
+    out.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+template <typename T>
+T takeField(const char *&at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+std::string_view takeBytes(const char *&at)
+{
+    const auto size = takeField<quint32>(at);
+    const std::string_view bytes(at, size);
+    at += size;
+    return bytes;
+}
+
+void appendColumnName(std::string &out, int column)
+{
+    char name[4];
+    int length = 0;
+    for (int rest = column + 1; rest > 0; rest = (rest - 1) / 26)
+        name[length++] = char('A' + (rest - 1) % 26);
+    while (length > 0)
+        out += name[--length];
+}
+
+template <typename T>
+void appendNumber(std::string &out, T value)
+{
+    char digits[32];
+    // For a double the shortest text that reads back as the same value.
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, size_t(end - digits));
+}
+
+// Writes the XML of a run of whole rows in the short form.
+void sheetXml(const std::string &cells, std::string &xml, std::atomic<int> &repairedTexts)
+{
+    xml.reserve(cells.size() * 2);
+    std::string row;
+    const char *at = cells.data();
+    const char *const end = at + cells.size();
+    while (at < end) {
+        const Tag tag = Tag(*at++);
+        if (tag == RawXml) {
+            xml += takeBytes(at);
+            continue;
+        }
+        if (tag == Row) {
+            if (!row.empty())
+                xml += "</row>";
+            row.clear();
+            appendNumber(row, takeField<qint32>(at) + 1);
+            xml += "<row r=\"" + row + "\">";
+            continue;
+        }
+        const auto column = takeField<qint32>(at);
+        const auto style = tag == Boolean ? XlsxBook::Style::Cell : XlsxBook::Style(takeField<quint8>(at));
+        xml += "<c r=\"";
+        appendColumnName(xml, column);
+        xml += row;
+        xml += '"';
+        xml += StyleAttribute[int(style)];
+        switch (tag) {
+        case Number:
+            xml += "><v>";
+            appendNumber(xml, takeField<double>(at));
+            xml += "</v></c>";
+            break;
+        case Boolean:
+            xml += takeField<quint8>(at) ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
+            break;
+        default: {
+            const std::string_view text = takeBytes(at);
+            const bool preserve = !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
+            xml += preserve ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+            if (appendCellText(xml, text))
+                ++repairedTexts;
+            xml += "</t></is></c>";
+        }
+        }
+    }
+    if (!row.empty())
+        xml += "</row>";
+}
+
+// Cells in the short form handed on at a time, about a piece's worth of XML.
+constexpr size_t CellsPerPiece = ParallelDeflate::PieceSize / 2;
+
+} // namespace
+
+XlsxBook::XlsxBook(const QString &fileName, const QString &shownName, const QString &sheetName)
+    : m_zip(std::make_unique<ZipWriter>(fileName, shownName)), m_sheetName(sheetName.toStdString())
+{
+    m_zip->add("[Content_Types].xml", contentTypes());
+    m_zip->add("_rels/.rels", packageRelations());
+    m_zip->add("docProps/app.xml", applicationProperties(m_sheetName));
+    m_zip->add("docProps/core.xml", coreProperties());
+    m_zip->add("xl/workbook.xml", workbook(m_sheetName));
+    m_zip->add("xl/_rels/workbook.xml.rels", workbookRelations());
+    m_zip->add("xl/styles.xml", styles());
+    m_zip->begin("xl/worksheets/sheet1.xml");
+    m_cells.reserve(CellsPerPiece + 65536);
+    putXml(std::string(XmlHead) + "<worksheet xmlns=\"" + MainNamespace + "\" xmlns:r=\"" + RelationNamespace
+           + "\"><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
+             "<sheetFormatPr defaultRowHeight=\"12.75\"/>");
+}
+
+XlsxBook::~XlsxBook() = default;
+
+void XlsxBook::setColumnWidth(int column, int width)
+{
+    // Stored with the cell margins of the default font, whose digits are 7 pixels wide.
+    const double stored = std::floor((width * 7.0 + 5.0) / 7.0 * 256.0) / 256.0;
+    std::string place;
+    appendNumber(place, column + 1);
+    m_columns += "<col min=\"" + place + "\" max=\"" + place + "\" width=\"";
+    appendNumber(m_columns, stored);
+    m_columns += "\" customWidth=\"1\"/>";
+}
+
+void XlsxBook::putXml(const std::string &xml)
+{
+    m_cells += char(RawXml);
+    putField(m_cells, quint32(xml.size()));
+    m_cells += xml;
+}
+
+void XlsxBook::beginSheetData()
+{
+    if (!m_columns.empty())
+        putXml("<cols>" + m_columns + "</cols>");
+    putXml("<sheetData>");
+    m_inSheetData = true;
+}
+
+void XlsxBook::beginRow(int row)
+{
+    if (!m_inSheetData)
+        beginSheetData();
+    if (m_cells.size() >= CellsPerPiece)
+        handOn();
+    m_cells += char(Row);
+    putField(m_cells, qint32(row));
+}
+
+void XlsxBook::beginCell(char tag, int column, Style style)
+{
+    m_cells += tag;
+    putField(m_cells, qint32(column));
+    if (tag != Boolean)
+        putField(m_cells, quint8(style));
+}
+
+void XlsxBook::number(int column, double value, Style style)
+{
+    beginCell(Number, column, style);
+    putField(m_cells, value);
+}
+
+void XlsxBook::boolean(int column, bool value)
+{
+    beginCell(Boolean, column, Style::Cell);
+    putField(m_cells, quint8(value));
+}
+
+bool XlsxBook::text(int column, QByteArrayView utf8, Style style)
+{
+    if (utf8.size() > MaxTextLength && cellTextLength(utf8) > size_t(MaxTextLength))
+        return false;
+    beginCell(Text, column, style);
+    putField(m_cells, quint32(utf8.size()));
+    m_cells.append(utf8.data(), size_t(utf8.size()));
+    return true;
+}
+
+// The XML of the rows so far is made, and deflated, on another thread; the
+// buffer comes back for later rows, as fresh memory costs a page fault a page.
+void XlsxBook::handOn()
+{
+    m_zip->write([this, cells = std::move(m_cells)](std::string &xml) mutable {
+        sheetXml(cells, xml, m_repairedTexts);
+        cells.clear();
+        const std::lock_guard<std::mutex> hold(m_spareLock);
+        m_spare.push_back(std::move(cells));
+    });
+    const std::lock_guard<std::mutex> hold(m_spareLock);
+    if (m_spare.empty()) {
+        m_cells = std::string();
+        m_cells.reserve(CellsPerPiece + 65536);
+    } else {
+        m_cells = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+}
+
+void XlsxBook::close()
+{
+    if (!m_inSheetData)
+        beginSheetData();
+    handOn();
+    m_zip->write(std::string("</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                             "header=\"0.3\" footer=\"0.3\"/></worksheet>"));
+    m_zip->end();
+    m_zip->finish();
+}
