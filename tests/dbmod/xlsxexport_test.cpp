@@ -174,7 +174,7 @@ QStringList officeCsv(const QString &workbook, const QTemporaryDir &dir)
 TEST_F(XlsxExport, LibreOfficeReadsTheTextsAsTheyAre)
 {
     m_engine->exec(u"INSERT INTO Kunde (Name, Code, Note) VALUES ('_x0041_', ?, ?)"_s,
-                   {u"a\x01b"_s, QString(u"vor\0nach"_s)});
+                   {u"_x00e1\x01b"_s, QString(u"vor\0nach"_s)});
     m_table->refresh();
     ASSERT_EQ(DBExportXlsx(m_table.get(), path("lo.xlsx"), u"Name,Code,Note,Amount,Born,Seen"_s), 3);
     const QStringList lines = officeCsv(path("lo.xlsx"), m_dir);
@@ -184,7 +184,8 @@ TEST_F(XlsxExport, LibreOfficeReadsTheTextsAsTheyAre)
     EXPECT_EQ(lines.value(1), u"Müller-Lüdenscheidt ß,007,\"erste Zeile"_s);
     EXPECT_EQ(lines.value(2), u"zweite Zeile\",12.5,03-07-1985,02-29-2024"_s);
     EXPECT_EQ(lines.value(3), u"=1+1,,,,01.05.1850,"_s) << "a date before 1900 as its text";
-    EXPECT_EQ(lines.value(4), QString(u"_x0041_,a\x01b,vor\0nach,,,"_s)) << "character codes in a text stay text";
+    // "_x00e1" followed by the control character's code must not read as "á".
+    EXPECT_EQ(lines.value(4), QString(u"_x0041_,_x00e1\x01b,vor\0nach,,,"_s)) << "character codes in a text stay text";
 }
 
 TEST_F(XlsxExport, CaptionsOfMappedEntries)
