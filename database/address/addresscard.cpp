@@ -18,6 +18,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Exact = u"X-VELMORA"_s;
+// Names our own cards: they hold the whole record.
+const QString ProductId = u"-//Brakkow//Velmora//DE"_s;
 const QString FieldParameter = u"FIELD"_s;
 // Marks a TEL that is not the number its types would make it.
 const QString TelParameter = u"X-VELMORA-FIELD"_s;
@@ -148,6 +150,7 @@ void AddressCard::write(VCardWriter &writer, DataSet &dataSet)
             writer.add(name, parameters, escaped(field));
     };
     writer.begin();
+    writer.add(u"PRODID"_s, QString(), ProductId);
     const QString name = text("Name");
     const QString firstname = text("Firstname");
     if (!name.isEmpty() || !firstname.isEmpty())
@@ -448,5 +451,17 @@ QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSe
     }
     values.erase(std::remove_if(values.begin(), values.end(), [&](const Value &value) { return !dataSet.findField(value.field); }),
                  values.end());
+    // A card of ours holds every field that has a value: the others are empty.
+    const VCardProperty *product = card.property(u"PRODID"_s);
+    if (product && product->value == ProductId) {
+        for (int i = 0; i < dataSet.fieldCount(); ++i) {
+            const QString name = dataSet.field(i)->name();
+            const bool given = std::any_of(values.cbegin(), values.cend(), [&](const Value &value) {
+                return value.field.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (!given && name.compare(u"Id"_s, Qt::CaseInsensitive) != 0)
+                values.append({name, QVariant(), true});
+        }
+    }
     return values;
 }

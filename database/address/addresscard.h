@@ -30,8 +30,10 @@ struct Value
 
 // The card of the current record of dataSet, a table of the address schema.
 void write(VCardWriter &writer, DataSet &dataSet);
-// The values card gives the fields of dataSet: only fields that a property
-// of the card speaks of (a card without TEL leaves every number as it is).
+// The values card gives the fields of dataSet. A card of ours (by its
+// PRODID) gives every field but Id, null where it holds nothing; another
+// program's only those that a property speaks of (a card without TEL
+// leaves every number as it is).
 // Raises DatabaseError, naming the line, for a value that cannot be read.
 QList<Value> values(const VCard &card, DataSet &dataSet);
 

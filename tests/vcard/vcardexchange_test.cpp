@@ -346,21 +346,48 @@ TEST_F(VCardExchange, ImportingTwiceUpdatesInsteadOfDuplicating)
     AddressBook b(path("b.mdb"));
     DBErrorList().clear();
     EXPECT_EQ(VCardImport(*b.table, path("a.vcf")).added, 2);
-    // Changed meanwhile: the import puts back what the card says, and leaves
-    // what it does not speak of.
-    ASSERT_TRUE(b.table->locate(u"Name"_s, u"Ölz"_s));
-    b.table->edit();
-    b.table->fieldByName(u"Phone"_s)->setValue(u"999"_s);
-    b.table->fieldByName(u"Vat"_s)->setValue(u"CHE-1"_s);
-    b.table->post();
-    const VCardImportCount again = VCardImport(*b.table, path("a.vcf"));
+    const auto change = [&] {
+        ASSERT_TRUE(b.table->locate(u"Name"_s, u"Ölz"_s));
+        b.table->edit();
+        b.table->fieldByName(u"Phone"_s)->setValue(u"999"_s);
+        b.table->fieldByName(u"Vat"_s)->setValue(u"CHE-1"_s);
+        b.table->post();
+    };
+    const auto field = [&](const char *name) {
+        EXPECT_TRUE(b.table->locate(u"Name"_s, u"Ölz"_s));
+        return b.table->fieldByName(QLatin1String(name))->value();
+    };
+    // A card of ours is the whole record: what it does not hold is empty.
+    change();
+    VCardImportCount again = VCardImport(*b.table, path("a.vcf"));
     EXPECT_TRUE(DBErrorList().isEmpty()) << DBErrorList().join(u'\n').toStdString();
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(again.updated, 2);
     EXPECT_EQ(b.table->recordCount(), 2);
-    ASSERT_TRUE(b.table->locate(u"Name"_s, u"Ölz"_s));
-    EXPECT_EQ(b.table->fieldByName(u"Phone"_s)->value(), u"031 1"_s);
-    EXPECT_EQ(b.table->fieldByName(u"Vat"_s)->value(), u"CHE-1"_s);
+    EXPECT_EQ(field("Phone"), u"031 1"_s);
+    EXPECT_TRUE(field("Vat").isNull());
+
+    // Another program's card with the same UID sets only what it speaks of.
+    QFile ours(path("a.vcf"));
+    ASSERT_TRUE(ours.open(QIODevice::ReadOnly));
+    QByteArray foreign;
+    bool dropped = false;   // the line before, whose folded rest goes with it
+    for (const QByteArray &line : ours.readAll().split('\n')) {
+        if (!line.startsWith(' '))
+            dropped = line.startsWith("PRODID") || line.startsWith("X-VELMORA") || line.startsWith("TEL");
+        if (!dropped && !line.isEmpty())
+            foreign += line + '\n';
+        if (line.startsWith("UID"))
+            foreign += "TEL;TYPE=WORK;TYPE=VOICE:031 2\r\n";
+    }
+    write("foreign.vcf", foreign);
+    change();
+    again = VCardImport(*b.table, path("foreign.vcf"));
+    EXPECT_TRUE(DBErrorList().isEmpty()) << DBErrorList().join(u'\n').toStdString();
+    EXPECT_EQ(again.updated, 2);
+    EXPECT_EQ(b.table->recordCount(), 2);
+    EXPECT_EQ(field("Phone"), u"031 2"_s);
+    EXPECT_EQ(field("Vat"), u"CHE-1"_s);
 }
 
 TEST_F(VCardExchange, VelmoraDbExportsTheFilterAndImports)
