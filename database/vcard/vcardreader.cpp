@@ -1,6 +1,7 @@
 #include "database/vcard/vcardreader.h"
 
 #include "foundation/textfile.h"
+#include "foundation/texts.h"
 
 #include <QStringDecoder>
 
@@ -49,13 +50,7 @@ qsizetype valueStart(const QByteArray &text)
 
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return HexDigitValue(static_cast<unsigned char>(c));
 }
 
 // Soft line breaks are gone with the unfolding; an "=" not followed by two
@@ -102,12 +97,13 @@ VCardReader::VCardReader(const QByteArray &data)
             ++position;
 
         const bool legacy = m_inCard && m_card.isLegacy();
-        if (pending && !physical.isEmpty() && (physical.at(0) == ' ' || physical.at(0) == '\t')) {
-            // Version 2.1 folds before the blank, which then belongs to the value.
-            logical.text += legacy ? physical : physical.mid(1);
-        } else if (pending && logical.text.endsWith('=') && isQuotedPrintable(logical.text)) {
+        if (pending && logical.text.endsWith('=') && isQuotedPrintable(logical.text)) {
+            // A soft line break: what follows, blanks included, goes on the value.
             logical.text.chop(1);
             logical.text += physical;
+        } else if (pending && !physical.isEmpty() && (physical.at(0) == ' ' || physical.at(0) == '\t')) {
+            // Version 2.1 folds before the blank, which then belongs to the value.
+            logical.text += legacy ? physical : physical.mid(1);
         } else {
             if (pending)
                 readLine(logical);

@@ -1,4 +1,5 @@
 #include "dbtoolrun.h"
+#include "pythonreader.h"
 #include "scriptedinteraction.h"
 
 #include "database/address/addressrules.h"
@@ -14,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -174,15 +174,8 @@ TEST_F(VCardExchange, EveryFieldComesBackExactly)
 // null when it is not installed.
 QJsonArray readByVobject(const QString &file)
 {
-    QProcess reader;
-    reader.start(u"/usr/bin/python3"_s, {qEnvironmentVariable("VELMORA_TEST_DATA") + u"/readvcard.py"_s, file});
-    reader.waitForFinished(-1);
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        const QByteArray errors = reader.readAllStandardError();
-        EXPECT_TRUE(errors.contains("No module named 'vobject'")) << errors.toStdString();
-        return QJsonArray();
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    const std::optional<QByteArray> printed = ReadWithPython(u"readvcard.py"_s, file);
+    return printed ? QJsonDocument::fromJson(*printed).array() : QJsonArray();
 }
 
 TEST_F(VCardExchange, AnIndependentReaderReadsTheSameValues)
