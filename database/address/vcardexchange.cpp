@@ -36,13 +36,13 @@ bool isEmptyValue(const QVariant &value)
 bool holds(const Field &field, const AddressCard::Value &card)
 {
     const QVariant current = field.value();
-    const QVariant &value = card.value;
-    if (card.exact && (current.isNull() || value.isNull()))
-        return current.isNull() == value.isNull();
-    if (isEmptyValue(current) || isEmptyValue(value))
-        return isEmptyValue(current) == isEmptyValue(value);
+    // An exact value tells a null apart; a standard one counts null, an
+    // empty text and false as one.
+    const auto empty = [&](const QVariant &value) { return card.exact ? value.isNull() : isEmptyValue(value); };
+    if (empty(current) || empty(card.value))
+        return empty(current) == empty(card.value);
     try {
-        return field.convert(value) == current;
+        return field.convert(card.value) == current;
     } catch (const DatabaseError &) {
         return false;
     }
