@@ -107,12 +107,6 @@ void writeExact(VCardWriter &writer, const QString &field, const QVariant &value
     writer.add(Exact, u";"_s + FieldParameter + u'=' + parameterValue(field) + parameters, text);
 }
 
-// The birthday's date, as BDAY holds it.
-QDate dateOf(const QVariant &value)
-{
-    return value.userType() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
-}
-
 bool isFlag(const QString &field)
 {
     return std::any_of(std::begin(Categories), std::end(Categories),
@@ -124,7 +118,7 @@ bool isFlag(const QString &field)
 QVariant standardView(const QString &field, const QVariant &value)
 {
     if (field.compare(u"Birthday"_s, Qt::CaseInsensitive) == 0)
-        return dateOf(value);
+        return value.toDate();
     if (isFlag(field))
         return value.toBool();
     if (value.userType() == QMetaType::QString)
@@ -175,7 +169,7 @@ void AddressCard::write(VCardWriter &writer, DataSet &dataSet)
     add(u"TEL"_s, u";VALUE=text;TYPE=work,fax"_s, "Fax");
     add(u"EMAIL"_s, u";TYPE=work"_s, "EMail");
     add(u"URL"_s, QString(), "Url");
-    const QDate birthday = dateOf(valueOf(dataSet, u"Birthday"_s));
+    const QDate birthday = valueOf(dataSet, u"Birthday"_s).toDate();
     if (birthday.isValid())
         writer.add(u"BDAY"_s, QString(), birthday.toString(u"yyyyMMdd"_s));
     add(u"NOTE"_s, QString(), "Note");

@@ -63,6 +63,13 @@ public:
         return all;
     }
 
+    // A change behind the table's back, as another program makes it.
+    void exec(const QString &sql)
+    {
+        m_connection.engine()->exec(sql);
+        table->refresh();
+    }
+
     std::unique_ptr<SqlTable> table;
 
 private:
@@ -168,6 +175,56 @@ TEST_F(VCardExchange, EveryFieldComesBackExactly)
         for (auto it = original.value(addrId).cbegin(); it != original.value(addrId).cend(); ++it)
             EXPECT_EQ(copied.value(addrId).value(it.key()), it.value()) << addrId.toStdString() << " " << it.key().toStdString();
     }
+}
+
+TEST_F(VCardExchange, AnExactCopyYieldsToAnEditInAnotherProgram)
+{
+    AddressBook a(path("a.mdb"));
+    a.add({{u"Name"_s, u"Ölz"_s}, {u"Note"_s, u"eins\r\nzwei"_s}, {u"Flag_Customer"_s, false}});
+    ASSERT_EQ(VCardExport(*a.table, path("a.vcf"), false), 1);
+    QFile file(path("a.vcf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray ours = file.readAll();
+    ASSERT_TRUE(ours.contains("NOTE:eins\\nzwei\r\n"));
+    ASSERT_TRUE(ours.contains("X-VELMORA;FIELD=Flag_Customer:0\r\n"));
+    const struct
+    {
+        const char *name;
+        QByteArray from;
+        QByteArray to;
+        const char *field;
+        QVariant expected;
+    } cases[] = {
+        {"unchanged", "NOTE", "NOTE", "Note", u"eins\r\nzwei"_s},
+        {"note edited", "NOTE:eins\\nzwei", "NOTE:eins\\ndrei", "Note", u"eins\ndrei"_s},
+        {"flag unchanged", "NOTE", "NOTE", "Flag_Customer", false},
+        {"category added", "UID", "CATEGORIES:Kunde\r\nUID", "Flag_Customer", true},
+    };
+    for (const auto &c : cases) {
+        write("edited.vcf", QByteArray(ours).replace(c.from, c.to));
+        AddressBook b(m_dir.filePath(QString::fromLatin1(c.name) + u".mdb"_s));
+        DBErrorList().clear();
+        EXPECT_EQ(VCardImport(*b.table, path("edited.vcf")).added, 1) << c.name;
+        b.table->first();
+        EXPECT_EQ(b.table->fieldByName(QLatin1String(c.field))->value(), c.expected) << c.name;
+    }
+}
+
+TEST_F(VCardExchange, AValueItsFieldCannotHoldGoesAsStoredAndIsRefusedWithTheReason)
+{
+    AddressBook a(path("a.mdb"));
+    a.add({{u"Name"_s, u"Ölz"_s}});
+    a.exec(u"update Address set Birthday = 'bald'"_s);
+    ASSERT_EQ(VCardExport(*a.table, path("a.vcf"), true), 1);
+    QFile file(path("a.vcf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("X-VELMORA;FIELD=Birthday:bald\r\n"));
+    AddressBook b(path("b.mdb"));
+    DBErrorList().clear();
+    EXPECT_EQ(VCardImport(*b.table, path("a.vcf")).added, 0);
+    ASSERT_EQ(DBErrorList().size(), 1);
+    EXPECT_TRUE(DBErrorList().first().contains(u"\"bald\" ist kein gültiger Wert für das Feld 'Birthday'"_s))
+        << DBErrorList().first().toStdString();
 }
 
 // Our cards as an independent reader (Debian's python3-vobject) sees them;
