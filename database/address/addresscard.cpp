@@ -17,12 +17,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Exact = u"X-VELMORA"_s;
+constexpr QLatin1String Exact("X-VELMORA");
 // Names our own cards: they hold the whole record.
-const QString ProductId = u"-//Brakkow//Velmora//DE"_s;
-const QString FieldParameter = u"FIELD"_s;
+constexpr QLatin1String ProductId("-//Brakkow//Velmora//DE");
+constexpr QLatin1String FieldParameter("FIELD");
 // Marks a TEL that is not the number its types would make it.
-const QString TelParameter = u"X-VELMORA-FIELD"_s;
+constexpr QLatin1String TelParameter("X-VELMORA-FIELD");
 
 // The fields the standard properties carry; Id, the record's number in its
 // own database, is not carried at all.
