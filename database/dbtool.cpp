@@ -1,6 +1,8 @@
 #include "database/dbtool.h"
 
 #include "database/adolib.h"
+#include "database/address/addressrules.h"
+#include "database/address/vcardexchange.h"
 #include "database/schemas.h"
 #include "database/schematext.h"
 #include "database/dataset/sqltable.h"
@@ -41,7 +43,9 @@ const char *const Usage =
     "  velmora-db import VERBINDUNG TABELLE DATEI\n"
     "  velmora-db backup VERBINDUNG TABELLE DATEI\n"
     "  velmora-db restore VERBINDUNG TABELLE DATEI\n"
-    "  velmora-db migrate QUELLE.mdb ZIEL [--tables LISTE]\n";
+    "  velmora-db migrate QUELLE.mdb ZIEL [--tables LISTE]\n"
+    "  velmora-db vcard-export VERBINDUNG DATEI.vcf [--filter TEXT]\n"
+    "  velmora-db vcard-import VERBINDUNG DATEI.vcf\n";
 
 struct Options
 {
@@ -231,21 +235,17 @@ int sql(const Options &options, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-// Runs work on one table of a connection; database errors end in a message.
-int onTable(const Options &options, int positional, QTextStream &err,
-            const std::function<int(SqlTable &)> &work)
+// Runs work on a table of a connection; database errors end in a message.
+int withTable(const QString &connectionText, const QString &tableName, QTextStream &err,
+              const std::function<int(SqlTable &, TADOLib &)> &work)
 {
-    if (options.positional.size() != positional) {
-        err << Usage;
-        return 2;
-    }
     try {
         TADOLib lib;
         Connection connection;
-        lib.ADOOpen(&connection, options.positional.at(0));
-        SqlTable table(connection.engine(), options.positional.at(1));
+        lib.ADOOpen(&connection, connectionText);
+        SqlTable table(connection.engine(), tableName);
         table.open();
-        return work(table);
+        return work(table, lib);
     } catch (const DatabaseError &error) {
         err << error.message() << Qt::endl;
         return 1;
@@ -255,11 +255,23 @@ int onTable(const Options &options, int positional, QTextStream &err,
     }
 }
 
+// Runs work on the table named after the connection.
+int onTable(const Options &options, int positional, QTextStream &err,
+            const std::function<int(SqlTable &)> &work)
+{
+    if (options.positional.size() != positional) {
+        err << Usage;
+        return 2;
+    }
+    return withTable(options.positional.at(0), options.positional.at(1), err,
+                     [&](SqlTable &table, TADOLib &) { return work(table); });
+}
+
 // File names on the command line are relative to the working folder, not
 // to the documents folder the suite's own file names start from.
-QString fileArgument(const Options &options)
+QString fileArgument(const Options &options, int index = 2)
 {
-    return QFileInfo(options.positional.at(2)).absoluteFilePath();
+    return QFileInfo(options.positional.at(index)).absoluteFilePath();
 }
 
 // Whether file is a file to read; otherwise says why not.
@@ -438,6 +450,45 @@ int migrate(const Options &options, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+// Writes the addresses in the filter as vCards.
+int vcardExport(const Options &options, QTextStream &out, QTextStream &err)
+{
+    if (options.positional.size() != 2) {
+        err << Usage;
+        return 2;
+    }
+    return withTable(options.positional.at(0), QStringLiteral("Address"), err, [&](SqlTable &table, TADOLib &) {
+        if (!options.filter.isEmpty()) {
+            table.setFilterText(options.filter);
+            table.setFiltered(true);
+        }
+        out << VCardExport(table, fileArgument(options, 1), true) << '\n';
+        return 0;
+    });
+}
+
+// Reads vCards into the addresses, checked and numbered as the address
+// book does it; prints how many were taken, the rejected ones on standard
+// error.
+int vcardImport(const Options &options, QTextStream &out, QTextStream &err)
+{
+    if (options.positional.size() != 2) {
+        err << Usage;
+        return 2;
+    }
+    return withTable(options.positional.at(0), QStringLiteral("Address"), err, [&](SqlTable &table, TADOLib &lib) {
+        const QString file = fileArgument(options, 1);
+        if (!isInputFile(err, file))
+            return 1;
+        table.setBeforePost([&lib](DataSet &record) { AddressBeforePost(record, lib); });
+        DBErrorList().clear();
+        const VCardImportCount count = VCardImport(table, file);
+        out << count.added + count.updated << '\n';
+        out.flush();
+        return reportRejected(err);
+    });
+}
+
 } // namespace
 
 int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -460,6 +511,8 @@ int RunDbTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
         {u"backup"_s, backupTable, {}},
         {u"restore"_s, restoreTable, {}},
         {u"migrate"_s, migrate, {u"--tables"_s}},
+        {u"vcard-export"_s, vcardExport, {u"--filter"_s}},
+        {u"vcard-import"_s, vcardImport, {}},
     };
     const Options options = parseOptions(arguments.mid(1));
     if (!options.error.isEmpty()) {

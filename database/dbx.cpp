@@ -1,10 +1,8 @@
 #include "database/dbx.h"
 
 #include "database/engines/jetheader.h"
-#include "database/jet/jettakeover.h"
 #include "database/schemas.h"
 #include "foundation/folders.h"
-#include "foundation/messages.h"
 #include "foundation/settings.h"
 
 #include <QDir>
@@ -36,15 +34,7 @@ bool Tdbx::OpenDB()
             return false;
         if (!QFileInfo::exists(OfficeDatei))
             CreateJetDatabase(OfficeDatei, QString());
-        // Asked once: after a no, the open below says why the file cannot be opened.
-        if (!m_jetAsked && IsJetFile(OfficeDatei)) {
-            m_jetAsked = true;
-            if (AskYesNo(QStringLiteral("Die Datei \"%1\" ist eine Access-Datenbank (Jet) einer früheren Installation. "
-                                        "Sollen ihre Daten übernommen werden? Die Datei selbst bleibt unverändert als "
-                                        "\"%2\" erhalten.")
-                             .arg(OfficeDatei, JetOriginalName(OfficeDatei))))
-                TakeOverJetDatabase(OfficeDatei, DBCom, TakeOverProgress);
-        }
+        m_jetQuestion.offer(OfficeDatei, DBCom, TakeOverProgress);
     }
     m_adoLib.DBCom = DBCom;
     m_adoLib.ADOOpen(&ADOCon, server.isEmpty() ? OfficeDatei : server, QString(), QString(), QString());

@@ -2,7 +2,7 @@
 
 #include "database/adolib.h"
 #include "database/engines/connection.h"
-#include "database/jet/jetmigration.h"
+#include "database/jet/jettakeover.h"
 
 #include <QStringList>
 
@@ -40,5 +40,5 @@ public:
 
 private:
     TADOLib &m_adoLib;
-    bool m_jetAsked = false;
+    JetTakeOverQuestion m_jetQuestion;
 };

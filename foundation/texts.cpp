@@ -246,18 +246,6 @@ QTime localeTime(const QString &text)
     return {};
 }
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 const QString &yesWords()
 {
     static const QString words = u"j,ja,o,oui,y,yes,w,wahr,x,true,an,on"_s;
@@ -789,6 +777,17 @@ QString BinToHexText(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex()).toUpper();
 }
 
+int HexDigitValue(char16_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 QByteArray HexTextToBin(const QString &text)
 {
     QString digits = text;
@@ -797,8 +796,8 @@ QByteArray HexTextToBin(const QString &text)
     QByteArray result;
     result.reserve(digits.size() / 2);
     for (int i = 0; i + 1 < digits.size(); i += 2) {
-        const int high = hexValue(digits.at(i));
-        const int low = hexValue(digits.at(i + 1));
+        const int high = HexDigitValue(digits.at(i).unicode());
+        const int low = HexDigitValue(digits.at(i + 1).unicode());
         if (high < 0 || low < 0)
             break;
         result += char(high * 16 + low);

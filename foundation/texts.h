@@ -116,6 +116,8 @@ QString UrlEncodeUmlauts(const QString &text);
 // breaks as <br>; mode < 0 decodes umlauts, <= -2 also < > " and blanks.
 QString HtmlEntities(const QString &text, int mode);
 QString BinToHexText(const QByteArray &bytes);
+// The value of a hexadecimal digit; -1 for any other character.
+int HexDigitValue(char16_t c);
 // Optional "0x"; whole digit pairs only; stops at the first pair that is not
 // hexadecimal.
 QByteArray HexTextToBin(const QString &text);

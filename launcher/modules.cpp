@@ -4,7 +4,7 @@
 #include "database/officedatabase.h"
 #include "database_ui/datasource/memoeditor.h"
 #include "database_ui/tool/dbtoolform.h"
-#include "database_ui/wait/frmwait.h"
+#include "database_ui/wait/tablecopywait.h"
 #include "editors/dbmemo/dbmemoform.h"
 #include "editors/rtfedit/rtfform.h"
 #include "editors/textedit/textform.h"
@@ -19,12 +19,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 
-#include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -33,31 +29,16 @@ namespace {
 bool openOfficeDb()
 {
     Tdbx &dbx = Dbx();
-    std::unique_ptr<TfrmWait> wait;
+    TableCopyWait wait;
     dbx.TakeOverProgress = [&wait](const QString &table, qint64 done, qint64 total) {
-        if (!wait) {
-            wait = std::make_unique<TfrmWait>();
-            wait->setBackgroundModeAvailable(false);
-            wait->Show(QStringLiteral("Die Daten werden übernommen …"));
-        }
-        wait->lMessage->setText(QStringLiteral("Die Tabelle \"%1\" wird übernommen …").arg(table));
-        // A Jet file of 2 GB at most holds far fewer records than an int counts.
-        wait->pb->setMaximum(int(std::max<qint64>(total, 1)));
-        wait->pb->setValue(int(std::min(done, total)));
-        QCoreApplication::processEvents();
-        return !wait->Terminated();
-    };
-    const auto finished = [&] {
-        dbx.TakeOverProgress = {};
-        if (wait)
-            wait->Close();
+        return wait.advance(table, done, total);
     };
     try {
         const bool open = dbx.OpenDB();
-        finished();
+        dbx.TakeOverProgress = {};
         return open;
     } catch (...) {
-        finished();
+        dbx.TakeOverProgress = {};
         throw;
     }
 }

@@ -1,11 +1,15 @@
 #include "modules/addrform.h"
 
+#include "database/address/addressrules.h"
+#include "database/address/vcardexchange.h"
 #include "database/dataset/sqlquery.h"
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/dbstate.h"
 #include "database/schemas.h"
 #include "database_ui/navigator/tdbnavi.h"
+#include "database_ui/navigator/toolform.h"
 #include "database_ui/search/tdbsearchform.h"
+#include "database_ui/wait/tablecopywait.h"
 #include "database_ui/widgets/tdbcombobox.h"
 #include "database_ui/widgets/tdbdateedit.h"
 #include "database_ui/widgets/tdbedit.h"
@@ -14,27 +18,17 @@
 #include "foundation/settings.h"
 #include "foundation/widgets/velmoraapplication.h"
 #include "foundation/widgets/windowhelpers.h"
-#include "modules/addrid.h"
 #include "modules/phonesearch.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QDateTime today()
-{
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
-}
-
-} // namespace
 
 QString ConfiguredConnection(const QString &key)
 {
@@ -63,6 +57,20 @@ TAddrForm::TAddrForm(QWidget *parent)
     });
     addSearchButton(phoneSearch);
     searchNavigator()->myFunc = &TAddrForm::AddrNaviFunc;
+    QMenu *tools = searchNavigator()->toolMenu();
+    tools->addSeparator();
+    for (const auto &[name, caption] :
+         {std::pair{"mnVCardExport", "vCard exportieren…"}, std::pair{"mnVCardImport", "vCard importieren…"}}) {
+        QAction *entry = tools->addAction(QString::fromUtf8(caption));
+        entry->setObjectName(QLatin1String(name));
+        connect(entry, &QAction::triggered, this, [this, name = QLatin1String(name)] {
+            try {
+                searchNavigator()->execFunc(name);
+            } catch (...) {
+                ShowCurrentException();
+            }
+        });
+    }
 
     buildAddressPanel();
     buildContactPage();
@@ -256,6 +264,10 @@ bool TAddrForm::OpenDB(const QString &, const QString &)
             return false;
         if (!QFileInfo::exists(AddrFile))
             CreateJetDatabase(AddrFile);
+        TableCopyWait wait;
+        m_jetQuestion.offer(AddrFile, DBCom, [&wait](const QString &table, qint64 done, qint64 total) {
+            return wait.advance(table, done, total);
+        });
     }
     AdoLib.DBCom = DBCom;
     AdoLib.ADOOpen(&ADOCon, AddrConnection.isEmpty() ? AddrFile : AddrConnection);
@@ -278,46 +290,12 @@ bool TAddrForm::CloseDB()
 
 void TAddrForm::aAddressBeforePost(DataSet &dataSet)
 {
-    if (dataSet.fieldByName(QStringLiteral("Company"))->value().toString().isEmpty()
-        && dataSet.fieldByName(QStringLiteral("Name"))->value().toString().isEmpty())
-        throw DatabaseError(QStringLiteral("Firma oder Name fehlt!"));
-    Field *id = dataSet.fieldByName(QStringLiteral("Id"));
-    if (id->value().toLongLong() == 0)
-        id->setValue(AdoLib.getMaxId(QStringLiteral("Address"), QStringLiteral("Id"), 1));
-    Field *addrId = dataSet.fieldByName(QStringLiteral("AddrId"));
-    if (addrId->value().toString().isEmpty())
-        addrId->setValue(getNextAddrId());
-    if (dataSet.state() == DataSet::State::Insert) {
-        for (const char *name : {"DateCrea", "DateMut"}) {
-            Field *date = dataSet.fieldByName(QLatin1String(name));
-            if (date->isNull())
-                date->setValue(today());
-        }
-    }
+    AddressBeforePost(dataSet, AdoLib);
 }
 
 QString TAddrForm::getNextAddrId()
 {
-    QString result;
-    try {
-        const auto text = [this](const char *name) {
-            return table().fieldByName(QLatin1String(name))->value().toString();
-        };
-        const QString stem = AddrIdStem(text("Company"), text("Name"), text("Firstname"));
-        result = stem;
-        // The stem is a bound value: a firm name may hold quotes or backslashes.
-        const QString column = quotedName(QStringLiteral("AddrId"));
-        AdoLib.QueryOpen(QStringLiteral("select max(%1) as Idx from Address where %1>? and %1<?").arg(column),
-                         QStringLiteral("*"),
-                         QVariantList{QString(stem + QStringLiteral("0000")), QString(stem + QStringLiteral("9999"))});
-        SqlQuery &answer = *AdoLib.ADOQuery;
-        const QString highest = answer.isEmpty() ? QString() : answer.field(0)->value().toString();
-        answer.close();
-        result = AddrIdAfter(stem, highest);
-    } catch (const DatabaseError &) {
-        // The record keeps what was built; the unique index still guards it.
-    }
-    return result;
+    return NextAddrId(table(), AdoLib);
 }
 
 void TAddrForm::btPhoneSearchClick()
@@ -347,9 +325,86 @@ void TAddrForm::chgNamesClick()
     firstname->link().write(formerName);
 }
 
+namespace {
+
+QString addressCount(int count)
+{
+    return count == 1 ? QStringLiteral("1 Adresse") : QStringLiteral("%1 Adressen").arg(count);
+}
+
+} // namespace
+
+void TAddrForm::mnVCardExportClick()
+{
+    if (!table().isActive() || table().isEmpty()) {
+        ShowMsg(QStringLiteral("Es gibt keine Adresse zum Exportieren."));
+        return;
+    }
+    if (table().state() != DataSet::State::Browse)
+        table().post();
+    bool all = false;
+    if (table().recordCount() > 1) {
+        const Interaction::Button answer =
+            MsgDialog(QStringLiteral("Nur die aktuelle Adresse als vCard exportieren? Mit \"Nein\" werden alle %1 der "
+                                     "Liste exportiert.")
+                          .arg(addressCount(table().recordCount())),
+                      Interaction::DialogType::Confirmation, Interaction::Yes | Interaction::No | Interaction::Cancel);
+        if (answer == Interaction::Cancel || answer == Interaction::NoButton)
+            return;
+        all = answer == Interaction::No;
+    }
+    Interaction::FileDialog dialog;
+    dialog.caption = QStringLiteral("vCard exportieren");
+    const QString addrId = table().fieldByName(QStringLiteral("AddrId"))->value().toString();
+    dialog.fileName = all || addrId.isEmpty() ? QStringLiteral("Adressen.vcf") : addrId + QStringLiteral(".vcf");
+    dialog.filter = QStringLiteral("vCard (*.vcf);;Alle Dateien (*)");
+    QString fileName = interaction().saveFileName(dialog);
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".vcf");
+    const int written = VCardExport(table(), fileName, all);
+    ShowMsg(QStringLiteral("%1 als vCard gespeichert: %2").arg(addressCount(written), fileName), QStringLiteral("i"),
+            LineMarks::Keep);
+}
+
+void TAddrForm::mnVCardImportClick()
+{
+    if (!table().isActive())
+        return;
+    Interaction::FileDialog dialog;
+    dialog.caption = QStringLiteral("vCard importieren");
+    dialog.filter = QStringLiteral("vCard (*.vcf *.vcard);;Alle Dateien (*)");
+    const QString fileName = interaction().openFileName(dialog);
+    if (fileName.isEmpty())
+        return;
+    DBErrorList().clear();
+    const VCardImportCount count = VCardImport(table(), fileName);
+    QString text = QStringLiteral("vCard: %1 neu, %2 aktualisiert.").arg(count.added).arg(count.updated);
+    if (DBErrorList().isEmpty()) {
+        ShowMsg(text);
+        return;
+    }
+    text += QStringLiteral(" Nicht eingelesen:");
+    if (toolForm()) {
+        ShowMsg(QString(text + QStringLiteral(" siehe Liste.")), QStringLiteral("w"));
+        toolForm()->dok(DBErrorList());
+    } else {
+        ShowMsg(QString(text + u'\n' + DBErrorList().join(u'\n')), QStringLiteral("w"), LineMarks::Keep);
+    }
+}
+
 QString TAddrForm::AddrNaviFunc(TDBNavi *navigator, const QString &command)
 {
     auto *form = qobject_cast<TAddrForm *>(formOf(navigator));
+    if (form && command == u"vcardexport") {
+        form->mnVCardExportClick();
+        return QString();
+    }
+    if (form && command == u"vcardimport") {
+        form->mnVCardImportClick();
+        return QString();
+    }
     if (form && command.startsWith(QLatin1String("sort:"))) {
         form->table().setSortFields(command.mid(5));
         return QString();

@@ -2,6 +2,7 @@
 
 #include "database/adolib.h"
 #include "database/engines/connection.h"
+#include "database/jet/jettakeover.h"
 #include "modules/moduleform.h"
 
 class TDBNavi;
@@ -28,6 +29,9 @@ public:
     // read at creation; empty for the file AddrFile.
     QString AddrConnection;
 
+    // Opens the database, made with its tables when missing. An
+    // "Address.mdb" that is a Jet file of an earlier installation is taken
+    // over when the user says yes to the question asked once.
     bool OpenDB(const QString &com = {}, const QString &param = {}) override;
     bool CloseDB() override;
     // "addr": the address beside the pages; "tab": the address as the first page.
@@ -37,10 +41,17 @@ public:
 
     void aAddressBeforePost(DataSet &dataSet);
     void btPhoneSearchClick();
+    // "vCard exportieren…": the current address or, when the user says so,
+    // every address the list shows, into a file the user names.
+    void mnVCardExportClick();
+    // "vCard importieren…": the cards of a file the user picks, through the
+    // table's post; those that cannot be read or stored are listed.
+    void mnVCardImportClick();
     void chgNamesClick();
 
     // The navigator hook of the list: "close" closes the list, "sort:"
-    // words sort the address table.
+    // words sort the address table, "vcardexport" and "vcardimport" run
+    // the vCard entries of its tools menu.
     static QString AddrNaviFunc(TDBNavi *navigator, const QString &command);
 
 private:
@@ -52,6 +63,7 @@ private:
     QString quotedName(const QString &name) const;
 
     QWidget *m_addressPanel = nullptr;
+    JetTakeOverQuestion m_jetQuestion;
 };
 
 // The connection text of the setting named key: empty for the local file.

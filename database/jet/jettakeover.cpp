@@ -3,6 +3,7 @@
 #include "database/adolib.h"
 #include "database/engines/jetheader.h"
 #include "database/jet/jetfile.h"
+#include "foundation/messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,4 +52,16 @@ QList<JetTableCopy> TakeOverJetDatabase(const QString &file, const QStringList &
         throw;
     }
     return copies;
+}
+
+void JetTakeOverQuestion::offer(const QString &file, const QStringList &schema, const JetProgress &progress)
+{
+    if (m_asked || !IsJetFile(file))
+        return;
+    m_asked = true;
+    if (AskYesNo(QStringLiteral("Die Datei \"%1\" ist eine Access-Datenbank (Jet) einer früheren Installation. "
+                                "Sollen ihre Daten übernommen werden? Die Datei selbst bleibt unverändert als "
+                                "\"%2\" erhalten.")
+                     .arg(file, JetOriginalName(file))))
+        TakeOverJetDatabase(file, schema, progress);
 }

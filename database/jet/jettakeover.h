@@ -16,3 +16,17 @@ QString JetOriginalName(const QString &file);
 // the new file goes and the original gets its name back, then
 // DatabaseError is raised. Headless; progress reports the records.
 QList<JetTableCopy> TakeOverJetDatabase(const QString &file, const QStringList &schema, const JetProgress &progress = {});
+
+// The question whether the data of a Jet file found in the place of a
+// database should be taken over, asked once per holder: after a no, opening
+// the file says why it cannot be opened.
+class JetTakeOverQuestion
+{
+public:
+    // When file is a Jet file and not asked about before, asks the user and
+    // on yes takes it over with TakeOverJetDatabase.
+    void offer(const QString &file, const QStringList &schema, const JetProgress &progress);
+
+private:
+    bool m_asked = false;
+};

@@ -8,6 +8,7 @@
 #include "database/dbmod/xlsxexport.h"
 #include "database/engines/sqliteengine.h"
 #include "dbtoolrun.h"
+#include "pythonreader.h"
 #include "foundation/error.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +30,8 @@ namespace {
 // python3-openpyxl); null when the reader is not installed.
 QJsonObject readWorkbook(const QString &fileName)
 {
-    QProcess reader;
-    reader.start(u"/usr/bin/python3"_s, {qEnvironmentVariable("VELMORA_TEST_DATA") + u"/readxlsx.py"_s, fileName});
-    reader.waitForFinished(-1);
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        const QByteArray errors = reader.readAllStandardError();
-        EXPECT_TRUE(errors.contains("No module named")) << errors.toStdString();
-        return QJsonObject();
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    const std::optional<QByteArray> printed = ReadWithPython(u"readxlsx.py"_s, fileName);
+    return printed ? QJsonDocument::fromJson(*printed).object() : QJsonObject();
 }
 
 // The cell at row and column (from 1), an empty object when it is empty.

@@ -1,30 +1,21 @@
 // libFuzzer entry for Jet database files: any bytes open and read, or are
 // refused with a message, without a crash or a sanitizer report.
+#include "fuzzinputfile.h"
+
 #include "database/engines/databaseerror.h"
 #include "database/jet/jetfile.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
+    StartFuzzApplication(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir folder;
-    const QString fileName = folder.filePath(QStringLiteral("fuzz.mdb"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
-        abort();
-    file.close();
+    const QString fileName = FuzzInputFile(data, size, QStringLiteral("fuzz.mdb"));
     try {
         JetFile jet(fileName);
         for (const QString &name : jet.tableNames()) {

@@ -11,6 +11,9 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -348,6 +351,64 @@ TEST_P(AddrFormTest, TheListIsTheSearchFormWithTheTelephoneSearchBesideItsSearch
     EXPECT_EQ(list->DataSet, &table());
     form->close();
     EXPECT_FALSE(form->listShown());
+}
+
+// The vCard entries of the list's tools menu, played through the seam.
+TEST_P(AddrFormTest, TheToolsMenuExportsAndImportsVCards)
+{
+    add({"Bäckerei Müller", "Müller", "Anna"});
+    add({"", "Ölz", "Urs"});
+    QTemporaryDir dir;
+    const auto entry = [&](const char *name) {
+        auto *action = form->searchNavigator()->toolMenu()->findChild<QAction *>(QLatin1String(name));
+        EXPECT_TRUE(action) << name;
+        return action;
+    };
+    const auto cards = [](const QString &file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? int(in.readAll().count("BEGIN:VCARD")) : -1;
+    };
+    EXPECT_EQ(entry("mnVCardExport")->text(), QStringLiteral("vCard exportieren…"));
+    EXPECT_EQ(entry("mnVCardImport")->text(), QStringLiteral("vCard importieren…"));
+
+    // Yes: the current address only; no: every address of the list.
+    table().first();
+    answers.buttonAnswers.enqueue(Interaction::Yes);
+    answers.fileAnswers.enqueue(dir.filePath(QStringLiteral("eine.vcf")));
+    entry("mnVCardExport")->trigger();
+    EXPECT_EQ(cards(dir.filePath(QStringLiteral("eine.vcf"))), 1);
+    EXPECT_TRUE(answers.lastText().startsWith(QStringLiteral("1 Adresse als vCard gespeichert"))) << qPrintable(answers.lastText());
+    answers.buttonAnswers.enqueue(Interaction::No);
+    answers.fileAnswers.enqueue(dir.filePath(QStringLiteral("alle")));
+    entry("mnVCardExport")->trigger();
+    EXPECT_EQ(cards(dir.filePath(QStringLiteral("alle.vcf"))), 2);
+    EXPECT_EQ(answers.messages.at(answers.messages.size() - 2).type, Interaction::DialogType::Confirmation);
+    answers.buttonAnswers.enqueue(Interaction::Cancel);
+    entry("mnVCardExport")->trigger();
+    EXPECT_TRUE(answers.fileAnswers.isEmpty());
+
+    // Read back after a change: the two are updated, not added.
+    ASSERT_TRUE(table().locate(QStringLiteral("Name"), QStringLiteral("Ölz")));
+    table().edit();
+    set("Company", QStringLiteral("Neu AG"));
+    table().post();
+    answers.fileAnswers.enqueue(dir.filePath(QStringLiteral("alle.vcf")));
+    entry("mnVCardImport")->trigger();
+    EXPECT_EQ(answers.lastText(), QStringLiteral("vCard: 0 neu, 2 aktualisiert."));
+    EXPECT_EQ(table().recordCount(), 2);
+    ASSERT_TRUE(table().locate(QStringLiteral("Name"), QStringLiteral("Ölz")));
+    EXPECT_TRUE(get("Company").isNull());
+
+    QFile broken(dir.filePath(QStringLiteral("kaputt.vcf")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Neu;;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nkaputt\r\nEND:VCARD\r\n");
+    broken.close();
+    answers.fileAnswers.enqueue(broken.fileName());
+    entry("mnVCardImport")->trigger();
+    EXPECT_EQ(answers.messages.last().type, Interaction::DialogType::Warning);
+    EXPECT_TRUE(answers.lastText().startsWith(QStringLiteral("vCard: 1 neu, 0 aktualisiert. Nicht eingelesen:")));
+    EXPECT_TRUE(answers.lastText().contains(QStringLiteral("Zeile 7: "))) << qPrintable(answers.lastText());
+    EXPECT_EQ(table().recordCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AddrFormTest, ::testing::ValuesIn(ModuleBackends));

@@ -1,4 +1,4 @@
-#include "modules/addrid.h"
+#include "database/address/addrid.h"
 
 #include "foundation/texts.h"
 

@@ -1,0 +1,73 @@
+#include "database/vcard/vcardtext.h"
+
+QString VCardEscaped(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\' || c == u',' || c == u';') {
+            escaped += u'\\';
+            escaped += c;
+        } else if (c == u'\r') {
+            escaped += QLatin1String("\\n");
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            escaped += QLatin1String("\\n");
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString VCardUnescaped(QStringView value, bool legacy)
+{
+    QString text;
+    text.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != u'\\' || i + 1 == value.size()) {
+            text += c;
+            continue;
+        }
+        const QChar next = value.at(i + 1);
+        if (legacy ? next == u';' : next == u'\\' || next == u',' || next == u';' || next == u':') {
+            text += next;
+            ++i;
+        } else if (!legacy && (next == u'n' || next == u'N')) {
+            text += u'\n';
+            ++i;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+QStringList VCardComponents(QStringView value, QChar separator, bool legacy)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) == u'\\') {
+            ++i;
+        } else if (value.at(i) == separator) {
+            parts.append(VCardUnescaped(value.mid(start, i - start), legacy));
+            start = i + 1;
+        }
+    }
+    parts.append(VCardUnescaped(value.mid(start), legacy));
+    return parts;
+}
+
+QString VCardLineBreaks(const QString &text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(u'\r', u'\n');
+    return result;
+}
