@@ -24,8 +24,15 @@ constexpr QLatin1String FieldParameter("FIELD");
 // Marks a TEL that is not the number its types would make it.
 constexpr QLatin1String TelParameter("X-VELMORA-FIELD");
 
-// The fields the standard properties carry; Id, the record's number in its
-// own database, is not carried at all.
+// Fields a card never carries: Id, the record's number in its own database,
+// and Pw, a password, which must not leave the database in a file that
+// other programs read and people pass on.
+bool isNotCarried(const QString &field)
+{
+    return field.compare(u"Id"_s, Qt::CaseInsensitive) == 0 || field.compare(u"Pw"_s, Qt::CaseInsensitive) == 0;
+}
+
+// The fields the standard properties carry.
 const QStringList &standardFields()
 {
     static const QStringList fields{
@@ -192,7 +199,7 @@ void AddressCard::write(VCardWriter &writer, DataSet &dataSet)
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
         const Field *field = dataSet.field(i);
         const QVariant value = field->value();
-        if (value.isNull() || field->name().compare(u"Id"_s, Qt::CaseInsensitive) == 0)
+        if (value.isNull() || isNotCarried(field->name()))
             continue;
         if (!standardFields().contains(field->name(), Qt::CaseInsensitive) || needsExactCopy(field->name(), value))
             writeExact(writer, field->name(), value);
@@ -423,7 +430,7 @@ QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSe
     for (const VCardProperty *property : card.all(Exact)) {
         const QString name = property->parameter(FieldParameter).value(0);
         const Field *field = dataSet.findField(name);
-        if (!field || name.compare(u"Id"_s, Qt::CaseInsensitive) == 0)
+        if (!field || isNotCarried(name))
             continue;
         const QVariant exact = exactValue(*property, *field, legacy);
         if (!standardFields().contains(field->name(), Qt::CaseInsensitive)) {
@@ -453,7 +460,7 @@ QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSe
             const bool given = std::any_of(values.cbegin(), values.cend(), [&](const Value &value) {
                 return value.field.compare(name, Qt::CaseInsensitive) == 0;
             });
-            if (!given && name.compare(u"Id"_s, Qt::CaseInsensitive) != 0)
+            if (!given && !isNotCarried(name))
                 values.append({name, QVariant(), true});
         }
     }

@@ -172,8 +172,13 @@ TEST_F(VCardExchange, EveryFieldComesBackExactly)
     const QMap<QString, QVariantMap> copied = roundTrip(a);
     ASSERT_EQ(copied.keys(), original.keys());
     for (const QString &addrId : original.keys()) {
-        for (auto it = original.value(addrId).cbegin(); it != original.value(addrId).cend(); ++it)
+        for (auto it = original.value(addrId).cbegin(); it != original.value(addrId).cend(); ++it) {
+            if (it.key() == u"Pw") {
+                EXPECT_TRUE(copied.value(addrId).value(it.key()).isNull()) << "a password stays in its database";
+                continue;
+            }
             EXPECT_EQ(copied.value(addrId).value(it.key()), it.value()) << addrId.toStdString() << " " << it.key().toStdString();
+        }
     }
 }
 
@@ -279,7 +284,7 @@ TEST_F(VCardExchange, AnIndependentReaderReadsTheSameValues)
     EXPECT_EQ(card.value("photo"_L1).toString(), u"data:image/png;base64,"_s + QString::fromLatin1(picture().toBase64()));
     EXPECT_EQ(card.value("categories"_L1).toArray(), QJsonArray{u"Kunde"_s});
     const QJsonObject exact = card.value("x"_L1).toObject();
-    EXPECT_EQ(exact.value("Pw"_L1).toString(), text("Pw"));
+    EXPECT_FALSE(exact.contains("Pw"_L1)) << "a password stays in its database";
     EXPECT_EQ(exact.value("Code"_L1).toString(), text("Code"));
     EXPECT_EQ(exact.value("Oid"_L1).toString(), u"42"_s);
     EXPECT_EQ(exact.value("DateCrea"_L1).toString(), u"2020-01-02T03:04:05.000"_s);
@@ -401,6 +406,7 @@ TEST_F(VCardExchange, ImportingTwiceUpdatesInsteadOfDuplicating)
         b.table->edit();
         b.table->fieldByName(u"Phone"_s)->setValue(u"999"_s);
         b.table->fieldByName(u"Vat"_s)->setValue(u"CHE-1"_s);
+        b.table->fieldByName(u"Pw"_s)->setValue(u"geheim"_s);
         b.table->post();
     };
     const auto field = [&](const char *name) {
@@ -416,6 +422,7 @@ TEST_F(VCardExchange, ImportingTwiceUpdatesInsteadOfDuplicating)
     EXPECT_EQ(b.table->recordCount(), 2);
     EXPECT_EQ(field("Phone"), u"031 1"_s);
     EXPECT_TRUE(field("Vat").isNull());
+    EXPECT_EQ(field("Pw"), u"geheim"_s) << "a card never carries the password, so it never empties it";
 
     // Another program's card with the same UID sets only what it speaks of.
     QFile ours(path("a.vcf"));
