@@ -1,6 +1,7 @@
 #include "foundation/zip/zipwriter.h"
 
 #include "foundation/error.h"
+#include "foundation/systemtexts.h"
 #include "foundation/zip/paralleldeflate.h"
 
 #include <QDateTime>
@@ -217,5 +218,6 @@ void ZipWriter::put(std::string_view bytes)
 
 void ZipWriter::fail() const
 {
-    throw VelmoraError(QStringLiteral("Datei %1 kann nicht gesichert werden: %2").arg(m_shownName, m_file.errorString()));
+    throw VelmoraError(QStringLiteral("Datei %1 kann nicht gesichert werden: %2")
+                           .arg(m_shownName, SystemTextInGerman(m_file.errorString())));
 }

@@ -83,14 +83,19 @@ TEST(ZipWriter, MembersReadBackByAnotherReader)
     }
 }
 
-TEST(ZipWriter, AFileThatCannotBeMadeIsAMessage)
+// A file that cannot be made, and a disk that fills up, are German messages.
+TEST(ZipWriter, AFileThatCannotBeWrittenIsAMessage)
 {
     QTemporaryDir dir;
-    try {
-        ZipWriter zip(dir.filePath(u"fehlt/a.zip"_s), u"Tabelle.xlsx"_s);
-        FAIL() << "no error";
-    } catch (const VelmoraError &error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(u"Datei Tabelle.xlsx kann nicht gesichert werden"_s))
-            << error.what();
+    for (const QString &file : {dir.filePath(u"fehlt/a.zip"_s), u"/dev/full"_s}) {
+        try {
+            ZipWriter zip(file, u"Tabelle.xlsx"_s);
+            zip.add("[Content_Types].xml", std::string(100000, 'x'));
+            zip.finish();
+            ADD_FAILURE() << "no error: " << file.toStdString();
+        } catch (const VelmoraError &error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(u"Datei Tabelle.xlsx kann nicht gesichert werden"_s))
+                << error.what();
+        }
     }
 }
