@@ -61,25 +61,10 @@ std::string workbookRelations()
         + "styles\" Target=\"styles.xml\"/></Relationships>";
 }
 
-std::string escapedAttribute(const std::string &text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string workbook(const std::string &sheetName)
+std::string workbook(const std::string &escapedSheetName)
 {
     return std::string(XmlHead) + "<workbook xmlns=\"" + MainNamespace + "\" xmlns:r=\"" + RelationNamespace
-        + "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"" + escapedAttribute(sheetName)
+        + "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"" + escapedSheetName
         + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
 }
 
@@ -106,7 +91,7 @@ std::string styles()
           "<dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
 }
 
-std::string applicationProperties(const std::string &sheetName)
+std::string applicationProperties(const std::string &escapedSheetName)
 {
     return std::string(XmlHead)
         + "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
@@ -114,7 +99,7 @@ std::string applicationProperties(const std::string &sheetName)
           "<Application>Velmora</Application><HeadingPairs><vt:vector size=\"2\" baseType=\"variant\">"
           "<vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant>"
           "</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"1\" baseType=\"lpstr\"><vt:lpstr>"
-        + escapedAttribute(sheetName) + "</vt:lpstr></vt:vector></TitlesOfParts></Properties>";
+        + escapedSheetName + "</vt:lpstr></vt:vector></TitlesOfParts></Properties>";
 }
 
 std::string coreProperties()
@@ -238,13 +223,14 @@ constexpr size_t CellsPerPiece = ParallelDeflate::PieceSize / 2;
 } // namespace
 
 XlsxBook::XlsxBook(const QString &fileName, const QString &shownName, const QString &sheetName)
-    : m_zip(std::make_unique<ZipWriter>(fileName, shownName)), m_sheetName(sheetName.toStdString())
+    : m_zip(std::make_unique<ZipWriter>(fileName, shownName))
 {
+    const std::string escapedName = sheetName.toHtmlEscaped().toStdString();
     m_zip->add("[Content_Types].xml", contentTypes());
     m_zip->add("_rels/.rels", packageRelations());
-    m_zip->add("docProps/app.xml", applicationProperties(m_sheetName));
+    m_zip->add("docProps/app.xml", applicationProperties(escapedName));
     m_zip->add("docProps/core.xml", coreProperties());
-    m_zip->add("xl/workbook.xml", workbook(m_sheetName));
+    m_zip->add("xl/workbook.xml", workbook(escapedName));
     m_zip->add("xl/_rels/workbook.xml.rels", workbookRelations());
     m_zip->add("xl/styles.xml", styles());
     m_zip->begin("xl/worksheets/sheet1.xml");

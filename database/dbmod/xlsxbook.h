@@ -55,7 +55,6 @@ private:
     std::mutex m_spareLock;
     std::vector<std::string> m_spare;
     std::unique_ptr<ZipWriter> m_zip;
-    std::string m_sheetName;
     std::string m_cells;
     std::string m_columns;
     bool m_inSheetData = false;

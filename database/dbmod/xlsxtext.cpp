@@ -1,5 +1,7 @@
 #include "database/dbmod/xlsxtext.h"
 
+#include "foundation/texts.h"
+
 #include <array>
 
 namespace {
@@ -18,7 +20,7 @@ constexpr std::array<bool, 256> PlainByte = plainBytes();
 
 bool isHexDigit(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return HexDigitValue(char16_t(static_cast<unsigned char>(c))) >= 0;
 }
 
 bool isContinuation(unsigned char c)

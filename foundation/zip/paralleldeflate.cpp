@@ -83,12 +83,9 @@ void ParallelDeflate::write(PieceMaker makePiece)
 
 void ParallelDeflate::finish()
 {
-    if (m_finished)
-        return;
     submit([](std::string &) {}, true);
     while (!m_order.empty())
         deliverFront();
-    m_finished = true;
 }
 
 void ParallelDeflate::submit(PieceMaker makePiece, bool last)

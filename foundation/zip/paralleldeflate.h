@@ -86,5 +86,4 @@ private:
     quint32 m_crc = 0;
     quint64 m_size = 0;
     quint64 m_compressedSize = 0;
-    bool m_finished = false;
 };
