@@ -78,23 +78,35 @@ std::optional<qint64> exactWholeNumber(double number)
     return static_cast<qint64>(number);
 }
 
-// A text must be digits: read exactly, so that 64-bit numbers never pass
-// through a double, and without a decimal or grouping mark, so that "1.000"
-// is neither 1 nor 1000 by a guess.
-static std::optional<qint64> wholeNumberOf(const QVariant &value)
+std::optional<qint64> exactWholeNumber(const QVariant &value, bool otherTypes)
 {
     switch (value.userType()) {
-    case QMetaType::QString:
-        return WholeNumberOfText(value.toString());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return exactWholeNumber(value.toDouble());
-    case QMetaType::ULongLong:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return value.toLongLong();
     case QMetaType::ULong:
+        if (!otherTypes)
+            return std::nullopt;
+        [[fallthrough]];
+    case QMetaType::ULongLong:
         if (value.toULongLong() > qulonglong(std::numeric_limits<qint64>::max()))
             return std::nullopt;
         return qint64(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return exactWholeNumber(value.toDouble());
+    // A text must be digits: read exactly, so that 64-bit numbers never pass
+    // through a double, and without a decimal or grouping mark, so that
+    // "1.000" is neither 1 nor 1000 by a guess.
+    case QMetaType::QString:
+        return WholeNumberOfText(value.toString());
     default: {
+        if (!otherTypes)
+            return std::nullopt;
         bool ok = false;
         const qint64 number = value.toLongLong(&ok);
         return ok ? std::optional<qint64>(number) : std::nullopt;
@@ -116,7 +128,7 @@ QVariant Field::convert(const QVariant &value) const
         return QVariant();
 
     if (isIntegerType(m_type)) {
-        const std::optional<qint64> number = wholeNumberOf(value);
+        const std::optional<qint64> number = exactWholeNumber(value, true);
         if (!number)
             throw conversionError(value, m_name);
         const IntegerRange range = integerRange(m_type);

@@ -80,3 +80,7 @@ QString localeDateTimeText(QDate date, QTime time, FieldType type);
 // The whole number a double holds exactly; nullopt for a fraction, an
 // infinity or one beyond 64 bits.
 std::optional<qint64> exactWholeNumber(double number);
+// The whole number a value of an integer or double type, or a text of
+// digits, holds exactly; nullopt as above. otherTypes reads the values of
+// other types as QVariant converts them; without it they give nullopt.
+std::optional<qint64> exactWholeNumber(const QVariant &value, bool otherTypes);

@@ -298,8 +298,8 @@ void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector
         m_keyset->setKey(row, values.at(m_keyField));
     else
         m_keyset->invalidate();
-    for (const SortKey &key : sortKeys()) {
-        if (changed.at(key.field))
+    for (const SortKey &sortKey : sortKeys()) {
+        if (changed.at(sortKey.field))
             m_keyset->disorder();
     }
 }

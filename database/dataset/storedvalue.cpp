@@ -3,11 +3,8 @@
 #include "database/dataset/field.h"
 #include "database/engines/rawtext.h"
 
-#include "foundation/texts.h"
-
 #include <QDateTime>
 
-#include <limits>
 #include <optional>
 
 FieldType fieldTypeOfColumn(const ColumnInfo &column)
@@ -121,35 +118,10 @@ static QDateTime dateTimeFromText(const QString &text)
     return QDateTime();
 }
 
-// Whole numbers as the engines hand them over; nullopt for other values.
-static std::optional<qint64> storedWholeNumber(const QVariant &stored)
-{
-    switch (stored.userType()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return stored.toLongLong();
-    case QMetaType::ULongLong:
-        if (stored.toULongLong() > qulonglong(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return qint64(stored.toULongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return exactWholeNumber(stored.toDouble());
-    case QMetaType::QString:
-        return WholeNumberOfText(stored.toString());
-    default:
-        return std::nullopt;
-    }
-}
-
 static QVariant numberFromStorage(const QVariant &stored, FieldType type)
 {
     if (isIntegerType(type)) {
-        const std::optional<qint64> number = storedWholeNumber(stored);
+        const std::optional<qint64> number = exactWholeNumber(stored, false);
         if (!number)
             return stored;
         const IntegerRange range = integerRange(type);
@@ -169,7 +141,7 @@ static QVariant numberFromStorage(const QVariant &stored, FieldType type)
     }
     default: {
         // A whole number beyond the 53 bits of a double stays whole.
-        const std::optional<qint64> number = storedWholeNumber(stored);
+        const std::optional<qint64> number = exactWholeNumber(stored, false);
         if (!number || exactWholeNumber(double(*number)) != number)
             return stored;
         return double(*number);

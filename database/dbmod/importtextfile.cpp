@@ -44,6 +44,14 @@ QString lineEndAt(View text, qsizetype end)
     return end + 1 < text.size() && text.at(end + 1) == u'\n' ? u"\r\n"_s : u"\r"_s;
 }
 
+// Whether the line break found at end (-1 for none) is whole: a CR at the
+// end of what is read may be the first half of a CR LF.
+template <typename View>
+bool wholeLineBreakAt(View text, qsizetype end, bool ended)
+{
+    return end >= 0 && (end + 1 < text.size() || text.at(end) == u'\n' || ended);
+}
+
 } // namespace
 
 ImportTextFile::ImportTextFile(const QString &fileName) : m_file(fileName)
@@ -87,6 +95,15 @@ bool ImportTextFile::fill()
     return read > 0;
 }
 
+bool ImportTextFile::fillUtf16()
+{
+    const QByteArray bytes = m_file.read(ChunkSize);
+    if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError)
+        throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), SystemTextInGerman(m_file.errorString())));
+    m_pending += m_utf16.decode(bytes);
+    return !bytes.isEmpty();
+}
+
 bool ImportTextFile::readLine(QString &line)
 {
     m_tooLong = false;
@@ -110,8 +127,7 @@ bool ImportTextFile::read8BitLine(QString &line)
         qsizetype end = lineBreakIn(rest.sliced(searched));
         if (end >= 0)
             end += searched;
-        // A CR at the end of what is read may be the first half of a CR LF.
-        if (end >= 0 && (end + 1 < rest.size() || rest.at(end) == '\n' || m_ended)) {
+        if (wholeLineBreakAt(rest, end, m_ended)) {
             line = shown8Bit(rest.first(end));
             m_lineEnd = lineEndAt(rest, end);
             m_at += end + m_lineEnd.size();
@@ -142,7 +158,7 @@ void ImportTextFile::skip8BitLine()
     m_at = 0;
     for (;;) {
         const qsizetype end = lineBreakIn(QByteArrayView(m_bytes));
-        if (end >= 0 && (end + 1 < m_bytes.size() || m_bytes.at(end) == '\n' || m_ended)) {
+        if (wholeLineBreakAt(QByteArrayView(m_bytes), end, m_ended)) {
             m_lineEnd = lineEndAt(QByteArrayView(m_bytes), end);
             m_at = end + m_lineEnd.size();
             return;
@@ -165,7 +181,7 @@ bool ImportTextFile::readUtf16Line(QString &line)
         qsizetype end = lineBreakIn(QStringView(m_pending).sliced(searched));
         if (end >= 0)
             end += searched;
-        if (end >= 0 && (end + 1 < m_pending.size() || m_pending.at(end) == u'\n' || m_ended)) {
+        if (wholeLineBreakAt(QStringView(m_pending), end, m_ended)) {
             m_tooLong = end * 2 > MaxLineBytes;
             line = m_tooLong ? m_pending.left(ShownStart) + u'…' : m_pending.left(end);
             m_lineEnd = lineEndAt(QStringView(m_pending), end);
@@ -186,11 +202,7 @@ bool ImportTextFile::readUtf16Line(QString &line)
             skipUtf16Line();
             return true;
         }
-        const QByteArray bytes = m_file.read(ChunkSize);
-        if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError)
-            throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), SystemTextInGerman(m_file.errorString())));
-        m_ended = bytes.isEmpty();
-        m_pending += m_utf16.decode(bytes);
+        m_ended = !fillUtf16();
     }
 }
 
@@ -200,7 +212,7 @@ void ImportTextFile::skipUtf16Line()
     m_pending.clear();
     for (;;) {
         const qsizetype end = lineBreakIn(QStringView(m_pending));
-        if (end >= 0 && (end + 1 < m_pending.size() || m_pending.at(end) == u'\n' || m_ended)) {
+        if (wholeLineBreakAt(QStringView(m_pending), end, m_ended)) {
             m_lineEnd = lineEndAt(QStringView(m_pending), end);
             m_pending.remove(0, end + m_lineEnd.size());
             return;
@@ -211,10 +223,6 @@ void ImportTextFile::skipUtf16Line()
             return;
         }
         m_pending = end >= 0 ? m_pending.sliced(end) : QString();
-        const QByteArray bytes = m_file.read(ChunkSize);
-        if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError)
-            throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), SystemTextInGerman(m_file.errorString())));
-        m_ended = bytes.isEmpty();
-        m_pending += m_utf16.decode(bytes);
+        m_ended = !fillUtf16();
     }
 }

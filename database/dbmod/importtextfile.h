@@ -34,8 +34,9 @@ private:
     // Passes over the rest of a line that is too long.
     void skip8BitLine();
     void skipUtf16Line();
-    // Reads more of the file into m_bytes; false at its end.
+    // Read more of the file into m_bytes, or decoded into m_pending; false at its end.
     bool fill();
+    bool fillUtf16();
     QString decode8Bit(QByteArrayView bytes) const;
     // The line as returned: only its beginning when it is too long.
     QString shown8Bit(QByteArrayView line);
