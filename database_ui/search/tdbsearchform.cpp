@@ -52,10 +52,10 @@ QString pictureIcon(int picture)
     }
 }
 
-QComboBox *historyBox(const char *name, QWidget *parent)
+QComboBox *historyBox(const QString &name, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
+    box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     return box;
@@ -83,7 +83,7 @@ QString TdbSearchForm::DefaultSetFilter(TdbSearchForm *, const QString &filter)
 TdbSearchForm::TdbSearchForm(QWidget *parent)
     : QWidget(parent, Qt::Window),
       ToolBar(new QToolBar(this)),
-      eSearch(historyBox("eSearch", ToolBar)),
+      eSearch(historyBox(QStringLiteral("eSearch"), ToolBar)),
       sQFilter(new QComboBox(ToolBar)),
       pSearchExt(new QWidget(this)),
       btFilterExt(new QPushButton(QStringLiteral("Suchen"), pSearchExt)),
@@ -147,8 +147,7 @@ TdbSearchForm::TdbSearchForm(QWidget *parent)
         }
         eField[i] = listBox(QStringLiteral("eField") + row, {}, pSearchExt);
         eComp[i] = listBox(QStringLiteral("eComp") + row, comparisons, pSearchExt);
-        eVal[i] = historyBox("eVal", pSearchExt);
-        eVal[i]->setObjectName(QStringLiteral("eVal") + row);
+        eVal[i] = historyBox(QStringLiteral("eVal") + row, pSearchExt);
         rows->addWidget(eField[i], i + 1, 1);
         rows->addWidget(eComp[i], i + 1, 2);
         rows->addWidget(eVal[i], i + 1, 3);

@@ -40,11 +40,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The comma list f1 as entries, without empty ones.
-QStringList commaEntries(const QString &f1)
+// The entries of a list in separator, trimmed, without empty ones.
+QStringList listEntries(const QString &list, const QString &separator)
 {
     QStringList entries;
-    for (const QString &entry : f1.split(u',')) {
+    for (const QString &entry : list.split(separator)) {
         if (!entry.trimmed().isEmpty())
             entries.append(entry.trimmed());
     }
@@ -216,7 +216,7 @@ bool TdbTool::getField(DataSet *db)
 
 bool TdbTool::getField(const QString &Felder)
 {
-    lFelder = commaEntries(Felder);
+    lFelder = listEntries(Felder, u","_s);
     tabField->fill(lFelder);
     run(tabField, DBx);
     return Resu && !Field.isEmpty();
@@ -224,7 +224,7 @@ bool TdbTool::getField(const QString &Felder)
 
 bool TdbTool::selField(const QString &f1, QString &F2)
 {
-    tabSelField->fill(commaEntries(f1));
+    tabSelField->fill(listEntries(f1, u","_s));
     run(tabSelField, DBx);
     if (Resu)
         F2 = tabSelField->checkedEntries();
@@ -243,12 +243,7 @@ bool TdbTool::selFields(const QString &f1, DataSet *db2, const QString &df)
     for (const QString &column : f1.split(separator))
         sources.append(column.trimmed());
     const QString targetList = df.isEmpty() ? FieldListText(db2, QString()) : df;
-    QStringList targets;
-    for (const QString &target : targetList.split(DetectSeparator(targetList))) {
-        if (!target.trimmed().isEmpty())
-            targets.append(target.trimmed());
-    }
-    tabSelFields->fill(sources, targets, separator);
+    tabSelFields->fill(sources, listEntries(targetList, DetectSeparator(targetList)), separator);
     run(tabSelFields, db2);
     return Resu;
 }

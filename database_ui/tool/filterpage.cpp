@@ -91,10 +91,7 @@ void FilterPage::setFilter()
         AddToHistory(edWert[row]->currentText(), history, QString(), 0, 0);
     for (QComboBox *box : edWert) {
         const QSignalBlocker quiet(box);
-        const QString text = box->currentText();
-        box->clear();
-        box->addItems(history);
-        box->setEditText(text);
+        FillFieldBox(box, history, box->currentText());
     }
     m_tool.Resu = true;
     m_tool.accept();

@@ -81,7 +81,7 @@ protected:
     void search(const QString &text)
     {
         control("eSearch")->setEditText(text);
-        form.btFilterClick();
+        control<QToolButton>("btFilter")->click();
     }
     QString cond(const char *field, const char *op, const QString &value) const
     {
@@ -220,18 +220,18 @@ TEST_F(SearchFormTest, ExtendedRowsOneAndThree)
 TEST_F(SearchFormTest, LocalSearchContinuesAndStartsAgainAfterAChangedText)
 {
     control("eSearch")->setEditText(QStringLiteral("bc"));
-    form.btSearchClick();
+    control<QToolButton>("btSearch")->click();
     EXPECT_EQ(table->recNo(), 2);   // Babcock
-    form.btSearchClick();
+    control<QToolButton>("btSearch")->click();
     EXPECT_EQ(table->recNo(), 4);   // Abcde
     control("eSearch")->setEditText(QStringLiteral("Habicht"));
-    form.btSearchClick();
+    control<QToolButton>("btSearch")->click();
     EXPECT_EQ(table->recNo(), 1);
     EXPECT_EQ(form.SearchStr, QStringLiteral("Habicht"));
     EXPECT_TRUE(answers.messages.isEmpty());
 
     control("eSearch")->setEditText(QStringLiteral("Zzz\"/n"));
-    form.btSearchClick();
+    control<QToolButton>("btSearch")->click();
     EXPECT_EQ(answers.lastText(), QStringLiteral("Nicht gefunden \"Zzz\"/n\""));
     EXPECT_EQ(table->recNo(), 1);
     EXPECT_EQ(control("eSearch")->itemText(0), QStringLiteral("Zzz\"/n"));
@@ -242,11 +242,11 @@ TEST_F(SearchFormTest, EnterSearchesLocallyWhenItCanElseFilters)
     form.show();
     QComboBox *text = control("eSearch");
     text->setEditText(QStringLiteral("Arnic"));
-    QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Return);
     EXPECT_EQ(table->recNo(), 3);
     EXPECT_FALSE(table->isFiltered());
     form.setFunc(QStringLiteral("sql"));
-    QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Return);
     EXPECT_EQ(names(*table), (QStringList{QStringLiteral("Arnic")}));
 }
 
@@ -456,7 +456,7 @@ TEST_P(SearchFormEngineTest, TheSameFiltersGiveTheSameRecordsOnEveryEngine)
     for (const Case &c : cases) {
         text->setEditText(QString::fromUtf8(c.text));
         quick->setCurrentIndex(c.quick ? 0 : -1);
-        form.btFilterClick();
+        form.findChild<QToolButton *>(QStringLiteral("btFilter"))->click();
         EXPECT_EQ(names(*table), c.names) << c.text << ' ' << form.Filter.toStdString();
     }
     // Dates and numbers of the extended rows are written for the dialect.

@@ -33,7 +33,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void click(QPushButton *button)
+void click(QAbstractButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -152,7 +152,7 @@ TEST_F(LargeValues, APngConvertedToJpegIsStoredOnlyOnOk)
     WhenShown(m_tool, [&] {
         click(m_tool.tabImage->btLoad);
         EXPECT_EQ(m_tool.tabImage->lImgName->text(), u"bild.png"_s);
-        m_tool.tabImage->edImgJpg->setChecked(true);
+        click(m_tool.tabImage->edImgJpg);
         click(m_tool.tabImage->btCancel);
     });
     EXPECT_FALSE(m_tool.Image(&m_table, u"Picture"_s, QString()));
@@ -162,7 +162,7 @@ TEST_F(LargeValues, APngConvertedToJpegIsStoredOnlyOnOk)
     WhenShown(m_tool, [&] {
         EXPECT_FALSE(m_tool.tabImage->edImgJpg->isChecked()) << "unchecked on every call";
         click(m_tool.tabImage->btLoad);
-        m_tool.tabImage->edImgJpg->setChecked(true);
+        click(m_tool.tabImage->edImgJpg);
         click(m_tool.tabImage->btOk);
     });
     EXPECT_TRUE(m_tool.Image(&m_table, u"Picture"_s, QString()));
@@ -185,9 +185,9 @@ TEST_F(LargeValues, AStoredPictureShowsZoomsAndSavesAsJpeg)
     WhenShown(m_tool, [&] {
         name = m_tool.tabImage->lImgName->text();
         own = m_tool.tabImage->Img->size();
-        m_tool.tabImage->edImgZoom->setChecked(true);
+        click(m_tool.tabImage->edImgZoom);
         EXPECT_NE(m_tool.tabImage->Img->size(), own) << "stretched to the visible area";
-        m_tool.tabImage->edImgZoom->setChecked(false);
+        click(m_tool.tabImage->edImgZoom);
         EXPECT_EQ(m_tool.tabImage->Img->size(), own);
         click(m_tool.tabImage->btSave);
         click(m_tool.tabImage->btOk);
