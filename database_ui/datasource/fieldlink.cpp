@@ -61,10 +61,14 @@ QVariant FieldLink::value() const
 
 bool FieldLink::canEdit() const
 {
-    const Field *bound = field();
-    if (!bound || m_readOnly || bound->isReadOnly())
+    return !m_readOnly && isEditable(field());
+}
+
+bool FieldLink::isEditable(const Field *field)
+{
+    if (!field || field->isReadOnly())
         return false;
-    const DataSet *dataSet = bound->dataSet();
+    const DataSet *dataSet = field->dataSet();
     return dataSet->canModify() && !dataSet->controlsDisabled();
 }
 

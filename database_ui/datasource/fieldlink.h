@@ -37,6 +37,9 @@ public:
     // Whether an edit could be written now: a field that may be changed, of
     // a dataset that may be, whose controls are not disabled.
     bool canEdit() const;
+    // The same for any control: the field may be changed, its dataset may
+    // be, and the dataset's controls are not disabled.
+    static bool isEditable(const Field *field);
     // Puts the dataset into edit state when it browses and writes value into
     // the field. A refused edit is shown to the user, and the control shows
     // the record's value again; false then. Quiet leaves both to the caller,

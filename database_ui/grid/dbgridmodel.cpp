@@ -1,6 +1,7 @@
 #include "database_ui/grid/dbgridmodel.h"
 
 #include "database_ui/datasource/errordisplay.h"
+#include "database_ui/datasource/fieldlink.h"
 #include "database_ui/datasource/tdatasource.h"
 #include "database_ui/grid/celltext.h"
 
@@ -285,8 +286,7 @@ Qt::ItemFlags DBGridModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     const Field *shownField = field(index.column());
-    if (!m_editable || !shownField || shownField->isReadOnly() || isBinaryType(shownField->type())
-        || !dataSet()->canModify() || dataSet()->controlsDisabled())
+    if (!m_editable || !FieldLink::isEditable(shownField) || isBinaryType(shownField->type()))
         return flags;
     return flags | (shownField->type() == FieldType::Boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }

@@ -178,7 +178,7 @@ void TDBGrid::sectionClicked(int logicalIndex)
 void TDBGrid::keyPressEvent(QKeyEvent *event)
 {
     DataSet *dataSet = m_model->dataSet();
-    const bool editing = m_options.testFlag(Editing) && !m_options.testFlag(RowSelect);
+    const bool editing = m_model->isEditable();
     const bool editState = dataSet && (dataSet->state() == DataSet::State::Edit || dataSet->state() == DataSet::State::Insert);
     if (dataSet && editing && event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier)
         showingDatabaseErrors([&] { dataSet->insert(); });

@@ -20,7 +20,8 @@ protected:
 
 private:
     void showValue();
+    void showImage();
 
     FieldLink m_link;
-    QImage m_image;
+    QImage m_image;   // the field's picture as decoded, unscaled
 };

@@ -45,6 +45,27 @@ protected:
         frame.DBGrid.setCurrentIndex(frame.DBGrid.model()->index(0, column));
     }
 
+    // The user's double click on the field's cell of the first row, and click on its title.
+    void doubleClick(const char *field)
+    {
+        frame.show();
+        const QModelIndex cell = frame.DBGrid.model()->index(0, frame.DBGrid.gridModel()->columnOfField(QString::fromLatin1(field)));
+        frame.DBGrid.scrollTo(cell);
+        const QPoint at = frame.DBGrid.visualRect(cell).center();
+        // The first click of the two; the test's double click is the second.
+        QTest::mouseClick(frame.DBGrid.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(frame.DBGrid.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    void clickTitle(const char *field)
+    {
+        frame.show();
+        QHeaderView *titles = frame.DBGrid.horizontalHeader();
+        const int column = frame.DBGrid.gridModel()->columnOfField(QString::fromLatin1(field));
+        frame.DBGrid.scrollTo(frame.DBGrid.model()->index(0, column));
+        const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
     QTemporaryDir m_config;
     QByteArray m_oldConfig;
     ScriptedInteraction answers;
@@ -265,16 +286,16 @@ TEST_F(FrameTest, DoubleClicksAndTitleClicksCallTheTools)
     };
     for (const auto &c : cases) {
         tool.calls.clear();
-        Q_EMIT frame.DBGrid.cellDoubleClicked(table->fieldByName(QString::fromLatin1(c.field)));
+        doubleClick(c.field);
         EXPECT_EQ(tool.calls.value(0), c.call) << c.field;
         EXPECT_EQ(TDBFrame::CurrentGridField(), QString::fromLatin1(c.field));
     }
 
     tool.calls.clear();
-    Q_EMIT frame.DBGrid.titleClicked(table->fieldByName(QStringLiteral("Flag")));
+    clickTitle("Flag");
     EXPECT_EQ(tool.calls.value(0), QStringLiteral("searchFilter:Flag"));
     frame.DBNavi.setFunc(QStringLiteral("fil"));
-    Q_EMIT frame.DBGrid.titleClicked(table->fieldByName(QStringLiteral("Flag")));
+    clickTitle("Flag");
     EXPECT_EQ(tool.calls.value(1), QStringLiteral("search:|Flag"));
 }
 

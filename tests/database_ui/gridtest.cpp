@@ -65,6 +65,15 @@ TEST(CellTextTest, EachKindOfFieldShowsAsTheGridShowsIt)
         EXPECT_EQ(cellText(c.value, c.type, c.firstLine), c.shown) << c.value.toString().toStdString();
 }
 
+// A click on the title of a column, as the user gives it.
+void clickTitle(TDBGrid &grid, int column)
+{
+    grid.show();
+    QHeaderView *titles = grid.horizontalHeader();
+    const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 class GridTest : public ::testing::Test
 {
 protected:
@@ -267,9 +276,9 @@ TEST_F(GridTest, TitleClickThatEndsAColumnMoveDoesNotCount)
     grid.horizontalHeader()->moveSection(1, 3);
     EXPECT_EQ(grid.shownFields().mid(0, 4),
               (QStringList{QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Amount"), QStringLiteral("Name")}));
-    Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+    clickTitle(grid, 1);
     EXPECT_EQ(clicked.count(), 0);
-    Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+    clickTitle(grid, 1);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.at(0).at(0).value<Field *>()->name(), QStringLiteral("Name"));
 }

@@ -77,6 +77,12 @@ protected:
     void SetUp() override { navigator.exec(table.get()); }
 
     QString name() const { return table->fieldByName(QStringLiteral("Name"))->displayText(); }
+    // As the user does: a click on the record counter, an entry of the tools menu.
+    static void clickCounter(TDBNavi &on) { on.findChild<QToolButton *>(QStringLiteral("lRec"))->click(); }
+    static void choose(TDBNavi &on, const char *entry)
+    {
+        on.toolMenu()->findChild<QAction *>(QString::fromLatin1(entry))->trigger();
+    }
 
     ScriptedInteraction answers;
     ScriptedTool tool;
@@ -255,22 +261,22 @@ TEST_F(NavigatorTest, GoToPromptAnswers)
     for (const Case &c : cases) {
         table->setRecNo(2);
         answers.inputAnswers.enqueue(c.answer);
-        navigator.lRecClick();
+        clickCounter(navigator);
         EXPECT_EQ(table->recNo(), c.recNo) << c.answer.toStdString();
     }
     EXPECT_EQ(answers.inputPrompts.value(0), QStringLiteral("Go to Record No:"));
 
     table->setRecNo(2);
     answers.inputAnswers.enqueue(QStringLiteral("s"));
-    navigator.lRecClick();
+    clickCounter(navigator);
     table->last();
     answers.inputAnswers.enqueue(QStringLiteral("p"));
-    navigator.lRecClick();
+    clickCounter(navigator);
     EXPECT_EQ(table->recNo(), 2);
 
     navigator.setFunc(QStringLiteral("nav"));
     answers.inputAnswers.enqueue(QStringLiteral("1"));
-    navigator.lRecClick();
+    clickCounter(navigator);
     EXPECT_EQ(table->recNo(), 2);
     EXPECT_EQ(answers.inputAnswers.size(), 1);
 }
@@ -297,10 +303,10 @@ TEST_F(NavigatorTest, CopyAndPasteThroughTheClipboard)
 {
     tool.chosenFields = QStringLiteral("Name,Amount,Born");
     table->setRecNo(2);
-    navigator.mnCopyClick();
+    choose(navigator, "mnCopy");
     EXPECT_EQ(answers.lastText(), QStringLiteral("Copy: 1"));
     EXPECT_EQ(answers.clipboard.split(QStringLiteral("\r\n")).size(), 2);
-    navigator.mnCopyAllClick();
+    choose(navigator, "mnCopyAll");
     EXPECT_EQ(answers.lastText(), QStringLiteral("Copy: 3"));
 
     auto copy = controlTable();
@@ -308,7 +314,7 @@ TEST_F(NavigatorTest, CopyAndPasteThroughTheClipboard)
     TDBNavi target;
     target.exec(copy.get());
     target.ImportFelder = QStringLiteral("Name,Amount,Born");
-    target.mnPasteClick();
+    choose(target, "mnPaste");
     EXPECT_EQ(answers.lastText(), QStringLiteral("Import: 3"));
     ASSERT_EQ(copy->recordCount(), 3);
     for (int recNo = 1; recNo <= 3; ++recNo) {
@@ -329,7 +335,7 @@ TEST_F(NavigatorTest, CopyAndPasteThroughTheClipboard)
     });
     answers.clipboard = QStringLiteral("Name\tAmount\r\nA\t1\r\nB\t2");
     target.ImportFelder = QStringLiteral("Name,Amount");
-    target.mnPasteClick();
+    choose(target, "mnPaste");
     EXPECT_EQ(answers.lastText(), QStringLiteral("Import: 1"));
     EXPECT_FALSE(tool.documents.isEmpty());
 }
@@ -341,7 +347,7 @@ TEST_F(NavigatorTest, BackupAndRestoreThroughTheFileDialogs)
     table->setFilterText(QStringLiteral("[Name] = 'Bauer'"));
     table->setFiltered(true);
     answers.fileAnswers.enqueue(file);
-    navigator.mnBackupClick();
+    choose(navigator, "mnBackup");
     EXPECT_FALSE(table->isFiltered());
     EXPECT_EQ(answers.fileDialogs.value(0).filter, QStringLiteral("Tab. Backup (cds,tab) (*.cds *.tab)"));
 
@@ -350,7 +356,7 @@ TEST_F(NavigatorTest, BackupAndRestoreThroughTheFileDialogs)
     TDBNavi target;
     target.exec(restored.get());
     answers.fileAnswers.enqueue(file);
-    target.mnRestoreClick();
+    choose(target, "mnRestore");
     EXPECT_EQ(restored->recordCount(), 3);
     EXPECT_EQ(answers.lastText(), QStringLiteral("3 erstellt"));
 
@@ -360,12 +366,12 @@ TEST_F(NavigatorTest, BackupAndRestoreThroughTheFileDialogs)
     damaged.resize(damaged.size() / 2);
     damaged.close();
     answers.fileAnswers.enqueue(file);
-    target.toolMenu()->findChild<QAction *>(QStringLiteral("mnRestore"))->trigger();
+    choose(target, "mnRestore");
     EXPECT_EQ(restored->recordCount(), 3);
     EXPECT_EQ(answers.messages.last().type, Interaction::DialogType::Error);
 
     answers.fileAnswers.enqueue(QString());
-    navigator.mnRestoreClick();
+    choose(navigator, "mnRestore");
     EXPECT_EQ(table->recordCount(), 3);
 }
 

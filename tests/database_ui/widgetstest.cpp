@@ -180,7 +180,7 @@ TEST_F(WidgetsTest, ComboBoxWithFreeTextAndWithAFixedList)
     bind(free, "Name");
     EXPECT_EQ(free.currentText(), QStringLiteral("Müller"));
     EXPECT_EQ(free.lineEdit()->maxLength(), 20);
-    QTest::keyClicks(free.lineEdit(), QStringLiteral("s"));
+    QTest::keyClicks(&free, QStringLiteral("s"));
     EXPECT_EQ(value("Name").toString(), QStringLiteral("Müllers"));
     EXPECT_EQ(free.count(), 2);
     table->cancel();
@@ -192,8 +192,7 @@ TEST_F(WidgetsTest, ComboBoxWithFreeTextAndWithAFixedList)
     EXPECT_EQ(fixed.currentIndex(), 0);
     table->setRecNo(3);
     EXPECT_EQ(fixed.currentIndex(), -1);
-    fixed.activated(1);
-    Q_EMIT fixed.activated(1);
+    QTest::keyClick(&fixed, Qt::Key_End);
     EXPECT_EQ(value("Flag").toString(), QStringLiteral("0"));
 }
 
