@@ -118,13 +118,8 @@ void TAddrForm::buildAddressPanel()
         }
     });
     line->addWidget(swap);
-    for (const char *field : {"Firstname", "Name"}) {
-        auto *edit = new TDBEdit(names);
-        edit->setObjectName(QStringLiteral("ed") + QLatin1String(field));
-        edit->link().setDataSource(&dataSource());
-        edit->link().setFieldName(QLatin1String(field));
-        line->addWidget(edit, 1);
-    }
+    for (const char *field : {"Firstname", "Name"})
+        line->addWidget(boundBox<TDBEdit>(QLatin1String(field), names), 1);
     layout->addRow(QStringLiteral("Vorname/ Name"), names);
     addEdit(layout, QStringLiteral("Zusatz"), QStringLiteral("Address1"));
     addEdit(layout, QStringLiteral("Strasse"), QStringLiteral("Address2"));
@@ -132,13 +127,8 @@ void TAddrForm::buildAddressPanel()
     auto *place = new QWidget(m_addressPanel);
     auto *placeLine = new QHBoxLayout(place);
     placeLine->setContentsMargins(0, 0, 0, 0);
-    for (const auto &[field, stretch] : {std::pair{"Country", 1}, {"Zip", 1}, {"City", 3}}) {
-        auto *edit = new TDBEdit(place);
-        edit->setObjectName(QStringLiteral("ed") + QLatin1String(field));
-        edit->link().setDataSource(&dataSource());
-        edit->link().setFieldName(QLatin1String(field));
-        placeLine->addWidget(edit, stretch);
-    }
+    for (const auto &[field, stretch] : {std::pair{"Country", 1}, {"Zip", 1}, {"City", 3}})
+        placeLine->addWidget(boundBox<TDBEdit>(QLatin1String(field), place), stretch);
     layout->addRow(QStringLiteral("Land/ PLZ/ Ort"), place);
 }
 
@@ -151,38 +141,22 @@ void TAddrForm::buildContactPage()
     addEdit(contact, QStringLiteral("Mobile"), QStringLiteral("Mobile"));
     for (const auto &[field, button, hint, caption] :
          {std::tuple{"EMail", "btMail", "Mail senden...", "EMail "}, {"Url", "btUrl", "Website öffnen...", "URL"}}) {
-        auto *edit = new TDBEdit;
-        edit->setObjectName(QStringLiteral("ed") + QLatin1String(field));
-        edit->link().setDataSource(&dataSource());
-        edit->link().setFieldName(QLatin1String(field));
-        addSideButton(edit, QLatin1String(button), QStringLiteral("@"), QString::fromUtf8(hint), contact,
-                      QLatin1String(caption));
+        addSideButton(boundBox<TDBEdit>(QLatin1String(field)), QLatin1String(button), QStringLiteral("@"),
+                      QString::fromUtf8(hint), contact, QLatin1String(caption));
     }
     addEdit(contact, QStringLiteral("Bemerkung"), QStringLiteral("Remark"));
-    auto *vat = new TDBEdit;
-    vat->setObjectName(QStringLiteral("edVat"));
-    vat->link().setDataSource(&dataSource());
-    vat->link().setFieldName(QStringLiteral("Vat"));
-    auto *birthday = new TDBDateEdit;
-    birthday->setObjectName(QStringLiteral("edBirthday"));
-    birthday->link().setDataSource(&dataSource());
-    birthday->link().setFieldName(QStringLiteral("Birthday"));
     auto *vatRow = new QWidget(page(QStringLiteral("Kontakt")));
     auto *vatLine = new QHBoxLayout(vatRow);
     vatLine->setContentsMargins(0, 0, 0, 0);
-    vatLine->addWidget(vat, 1);
-    vatLine->addWidget(birthday);
+    vatLine->addWidget(boundBox<TDBEdit>(QStringLiteral("Vat")), 1);
+    vatLine->addWidget(boundBox<TDBDateEdit>(QStringLiteral("Birthday")));
     contact->addRow(QStringLiteral("USt Nr. / Geb. Dat."), vatRow);
 
     auto *dates = new QWidget(page(QStringLiteral("Kontakt")));
     auto *datesLine = new QHBoxLayout(dates);
     datesLine->setContentsMargins(0, 0, 0, 0);
     for (const char *field : {"DateCrea", "DateMut"}) {
-        auto *date = new TDBDateEdit(dates);
-        date->setObjectName(QStringLiteral("ed") + QLatin1String(field));
-        date->link().setDataSource(&dataSource());
-        date->link().setFieldName(QLatin1String(field));
-        datesLine->addWidget(date, 1);
+        datesLine->addWidget(boundBox<TDBDateEdit>(QLatin1String(field), dates), 1);
         if (datesLine->count() == 1)
             datesLine->addWidget(addButton(dates, QStringLiteral("btDateMut"), QStringLiteral(">")));
     }

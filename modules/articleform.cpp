@@ -47,24 +47,13 @@ void TArticleForm::buildPages()
     addEdit(trade, QStringLiteral("Preis"), QStringLiteral("Price"));
 
     QFormLayout *contact = pageLayout(QStringLiteral("Kontakt"));
-    auto *url = new TDBEdit;
-    url->setObjectName(QStringLiteral("edUrl"));
-    url->link().setDataSource(&dataSource());
-    url->link().setFieldName(QStringLiteral("Url"));
-    addSideButton(url, QStringLiteral("btUrl"), QStringLiteral("@"), QStringLiteral("Website öffnen..."), contact,
-                  QStringLiteral("URL"));
+    addSideButton(boundBox<TDBEdit>(QStringLiteral("Url")), QStringLiteral("btUrl"), QStringLiteral("@"),
+                  QStringLiteral("Website öffnen..."), contact, QStringLiteral("URL"));
     addEdit(contact, QStringLiteral("Gewicht"), QStringLiteral("Weight"));
     addEdit(contact, QStringLiteral("Sortierung"), QStringLiteral("Sort"));
-    auto *expiry = new TDBDateEdit(page(QStringLiteral("Kontakt")));
-    expiry->setObjectName(QStringLiteral("edDatEx"));
-    expiry->link().setDataSource(&dataSource());
-    expiry->link().setFieldName(QStringLiteral("DatEx"));
-    contact->addRow(QStringLiteral("Datum"), expiry);
-    auto *description = new TDBMemo(page(QStringLiteral("Kontakt")));
-    description->setObjectName(QStringLiteral("edDescription"));
-    description->link().setDataSource(&dataSource());
-    description->link().setFieldName(QStringLiteral("Description"));
-    contact->addRow(QStringLiteral("Beschreibung"), description);
+    QWidget *contactPage = page(QStringLiteral("Kontakt"));
+    contact->addRow(QStringLiteral("Datum"), boundBox<TDBDateEdit>(QStringLiteral("DatEx"), contactPage));
+    contact->addRow(QStringLiteral("Beschreibung"), boundBox<TDBMemo>(QStringLiteral("Description"), contactPage));
 
     auto *code = qobject_cast<QFormLayout *>(codeGroup()->layout());
     addEdit(code, QStringLiteral("MwSt Code"), QStringLiteral("Mwstc"));

@@ -73,11 +73,7 @@ TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField,
     layout->addWidget(m_detail);
 
     QFormLayout *notes = pageLayout(QStringLiteral("Notizen"));
-    auto *memo = new TDBMemo(page(QStringLiteral("Notizen")));
-    memo->setObjectName(QStringLiteral("edNote"));
-    memo->link().setDataSource(&m_source);
-    memo->link().setFieldName(QStringLiteral("Note"));
-    notes->addRow(memo);
+    notes->addRow(boundBox<TDBMemo>(QStringLiteral("Note"), page(QStringLiteral("Notizen"))));
     notes->addRow(addButton(page(QStringLiteral("Notizen")), QStringLiteral("btZoom"), QStringLiteral("&Zoom (Notizen)")));
 
     QFormLayout *fields = pageLayout(QStringLiteral("Felder"));
@@ -87,12 +83,9 @@ TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField,
     QFormLayout *code = pageLayout(QStringLiteral("Code"));
     m_flagsGroup = new QGroupBox(QStringLiteral("Flags"), page(QStringLiteral("Code")));
     auto *flags = new QFormLayout(m_flagsGroup);
-    m_ratingBox = new TDBComboBox(m_flagsGroup);
-    m_ratingBox->setObjectName(QStringLiteral("edRating"));
+    m_ratingBox = boundBox<TDBComboBox>(QStringLiteral("Rating"), m_flagsGroup);
     m_ratingBox->addItems({QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("-1"),
                            QStringLiteral("-2")});
-    m_ratingBox->link().setDataSource(&m_source);
-    m_ratingBox->link().setFieldName(QStringLiteral("Rating"));
     m_ratingLabel = new QLabel(QStringLiteral("Rating"), m_flagsGroup);
     m_ratingLabel->setObjectName(QStringLiteral("lRating"));
     m_ratingLabel->setAutoFillBackground(true);
@@ -233,10 +226,7 @@ void TModuleForm::connectButton(QToolButton *button)
 
 TDBEdit *TModuleForm::addEdit(QFormLayout *layout, const QString &caption, const QString &field)
 {
-    auto *edit = new TDBEdit(layout->parentWidget());
-    edit->setObjectName(QStringLiteral("ed") + field);
-    edit->link().setDataSource(&m_source);
-    edit->link().setFieldName(field);
+    TDBEdit *edit = boundBox<TDBEdit>(field, layout->parentWidget());
     layout->addRow(caption, edit);
     return edit;
 }
@@ -258,13 +248,10 @@ QToolButton *TModuleForm::addSideButton(QWidget *box, const QString &name, const
 
 void TModuleForm::addFlag(const QString &caption, const QString &field)
 {
-    auto *box = new TDBCheckBox(m_flagsGroup);
-    box->setObjectName(QStringLiteral("ed") + field);
+    auto *box = boundBox<TDBCheckBox>(field, m_flagsGroup);
     box->setText(caption);
     box->setValueChecked(QStringLiteral("Wahr;1;True"));
     box->setValueUnchecked(QStringLiteral("Falsch;0;False"));
-    box->link().setDataSource(&m_source);
-    box->link().setFieldName(field);
     // In the order given, above the rating.
     auto *flags = qobject_cast<QFormLayout *>(m_flagsGroup->layout());
     flags->insertRow(flags->rowCount() - 1, box);

@@ -80,6 +80,16 @@ protected:
     QWidget *detailArea() const { return m_detail; }
     QFormLayout *pageLayout(const QString &caption) const;
     QGroupBox *codeGroup() const { return m_codeGroup; }
+    // A data-aware box named "ed<field>", bound to field of the form's table.
+    template <class Box>
+    Box *boundBox(const QString &field, QWidget *parent = nullptr)
+    {
+        auto *box = new Box(parent);
+        box->setObjectName(QStringLiteral("ed") + field);
+        box->link().setDataSource(&m_source);
+        box->link().setFieldName(field);
+        return box;
+    }
     TDBEdit *addEdit(QFormLayout *layout, const QString &caption, const QString &field);
     // A small button beside a box, clicked through FuncClick.
     QToolButton *addSideButton(QWidget *box, const QString &name, const QString &text, const QString &hint,

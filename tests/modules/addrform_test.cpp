@@ -187,9 +187,11 @@ TEST_P(AddrFormTest, TelephoneSearchWhateverThePunctuation)
     table().first();
 
     QComboBox *box = form->searchBox();
+    auto *phoneSearch = form->SearchForm()->findChild<QToolButton *>(QStringLiteral("btPhoneSearch"));
+    ASSERT_NE(phoneSearch, nullptr);
     const auto search = [&](const char *typed) {
         box->setEditText(QString::fromUtf8(typed));
-        form->btPhoneSearchClick();
+        phoneSearch->click();
         return get("Company").toString();
     };
     // The zero in brackets stays among the digits and misses.
@@ -209,7 +211,9 @@ TEST_P(AddrFormTest, TelephoneSearchWhateverThePunctuation)
 TEST_P(AddrFormTest, NameSwapAndRatingColour)
 {
     add({"", "Meier", "Anna"});
-    form->chgNamesClick();
+    auto *swap = form->findChild<QToolButton *>(QStringLiteral("chgNames"));
+    ASSERT_NE(swap, nullptr);
+    swap->click();
     EXPECT_EQ(table().state(), DataSet::State::Edit);
     table().post();
     EXPECT_EQ(get("Name").toString(), QStringLiteral("Anna"));

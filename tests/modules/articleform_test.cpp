@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -102,14 +103,14 @@ TEST_P(ArticleFormTest, ListButtonDocksAndUndocksAndKeepsTheBinding)
     QToolButton *list = form.toolButton(QStringLiteral("Liste"));
     ASSERT_TRUE(list && list->isVisible());
     EXPECT_FALSE(form.listShown());
-    form.FuncClick(list);
+    QTest::mouseClick(list, Qt::LeftButton);
     EXPECT_TRUE(form.listShown());
     EXPECT_EQ(form.SearchForm()->parentWidget(), form.ListControl);
-    form.FuncClick(list);
+    QTest::mouseClick(list, Qt::LeftButton);
     EXPECT_FALSE(form.listShown());
     EXPECT_FALSE(form.ListControl->isAncestorOf(form.SearchForm()));
     EXPECT_EQ(form.searchNavigator()->dataSet(), &table());
-    form.FuncClick(list);
+    QTest::mouseClick(list, Qt::LeftButton);
     EXPECT_TRUE(form.listShown());
 }
 
