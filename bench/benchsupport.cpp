@@ -135,8 +135,14 @@ void printFigure(const char *what, double seconds, double anchorSeconds)
                 anchorSeconds > 0 ? seconds / anchorSeconds : 0.0);
 }
 
-int plantRareWord(Engine &engine, const QString &word, int count)
+QString rareWord()
 {
+    return QStringLiteral("Zauberwort");
+}
+
+int plantRareWord(Engine &engine, int count)
+{
+    const QString word = rareWord();
     const int id = count * 3 / 4;
     engine.exec(QStringLiteral("UPDATE Address SET Remark = NULL WHERE Remark = ?"), {word});
     engine.exec(QStringLiteral("UPDATE Address SET Remark = ? WHERE Id = ?"), {word, id});

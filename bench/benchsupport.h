@@ -33,9 +33,12 @@ QString addressDatabase(const char *title, const QStringList &arguments, int *co
 
 class Engine;
 
-// Puts word into the Remark of exactly one record, three quarters into the
-// table, for the text searches to find; returns that record's Id.
-int plantRareWord(Engine &engine, const QString &word, int count);
+// The word plantRareWord leaves in exactly one record.
+QString rareWord();
+
+// Puts the rare word into the Remark of exactly one record, three quarters
+// into the table, for the text searches to find; returns that record's Id.
+int plantRareWord(Engine &engine, int count);
 
 // Text padded by characters, not bytes, so umlauts keep columns straight.
 QByteArray benchLabel(const char *text, int width = 40);

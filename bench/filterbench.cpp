@@ -52,12 +52,11 @@ int main(int argc, char **argv)
     if (file.isEmpty())
         return 2;
 
-    const QString rareWord = QStringLiteral("Zauberwort");
     Connection connection;
     connection.setConnectionString(file);
     connection.open();
     Engine &engine = *connection.engine();
-    plantRareWord(engine, rareWord, count);
+    plantRareWord(engine, count);
 
     SqlTable table(&engine, QStringLiteral("Address"));
     table.open();
@@ -111,9 +110,9 @@ int main(int argc, char **argv)
     table.first();
     bool found = false;
     const double findSeconds = bestOf(Runs, [&] { table.first(); },
-                                      [&] { found = DBFindText(&table, rareWord.toLower()); });
+                                      [&] { found = DBFindText(&table, rareWord().toLower()); });
     const ShellRun findShell =
-        bestShellRun(Runs, file, shellLikeAny(textColumns, u'%' + rareWord.toLower() + u'%'));
+        bestShellRun(Runs, file, shellLikeAny(textColumns, u'%' + rareWord().toLower() + u'%'));
     std::printf("text search: %s at record %d\n\n", found ? "found" : "NOT FOUND", table.recNo());
 
     std::printf("%-40s %12s %18s\n", "", "time", "ratio to shell");

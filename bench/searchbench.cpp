@@ -38,12 +38,11 @@ int main(int argc, char **argv)
     if (file.isEmpty())
         return 2;
 
-    const QString rareWord = QStringLiteral("Zauberwort");
     Connection connection;
     connection.setConnectionString(file);
     connection.open();
     Engine &engine = *connection.engine();
-    const int rareRecord = plantRareWord(engine, rareWord, count);
+    const int rareRecord = plantRareWord(engine, count);
 
     SqlTable table(&engine, QStringLiteral("Address"));
     table.open();
@@ -93,8 +92,8 @@ int main(int argc, char **argv)
     unfiltered();
     quick->setCurrentIndex(-1);
     bool found = false;
-    const double findSeconds = bestOf(Runs, [&] { table.first(); }, [&] { found = DBFindText(&table, rareWord.toLower()); });
-    text->setEditText(rareWord.toLower());
+    const double findSeconds = bestOf(Runs, [&] { table.first(); }, [&] { found = DBFindText(&table, rareWord().toLower()); });
+    text->setEditText(rareWord().toLower());
     const double localSeconds = bestOf(Runs, [&] {
         table.first();
         form.SearchStr.clear();

@@ -85,19 +85,24 @@ QString unescaped(QStringView text)
     QString value;
     value.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-        bool hex = false;
-        const ushort code = next == u'x' ? text.mid(i + 2, 2).toUShort(&hex, 16) : 0;
-        if (text.at(i) != u'\\') {
-            value += text.at(i);
-        } else if (next == u'\\' || next == u'r' || next == u'n') {
+        if (c != u'\\') {
+            value += c;
+            continue;
+        }
+        if (next == u'\\' || next == u'r' || next == u'n') {
             value += next == u'r' ? u'\r' : next == u'n' ? u'\n' : u'\\';
             ++i;
-        } else if (hex && i + 3 < text.size()) {
+            continue;
+        }
+        bool hex = false;
+        const ushort code = next == u'x' && i + 3 < text.size() ? text.mid(i + 2, 2).toUShort(&hex, 16) : 0;
+        if (hex) {
             value += QChar(code);
             i += 3;
         } else {
-            value += text.at(i);
+            value += c;
         }
     }
     return value;

@@ -2,7 +2,6 @@
 
 #include "foundation/error.h"
 #include "foundation/folders.h"
-#include "foundation/interaction.h"
 #include "foundation/ipc/messagereceiver.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
@@ -92,12 +91,10 @@ void shellOpen(const QString &target)
 {
     if (ShellOpen(target) > 32)
         return;
-    // Not through ShowMsg: its line-break rule would break paths apart.
-    interaction().message(
-        u"„" + target
-            + u"“ lässt sich nicht öffnen: Es fehlt, oder auf diesem Rechner ist kein Programm "
-              u"dafür eingerichtet (etwa ein E-Mail-Programm oder ein Dateimanager).",
-        Interaction::DialogType::Error, Interaction::Ok);
+    ShowError(u"„" + target
+                  + u"“ lässt sich nicht öffnen: Es fehlt, oder auf diesem Rechner ist kein Programm "
+                    u"dafür eingerichtet (etwa ein E-Mail-Programm oder ein Dateimanager).",
+              LineMarks::Keep);
 }
 
 QString unmarked(const QString &caption)

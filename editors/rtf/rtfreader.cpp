@@ -5,6 +5,7 @@
 #include "editors/rtf/rtfstate.h"
 #include "editors/rtf/rtftokenizer.h"
 #include "editors/rtf/rtfunits.h"
+#include "foundation/texts.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -40,17 +41,6 @@ struct GroupState
     ParaState para;
     int unicodeSkip = 1;
 };
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 QTextListFormat::Style styleFromNfc(int nfc)
 {
@@ -854,7 +844,7 @@ void Parser::textBytes(const QByteArray &bytes)
         return;
     if (destination == Destination::Picture) {
         for (const char c : std::as_const(text)) {
-            const int value = hexValue(c);
+            const int value = HexDigitValue(uchar(c));
             if (value < 0)
                 continue;
             if (m_picture.pendingNibble < 0) {
@@ -877,8 +867,8 @@ void Parser::hexByte(const QByteArray &digits)
 {
     if (digits.size() != 2)
         return;
-    const int high = hexValue(digits.at(0));
-    const int low = hexValue(digits.at(1));
+    const int high = HexDigitValue(uchar(digits.at(0)));
+    const int low = HexDigitValue(uchar(digits.at(1)));
     if (high < 0 || low < 0)
         return;
     textBytes(QByteArray(1, char(high << 4 | low)));

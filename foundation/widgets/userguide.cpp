@@ -1,7 +1,7 @@
 #include "foundation/widgets/userguide.h"
 
 #include "foundation/folders.h"
-#include "foundation/interaction.h"
+#include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"
 
 #include <QAction>
@@ -20,8 +20,7 @@ bool UserGuideAvailable(const QString &guide)
 {
     if (QFileInfo(guide).isFile())
         return true;
-    interaction().message(u"Das Benutzerhandbuch „"_s + guide + u"“ fehlt in dieser Installation."_s,
-                          Interaction::DialogType::Error, Interaction::Ok);
+    ShowError(u"Das Benutzerhandbuch „"_s + guide + u"“ fehlt in dieser Installation."_s, LineMarks::Keep);
     return false;
 }
 
@@ -29,10 +28,10 @@ void OpenUserGuide(const QString &guide)
 {
     if (!UserGuideAvailable(guide) || ShellOpen(guide) > 32)
         return;
-    interaction().message(u"Das Benutzerhandbuch lässt sich nicht öffnen: auf diesem Rechner ist kein "
-                          u"Browser eingerichtet. Sie finden es unter „"_s
-                              + guide + u"“."_s,
-                          Interaction::DialogType::Error, Interaction::Ok);
+    ShowError(u"Das Benutzerhandbuch lässt sich nicht öffnen: auf diesem Rechner ist kein "
+              u"Browser eingerichtet. Sie finden es unter „"_s
+                  + guide + u"“."_s,
+              LineMarks::Keep);
 }
 
 void AddUserGuideEntry(QMenu *help)

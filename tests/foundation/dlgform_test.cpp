@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -120,8 +121,10 @@ TEST_F(DlgFormTest, InputsComeBackAsTheUserLeftThem)
     EXPECT_EQ(form.ValStr, QStringLiteral("Muster\n1"));
 
     run(QStringLiteral("ed:Muster;cb:aktiv:ja"), [](Seen &shown) {
-        qobject_cast<QLineEdit *>(shown.inputs.value(0))->setText(QStringLiteral("Meier"));
-        qobject_cast<QCheckBox *>(shown.inputs.value(1))->setChecked(false);
+        QWidget *name = shown.inputs.value(0);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QStringLiteral("Meier"));
+        QTest::keyClick(shown.inputs.value(1), Qt::Key_Space);
         return Interaction::Cancel;
     });
     EXPECT_EQ(form.ValList, (QStringList{QStringLiteral("Meier"), QStringLiteral("0")}));
@@ -166,7 +169,10 @@ TEST_F(DlgFormTest, MemoLinesComeBackJoinedByBars)
     run(QStringLiteral("me:erste|zweite"), [](Seen &shown) {
         auto *memo = qobject_cast<QPlainTextEdit *>(shown.inputs.value(0));
         EXPECT_TRUE(memo && memo->toPlainText() == QStringLiteral("erste\nzweite"));
-        memo->setPlainText(QStringLiteral("oben\nunten"));
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(memo, QStringLiteral("oben"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("unten"));
         return Interaction::Ok;
     });
     EXPECT_EQ(form.ValList, QStringList{QStringLiteral("oben|unten")});

@@ -597,10 +597,10 @@ TEST_F(RtfFormTest, TypedFormatsEndWhereTheUserSwitchedThemOff)
     for (const auto &c : cases) {
         form.FileNew();
         QAction *button = (form.*c.button)();
-        button->setChecked(true);
+        button->trigger();
         QTest::keyClicks(form.Editor(), QStringLiteral("Titel"));
         QTest::keyClick(form.Editor(), Qt::Key_Return);
-        button->setChecked(false);
+        button->trigger();
         QTest::keyClicks(form.Editor(), QStringLiteral("zweite Zeile"));
         const QString file = path(button->text() + QStringLiteral(".rtf"));
         scripted.fileAnswers.enqueue(file);
