@@ -6,6 +6,8 @@
 
 #include <QScopedValueRollback>
 
+#include <limits>
+
 FieldLink::FieldLink(QObject *parent) : QObject(parent)
 {
 }
@@ -47,10 +49,13 @@ Field *FieldLink::field() const
 
 int FieldLink::maxLength() const
 {
-    // QLineEdit's own limit stands for none.
-    constexpr int NoLimit = 32767;
-    const Field *bound = field();
-    return bound && isStringType(bound->type()) && bound->size() > 0 ? bound->size() : NoLimit;
+    return maxLength(field());
+}
+
+int FieldLink::maxLength(const Field *field)
+{
+    return field && isStringType(field->type()) && field->size() > 0 ? field->size()
+                                                                      : std::numeric_limits<int>::max();
 }
 
 QVariant FieldLink::value() const

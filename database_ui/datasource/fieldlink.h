@@ -32,6 +32,10 @@ public:
     Field *field() const;
     // The field's maximum length as a line edit's limit.
     int maxLength() const;
+    // The same for any line edit showing field: its size for a sized text,
+    // no limit otherwise, as QLineEdit's own default would cut a longer
+    // memo at 32,767 characters.
+    static int maxLength(const Field *field);
     // The current record's value; null without a field.
     QVariant value() const;
     // Whether an edit could be written now: a field that may be changed, of

@@ -2,6 +2,7 @@
 
 #include "database/engines/databaseerror.h"
 #include "database_ui/datasource/errordisplay.h"
+#include "database_ui/datasource/fieldlink.h"
 #include "database_ui/datasource/tdatasource.h"
 #include "database_ui/grid/dbgridmodel.h"
 #include "foundation/interaction.h"
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 
 TDBGrid::Options TDBGrid::defaultOptions()
 {
@@ -17,9 +20,33 @@ TDBGrid::Options TDBGrid::defaultOptions()
         | ConfirmDelete | CancelOnExit | TitleClick;
 }
 
+namespace {
+
+// Qt's cell editor for a text is a line edit cut at 32,767 characters; a
+// memo's cell takes the field's whole text.
+class CellDelegate final : public QStyledItemDelegate
+{
+public:
+    CellDelegate(DBGridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(FieldLink::maxLength(m_model->field(index.column())));
+        return editor;
+    }
+
+private:
+    DBGridModel *m_model;
+};
+
+} // namespace
+
 TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(this))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new CellDelegate(m_model, this));
     setWordWrap(false);
     // Rows of one height: a million of them cost no measuring.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

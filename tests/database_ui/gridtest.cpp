@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QLineEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -211,6 +211,28 @@ TEST_F(GridTest, ReadOnlyCellsAndRowSelectTakeNoEdit)
     QTest::keyClick(&grid, Qt::Key_Insert);
     EXPECT_EQ(table->state(), DataSet::State::Browse);
     EXPECT_TRUE(answers.messages.isEmpty());
+}
+
+// Qt's cell editor would cut a memo at 32,767 characters and write that back.
+TEST_F(GridTest, AMemoCellIsEditedWhole)
+{
+    const QString memo(40000, u'm');
+    table->edit();
+    table->fieldByName(QStringLiteral("Note"))->setValue(memo);
+    table->post();
+    grid.show();
+    const QModelIndex note = grid.model()->index(0, grid.gridModel()->columnOfField(QStringLiteral("Note")));
+    grid.setCurrentIndex(note);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto *editor = grid.findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text().size(), memo.size());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view takes the editor's text after the key, from its event queue.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table->fieldByName(QStringLiteral("Note"))->value().toString() == memo + u'x');
 }
 
 TEST_F(GridTest, OptionsSetTheView)

@@ -67,6 +67,23 @@ TEST_F(WidgetsTest, EditFollowsTheCursorAndEditsOnTheFirstKeystroke)
     EXPECT_TRUE(answers.messages.isEmpty());
 }
 
+// A memo longer than a line edit takes by default is shown whole, and a key
+// typed at its end is added to all of it.
+TEST_F(WidgetsTest, AnEditShowsALongMemoWhole)
+{
+    const QString memo(40000, u'm');
+    table->edit();
+    table->fieldByName(QStringLiteral("Note"))->setValue(memo);
+    table->post();
+    TDBEdit edit;
+    bind(edit, "Note");
+    EXPECT_EQ(edit.text().size(), memo.size());
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    EXPECT_EQ(value("Note").toString(), memo + u'x');
+}
+
 TEST_F(WidgetsTest, NothingIsAcceptedWhereNothingMayChange)
 {
     struct Case
