@@ -119,8 +119,12 @@ void BlobPage::save()
     dialog.filter = AnyFile;
     dialog.fileName = m_tool.FileName;
     const QString fileName = interaction().saveFileName(dialog);
-    if (!fileName.isEmpty() && SaveBlobToFile(m_dataSet, m_field, fileName))
+    if (fileName.isEmpty())
+        return;
+    if (SaveBlobToFile(m_dataSet, m_field, fileName))
         ShowSaved(fileName);
+    else
+        ShowSaveFailed(fileName);
 }
 
 void BlobPage::open()

@@ -1,6 +1,7 @@
 #include "database_ui/tool/imagepage.h"
 
 #include "database_ui/tool/dbtool.h"
+#include "database_ui/tool/pagefiles.h"
 
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
@@ -118,5 +119,6 @@ void ImagePage::save()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += u".jpg"_s;
-    SavePicture(m_picture, fileName);
+    if (!SavePicture(m_picture, fileName))
+        ShowSaveFailed(fileName);
 }

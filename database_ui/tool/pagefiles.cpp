@@ -53,3 +53,8 @@ void ShowSaved(const QString &fileName)
 {
     ShowMsg(QString(u'"' + fileName + u"\" "_s + TranslateText(u"i_save"_s, u"gesichert"_s)), u"i"_s);
 }
+
+void ShowSaveFailed(const QString &fileName)
+{
+    ShowError(u"Datei %1 kann nicht gesichert werden."_s.arg(fileName), LineMarks::Keep);
+}

@@ -15,3 +15,5 @@ bool SaveLinesAs(const QStringList &lines);
 QStringList TextLines(const QString &text);
 // Tells that fileName was saved.
 void ShowSaved(const QString &fileName);
+// Tells that fileName could not be saved.
+void ShowSaveFailed(const QString &fileName);

@@ -272,6 +272,23 @@ TEST_F(LargeValues, ABinaryFileIsLoadedSavedAndOpened)
     QFile::remove(opened.files.at(0));
 }
 
+// A binary value that cannot be written to the chosen file is said.
+TEST_F(LargeValues, ABinarySaveThatFailsIsSaid)
+{
+    m_table.edit();
+    m_table.fieldByName(u"Picture"_s)->setValue(QByteArray("%PDF-1.7"));
+    m_table.post();
+    // A file where a folder should be: nothing can be made below it.
+    const QString blocked = pngFile() + u"/kopie.pdf"_s;
+    m_ui.fileAnswers.enqueue(blocked);
+    WhenShown(m_tool, [&] {
+        click(m_tool.tabBlob->btSave);
+        click(m_tool.tabBlob->btOk);
+    });
+    m_tool.Blob(&m_table, u"Picture"_s, QString());
+    EXPECT_EQ(m_ui.lastText(), u"Datei "_s + blocked + u" kann nicht gesichert werden."_s);
+}
+
 TEST_F(LargeValues, PrintingAsksWithTheLineCount)
 {
     m_ui.buttonAnswers.enqueue(Interaction::No);
