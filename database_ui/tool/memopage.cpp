@@ -49,9 +49,10 @@ void MemoPage::bind(DataSet *db, const QString &field, bool readOnly)
     m_dataSet = db;
     m_field = field;
     const QString stored = FieldAsText(db, field);
-    // The editor shows line feeds only; the field keeps the line ends it has.
-    m_lineEnd = stored.contains(u"\r\n"_s) ? u"\r\n"_s : u"\n"_s;
-    m_original = QString(stored).replace(u"\r\n"_s, u"\n"_s);
+    // The editor shows line feeds only (it turns a lone CR into one too);
+    // the field keeps the line ends it has.
+    m_lineEnd = stored.contains(u"\r\n"_s) ? u"\r\n"_s : stored.contains(u'\r') ? u"\r"_s : u"\n"_s;
+    m_original = QString(stored).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
     dbMemo->setPlainText(m_original);
     dbMemo->setReadOnly(readOnly);
     for (QPushButton *each : {btLoad, btDelete})

@@ -118,18 +118,21 @@ TEST_F(LargeValues, TheMemoEditorEditsThePagesText)
 
 TEST_F(LargeValues, AMemoLeftAloneKeepsItsLineEnds)
 {
-    m_table.edit();
-    m_table.fieldByName(u"Note"_s)->setValue(u"eins\r\nzwei"_s);
-    m_table.post();
-    WhenShown(m_tool, [&] { click(m_tool.tabMemo->btOk); });
-    EXPECT_FALSE(m_tool.Memo(&m_table, u"Note"_s, false));
-    EXPECT_EQ(m_table.state(), DataSet::State::Browse);
-    WhenShown(m_tool, [&] {
-        m_tool.tabMemo->dbMemo->appendPlainText(u"drei"_s);
-        click(m_tool.tabMemo->btOk);
-    });
-    EXPECT_TRUE(m_tool.Memo(&m_table, u"Note"_s, false));
-    EXPECT_EQ(m_table.fieldByName(u"Note"_s)->value().toString(), u"eins\r\nzwei\r\ndrei"_s);
+    for (const QString &lineEnd : {u"\r\n"_s, u"\r"_s}) {
+        m_table.edit();
+        m_table.fieldByName(u"Note"_s)->setValue(QString(u"eins"_s + lineEnd + u"zwei"_s));
+        m_table.post();
+        WhenShown(m_tool, [&] { click(m_tool.tabMemo->btOk); });
+        EXPECT_FALSE(m_tool.Memo(&m_table, u"Note"_s, false));
+        EXPECT_EQ(m_table.state(), DataSet::State::Browse);
+        WhenShown(m_tool, [&] {
+            m_tool.tabMemo->dbMemo->appendPlainText(u"drei"_s);
+            click(m_tool.tabMemo->btOk);
+        });
+        EXPECT_TRUE(m_tool.Memo(&m_table, u"Note"_s, false));
+        EXPECT_EQ(m_table.fieldByName(u"Note"_s)->value().toString(),
+                  QString(u"eins"_s + lineEnd + u"zwei"_s + lineEnd + u"drei"_s));
+    }
 }
 
 TEST_F(LargeValues, AMemoLoadsAFileAndKeepsItsText)
