@@ -10,7 +10,7 @@
 
 #include "database_ui/search/tdbsearchform.h"
 #include "database_ui/widgets/tdbedit.h"
-#include "database/schemas.h"
+#include "database/schema/schemas.h"
 #include "modules/addrform.h"
 #include "modules/articleform.h"
 

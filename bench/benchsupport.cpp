@@ -2,10 +2,10 @@
 
 #include "addressgenerator.h"
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/engines/connection.h"
 #include "database/engines/engine.h"
-#include "database/schemas.h"
+#include "database/schema/schemas.h"
 #include "foundation/localtime.h"
 
 #include <QDir>

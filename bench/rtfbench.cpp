@@ -9,9 +9,9 @@
 
 #include "benchsupport.h"
 
-#include "editors/rtf/pagesetup.h"
-#include "editors/rtf/rtfreader.h"
-#include "editors/rtf/rtfwriter.h"
+#include "formats/rtf/pagesetup.h"
+#include "formats/rtf/rtfreader.h"
+#include "formats/rtf/rtfwriter.h"
 
 #include <QFile>
 #include <QGuiApplication>

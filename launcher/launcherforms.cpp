@@ -1,6 +1,6 @@
 #include "launcher/launcherforms.h"
 
-#include "launcher/aboutbox.h"
+#include "launcher/about/aboutbox.h"
 #include "launcher/pages.h"
 #include "launcher/pathform.h"
 

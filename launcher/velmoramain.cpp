@@ -10,14 +10,14 @@
 #include "foundation/widgets/shellopen.h"
 #include "foundation/widgets/userguide.h"
 #include "foundation/widgets/velmoraapplication.h"
-#include "launcher/aboutbox.h"
+#include "launcher/about/aboutbox.h"
 #include "foundation/widgets/applycolor.h"
 #include "launcher/catbt.h"
 #include "foundation/widgets/dockform.h"
 #include "launcher/launcherforms.h"
 #include "launcher/pages.h"
 #include "foundation/siteaddresses.h"
-#include "launcher/updatecheck.h"
+#include "launcher/about/updatecheck.h"
 
 #include <QAction>
 #include <QApplication>

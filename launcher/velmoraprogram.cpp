@@ -2,7 +2,7 @@
 
 #include "foundation/folders.h"
 #include "foundation/widgets/velmoraapplication.h"
-#include "launcher/aboutbox.h"
+#include "launcher/about/aboutbox.h"
 #include "launcher/buttonlist.h"
 #include "foundation/widgets/dockform.h"
 #include "launcher/fonts.h"

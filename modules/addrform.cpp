@@ -5,7 +5,7 @@
 #include "database/dataset/sqlquery.h"
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/dbstate.h"
-#include "database/schemas.h"
+#include "database/schema/schemas.h"
 #include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/navigator/toolform.h"
 #include "database_ui/search/tdbsearchform.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/engines/connection.h"
 #include "database/jet/jettakeover.h"
 #include "modules/moduleform.h"

@@ -1,6 +1,6 @@
 #include "modules/articleform.h"
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/dbmod/dbstate.h"
 #include "database/engines/connection.h"
 #include "database_ui/navigator/tdbnavi.h"

@@ -3,7 +3,7 @@
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"
-#include "web/explorerrules.h"
+#include "web/rules/explorerrules.h"
 #include "web/shelllist.h"
 
 #include <QComboBox>

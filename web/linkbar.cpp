@@ -1,6 +1,6 @@
 #include "web/linkbar.h"
 
-#include "web/linklines.h"
+#include "web/rules/linklines.h"
 
 #include <QAction>
 #include <QApplication>

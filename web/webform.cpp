@@ -4,7 +4,7 @@
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
 #include "foundation/siteaddresses.h"
-#include "web/addressbox.h"
+#include "web/rules/addressbox.h"
 #include "web/linkbar.h"
 #include "web/webendpoints.h"
 #include "web/webengine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/webhistory.h"
+#include "web/rules/webhistory.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "database/address/addressrules.h"
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/address/addrid.h"
 #include "database/dataset/dataset.h"
 #include "database/dataset/sqlquery.h"

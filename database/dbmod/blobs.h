@@ -5,7 +5,7 @@
 
 class DataSet;
 
-// Pictures in blob fields: database_ui/pictures/blobpictures.h.
+// Pictures in blob fields: database/pictures/blobpictures.h.
 
 // Blob fields are the binary types and the memo types. Every routine does
 // nothing and gives an empty or false result for a null field or a field

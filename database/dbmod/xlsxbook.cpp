@@ -2,8 +2,8 @@
 
 #include "database/dbmod/xlsxtext.h"
 
-#include "foundation/zip/paralleldeflate.h"
-#include "foundation/zip/zipwriter.h"
+#include "formats/zip/paralleldeflate.h"
+#include "formats/zip/zipwriter.h"
 
 #include <QDateTime>
 

@@ -1,10 +1,10 @@
 #include "database/jet/jetmigration.h"
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/dataset/fieldtype.h"
 #include "database/engines/engine.h"
 #include "database/jet/jetfile.h"
-#include "database/schematext.h"
+#include "database/schema/schematext.h"
 
 #include <QDateTime>
 

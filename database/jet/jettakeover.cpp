@@ -1,6 +1,6 @@
 #include "database/jet/jettakeover.h"
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/engines/jetheader.h"
 #include "database/jet/jetfile.h"
 #include "foundation/messages.h"

@@ -15,9 +15,9 @@
 #include "database_ui/tool/transferdialogs.h"
 #include "database_ui/tool/valuepages.h"
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/dataset/dataset.h"
-#include "database_ui/pictures/blobpictures.h"
+#include "database/pictures/blobpictures.h"
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/dbtabledoc.h"
 #include "database/dbmod/exportlines.h"

@@ -2,7 +2,7 @@
 
 #include "database_ui/tool/toolpage.h"
 
-#include "foundation/widgets/picture.h"
+#include "formats/picture/picture.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,8 +1,8 @@
 #include "database_ui/widgets/richtextlink.h"
 
 #include "database/dataset/field.h"
-#include "editors/rtf/rtfreader.h"
-#include "editors/rtf/rtfwriter.h"
+#include "formats/rtf/rtfreader.h"
+#include "formats/rtf/rtfwriter.h"
 
 #include <QScopedValueRollback>
 #include <QTextCharFormat>

@@ -1,7 +1,7 @@
 #include "database_ui/widgets/tdbimage.h"
 
 #include "database/dataset/field.h"
-#include "foundation/widgets/picture.h"
+#include "formats/picture/picture.h"
 
 #include <QPixmap>
 

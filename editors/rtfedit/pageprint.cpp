@@ -1,6 +1,6 @@
 #include "editors/rtfedit/pageprint.h"
 
-#include "editors/rtf/pagesetup.h"
+#include "formats/rtf/pagesetup.h"
 
 #include <QPrinter>
 #include <QTextDocument>

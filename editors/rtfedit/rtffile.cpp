@@ -1,7 +1,7 @@
 #include "editors/rtfedit/rtffile.h"
 
-#include "editors/rtf/rtfreader.h"
-#include "editors/rtf/rtfwriter.h"
+#include "formats/rtf/rtfreader.h"
+#include "formats/rtf/rtfwriter.h"
 #include "foundation/error.h"
 #include "foundation/savefile.h"
 #include "foundation/textfile.h"

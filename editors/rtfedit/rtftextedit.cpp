@@ -1,7 +1,7 @@
 #include "editors/rtfedit/rtftextedit.h"
 
-#include "editors/rtf/rtfreader.h"
-#include "editors/rtf/rtfwriter.h"
+#include "formats/rtf/rtfreader.h"
+#include "formats/rtf/rtfwriter.h"
 
 #include <QMimeData>
 #include <QTextCursor>

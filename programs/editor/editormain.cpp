@@ -1,7 +1,7 @@
 #include "programs/editor/editormain.h"
 
 #include "foundation/widgets/userguide.h"
-#include "launcher/aboutbox.h"
+#include "launcher/about/aboutbox.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,5 +1,5 @@
 #include "foundation/folders.h"
-#include "launcher/aboutbox.h"
+#include "launcher/about/aboutbox.h"
 #include "programs/editor/editormain.h"
 
 #include "foundation/widgets/velmoraapplication.h"

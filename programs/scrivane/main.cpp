@@ -1,6 +1,6 @@
 #include "foundation/folders.h"
 #include "foundation/widgets/velmoraapplication.h"
-#include "launcher/aboutbox.h"
+#include "launcher/about/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
 
 #include <QIcon>

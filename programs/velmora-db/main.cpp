@@ -1,4 +1,4 @@
-#include "database/dbtool.h"
+#include "programs/velmora-db/dbcommandline.h"
 #include "foundation/fileversion.h"
 #include "foundation/folders.h"
 #include "foundation/localtime.h"
@@ -16,5 +16,5 @@ int main(int argc, char **argv)
     SetProgramVersion(ReadFileVersion());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunDbTool(QCoreApplication::arguments().mid(1), out, err);
+    return RunDbCommandLine(QCoreApplication::arguments().mid(1), out, err);
 }

@@ -1,5 +1,5 @@
 #include "database/engines/sqliteengine.h"
-#include "dbtoolrun.h"
+#include "commandlinerun.h"
 #include "qtprinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "database/adolib.h"
-#include "database/schemas.h"
-#include "database/schematext.h"
+#include "database/adolib/adolib.h"
+#include "database/schema/schemas.h"
+#include "database/schema/schematext.h"
 #include "qtprinters.h"
 
 #include <gtest/gtest.h>

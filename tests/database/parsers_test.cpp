@@ -1,6 +1,6 @@
 #include "database/engines/connectionstring.h"
 #include "database/engines/jetsyntax.h"
-#include "database/schematext.h"
+#include "database/schema/schematext.h"
 #include "qtprinters.h"
 
 #include <gtest/gtest.h>

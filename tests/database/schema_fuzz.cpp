@@ -1,7 +1,7 @@
 // libFuzzer entry for schema texts: any text gives the CREATE statements of
 // its sections in every dialect without a crash or a sanitizer report.
-#include "database/adolib.h"
-#include "database/schematext.h"
+#include "database/adolib/adolib.h"
+#include "database/schema/schematext.h"
 
 #include <QCoreApplication>
 

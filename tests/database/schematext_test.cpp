@@ -1,5 +1,5 @@
-#include "database/schemas.h"
-#include "database/schematext.h"
+#include "database/schema/schemas.h"
+#include "database/schema/schematext.h"
 #include "qtprinters.h"
 
 #include <gtest/gtest.h>

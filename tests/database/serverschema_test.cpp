@@ -1,6 +1,6 @@
-#include "database/adolib.h"
-#include "database/dbtool.h"
-#include "database/schemas.h"
+#include "database/adolib/adolib.h"
+#include "programs/velmora-db/dbcommandline.h"
+#include "database/schema/schemas.h"
 #include "qtprinters.h"
 #include "testserver.h"
 
@@ -102,7 +102,7 @@ TEST(ServerSchema, ToolRunsStatementsOnTheServer)
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        EXPECT_EQ(RunDbTool({QStringLiteral("sql"), connection, QString::fromUtf8(step.statement)}, outStream, errStream),
+        EXPECT_EQ(RunDbCommandLine({QStringLiteral("sql"), connection, QString::fromUtf8(step.statement)}, outStream, errStream),
                   step.exitCode);
         outStream.flush();
         errStream.flush();

@@ -1,5 +1,5 @@
 #include "database/dataset/memtable.h"
-#include "database_ui/pictures/blobpictures.h"
+#include "database/pictures/blobpictures.h"
 #include "database/dbmod/blobs.h"
 
 #include <gtest/gtest.h>

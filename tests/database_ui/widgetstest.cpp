@@ -11,7 +11,7 @@
 #include "database_ui/widgets/tdbimage.h"
 #include "database_ui/widgets/tdbmemo.h"
 #include "database_ui/widgets/tdbrichedit.h"
-#include "editors/rtf/rtfreader.h"
+#include "formats/rtf/rtfreader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "scriptedinteraction.h"
 
 #include "database/engines/sqliteengine.h"
-#include "dbtoolrun.h"
+#include "commandlinerun.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/dataset/memtable.h"
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/fieldlists.h"
 #include "database/engines/connection.h"
-#include "database/schemas.h"
+#include "database/schema/schemas.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "database/dbmod/exportprogress.h"
 #include "database/dbmod/xlsxexport.h"
 #include "database/engines/sqliteengine.h"
-#include "dbtoolrun.h"
+#include "commandlinerun.h"
 #include "pythonreader.h"
 #include "foundation/error.h"
 

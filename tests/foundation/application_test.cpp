@@ -2,7 +2,7 @@
 #include "foundation/texts.h"
 #include "foundation/widgets/velmoraapplication.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 #include "scriptedinteraction.h"
 
 #include <gtest/gtest.h>

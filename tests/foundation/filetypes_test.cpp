@@ -1,6 +1,6 @@
 #include "foundation/filetypes.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/error.h"
 #include "foundation/folders.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/settings.h"
 #include "foundation/widgets/formplacement.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "foundation/history.h"
 #include "foundation/textfile.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 #include "scriptedinteraction.h"
 
 #include <gtest/gtest.h>

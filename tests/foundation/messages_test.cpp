@@ -2,7 +2,7 @@
 
 #include "scriptedinteraction.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

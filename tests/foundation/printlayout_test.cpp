@@ -1,7 +1,7 @@
 #include "foundation/builddate.h"
 #include "foundation/printlayout.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/error.h"
 #include "foundation/widgets/printlines.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 #include "scriptedinteraction.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/widgets/qtinteraction.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

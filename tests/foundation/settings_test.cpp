@@ -4,7 +4,7 @@
 #include "foundation/settings.h"
 
 #include "killedrun.h"
-#include "printers.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "foundation/error.h"
 #include "foundation/textfile.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

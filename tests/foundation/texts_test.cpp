@@ -1,7 +1,7 @@
 #include "foundation/error.h"
 #include "foundation/texts.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/folders.h"
 #include "foundation/widgets/windowhelpers.h"
 
-#include "printers.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "jetfixture.h"
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/engines/sqliteengine.h"
 #include "database/jet/jetfile.h"
 #include "database/jet/jetmigration.h"
-#include "dbtoolrun.h"
+#include "commandlinerun.h"
 #include "qtprinters.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "jetfixture.h"
 #include "testserver.h"
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/engines/enginefactory.h"
 #include "database/jet/jetfile.h"
 #include "database/jet/jetmigration.h"
-#include "dbtoolrun.h"
+#include "commandlinerun.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "database/engines/jetheader.h"
 #include "database/engines/sqliteengine.h"
 #include "database/jet/jettakeover.h"
-#include "database/schemas.h"
+#include "database/schema/schemas.h"
 
 #include <gtest/gtest.h>
 

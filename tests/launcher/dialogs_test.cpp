@@ -1,8 +1,8 @@
-#include "launcher/aboutbox.h"
+#include "launcher/about/aboutbox.h"
 #include "foundation/widgets/applycolor.h"
 #include "launcher/fonts.h"
 #include "launcher/pathform.h"
-#include "launcher/updatecheck.h"
+#include "launcher/about/updatecheck.h"
 #include "scriptedinteraction.h"
 #include "urlcatcher.h"
 

@@ -1,6 +1,6 @@
-#include "database/dbx.h"
+#include "database/office/dbx.h"
 #include "database/engines/jetheader.h"
-#include "database/officedatabase.h"
+#include "database/office/officedatabase.h"
 #include "database_ui/wait/frmwait.h"
 #include "foundation/folders.h"
 #include "launcher/modulepages.h"

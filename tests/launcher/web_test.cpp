@@ -1,7 +1,7 @@
 #include "launcher/velmoramain.h"
 
 #include "foundation/folders.h"
-#include "launcher/aboutbox.h"
+#include "launcher/about/aboutbox.h"
 #include "launcher/buttonlist.h"
 #include "launcher/launcherforms.h"
 #include "scriptedinteraction.h"

@@ -1,10 +1,10 @@
 #include "moduledatabases.h"
 #include "scriptedinteraction.h"
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/dbmod/dbcmd.h"
-#include "database/dbx.h"
-#include "database/schemas.h"
+#include "database/office/dbx.h"
+#include "database/schema/schemas.h"
 #include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/search/tdbsearchform.h"
 #include "foundation/folders.h"

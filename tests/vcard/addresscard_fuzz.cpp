@@ -6,8 +6,8 @@
 #include "database/address/vcardexchange.h"
 #include "database/dataset/memtable.h"
 #include "database/dbmod/dbstate.h"
-#include "database/schemas.h"
-#include "database/schematext.h"
+#include "database/schema/schemas.h"
+#include "database/schema/schematext.h"
 
 #include <cstdlib>
 

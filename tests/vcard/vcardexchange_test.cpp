@@ -1,13 +1,13 @@
-#include "dbtoolrun.h"
+#include "commandlinerun.h"
 #include "pythonreader.h"
 #include "scriptedinteraction.h"
 
 #include "database/address/addressrules.h"
 #include "database/address/vcardexchange.h"
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/dbstate.h"
-#include "database/schemas.h"
+#include "database/schema/schemas.h"
 
 #include <gtest/gtest.h>
 

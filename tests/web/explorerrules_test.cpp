@@ -1,4 +1,4 @@
-#include "web/explorerrules.h"
+#include "web/rules/explorerrules.h"
 
 #include "qstringprinter.h"
 

@@ -1,6 +1,6 @@
-#include "web/addressbox.h"
-#include "web/linklines.h"
-#include "web/webhistory.h"
+#include "web/rules/addressbox.h"
+#include "web/rules/linklines.h"
+#include "web/rules/webhistory.h"
 
 #include "qstringprinter.h"
 

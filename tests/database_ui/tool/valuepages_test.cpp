@@ -9,12 +9,12 @@
 #include "database_ui/tool/memopage.h"
 #include "database_ui/tool/sqlpage.h"
 
-#include "database/adolib.h"
+#include "database/adolib/adolib.h"
 #include "database/dataset/memtable.h"
 #include "database/engines/connection.h"
 #include "database/dbmod/blobs.h"
 #include "foundation/folders.h"
-#include "foundation/widgets/picture.h"
+#include "formats/picture/picture.h"
 #include "foundation/textfile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "editors/rtfedit/rtftextedit.h"
-#include "launcher/aboutbox.h"
+#include "launcher/about/aboutbox.h"
 #include "programs/scrivane/rtfmain.h"
 #include "foundation/folders.h"
 #include "scriptedinteraction.h"

@@ -1,4 +1,4 @@
-#include "launcher/aboutbox.h"
+#include "launcher/about/aboutbox.h"
 #include "programs/editor/editormain.h"
 
 #include "foundation/folders.h"

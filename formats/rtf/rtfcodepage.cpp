@@ -1,0 +1,126 @@
+#include "formats/rtf/rtfcodepage.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+// Windows-1252 positions 0x80..0x9F; the rest of the page is Latin-1.
+// Unassigned positions map to themselves, as Windows does.
+constexpr char16_t Ansi80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QChar ansiChar(uchar b)
+{
+    if (b >= 0x80 && b < 0xA0)
+        return QChar(Ansi80[b - 0x80]);
+    return QChar(b);
+}
+
+const char *codecName(int codePage)
+{
+    switch (codePage) {
+    case 437: return "IBM437";
+    case 850: return "IBM850";
+    case 852: return "IBM852";
+    case 866: return "IBM866";
+    case 874: return "windows-874";
+    case 932: return "Shift_JIS";
+    case 936: return "GBK";
+    case 949: return "windows-949";
+    case 950: return "Big5";
+    case 1250: return "windows-1250";
+    case 1251: return "windows-1251";
+    case 1253: return "windows-1253";
+    case 1254: return "windows-1254";
+    case 1255: return "windows-1255";
+    case 1256: return "windows-1256";
+    case 1257: return "windows-1257";
+    case 1258: return "windows-1258";
+    case 10000: return "macintosh";
+    case 65001: return "UTF-8";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+RtfCodePage::RtfCodePage() = default;
+RtfCodePage::~RtfCodePage() = default;
+
+int RtfCodePage::fromCharset(int charset)
+{
+    switch (charset) {
+    case 0: return 1252;
+    case 77: return 10000;
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 254: return 437;
+    case 255: return 850;
+    default: return 0;
+    }
+}
+
+bool RtfCodePage::encodesInAnsi(QChar c, char &byte)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        byte = char(u);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i) {
+        // The self-mapped holes of the table are control characters, which
+        // are not written as text.
+        if (Ansi80[i] == u && u >= 0x100) {
+            byte = char(0x80 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringDecoder *RtfCodePage::decoderFor(int codePage)
+{
+    auto found = m_decoders.find(codePage);
+    if (found != m_decoders.end())
+        return found->second.get();
+    std::unique_ptr<QStringDecoder> decoder;
+    if (const char *name = codecName(codePage)) {
+        decoder = std::make_unique<QStringDecoder>(name);
+        if (!decoder->isValid())
+            decoder.reset();
+    }
+    QStringDecoder *result = decoder.get();
+    m_decoders.emplace(codePage, std::move(decoder));
+    return result;
+}
+
+QString RtfCodePage::decode(const QByteArray &bytes, int codePage)
+{
+    if (codePage != Ansi) {
+        if (QStringDecoder *decoder = decoderFor(codePage)) {
+            QString text = decoder->decode(bytes);
+            decoder->resetState();
+            return text;
+        }
+    }
+    QString text;
+    text.reserve(bytes.size());
+    for (const char b : bytes)
+        text.append(ansiChar(uchar(b)));
+    return text;
+}

@@ -1,0 +1,269 @@
+#include "documentdump.h"
+
+#include "formats/rtf/rtfreader.h"
+#include "formats/rtf/rtfwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+namespace {
+
+QString dataPath(const QString &name)
+{
+    return QDir(qEnvironmentVariable("VELMORA_TEST_DATA")).filePath(name);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QString readRtf(const QByteArray &rtf, bool *wellFormed = nullptr)
+{
+    QTextDocument document;
+    const bool ok = RtfReader().read(rtf, &document);
+    if (wellFormed)
+        *wellFormed = ok;
+    return document.toPlainText();
+}
+
+// Each hand-written fixture has a golden dump of the document it reads to.
+// VELMORA_UPDATE_GOLDEN=1 rewrites the dumps; review them before committing.
+class RtfFixture : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(RtfFixture, ReadsToTheGoldenDocument)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    const QByteArray rtf = readFile(dataPath(name + QStringLiteral(".rtf")));
+    ASSERT_FALSE(rtf.isEmpty()) << qPrintable(name);
+    QTextDocument document;
+    EXPECT_TRUE(RtfReader().read(rtf, &document));
+    const QString dump = dumpDocument(document);
+    const QString goldenPath = dataPath(name + QStringLiteral(".dump"));
+    if (qEnvironmentVariableIntValue("VELMORA_UPDATE_GOLDEN")) {
+        QFile out(goldenPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(dump.toUtf8());
+    }
+    EXPECT_EQ(dump.toStdString(), QString::fromUtf8(readFile(goldenPath)).toStdString());
+
+    // The writer keeps everything the reader understood.
+    QTextDocument again;
+    EXPECT_TRUE(RtfReader().read(RtfWriter::write(document), &again));
+    EXPECT_EQ(dumpDocument(again).toStdString(), dump.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixture,
+                         ::testing::Values("formats", "codepages", "unicode", "nested", "lists",
+                                           "tables", "pictures", "wordlike", "libreoffice"));
+
+TEST(RtfReader, DecodesEachFontsCodePage)
+{
+    const QString text = readRtf(readFile(dataPath(QStringLiteral("codepages.rtf"))));
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("Grüße € “quoted”"));
+    EXPECT_EQ(lines[1], QStringLiteral("Привет"));
+    EXPECT_EQ(lines[2], QStringLiteral("αβγ"));
+    EXPECT_EQ(lines[3], QStringLiteral("žčř"));
+    EXPECT_EQ(lines[4], QStringLiteral("あい"));
+    EXPECT_EQ(lines[5], QStringLiteral("АБ ÀÁ"));
+}
+
+TEST(RtfReader, SkipsUnicodeFallbacks)
+{
+    const QStringList lines =
+        readRtf(readFile(dataPath(QStringLiteral("unicode.rtf")))).split(u'\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Euro €, arrow →, Omega Ω."));
+    EXPECT_EQ(lines[1], QStringLiteral("two Я bytes, back to one Я."));
+    EXPECT_EQ(lines[2], QStringLiteral("none Яа."));
+    EXPECT_EQ(lines[3], QStringLiteral("minus \uF020 and smile 😀."));
+    EXPECT_EQ(lines[4], QStringLiteral("group ends fallback 你x"));
+}
+
+TEST(RtfReader, NumbersListsFromTablesAndOldStyleGroups)
+{
+    QTextDocument document;
+    RtfReader().read(readFile(dataPath(QStringLiteral("lists.rtf"))), &document);
+    struct Expected { const char *text; QTextListFormat::Style style; int indent; const char *item; };
+    const Expected expected[] = {
+        {"first bullet", QTextListFormat::ListDisc, 1, nullptr},
+        {"second bullet", QTextListFormat::ListDisc, 1, nullptr},
+        {"nested bullet", QTextListFormat::ListCircle, 2, nullptr},
+        {"plain paragraph", QTextListFormat::ListStyleUndefined, 0, nullptr},
+        {"one", QTextListFormat::ListDecimal, 1, "1."},
+        {"two", QTextListFormat::ListDecimal, 1, "2."},
+        {"two a", QTextListFormat::ListLowerAlpha, 2, "(a)"},
+        {"unknown list", QTextListFormat::ListDisc, 1, nullptr},
+        {"old bullet", QTextListFormat::ListDisc, 1, nullptr},
+        {"old bullet two", QTextListFormat::ListDisc, 1, nullptr},
+        {"old number", QTextListFormat::ListDecimal, 1, "1)"},
+        {"old number two", QTextListFormat::ListDecimal, 1, "2)"},
+    };
+    QTextBlock block = document.begin();
+    for (const Expected &e : expected) {
+        ASSERT_TRUE(block.isValid()) << e.text;
+        EXPECT_EQ(block.text(), QString::fromUtf8(e.text));
+        QTextList *list = block.textList();
+        if (e.style == QTextListFormat::ListStyleUndefined) {
+            EXPECT_EQ(list, nullptr) << e.text;
+        } else {
+            ASSERT_NE(list, nullptr) << e.text;
+            EXPECT_EQ(list->format().style(), e.style) << e.text;
+            EXPECT_EQ(list->format().indent(), e.indent) << e.text;
+            if (e.item) {
+                EXPECT_EQ(list->itemText(block), QString::fromUtf8(e.item)) << e.text;
+            }
+        }
+        block = block.next();
+    }
+    EXPECT_FALSE(block.isValid());
+}
+
+TEST(RtfReader, KeepsPngAndJpegPicturesWithTheirBytes)
+{
+    QTextDocument document;
+    RtfReader().read(readFile(dataPath(QStringLiteral("pictures.rtf"))), &document);
+    QStringList names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                names << it.fragment().charFormat().toImageFormat().name();
+        }
+    }
+    ASSERT_EQ(names.size(), 3);
+    const QByteArray png = document.resource(QTextDocument::ImageResource, QUrl(names[0])).toByteArray();
+    const QByteArray jpeg = document.resource(QTextDocument::ImageResource, QUrl(names[1])).toByteArray();
+    EXPECT_TRUE(png.startsWith("\x89PNG"));
+    EXPECT_TRUE(jpeg.startsWith("\xFF\xD8"));
+    EXPECT_EQ(document.resource(QTextDocument::ImageResource, QUrl(names[2])).toByteArray(), png);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(png));
+    EXPECT_EQ(image.size(), QSize(4, 3));
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 255));
+}
+
+// Damaged input: the reader must come back, report damage where there is
+// some, and keep the text it saw.
+TEST(RtfReader, RecoversFromDamagedInput)
+{
+    const QByteArray deep = QByteArray(100000, '{') + "deep text";
+    QByteArray manyGroups = "{\\rtf1 ";
+    for (int i = 0; i < 20000; ++i)
+        manyGroups += "{\\b x}";
+    manyGroups += '}';
+    const struct {
+        const char *name;
+        QByteArray rtf;
+        const char *contains;
+        bool wellFormed;
+    } cases[] = {
+        {"truncated in text", "{\\rtf1\\ansi {\\b kept text", "kept text", false},
+        {"truncated in control word", "{\\rtf1 Hallo\\pa", "Hallo", false},
+        {"truncated in hex escape", "{\\rtf1 caf\\'e", "caf", false},
+        {"truncated in picture", "{\\rtf1 before{\\pict\\pngblip 89504e", "before", false},
+        {"stray closing braces", "{\\rtf1 one}}} ignored", "one", true},
+        {"closing before opening", "}}{\\rtf1 two}", "two", false},
+        {"no header", "just words", "just words", false},
+        {"huge numbers", "{\\rtf1\\fs99999999999999999999 \\li-99999999999\\uc999999999 big\\u999999999999 "
+                         "\\sl-2147483648\\fi-99999999999\\tx99999999999 x}", "big", true},
+        {"binary past the end", "{\\rtf1 kept\\bin99999999999 }", "kept", false},
+        {"huge picture", "{\\rtf1 a{\\pict\\pngblip\\picwgoal2147483647\\pichgoal2147483647\\picscalex999999 "
+                         "89504e470d0a1a0a}b}", "a\xEF\xBF\xBC" "b", true},
+        {"deep nesting", deep, "deep text", false},
+        {"many groups", manyGroups, "xxxxxxxxxx", true},
+        {"word too long", "{\\rtf1 \\" + QByteArray(5000, 'a') + " after}", "after", true},
+        {"unknown star group unclosed", "{\\rtf1 seen{\\*\\zzz lost", "seen", false},
+        {"zero bytes", QByteArray("{\\rtf1 a\0b}", 11), "ab", true},
+        {"backslash at end", "{\\rtf1 end\\", "end", false},
+        {"lists without tables", "{\\rtf1\\pard\\ls5\\ilvl99 item\\par}", "item", true},
+        {"cells without a row definition", "{\\rtf1\\intbl a\\cell b\\cell\\row after}", "b", true},
+        {"row without cells", "{\\rtf1\\trowd\\cellx100\\row kept}", "kept", true},
+        {"boundaries going back", "{\\rtf1\\trowd\\cellx3000\\cellx1000\\cellx-5\\intbl x\\cell y\\cell z\\cell\\row}", "z", true},
+        {"more cells than boundaries", "{\\rtf1\\trowd\\cellx1000\\intbl one\\cell two\\cell three\\cell\\row}", "three", true},
+        {"merges without origin", "{\\rtf1\\trowd\\clmrg\\clvmrg\\cellx1000\\clvmrg\\cellx2000\\intbl m\\cell n\\cell\\row}", "n", true},
+        {"table cut off", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl first\\cell sec", "sec", false},
+        {"text after the last cell", "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell stray\\row}", "stray", true},
+    };
+    for (const auto &c : cases) {
+        bool wellFormed = true;
+        const QString text = readRtf(c.rtf, &wellFormed);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.contains))) << c.name << ": " << qPrintable(text);
+        EXPECT_EQ(wellFormed, c.wellFormed) << c.name;
+    }
+}
+
+TEST(RtfReader, RecognisesRtfByItsHeader)
+{
+    EXPECT_TRUE(RtfReader::isRtf("{\\rtf1\\ansi}"));
+    EXPECT_TRUE(RtfReader::isRtf("\xEF\xBB\xBF \r\n{\\rtf1}"));
+    EXPECT_FALSE(RtfReader::isRtf("plain {\\rtf1}"));
+    EXPECT_FALSE(RtfReader::isRtf("{\\rt"));
+}
+
+// What LibreOffice and Word write that a plain reader gets wrong.
+TEST(RtfReader, ReadsRaisedTextLeadingBlanksAndEscapedLinks)
+{
+    QTextDocument raised;
+    RtfReader().read("{\\rtf1 H{\\dn6 2}O x\\up6 2\\up0  y\\dn0 z}", &raised);
+    QStringList runs;
+    for (auto it = raised.begin().begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        const char *mark = format.verticalAlignment() == QTextCharFormat::AlignSubScript ? "_"
+                           : format.verticalAlignment() == QTextCharFormat::AlignSuperScript ? "^" : "";
+        runs << mark + it.fragment().text();
+    }
+    EXPECT_EQ(runs, (QStringList{"H", "_2", "O x", "^2", " yz"}));
+
+    for (const QByteArray &lead : {QByteArray("\xEF\xBB\xBF"), QByteArray(" \t\r\n"),
+                                   QByteArray("\xEF\xBB\xBF\r\n  ")}) {
+        bool wellFormed = false;
+        EXPECT_EQ(readRtf(lead + "{\\rtf1 Text}", &wellFormed), QStringLiteral("Text"));
+        EXPECT_TRUE(wellFormed);
+    }
+
+    const struct { const char *instruction; const char *href; } links[] = {
+        {"HYPERLINK \"https://example.org/?q=\\\\\"a\\\\\"\"", "https://example.org/?q=\"a\""},
+        {"HYPERLINK \"C:\\\\\\\\Daten\\\\\\\\a.rtf\" \\\\l \"Marke\"", "C:\\Daten\\a.rtf"},
+        {"HYPERLINK https://example.org/plain \\\\o \"Tipp\"", "https://example.org/plain"},
+    };
+    for (const auto &link : links) {
+        QTextDocument document;
+        RtfReader().read(QByteArray("{\\rtf1{\\field{\\*\\fldinst{") + link.instruction
+                             + "}}{\\fldrslt Verweis}}}", &document);
+        EXPECT_EQ(document.begin().begin().fragment().charFormat().anchorHref(),
+                  QString::fromUtf8(link.href)) << link.instruction;
+    }
+}
+
+// Nested tables stay in their outer cell as tab-separated text; the flat
+// copy for older readers is not read twice.
+TEST(RtfReader, KeepsNestedTablesInTheirCell)
+{
+    QTextDocument document;
+    RtfReader().read("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer "
+                     "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+                     "{\\nonesttables in1 in2\\par}\\pard\\intbl\\itap1 rest\\cell b\\cell\\row}", &document);
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 1);
+    const auto *table = qobject_cast<QTextTable *>(frames.first());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 2);
+    QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+    cell.setPosition(table->cellAt(0, 0).lastPosition(), QTextCursor::KeepAnchor);
+    EXPECT_EQ(cell.selectedText(), QStringLiteral("outer in1\tin2\t\u2029rest"));
+}
+
+} // namespace
