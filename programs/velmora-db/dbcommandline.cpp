@@ -16,12 +16,20 @@
 #include "database/engines/enginefactory.h"
 #include "database/jet/jetfile.h"
 #include "database/jet/jetmigration.h"
+#include "database/letters/labelsheet.h"
+#include "database/letters/letteraddress.h"
+#include "database/letters/lettersender.h"
+#include "database/letters/serialletter.h"
+#include "formats/rtf/rtfwriter.h"
+#include "foundation/savefile.h"
 #include "foundation/error.h"
 #include "foundation/messages.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTextStream>
 
 #include <algorithm>
@@ -45,7 +53,9 @@ const char *const Usage =
     "  velmora-db restore VERBINDUNG TABELLE DATEI\n"
     "  velmora-db migrate QUELLE.mdb ZIEL [--tables LISTE]\n"
     "  velmora-db vcard-export VERBINDUNG DATEI.vcf [--filter TEXT]\n"
-    "  velmora-db vcard-import VERBINDUNG DATEI.vcf\n";
+    "  velmora-db vcard-import VERBINDUNG DATEI.vcf\n"
+    "  velmora-db letter VERBINDUNG DATEI.pdf|DATEI.rtf [--filter TEXT] [--template VORLAGE.rtf]\n"
+    "  velmora-db labels VERBINDUNG DATEI.pdf --sheet 3474|L7163 [--filter TEXT] [--start N]\n";
 
 struct Options
 {
@@ -58,6 +68,9 @@ struct Options
     QString fields;
     QString sep;
     QString tables;
+    QString templateFile;
+    QString sheet;
+    QString start;
     bool whole = false;
     QString error;
 };
@@ -74,6 +87,9 @@ Options parseOptions(const QStringList &arguments)
                           : argument == u"--fields"  ? &options.fields
                           : argument == u"--sep"     ? &options.sep
                           : argument == u"--tables"  ? &options.tables
+                          : argument == u"--template" ? &options.templateFile
+                          : argument == u"--sheet"   ? &options.sheet
+                          : argument == u"--start"   ? &options.start
                                                      : nullptr;
         if (argument == u"--whole") {
             options.whole = true;
@@ -450,6 +466,15 @@ int migrate(const Options &options, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+// Narrows the addresses to the filter of the command line.
+void applyFilter(const Options &options, SqlTable &table)
+{
+    if (!options.filter.isEmpty()) {
+        table.setFilterText(options.filter);
+        table.setFiltered(true);
+    }
+}
+
 // Writes the addresses in the filter as vCards.
 int vcardExport(const Options &options, QTextStream &out, QTextStream &err)
 {
@@ -458,10 +483,7 @@ int vcardExport(const Options &options, QTextStream &out, QTextStream &err)
         return 2;
     }
     return withTable(options.positional.at(0), QStringLiteral("Address"), err, [&](SqlTable &table, TADOLib &) {
-        if (!options.filter.isEmpty()) {
-            table.setFilterText(options.filter);
-            table.setFiltered(true);
-        }
+        applyFilter(options, table);
         out << VCardExport(table, fileArgument(options, 1), true) << '\n';
         return 0;
     });
@@ -489,6 +511,74 @@ int vcardImport(const Options &options, QTextStream &out, QTextStream &err)
     });
 }
 
+// Writes one letter per address in the filter, as PDF or RTF by the file's
+// extension; prints how many.
+int letter(const Options &options, QTextStream &out, QTextStream &err)
+{
+    if (options.positional.size() != 2) {
+        err << Usage;
+        return 2;
+    }
+    const QString file = fileArgument(options, 1);
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix != u"pdf" && suffix != u"rtf") {
+        err << QStringLiteral("Briefe werden als .pdf oder .rtf geschrieben, nicht als %1.").arg(file) << Qt::endl;
+        return 2;
+    }
+    QByteArray templateRtf = LetterTemplate::defaultRtf();
+    if (!options.templateFile.isEmpty()) {
+        const QString templateFile = QFileInfo(options.templateFile).absoluteFilePath();
+        if (!isInputFile(err, templateFile))
+            return 1;
+        QFile input(templateFile);
+        if (!input.open(QIODevice::ReadOnly)) {
+            err << QStringLiteral("Die Vorlage %1 kann nicht gelesen werden.").arg(templateFile) << Qt::endl;
+            return 1;
+        }
+        templateRtf = input.readAll();
+    }
+    return withTable(options.positional.at(0), QStringLiteral("Address"), err, [&](SqlTable &table, TADOLib &) {
+        applyFilter(options, table);
+        SerialLetter letters(templateRtf, ReadLetterSender(*table.engine()), QDate::currentDate());
+        const std::unique_ptr<QTextDocument> document = letters.letters(table);
+        for (const QString &name : letters.unknownPlaceholders())
+            err << QStringLiteral("Der Platzhalter «%1» ist unbekannt und bleibt stehen.").arg(name) << Qt::endl;
+        SaveFile(file, suffix == u"pdf" ? LetterOutput::pdf(*document) : RtfWriter::write(*document));
+        out << table.recordCount() << '\n';
+        return 0;
+    });
+}
+
+// Prints the addresses in the filter on label sheets as PDF; prints how many.
+int labels(const Options &options, QTextStream &out, QTextStream &err)
+{
+    const LabelSheet *sheet = LabelSheet::named(options.sheet);
+    if (options.positional.size() != 2 || !sheet) {
+        if (options.positional.size() == 2)
+            err << QStringLiteral("Den Etikettenbogen \"%1\" gibt es nicht (bekannt: %2).")
+                       .arg(options.sheet, LabelSheet::names().join(QStringLiteral(", ")))
+                << Qt::endl;
+        err << Usage;
+        return 2;
+    }
+    bool valid = true;
+    const int start = options.start.isEmpty() ? 1 : options.start.toInt(&valid);
+    if (!valid || start < 1 || start > sheet->labelsPerSheet()) {
+        err << QStringLiteral("Das erste Etikett muss zwischen 1 und %1 liegen.").arg(sheet->labelsPerSheet()) << Qt::endl;
+        return 2;
+    }
+    return withTable(options.positional.at(0), QStringLiteral("Address"), err, [&](SqlTable &table, TADOLib &) {
+        applyFilter(options, table);
+        const QString home = ReadLetterSender(*table.engine()).country;
+        QList<QStringList> addresses;
+        for (table.first(); !table.eof(); table.next())
+            addresses.append(LetterAddress::fromRecord(table).lines(home));
+        SaveFile(fileArgument(options, 1), LabelOutput::pdf(addresses, *sheet, start));
+        out << addresses.size() << '\n';
+        return 0;
+    });
+}
+
 } // namespace
 
 int RunDbCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -513,6 +603,8 @@ int RunDbCommandLine(const QStringList &arguments, QTextStream &out, QTextStream
         {u"migrate"_s, migrate, {u"--tables"_s}},
         {u"vcard-export"_s, vcardExport, {u"--filter"_s}},
         {u"vcard-import"_s, vcardImport, {}},
+        {u"letter"_s, letter, {u"--filter"_s, u"--template"_s}},
+        {u"labels"_s, labels, {u"--filter"_s, u"--sheet"_s, u"--start"_s}},
     };
     const Options options = parseOptions(arguments.mid(1));
     if (!options.error.isEmpty()) {

@@ -1,0 +1,43 @@
+#include "database/letters/lettersender.h"
+
+#include "database/engines/engine.h"
+
+namespace {
+
+bool hasTable(Engine &engine, const QString &name)
+{
+    for (const QString &table : engine.tableNames()) {
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+LetterSender ReadLetterSender(Engine &engine)
+{
+    LetterSender sender;
+    if (hasTable(engine, QStringLiteral("Company"))) {
+        auto company = engine.query(QStringLiteral("select Name, Description, Header from Company order by Id"));
+        if (company->next()) {
+            sender.name = company->value(0).toString().trimmed();
+            sender.description = company->value(1).toString().trimmed();
+            sender.letterhead = QImage::fromData(company->value(2).toByteArray());
+        }
+    }
+    if (hasTable(engine, QStringLiteral("Ini"))) {
+        auto ini = engine.query(QStringLiteral("select Name, Value from Ini where Name in (?, ?)"),
+                                {QStringLiteral("Briefort"), QStringLiteral("Briefland")});
+        while (ini->next()) {
+            const QString value = ini->value(1).toString().trimmed();
+            if (value.isEmpty())
+                continue;
+            if (ini->value(0).toString() == u"Briefort")
+                sender.place = value;
+            else
+                sender.country = value;
+        }
+    }
+    return sender;
+}
