@@ -16,12 +16,29 @@ function(velmora_setup_target target)
         QT_NO_FOREACH)
 endfunction()
 
+# One precompiled header for the core libraries and one for the widget ones,
+# each made once by a target of its own and reused by every library: one per
+# library costs 100 MB of disk and a compile each.
+function(velmora_pch_owner owner header qt)
+    if(TARGET ${owner})
+        return()
+    endif()
+    set(source "${CMAKE_BINARY_DIR}/${owner}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "// The precompiled header's own translation unit.\n")
+    add_library(${owner} STATIC "${source}")
+    target_link_libraries(${owner} PRIVATE ${qt})
+    velmora_setup_target(${owner})
+    target_precompile_headers(${owner} PRIVATE "${header}")
+endfunction()
+
 function(velmora_use_pch target)
     get_target_property(libs ${target} LINK_LIBRARIES)
     if("Qt6::Widgets" IN_LIST libs)
-        target_precompile_headers(${target} PRIVATE "${VELMORA_PCH_WIDGETS}")
+        velmora_pch_owner(velmora_pch_widgets "${VELMORA_PCH_WIDGETS}" Qt6::Widgets)
+        target_precompile_headers(${target} REUSE_FROM velmora_pch_widgets)
     else()
-        target_precompile_headers(${target} PRIVATE "${VELMORA_PCH_CORE}")
+        velmora_pch_owner(velmora_pch_core "${VELMORA_PCH_CORE}" Qt6::Core)
+        target_precompile_headers(${target} REUSE_FROM velmora_pch_core)
     endif()
 endfunction()
 
