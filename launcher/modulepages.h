@@ -90,6 +90,8 @@ struct ModuleServices
     // The go-home request other programs send: the web page shows the
     // homepage when it was opened already.
     std::function<void()> homePageRequest;
+    // Docks the page of an action as its button would, with a parameter.
+    std::function<void(ButtonAction, const QString &)> dockPage;
 };
 
 // The one place where the suite's modules are made known to the launcher.

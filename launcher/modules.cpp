@@ -85,16 +85,20 @@ void RegisterModules(ModulePages &pages, ModuleServices &services)
     setToolForm(&toolDialog);
 
     pages.add<THomeForm>(ButtonAction::Home);
-    pages.add<TAddrForm>(ButtonAction::Addresses, [](TAddrForm &addresses, const QString &) {
+    pages.add<TAddrForm>(ButtonAction::Addresses, [&services](TAddrForm &addresses, const QString &) {
         addresses.Layout(QStringLiteral("addr"));
         addresses.Option = QStringLiteral("list");
+        addresses.OpenDocument = [&services](const QString &file) {
+            if (services.dockPage)
+                services.dockPage(ButtonAction::Rtf, file);
+        };
     });
     pages.add<TArticleForm>(ButtonAction::Articles, [](TArticleForm &articles, const QString &) {
         articles.Option = QStringLiteral("list");
         articles.AssignObj(&ADOLib());
     });
     pages.add<TTextForm>(ButtonAction::Text);
-    pages.add<TRtfForm>(ButtonAction::Rtf);
+    pages.add<TRtfForm>(ButtonAction::Rtf, {}, [](TRtfForm &rtf, const QString &file) { rtf.OpenDocument(file); });
     pages.addFactory(
         ButtonAction::Web,
         [] {

@@ -1,5 +1,7 @@
 #include "modules/addrform.h"
 
+#include "modules/addressletters.h"
+
 #include "database/address/addressrules.h"
 #include "database/address/vcardexchange.h"
 #include "database/dataset/sqlquery.h"
@@ -27,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTabWidget>
+#include <QHash>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,6 +47,19 @@ TAddrForm::TAddrForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Adressen"));
     NewRecMode() = QStringLiteral("ins");
 
+    // Each search button goes right after the search: the last added comes first.
+    auto *letter = new QToolButton;
+    letter->setObjectName(QStringLiteral("btLetter"));
+    letter->setText(QStringLiteral("Brief…"));
+    letter->setToolTip(QStringLiteral("Einen Brief an die aktuelle Adresse schreiben"));
+    connect(letter, &QToolButton::clicked, this, [this] {
+        try {
+            mnLetterClick();
+        } catch (...) {
+            ShowCurrentException();
+        }
+    });
+    addSearchButton(letter);
     auto *phoneSearch = new QToolButton;
     phoneSearch->setObjectName(QStringLiteral("btPhoneSearch"));
     phoneSearch->setText(QStringLiteral("Tel."));
@@ -60,7 +76,9 @@ TAddrForm::TAddrForm(QWidget *parent)
     QMenu *tools = searchNavigator()->toolMenu();
     tools->addSeparator();
     for (const auto &[name, caption] :
-         {std::pair{"mnVCardExport", "vCard exportieren…"}, std::pair{"mnVCardImport", "vCard importieren…"}}) {
+         {std::pair{"mnVCardExport", "vCard exportieren…"}, std::pair{"mnVCardImport", "vCard importieren…"},
+          std::pair{"mnLetter", "Brief…"}, std::pair{"mnSerialLetter", "Serienbrief…"},
+          std::pair{"mnLabels", "Etiketten…"}, std::pair{"mnLetterSettings", "Briefeinstellungen…"}}) {
         QAction *entry = tools->addAction(QString::fromUtf8(caption));
         entry->setObjectName(QLatin1String(name));
         connect(entry, &QAction::triggered, this, [this, name = QLatin1String(name)] {
@@ -370,13 +388,18 @@ void TAddrForm::mnVCardImportClick()
 
 QString TAddrForm::AddrNaviFunc(TDBNavi *navigator, const QString &command)
 {
+    using Command = void (TAddrForm::*)();
+    static const QHash<QString, Command> commands = {
+        {QStringLiteral("vcardexport"), &TAddrForm::mnVCardExportClick},
+        {QStringLiteral("vcardimport"), &TAddrForm::mnVCardImportClick},
+        {QStringLiteral("letter"), &TAddrForm::mnLetterClick},
+        {QStringLiteral("serialletter"), &TAddrForm::mnSerialLetterClick},
+        {QStringLiteral("labels"), &TAddrForm::mnLabelsClick},
+        {QStringLiteral("lettersettings"), &TAddrForm::mnLetterSettingsClick},
+    };
     auto *form = qobject_cast<TAddrForm *>(formOf(navigator));
-    if (form && command == u"vcardexport") {
-        form->mnVCardExportClick();
-        return QString();
-    }
-    if (form && command == u"vcardimport") {
-        form->mnVCardImportClick();
+    if (form && commands.contains(command)) {
+        (form->*commands.value(command))();
         return QString();
     }
     if (form && command.startsWith(QLatin1String("sort:"))) {
@@ -384,4 +407,24 @@ QString TAddrForm::AddrNaviFunc(TDBNavi *navigator, const QString &command)
         return QString();
     }
     return ListNaviFunc(navigator, command);
+}
+
+void TAddrForm::mnLetterClick()
+{
+    AddressLetters(table(), OpenDocument).letter();
+}
+
+void TAddrForm::mnSerialLetterClick()
+{
+    AddressLetters(table(), OpenDocument).serialLetter();
+}
+
+void TAddrForm::mnLabelsClick()
+{
+    AddressLetters(table(), OpenDocument).labels();
+}
+
+void TAddrForm::mnLetterSettingsClick()
+{
+    AddressLetters(table(), OpenDocument).settings();
 }

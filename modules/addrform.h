@@ -5,6 +5,8 @@
 #include "database/jet/jettakeover.h"
 #include "modules/moduleform.h"
 
+#include <functional>
+
 class TDBNavi;
 
 // The address book: its own database "Address.mdb" (or the server named by
@@ -47,11 +49,20 @@ public:
     // "vCard importieren…": the cards of a file the user picks, through the
     // table's post; those that cannot be read or stored are listed.
     void mnVCardImportClick();
+    // "Brief…", "Serienbrief…", "Etiketten…", "Briefeinstellungen…": see
+    // AddressLetters.
+    void mnLetterClick();
+    void mnSerialLetterClick();
+    void mnLabelsClick();
+    void mnLetterSettingsClick();
     void chgNamesClick();
 
+    // Docks a letter's RTF file in the editor; set by the launcher.
+    std::function<void(const QString &)> OpenDocument;
+
     // The navigator hook of the list: "close" closes the list, "sort:"
-    // words sort the address table, "vcardexport" and "vcardimport" run
-    // the vCard entries of its tools menu.
+    // words sort the address table, the other words run the entries of its
+    // tools menu.
     static QString AddrNaviFunc(TDBNavi *navigator, const QString &command);
 
 private:

@@ -901,13 +901,19 @@ void TRtfForm::PerformFileOpen(const QString &AFileName)
     SelectionChange();
 }
 
+bool TRtfForm::OpenDocument(const QString &fileName)
+{
+    if (!AskSaveChanges())
+        return false;
+    PerformFileOpen(fileName);
+    return true;
+}
+
 void TRtfForm::FilesDropped(const QStringList &files)
 {
     if (files.isEmpty() || files.first().isEmpty())
         return;
-    if (!AskSaveChanges())
-        return;
-    PerformFileOpen(files.first());
+    OpenDocument(files.first());
 }
 
 void TRtfForm::dragEnterEvent(QDragEnterEvent *event)

@@ -40,6 +40,9 @@ public:
     // RTF with its formatting, any other file as plain text; a missing file
     // gives an empty document under that name.
     void PerformFileOpen(const QString &AFileName);
+    // Opens a file as the document after the current one was saved or
+    // given up; false when the user cancelled.
+    bool OpenDocument(const QString &fileName);
 
     // The address "Homepage" in the help menu opens.
     void setHomepage(const QString &address) { m_homepage = address; }

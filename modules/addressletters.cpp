@@ -1,0 +1,260 @@
+#include "modules/addressletters.h"
+
+#include "database/dataset/dataset.h"
+#include "database/engines/engine.h"
+#include "database/letters/labelsheet.h"
+#include "database/letters/letteraddress.h"
+#include "database/letters/lettersender.h"
+#include "database/letters/serialletter.h"
+#include "database/office/dbx.h"
+#include "database/office/officedatabase.h"
+#include "database_ui/wait/frmwait.h"
+#include "formats/rtf/rtfwriter.h"
+#include "modules/lettersettings.h"
+#include "foundation/error.h"
+#include "foundation/folders.h"
+#include "foundation/interaction.h"
+#include "foundation/messages.h"
+#include "foundation/savefile.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QTextDocument>
+
+namespace {
+
+// A file name that does not exist yet: "Brief 1042 2027-01-03.rtf", then
+// "… (2).rtf" and so on.
+QString freshFileName(const QString &folder, const QString &base, const QString &suffix)
+{
+    QString name = folder + base + suffix;
+    for (int number = 2; QFileInfo::exists(name); ++number)
+        name = folder + base + QStringLiteral(" (%1)").arg(number) + suffix;
+    return name;
+}
+
+// The target of a save dialog with the extension of the chosen filter when
+// the user typed none; an existing file is replaced only after a yes.
+QString saveTarget(Interaction::FileDialog dialog, const QStringList &suffixes)
+{
+    QString chosenFilter;
+    dialog.selectedFilter = &chosenFilter;
+    dialog.confirmOverwrite = false;
+    QString fileName = interaction().saveFileName(dialog);
+    if (fileName.isEmpty())
+        return {};
+    if (!suffixes.contains(QFileInfo(fileName).suffix().toLower())) {
+        QString suffix = suffixes.first();
+        for (const QString &candidate : suffixes) {
+            if (chosenFilter.contains(QStringLiteral("*.") + candidate))
+                suffix = candidate;
+        }
+        fileName += u'.' + suffix;
+    }
+    if (QFileInfo::exists(fileName)
+        && !AskYesNo(QStringLiteral("Die Datei %1 gibt es schon. Ersetzen?").arg(fileName)))
+        return {};
+    return fileName;
+}
+
+// Runs work over every address of the list and puts the cursor back on the
+// address it stood on.
+template<typename Work>
+auto keepingCursor(DataSet &addresses, Work work)
+{
+    const DataSet::Bookmark current = addresses.bookmark();
+    struct Restore
+    {
+        DataSet &addresses;
+        const DataSet::Bookmark &bookmark;
+        ~Restore()
+        {
+            if (addresses.bookmarkValid(bookmark))
+                addresses.gotoBookmark(bookmark);
+        }
+    } restore{addresses, current};
+    return work();
+}
+
+void sayUnknownPlaceholders(const QStringList &names)
+{
+    if (names.isEmpty())
+        return;
+    QStringList marked;
+    for (const QString &name : names)
+        marked.append(QStringLiteral("«%1»").arg(name));
+    ShowMsg(QStringLiteral("Die Vorlage enthält Platzhalter, die nicht ersetzt werden: %1").arg(marked.join(QStringLiteral(", "))),
+            QStringLiteral("w"), LineMarks::Keep);
+}
+
+} // namespace
+
+AddressLetters::AddressLetters(DataSet &addresses, std::function<void(const QString &)> openDocument)
+    : m_addresses(addresses), m_openDocument(std::move(openDocument))
+{
+}
+
+QString AddressLetters::templateFile()
+{
+    const QString file = DocFolder() + QStringLiteral("Brief.rtf");
+    if (!QFileInfo::exists(file))
+        SaveFile(file, LetterTemplate::defaultRtf());
+    return file;
+}
+
+bool AddressLetters::hasAddresses() const
+{
+    if (m_addresses.isActive() && !m_addresses.isEmpty())
+        return true;
+    ShowMsg(QStringLiteral("Es gibt keine Adresse für einen Brief."));
+    return false;
+}
+
+Engine &AddressLetters::senderDatabase()
+{
+    Engine *engine = HasDbx() ? Dbx().ADOCon.engine() : nullptr;
+    if (!engine || !engine->isOpen()) {
+        Dbx().OpenDB();
+        engine = Dbx().ADOCon.engine();
+    }
+    if (!engine)
+        throw VelmoraError(QStringLiteral("Die Bürodatenbank mit dem Absender ist nicht geöffnet."));
+    return *engine;
+}
+
+LetterSender AddressLetters::sender() const
+{
+    return ReadLetterSender(senderDatabase());
+}
+
+void AddressLetters::settings()
+{
+    if (LetterSettingsDialog::edit(senderDatabase()))
+        ShowMsg(QStringLiteral("Die Briefeinstellungen sind gespeichert."));
+}
+
+QByteArray AddressLetters::templateRtf() const
+{
+    QFile file(templateFile());
+    if (!file.open(QIODevice::ReadOnly))
+        throw VelmoraError(QStringLiteral("Die Briefvorlage %1 kann nicht gelesen werden.").arg(file.fileName()));
+    return file.readAll();
+}
+
+QString AddressLetters::subject() const
+{
+    QString text;
+    interaction().inputText(QStringLiteral("Brief"), QStringLiteral("Betreff:"), text);
+    return text;
+}
+
+void AddressLetters::letter()
+{
+    if (!hasAddresses())
+        return;
+    if (m_addresses.state() != DataSet::State::Browse)
+        m_addresses.post();
+    SerialLetter letters(templateRtf(), sender(), QDate::currentDate(), subject());
+    const std::unique_ptr<QTextDocument> document = letters.letter(m_addresses);
+    const QString addrId = m_addresses.findField(QStringLiteral("AddrId"))
+                               ? m_addresses.findField(QStringLiteral("AddrId"))->value().toString()
+                               : QString();
+    const QString file = freshFileName(DocFolder(), QStringLiteral("Brief %1 %2").arg(addrId, QDate::currentDate().toString(Qt::ISODate)).simplified(),
+                                       QStringLiteral(".rtf"));
+    SaveFile(file, RtfWriter::write(*document));
+    sayUnknownPlaceholders(letters.unknownPlaceholders());
+    if (m_openDocument)
+        m_openDocument(file);
+    else
+        ShowMsg(QStringLiteral("Brief gespeichert: %1").arg(file), QStringLiteral("i"), LineMarks::Keep);
+}
+
+void AddressLetters::serialLetter()
+{
+    if (!hasAddresses())
+        return;
+    if (m_addresses.state() != DataSet::State::Browse)
+        m_addresses.post();
+    Interaction::FileDialog dialog;
+    dialog.caption = QStringLiteral("Serienbrief speichern");
+    dialog.folder = DocFolder();
+    dialog.fileName = QStringLiteral("Serienbrief.pdf");
+    dialog.filter = QStringLiteral("PDF-Dokument (*.pdf);;RTF-Dokument (*.rtf)");
+    const QString file = saveTarget(dialog, {QStringLiteral("pdf"), QStringLiteral("rtf")});
+    if (file.isEmpty())
+        return;
+    SerialLetter letters(templateRtf(), sender(), QDate::currentDate(), subject());
+    TfrmWait wait;
+    wait.Show(QStringLiteral("Serienbrief wird erstellt…"));
+    const std::unique_ptr<QTextDocument> document = keepingCursor(m_addresses, [&] {
+        return letters.letters(m_addresses, [&wait](int done, int total) {
+            wait.pb->setMaximum(total);
+            wait.pb->setValue(done);
+            if (done % 20 == 0)
+                wait.ShowFormOnTimer();
+            return !wait.Terminated();
+        });
+    });
+    if (!document) {
+        wait.Close();
+        ShowMsg(QStringLiteral("Der Serienbrief wurde abgebrochen; es wurde nichts gespeichert."));
+        return;
+    }
+    const bool pdf = QFileInfo(file).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
+    SaveFile(file, pdf ? LetterOutput::pdf(*document) : RtfWriter::write(*document));
+    wait.Close();
+    sayUnknownPlaceholders(letters.unknownPlaceholders());
+    if (!pdf && m_openDocument)
+        m_openDocument(file);
+    else
+        ShowMsg(QStringLiteral("Serienbrief mit %1 Briefen gespeichert: %2").arg(m_addresses.recordCount()).arg(file),
+                QStringLiteral("i"), LineMarks::Keep);
+}
+
+void AddressLetters::labels()
+{
+    if (!hasAddresses())
+        return;
+    if (m_addresses.state() != DataSet::State::Browse)
+        m_addresses.post();
+    QString sheetName = LabelSheet::names().first();
+    if (!interaction().inputText(QStringLiteral("Etiketten"),
+                                 QStringLiteral("Etikettenbogen (%1):").arg(LabelSheet::names().join(QStringLiteral(", "))),
+                                 sheetName))
+        return;
+    const LabelSheet *sheet = LabelSheet::named(sheetName.trimmed());
+    if (!sheet) {
+        ShowMsg(QStringLiteral("Den Etikettenbogen \"%1\" gibt es nicht.").arg(sheetName), QStringLiteral("w"), LineMarks::Keep);
+        return;
+    }
+    QString startText = QStringLiteral("1");
+    if (!interaction().inputText(QStringLiteral("Etiketten"),
+                                 QStringLiteral("Mit Etikett Nr. beginnen (1 bis %1):").arg(sheet->labelsPerSheet()),
+                                 startText))
+        return;
+    bool valid = false;
+    const int start = startText.trimmed().toInt(&valid);
+    if (!valid || start < 1 || start > sheet->labelsPerSheet()) {
+        ShowMsg(QStringLiteral("Das erste Etikett muss zwischen 1 und %1 liegen.").arg(sheet->labelsPerSheet()), QStringLiteral("w"));
+        return;
+    }
+    Interaction::FileDialog dialog;
+    dialog.caption = QStringLiteral("Etiketten speichern");
+    dialog.folder = DocFolder();
+    dialog.fileName = QStringLiteral("Etiketten.pdf");
+    dialog.filter = QStringLiteral("PDF-Dokument (*.pdf)");
+    const QString file = saveTarget(dialog, {QStringLiteral("pdf")});
+    if (file.isEmpty())
+        return;
+    const QString home = sender().country;
+    const QList<QStringList> addresses = keepingCursor(m_addresses, [&] {
+        QList<QStringList> lines;
+        for (m_addresses.first(); !m_addresses.eof(); m_addresses.next())
+            lines.append(LetterAddress::fromRecord(m_addresses).lines(home));
+        return lines;
+    });
+    SaveFile(file, LabelOutput::pdf(addresses, *sheet, start));
+    ShowMsg(QStringLiteral("%1 Etiketten gespeichert: %2").arg(addresses.size()).arg(file), QStringLiteral("i"), LineMarks::Keep);
+}
