@@ -56,7 +56,7 @@ QByteArray LetterTemplate::defaultRtf()
     return QByteArrayLiteral(
         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n"
         "\\paperw11906\\paperh16838\\margl1417\\margr1134\\margt567\\margb1134\n"
-        "\\pard\\sl-1984\\slmult0\\f0\\fs20 \\'abBriefkopf\\'bb\\par\n"
+        "\\pard\\sl-1984\\slmult0\\f0\\b\\fs28 \\'abBriefkopf\\'bb\\b0\\par\n"
         "\\pard\\sl-335\\slmult0\\fs14 \\'abAbsender\\'bb\\par\n"
         "\\pard\\sl-335\\slmult0\\fs14\\par\n"
         "\\pard\\sl-335\\slmult0\\fs14\\par\n"

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDate>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,6 +60,15 @@ const QRectF AddressZone(QPointF(20, 62.7), QPointF(105, 90));
 TEST(LetterPdf, EveryAddressLineLiesInTheWindowOfItsOwnPage)
 {
     Addresses book;
+    // A tall letterhead must not push the address out of the window.
+    QImage logo(200, 400, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    ASSERT_EQ(run({u"sql"_s, book.file(), u"create table Company (Id integer, Name varchar(30), Description varchar(30), Header blob)"_s}).exitCode, 0);
+    ASSERT_EQ(run({u"sql"_s, book.file(), u"insert into Company values (1, 'Velmora GmbH', 'Verlag', X'%1')"_s.arg(QString::fromLatin1(png.toHex()))}).exitCode, 0);
     book.add({{}, u"Frau"_s, u"Anna"_s, u"Müller"_s, u"Bahnhofstrasse 1"_s, u"3011"_s, u"Bern"_s, u"Schweiz"_s});
     book.add({u"Brunner AG"_s, u"Herr"_s, u"Urs"_s, u"Brunner"_s, u"Industriestrasse 9"_s, u"6003"_s, u"Luzern"_s, {}});
     book.add({{}, u"Frau"_s, u"Eva"_s, u"Schulz"_s, u"Hauptstraße 5"_s, u"10115"_s, u"Berlin"_s, u"Deutschland"_s});
@@ -93,6 +104,11 @@ TEST(LetterPdf, EveryAddressLineLiesInTheWindowOfItsOwnPage)
         EXPECT_GT(salutation.first().box.top(), year.first().box.bottom());
         EXPECT_NEAR(wordsOf(words, page, u"Sehr"_s).first().box.left(), 25, 1);
         EXPECT_LT(addressBottom, 90);
+        // The return line above the address, in the remarks zone.
+        const QList<PdfWord> sender = wordsOf(words, page, u"Velmora"_s);
+        ASSERT_FALSE(sender.isEmpty());
+        EXPECT_GE(sender.first().box.top(), 45);
+        EXPECT_LE(sender.first().box.bottom(), 62.7);
     }
 }
 
