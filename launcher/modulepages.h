@@ -90,6 +90,9 @@ struct ModuleServices
     // The go-home request other programs send: the web page shows the
     // homepage when it was opened already.
     std::function<void()> homePageRequest;
+    // The launcher's program folder, ending in "/"; programs of the suite
+    // lie in its bin/.
+    QString programFolder;
     // Docks the page of an action as its button would, with a parameter.
     std::function<void(ButtonAction, const QString &)> dockPage;
 };

@@ -12,10 +12,10 @@
 #include "launcher/appform.h"
 #include "launcher/launcherforms.h"
 #include "launcher/pages.h"
+#include "launcher/webhost.h"
 #include "modules/addrform.h"
 #include "modules/articleform.h"
 #include "web/explorer.h"
-#include "web/webform.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -100,16 +100,11 @@ void RegisterModules(ModulePages &pages, ModuleServices &services)
     pages.add<TTextForm>(ButtonAction::Text);
     pages.add<TRtfForm>(ButtonAction::Rtf, {}, [](TRtfForm &rtf, const QString &file) { rtf.OpenDocument(file); });
     pages.addFactory(
-        ButtonAction::Web,
-        [] {
-            auto *web = new TWebForm;
-            QObject::connect(web, &TWebForm::aboutRequested, [] { AboutBox()->exec(); });
-            return web;
-        },
-        {}, [](QWidget &web, const QString &url) { static_cast<TWebForm &>(web).go(url, 1); });
+        ButtonAction::Web, [&services] { return new TWebHost(services.programFolder + QStringLiteral("bin/velmora-web")); },
+        {}, [](QWidget &web, const QString &url) { static_cast<TWebHost &>(web).go(url); });
     services.homePageRequest = [&pages] {
         if (QWidget *web = pages.built(ButtonAction::Web))
-            static_cast<TWebForm *>(web)->HomePageRequest();
+            static_cast<TWebHost *>(web)->HomePageRequest();
     };
     pages.add<TExplorer>(ButtonAction::Explorer, {},
                          [](TExplorer &explorer, const QString &folder) { explorer.setPath(folder); });

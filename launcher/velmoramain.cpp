@@ -149,6 +149,7 @@ TVelmoraMain::TVelmoraMain(const QString &programFolder, QWidget *parent)
     buildMenu();
     // The designed client area; a stored placement overrides it.
     resize(784, 544 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    m_services.programFolder = m_programFolder;
     m_services.dockPage = [this](ButtonAction action, const QString &parameter) {
         dockPage(action, parameter, QString());
     };

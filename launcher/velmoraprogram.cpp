@@ -37,19 +37,6 @@ std::unique_ptr<TVelmoraMain> StartVelmora()
     return main;
 }
 
-void ComposeWidgetsThroughOpenGL(const std::function<void()> &makeFirstWindow)
-{
-    // Only X11 docks foreign windows; other platforms (offscreen, a test's or
-    // a session's without OpenGL) paint as usual.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        makeFirstWindow();
-        return;
-    }
-    qputenv("QT_WIDGETS_RHI", "1");
-    makeFirstWindow();
-    qunsetenv("QT_WIDGETS_RHI");
-}
-
 int RunVelmora(int argc, char **argv)
 {
     // Docking foreign windows needs X11: a Wayland session runs the launcher,
@@ -65,7 +52,7 @@ int RunVelmora(int argc, char **argv)
     int result = 0;
     {
         std::unique_ptr<TVelmoraMain> main;
-        ComposeWidgetsThroughOpenGL([&main] { main = StartVelmora(); });
+        main = StartVelmora();
         main->show();
         result = app.exec();
         DestroyLauncherForms();

@@ -30,24 +30,18 @@ void ShowCurrentException()
     }
 }
 
-namespace {
-
-// The user's language, or German, the programs' own, when the user has
-// chosen none (the C locale).
-QLocale translationLocale()
+QLocale VelmoraApplication::userLanguage()
 {
     const QLocale user = QLocale::system();
     return user.language() == QLocale::C ? QLocale(QLocale::German, QLocale::Germany) : user;
 }
-
-} // namespace
 
 void VelmoraApplication::installQtTranslations()
 {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char *catalog : {"qt", "qtwebengine"}) {
         auto translator = std::make_unique<QTranslator>(this);
-        if (translator->load(translationLocale(), QString::fromLatin1(catalog), u"_"_s, folder)
+        if (translator->load(userLanguage(), QString::fromLatin1(catalog), u"_"_s, folder)
             && installTranslator(translator.get()))
             translator.release();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 
 #include <memory>
 
@@ -22,6 +23,10 @@ public:
     ~VelmoraApplication() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // The user's language, or German, the programs' own, when the user has
+    // chosen none (the C locale).
+    static QLocale userLanguage();
 
 private:
     void installQtTranslations();

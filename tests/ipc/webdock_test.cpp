@@ -9,7 +9,7 @@
 #include "launcher/launcherforms.h"
 #include "launcher/velmoramain.h"
 #include "launcher/velmoraprogram.h"
-#include "web/webform.h"
+#include "web/browser/webform.h"
 
 #include "peerprocess.h"
 #include "scriptedinteraction.h"

@@ -6,7 +6,7 @@
 #include "launcher/launcherforms.h"
 #include "launcher/velmoraprogram.h"
 #include "scriptedinteraction.h"
-#include "web/webform.h"
+#include "web/browser/webform.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "launcher/buttonlist.h"
 #include "launcher/launcherforms.h"
 #include "scriptedinteraction.h"
-#include "web/webform.h"
+#include "web/browser/webform.h"
 
 #include <gtest/gtest.h>
 

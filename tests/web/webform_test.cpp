@@ -5,7 +5,7 @@
 #include "scriptedinteraction.h"
 #include "web/linkbar.h"
 #include "web/webendpoints.h"
-#include "web/webform.h"
+#include "web/browser/webform.h"
 
 #include "qstringprinter.h"
 

@@ -1,4 +1,4 @@
-#include "web/webengine.h"
+#include "web/browser/webengine.h"
 
 #include "foundation/folders.h"
 

@@ -1,4 +1,4 @@
-#include "web/webform.h"
+#include "web/browser/webform.h"
 
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
@@ -7,7 +7,7 @@
 #include "web/rules/addressbox.h"
 #include "web/linkbar.h"
 #include "web/webendpoints.h"
-#include "web/webengine.h"
+#include "web/browser/webengine.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,0 +1,199 @@
+#include "launcher/webhost.h"
+
+#include "foundation/folders.h"
+#include "foundation/ipc/responsiveness.h"
+#include "foundation/ipc/sendmsg.h"
+#include "foundation/ipc/windowdock.h"
+#include "foundation/ipc/windowfinder.h"
+#include "foundation/ipc/windowmessage.h"
+#include "foundation/ipc/windowspec.h"
+#include "foundation/messages.h"
+#include "foundation/widgets/velmoraapplication.h"
+#include "web/rules/webcommands.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The web engine needs a moment to bring up its first window on a busy machine.
+constexpr int WindowPolls = 100;
+constexpr int WindowPollMs = 100;
+
+} // namespace
+
+TWebHost::TWebHost(const QString &program, QWidget *parent)
+    : QWidget(parent),
+      m_program(program),
+      m_panel(new QWidget(this)),
+      m_notice(new QWidget(this)),
+      m_noticeText(new QLabel(m_notice)),
+      m_restart(new QPushButton(QStringLiteral("Webseite neu &starten"), m_notice))
+{
+    setObjectName(QStringLiteral("WebForm"));
+    setWindowTitle(QStringLiteral("Web"));
+    m_panel->setObjectName(QStringLiteral("WebPanel"));
+    m_restart->setObjectName(QStringLiteral("btRestartWeb"));
+    m_noticeText->setWordWrap(true);
+    auto *noticeLayout = new QHBoxLayout(m_notice);
+    noticeLayout->addWidget(m_noticeText, 1);
+    noticeLayout->addWidget(m_restart);
+    m_notice->hide();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_notice);
+    layout->addWidget(m_panel, 1);
+    m_dock = WindowDock::of(m_panel);
+    connect(m_restart, &QPushButton::clicked, this, [this] {
+        try {
+            ensureRunning();
+        } catch (...) {
+            ShowCurrentException();
+        }
+    });
+}
+
+TWebHost::~TWebHost()
+{
+    m_closing = true;
+    if (m_dock->window())
+        m_dock->closeWindow(IsWindowResponsive(m_dock->window()) ? 3000 : 100);
+    if (m_process) {
+        m_process->disconnect(this);
+        if (!m_process->waitForFinished(2000))
+            m_process->kill();
+        m_process->waitForFinished(1000);
+    }
+}
+
+void TWebHost::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Not inside the show: starting waits for the window in an event loop.
+    QTimer::singleShot(0, this, [this] {
+        try {
+            if (isVisible())
+                ensureRunning();
+        } catch (...) {
+            ShowCurrentException();
+        }
+    });
+}
+
+WId TWebHost::webWindow() const
+{
+    return m_dock->window();
+}
+
+qint64 TWebHost::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+void TWebHost::showNotice(const QString &text)
+{
+    m_noticeText->setText(text);
+    m_notice->show();
+}
+
+bool TWebHost::ensureRunning()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning && m_dock->window())
+        return true;
+    if (!QFileInfo(m_program).isExecutable()) {
+        const QString text = QStringLiteral("Die Webseite kann nicht gezeigt werden: das Programm %1 fehlt.").arg(m_program);
+        showNotice(text);
+        ShowMsg(text, QStringLiteral("w"), LineMarks::Keep);
+        return false;
+    }
+    const QString title = WebCommand::windowTitle(QCoreApplication::applicationPid());
+    auto *process = new QProcess(this);
+    process->setProgram(m_program);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("Velmora_Portable"), QString::number(qMax(0, PortableMode())));
+    process->setProcessEnvironment(environment);
+    process->setArguments({QStringLiteral("--title"), title});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(process, &QProcess::finished, this, [this, process] {
+        process->deleteLater();
+        if (process == m_process)
+            programEnded();
+    });
+    m_process = process;
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        const QString text = QStringLiteral("Die Webseite kann nicht gezeigt werden: %1 startet nicht.").arg(m_program);
+        showNotice(text);
+        ShowMsg(text, QStringLiteral("w"), LineMarks::Keep);
+        return false;
+    }
+    const WId window = waitForTopLevelWindow(WindowSpec(WebCommand::windowClass(), title), WindowPolls, WindowPollMs);
+    if (!window || !m_dock->dock(window)) {
+        const QString text = QStringLiteral("Die Webseite zeigt kein Fenster; das Programm %1 wird beendet.").arg(m_program);
+        m_process = nullptr;
+        process->kill();
+        showNotice(text);
+        ShowMsg(text, QStringLiteral("w"), LineMarks::Keep);
+        return false;
+    }
+    m_notice->hide();
+    m_dock->fit();
+    return true;
+}
+
+void TWebHost::programEnded()
+{
+    m_process = nullptr;
+    if (m_closing)
+        return;
+    const QString text = QStringLiteral("Die Webseite wurde unerwartet beendet. Ein Klick auf \"Webseite neu starten\" "
+                                        "oder eine Internet-Schaltfläche startet sie wieder.");
+    showNotice(text);
+    ShowMsg(text, QStringLiteral("w"));
+}
+
+bool TWebHost::send(qint32 command, const QString &text)
+{
+    if (!ensureRunning())
+        return false;
+    if (SendCopyData(m_dock->window(), command, text))
+        return true;
+    const QString problem = QStringLiteral("Die Webseite antwortet nicht.");
+    showNotice(problem);
+    ShowMsg(problem, QStringLiteral("w"));
+    return false;
+}
+
+void TWebHost::go(const QString &url)
+{
+    if (url.isEmpty())
+        ensureRunning();
+    else
+        send(WebCommand::Go, url);
+}
+
+void TWebHost::HomePageRequest()
+{
+    if (!m_dock->window())
+        return;
+    WindowMessage message;
+    message.message = WindowMessage::HomePage;
+    deliverWindowMessage(m_dock->window(), message);
+}
+
+void TWebHost::AddLinkList(const QStringList &lines)
+{
+    send(WebCommand::LinkList, lines.join(u'\n'));
+}
+
+void TWebHost::print()
+{
+    send(WebCommand::Print, QString());
+}

@@ -1,0 +1,46 @@
+#include "web/browser/webremote.h"
+
+#include "foundation/ipc/messagereceiver.h"
+#include "foundation/ipc/windowmessage.h"
+#include "foundation/widgets/velmoraapplication.h"
+#include "web/browser/webform.h"
+#include "web/rules/webcommands.h"
+
+#include <QAction>
+
+WebRemote::WebRemote(TWebForm *form)
+    : QObject(form), m_form(form), m_receiver(new MessageReceiver(form, this))
+{
+    m_receiver->setHandled({WindowMessage::CopyData, WindowMessage::HomePage});
+    connect(m_receiver, &MessageReceiver::messageReceived, this,
+            [this](const WindowMessage &message, const QString &text) {
+                try {
+                    handle(message, text);
+                } catch (...) {
+                    ShowCurrentException();
+                }
+            });
+}
+
+void WebRemote::handle(const WindowMessage &message, const QString &text)
+{
+    if (!m_form)
+        return;
+    if (message.message == WindowMessage::HomePage) {
+        m_form->HomePageRequest();
+        return;
+    }
+    switch (message.wParam) {
+    case WebCommand::Go:
+        m_form->go(text, 1);
+        break;
+    case WebCommand::LinkList:
+        m_form->AddLinkList(text.split(u'\n', Qt::SkipEmptyParts), true);
+        break;
+    case WebCommand::Print:
+        m_form->printAction()->trigger();
+        break;
+    default:
+        break;
+    }
+}

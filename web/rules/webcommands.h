@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// What the launcher sends the web program, which shows the web page in a
+// window of its own that the launcher docks: copy-data texts whose value
+// says what the text is. The go-home request is the window message of its
+// own (WindowMessage::HomePage).
+namespace WebCommand {
+
+constexpr qint32 Go = 1;         // the address to go to
+constexpr qint32 LinkList = 2;   // the link bar's lines, one a line, in place of its own
+constexpr qint32 Print = 3;      // prints the page shown; no text
+
+// The web program's window: the class part of its WM_CLASS and its title,
+// which carries the launcher's process id, so that each launcher docks the
+// web program it started.
+QString windowClass();
+QString windowTitle(qint64 launcherProcess);
+// The launcher's notation of that window, "@Class:Title".
+QString windowSpecification(qint64 launcherProcess);
+
+} // namespace WebCommand
