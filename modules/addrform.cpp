@@ -16,7 +16,7 @@
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
-#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/guarded.h"
 #include "foundation/widgets/windowhelpers.h"
 #include "modules/phonesearch.h"
 

@@ -2,7 +2,6 @@
 
 #include "database/dbmod/fieldlists.h"
 #include "database/dbmod/filterconditions.h"
-#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/datasource/memoeditor.h"
 #include "database_ui/frame/columnlayout.h"
 #include "database_ui/frame/panelsplitter.h"
@@ -10,6 +9,7 @@
 #include "database_ui/navigator/toolform.h"
 #include "foundation/interaction.h"
 #include "foundation/settings.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -82,11 +82,11 @@ TDBFrame::TDBFrame(QWidget *parent)
     m_memoPanelEnd->setObjectName(QStringLiteral("MemoPanelEnd"));
     m_memoPanelEnd->setText(QStringLiteral("Memo schliessen"));
     m_memoPanelEnd->hide();
-    connect(memoBack, &QToolButton::clicked, this, &TDBFrame::CloseMemo);
-    connect(m_memoPanelEnd, &QToolButton::clicked, this, &TDBFrame::CloseMemo);
+    connect(memoBack, &QToolButton::clicked, this, Guarded([this] { CloseMemo(); }));
+    connect(m_memoPanelEnd, &QToolButton::clicked, this, Guarded([this] { CloseMemo(); }));
     m_memoEditor->setObjectName(QStringLiteral("MemoPanelEditor"));
     m_memoEditor->setText(QStringLiteral("Editor…"));
-    connect(m_memoEditor, &QToolButton::clicked, this, &TDBFrame::editMemoInEditor);
+    connect(m_memoEditor, &QToolButton::clicked, this, Guarded([this] { editMemoInEditor(); }));
     auto *memoButtons = new QVBoxLayout;
     memoButtons->addWidget(memoBack);
     memoButtons->addWidget(m_memoEditor);
@@ -134,14 +134,14 @@ TDBFrame::TDBFrame(QWidget *parent)
     addPopupEntry(m_popup, "mImage", QStringLiteral("Bild..."), &TDBFrame::openImage);
     addPopupEntry(m_popup, "mBlob", QStringLiteral("Blob..."), &TDBFrame::openBlob);
 
-    connect(&DBGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    connect(&DBGrid, &QWidget::customContextMenuRequested, this, Guarded<const QPoint &>([this](const QPoint &at) {
         preparePopup();
         m_popup->popup(DBGrid.viewport()->mapToGlobal(at));
-    });
+    }));
     connect(&DBGrid, &TDBGrid::cellDoubleClicked, this,
-            [this](Field *field) { showingDatabaseErrors([&] { doubleClicked(field); }); });
+            Guarded<Field *>([this](Field *field) { doubleClicked(field); }));
     connect(&DBGrid, &TDBGrid::titleClicked, this,
-            [this](Field *field) { showingDatabaseErrors([&] { titleClicked(field); }); });
+            Guarded<Field *>([this](Field *field) { titleClicked(field); }));
     DBGrid.setDataSource(&DBNavi.dbx);
     DBMemo.link().setDataSource(&DBNavi.dbx);
 }
@@ -150,7 +150,7 @@ QAction *TDBFrame::addPopupEntry(QMenu *menu, const char *name, const QString &c
 {
     QAction *entry = menu->addAction(caption);
     entry->setObjectName(QString::fromLatin1(name));
-    connect(entry, &QAction::triggered, this, [this, handler] { showingDatabaseErrors([&] { (this->*handler)(); }); });
+    connect(entry, &QAction::triggered, this, Guarded([this, handler] { (this->*handler)(); }));
     m_entries.insert(entry->objectName(), entry);
     return entry;
 }

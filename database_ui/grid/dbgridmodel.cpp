@@ -1,9 +1,9 @@
 #include "database_ui/grid/dbgridmodel.h"
 
-#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/datasource/fieldlink.h"
 #include "database_ui/datasource/tdatasource.h"
 #include "database_ui/grid/celltext.h"
+#include "foundation/widgets/guarded.h"
 
 #include <utility>
 
@@ -299,7 +299,7 @@ bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int r
     DataSet *edited = dataSet();
     const QString name = shownField->name();
     bool written = false;
-    showingDatabaseErrors([&] {
+    RunGuarded([&] {
         if (edited->state() == DataSet::State::Browse)
             edited->edit();
         edited->fieldByName(name)->setValue(role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value);
@@ -316,7 +316,7 @@ bool DBGridModel::moveToRow(int row)
     if (row == currentRow())
         return true;
     bool moved = false;
-    showingDatabaseErrors([&] {
+    RunGuarded([&] {
         int target = row + 1;
         if (shown->state() == DataSet::State::Insert) {
             // A new record that is dropped no longer counts before target.

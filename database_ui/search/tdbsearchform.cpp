@@ -5,7 +5,6 @@
 #include "database/dbmod/filterconditions.h"
 #include "database/dbmod/textsearch.h"
 #include "database/engines/databaseerror.h"
-#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/navigator/navifunctions.h"
 #include "database_ui/search/searchfilter.h"
 #include "foundation/error.h"
@@ -13,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/widgets/applycolor.h"
 #include "foundation/widgets/dockform.h"
+#include "foundation/widgets/guarded.h"
 #include "foundation/widgets/windowhelpers.h"
 
 #include <QCloseEvent>
@@ -102,10 +102,10 @@ TdbSearchForm::TdbSearchForm(QWidget *parent)
     m_bar.insert(QStringLiteral("eSearch"), ToolBar->addWidget(eSearch));
     sQFilter->setObjectName(QStringLiteral("sQFilter"));
     m_bar.insert(QStringLiteral("sQFilter"), ToolBar->addWidget(sQFilter));
-    connect(sQFilter, &QComboBox::activated, this, [this] { showingDatabaseErrors([this] { btFilterClick(); }); });
+    connect(sQFilter, &QComboBox::activated, this, Guarded([this] { btFilterClick(); }));
 
     const auto clicked = [this](QToolButton *button, void (TdbSearchForm::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { showingDatabaseErrors([&] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
     };
     clicked(addButton("btSearch", QStringLiteral("Lokal suchen"), QStringLiteral("edit-find"), true), &TdbSearchForm::btSearchClick);
     clicked(addButton("btFilter", QStringLiteral("Suchen / Filtern"), pictureIcon(4), true), &TdbSearchForm::btFilterClick);
@@ -155,7 +155,7 @@ TdbSearchForm::TdbSearchForm(QWidget *parent)
     rows->setColumnStretch(3, 1);
     btFilterExt->setObjectName(QStringLiteral("btFilterExt"));
     rows->addWidget(btFilterExt, 3, 4);
-    connect(btFilterExt, &QPushButton::clicked, this, [this] { showingDatabaseErrors([this] { btFilterExtClick(); }); });
+    connect(btFilterExt, &QPushButton::clicked, this, Guarded([this] { btFilterExtClick(); }));
     lFilter->setObjectName(QStringLiteral("lFilter"));
     lFilter->setTextInteractionFlags(Qt::TextSelectableByMouse);
     rows->addWidget(lFilter, 4, 0, 1, 5);
@@ -498,7 +498,7 @@ void TdbSearchForm::FormShow()
 void TdbSearchForm::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
-    showingDatabaseErrors([this] { FormClose(); });
+    RunGuarded([this] { FormClose(); });
     emit closed();
 }
 
