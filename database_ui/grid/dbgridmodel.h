@@ -71,7 +71,11 @@ private:
     void stateChanged();
     void fieldChanged(Field *field);
     void refreshFields();
-    const ShownRecord &record(int row) const;
+    // A copy: the cache below empties itself when full.
+    ShownRecord record(int row) const;
+    // The dataset's record number of a row as the views know it; 0 for a row
+    // removed but not yet announced so.
+    int recNoOfRow(int row) const;
     void forget(int row);
     void currentMoved();
 
@@ -82,6 +86,15 @@ private:
     int m_markedRow = -1;      // the row whose indicator shows the cursor
     bool m_memoFirstLine = false;
     bool m_editable = true;
+    // The dataset has already inserted (count > 0) or removed (count < 0)
+    // records at row while the views are told: between the begin and end of
+    // the announcement they still see the rows as they were.
+    struct Announced
+    {
+        int row = 0;
+        int count = 0;
+    };
+    Announced m_announced;
     // Rows read lately; cleared when full, and on every change that renumbers.
     static constexpr int CachedRows = 256;
     mutable QHash<int, ShownRecord> m_records;
