@@ -31,29 +31,27 @@ const QString &DBGridModel::goneMark()
     return mark;
 }
 
-DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent)
+DBGridModel::DBGridModel(QObject *parent)
+    : QAbstractTableModel(parent),
+      m_dataSource(this, [this](TDataSource *dataSource) { follow(dataSource); }, [this] { reset(); })
 {
+}
+
+void DBGridModel::follow(TDataSource *dataSource)
+{
+    connect(dataSource, &TDataSource::dataSetChanged, this, &DBGridModel::reset);
+    connect(dataSource, &TDataSource::recordsReset, this, &DBGridModel::reset);
+    connect(dataSource, &TDataSource::recordChanged, this, &DBGridModel::recordChanged);
+    connect(dataSource, &TDataSource::recordsInserted, this, &DBGridModel::recordsInserted);
+    connect(dataSource, &TDataSource::recordsRemoved, this, &DBGridModel::recordsRemoved);
+    connect(dataSource, &TDataSource::scrolled, this, &DBGridModel::currentMoved);
+    connect(dataSource, &TDataSource::stateChanged, this, &DBGridModel::stateChanged);
+    connect(dataSource, &TDataSource::fieldChanged, this, &DBGridModel::fieldChanged);
 }
 
 void DBGridModel::setDataSource(TDataSource *dataSource)
 {
-    if (dataSource == m_dataSource)
-        return;
-    if (m_dataSource)
-        m_dataSource->disconnect(this);
-    m_dataSource = dataSource;
-    if (dataSource) {
-        connect(dataSource, &TDataSource::dataSetChanged, this, &DBGridModel::reset);
-        connect(dataSource, &TDataSource::recordsReset, this, &DBGridModel::reset);
-        connect(dataSource, &TDataSource::recordChanged, this, &DBGridModel::recordChanged);
-        connect(dataSource, &TDataSource::recordsInserted, this, &DBGridModel::recordsInserted);
-        connect(dataSource, &TDataSource::recordsRemoved, this, &DBGridModel::recordsRemoved);
-        connect(dataSource, &TDataSource::scrolled, this, &DBGridModel::currentMoved);
-        connect(dataSource, &TDataSource::stateChanged, this, &DBGridModel::stateChanged);
-        connect(dataSource, &TDataSource::fieldChanged, this, &DBGridModel::fieldChanged);
-        connect(dataSource, &QObject::destroyed, this, &DBGridModel::reset);
-    }
-    reset();
+    m_dataSource.bind(dataSource);
 }
 
 DataSet *DBGridModel::dataSet() const

@@ -4,7 +4,6 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QPointer>
 #include <QStringList>
 
 // The records of a data source's dataset as a table, read on demand by
@@ -63,7 +62,7 @@ Q_SIGNALS:
     void currentRowChanged(int row);
 
 private:
-    void rebind();
+    void follow(TDataSource *dataSource);
     void reset();
     void recordChanged(int recNo);
     void recordsInserted(int recNo, int count);
@@ -79,7 +78,7 @@ private:
     void forget(int row);
     void currentMoved();
 
-    QPointer<TDataSource> m_dataSource;
+    SourceBinding<TDataSource> m_dataSource;
     QStringList m_columnFields;
     QList<Field *> m_fields;   // of the columns, null for a name the dataset lacks
     int m_rowCount = 0;        // as last announced to the views
