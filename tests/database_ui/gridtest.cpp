@@ -326,15 +326,30 @@ class GridOnEnginesTest : public ::testing::TestWithParam<QString>
 {
 };
 
+// The sample rows on a backend, shown by a grid.
+struct GridOverBackend
+{
+    GridOverBackend(const QString &backendName, const QString &tableName)
+        : backend(makeBackend(backendName, tableName)), table(backend->create(sampleRows()))
+    {
+        source.setDataSet(table.get());
+        grid.setDataSource(&source);
+    }
+
+    ScriptedInteraction answers;
+    const std::unique_ptr<Backend> backend;
+    const std::unique_ptr<DataSet> table;
+    TDataSource source;
+    TDBGrid grid;
+};
+
 TEST_P(GridOnEnginesTest, ACellEditIsPostedWhenTheRowIsLeft)
 {
-    ScriptedInteraction answers;
-    const std::unique_ptr<Backend> backend = makeBackend(GetParam(), QStringLiteral("GridCells"));
-    const std::unique_ptr<DataSet> table = backend->create(sampleRows());
-    TDataSource source;
-    source.setDataSet(table.get());
-    TDBGrid grid;
-    grid.setDataSource(&source);
+    GridOverBackend shown(GetParam(), QStringLiteral("GridCells"));
+    const ScriptedInteraction &answers = shown.answers;
+    Backend *backend = shown.backend.get();
+    DataSet *table = shown.table.get();
+    TDBGrid &grid = shown.grid;
     const int name = grid.gridModel()->columnOfField(QStringLiteral("Name"));
     ASSERT_TRUE(grid.model()->setData(grid.model()->index(1, name), QStringLiteral("Brunner")));
     EXPECT_EQ(backend->storedNames().value(1), QStringLiteral("Bauer"));
@@ -396,13 +411,9 @@ class GridModelTesterTest : public ::testing::TestWithParam<QString>
 
 TEST_P(GridModelTesterTest, TheModelPassesQtsModelTester)
 {
-    ScriptedInteraction answers;
-    const std::unique_ptr<Backend> backend = makeBackend(GetParam(), QStringLiteral("GridModelTester"));
-    const std::unique_ptr<DataSet> table = backend->create(sampleRows());
-    TDataSource source;
-    source.setDataSet(table.get());
-    TDBGrid grid;
-    grid.setDataSource(&source);
+    GridOverBackend shown(GetParam(), QStringLiteral("GridModelTester"));
+    DataSet *table = shown.table.get();
+    TDBGrid &grid = shown.grid;
     grid.resize(600, 300);
     grid.show();
     const auto addNamed = [&](const QString &name) { table->fieldByName(QStringLiteral("Name"))->setValue(name); };
