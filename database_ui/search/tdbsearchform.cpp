@@ -237,9 +237,9 @@ void TdbSearchForm::Init(const QString &func)
     setDb(nullptr, QString());
 }
 
-void TdbSearchForm::setDb(::DataSet *ds, const QString &Fields)
+void TdbSearchForm::setDb(DataSet *ds, const QString &Fields)
 {
-    DataSet = ds;
+    m_dataSet = ds;
     DBFrame.DBNavi.ExportFelder.clear();
     DBFrame.DBNavi.ImportFelder.clear();
     DBFrame.exec(ds, Fields);
@@ -253,11 +253,11 @@ void TdbSearchForm::setDb(::DataSet *ds, const QString &Fields)
 QString TdbSearchForm::setFields(const QString &Fields, const QString &typ)
 {
     QStringList names;
-    ExpandFieldList(DataSet, names, Fields);
+    ExpandFieldList(m_dataSet, names, Fields);
     if (typ != QLatin1String("*")) {
         const QStringList letters = typ.split(u',');
         names.erase(std::remove_if(names.begin(), names.end(),
-                                   [&](const QString &name) { return !letters.contains(FieldTypeLetter(DataSet, name)); }),
+                                   [&](const QString &name) { return !letters.contains(FieldTypeLetter(m_dataSet, name)); }),
                     names.end());
     }
     for (QComboBox *box : eField) {
@@ -341,7 +341,7 @@ void TdbSearchForm::btSearchClick()
     const QString text = eSearch->currentText();
     if (text.isEmpty())
         return;
-    if (!DBFindText(DataSet, text, text == SearchStr ? 1 : 0, false))
+    if (!DBFindText(m_dataSet, text, text == SearchStr ? 1 : 0, false))
         ShowError(TranslateText(QStringLiteral("e_not_found"), QStringLiteral("Nicht gefunden")) + QStringLiteral(" \"")
                       + text + u'"',
                   LineMarks::Keep);
@@ -354,7 +354,7 @@ void TdbSearchForm::btFilterClick()
     const QString text = eSearch->currentText();
     QString conditions;
     if (!text.isEmpty()) {
-        conditions = SearchConditions(DataSet, SearFields, FramedSearchText(text), SQLDialect);
+        conditions = SearchConditions(m_dataSet, SearFields, FramedSearchText(text), SQLDialect);
         AddToHistory(eSearch, QString(), 0, SearchHistory);
     }
     applyFilter(conditions);
@@ -365,7 +365,7 @@ void TdbSearchForm::btFilterExtClick()
     QStringList conditions;
     QStringList joins;
     for (int i = 0; i < 3; ++i) {
-        conditions.append(MakeFilterCond(DataSet, eField[i]->currentText(), eComp[i]->currentText(), eVal[i]->currentText(),
+        conditions.append(MakeFilterCond(m_dataSet, eField[i]->currentText(), eComp[i]->currentText(), eVal[i]->currentText(),
                                          SQLDialect));
         joins.append(eAndOr[i] ? eAndOr[i]->currentText() : QString());
         AddToHistory(eVal[i], QString(), 0, ValueHistory);
@@ -378,24 +378,24 @@ void TdbSearchForm::applyFilter(const QString &conditions)
     const QString filter = WithQuickFilter(QuickFilterValue(QFilter, sQFilter->currentText()), conditions);
     lFilter->setText(filter);
     Filter = setFilter(this, filter);
-    if (!DataSet)
+    if (!m_dataSet)
         return;
     // A filter the dataset refuses leaves the one before in place.
-    const QString previous = DataSet->filterText();
-    const bool wasFiltered = DataSet->isFiltered();
+    const QString previous = m_dataSet->filterText();
+    const bool wasFiltered = m_dataSet->isFiltered();
     try {
         if (Filter.isEmpty()) {
-            DataSet->setFiltered(false);
+            m_dataSet->setFiltered(false);
             return;
         }
         // Set while filtering stays on, the rows are gathered once.
-        DataSet->setFilterText(Filter);
-        DataSet->setFiltered(true);
+        m_dataSet->setFilterText(Filter);
+        m_dataSet->setFiltered(true);
     } catch (const DatabaseError &) {
-        if (DataSet->filterText() != previous || DataSet->isFiltered() != wasFiltered) {
-            DataSet->setFiltered(false);
-            DataSet->setFilterText(previous);
-            DataSet->setFiltered(wasFiltered);
+        if (m_dataSet->filterText() != previous || m_dataSet->isFiltered() != wasFiltered) {
+            m_dataSet->setFiltered(false);
+            m_dataSet->setFilterText(previous);
+            m_dataSet->setFiltered(wasFiltered);
         }
         throw;
     }
@@ -403,8 +403,8 @@ void TdbSearchForm::applyFilter(const QString &conditions)
 
 void TdbSearchForm::btFilterDelClick()
 {
-    if (DataSet)
-        DataSet->setFiltered(false);
+    if (m_dataSet)
+        m_dataSet->setFiltered(false);
 }
 
 void TdbSearchForm::btShowFilterExtClick()
@@ -422,7 +422,7 @@ void TdbSearchForm::btSortClick()
 
 void TdbSearchForm::btOkClick()
 {
-    if (DataSet && DataSet->isActive() && DataSet->recordCount() > 0)
+    if (m_dataSet && m_dataSet->isActive() && m_dataSet->recordCount() > 0)
         res = QStringLiteral("ok");
     tell(res);
     close();
@@ -478,9 +478,9 @@ void TdbSearchForm::FormShow()
 {
     res.clear();
     eSearch->setToolTip(SearFields);
-    if (IsDocked(this) && DataSet && DBFrame.DBNavi.dbx.dataSet() != DataSet)
-        DBFrame.DBNavi.dbx.setDataSet(DataSet);
-    if (!DataSet || !DataSet->isActive())
+    if (IsDocked(this) && m_dataSet && DBFrame.DBNavi.dbx.dataSet() != m_dataSet)
+        DBFrame.DBNavi.dbx.setDataSet(m_dataSet);
+    if (!m_dataSet || !m_dataSet->isActive())
         tell(QStringLiteral("dbini"));
     sQFilter->setFixedWidth(QFilter.isEmpty() ? 1 : QuickFilterWidth);
     if (!Name.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "database_ui/frame/tdbframe.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -35,7 +36,8 @@ public:
     explicit TdbSearchForm(QWidget *parent = nullptr);
 
     QString res;   // of the chooser: "ok", "cancel" or empty
-    ::DataSet *DataSet = nullptr;
+    // The dataset searched; null once it is gone.
+    DataSet *dataSet() const { return m_dataSet; }
     QString SearchStr;   // the last local search, continued when repeated
     QString Name;        // settings name; empty persists nothing
     QString SearFields;  // in any list separator
@@ -50,7 +52,7 @@ public:
     TDBFrame DBFrame;
 
     void Init(const QString &func);
-    void setDb(::DataSet *ds, const QString &Fields);
+    void setDb(DataSet *ds, const QString &Fields);
     // Offers the fields of Fields whose type letter is in the comma list typ
     // ("*" for every type) in the extended rows; returns them one a line.
     QString setFields(const QString &Fields, const QString &typ);
@@ -105,4 +107,5 @@ private:
     QLabel *lFilter;
     QHash<QString, QAction *> m_bar;   // the search bar's parts by control name
     bool m_open = false;               // shown itself, not only again with its page
+    QPointer<DataSet> m_dataSet;       // a nested loop (exec) may outlive it
 };

@@ -283,7 +283,7 @@ TEST_F(SearchFormTest, InitResetsTheFormAndShowingWithoutADatasetAsksForIt)
     EXPECT_TRUE(form.Name.isEmpty());
     EXPECT_TRUE(form.QFilter.isEmpty());
     EXPECT_EQ(control("sQFilter")->count(), 0);
-    EXPECT_EQ(form.DataSet, nullptr);
+    EXPECT_EQ(form.dataSet(), nullptr);
     EXPECT_FALSE(form.DBFrame.DBNavi.isShown(QStringLiteral("btFilter")));
     EXPECT_FALSE(form.DBFrame.DBNavi.isShown(QStringLiteral("btInsert")));
 
