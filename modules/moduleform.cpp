@@ -143,7 +143,7 @@ void TModuleForm::bindList(DataSet *dataSet)
 
 TDBNavi *TModuleForm::searchNavigator() const
 {
-    return &m_searchForm->DBFrame.DBNavi;
+    return m_searchForm->DBFrame()->DBNavi();
 }
 
 QComboBox *TModuleForm::searchBox() const

@@ -87,7 +87,8 @@ TdbSearchForm::TdbSearchForm(QWidget *parent)
       sQFilter(new QComboBox(ToolBar)),
       pSearchExt(new QWidget(this)),
       btFilterExt(new QPushButton(QStringLiteral("Suchen"), pSearchExt)),
-      lFilter(new QLabel(pSearchExt))
+      lFilter(new QLabel(pSearchExt)),
+      m_dbFrame(new TDBFrame(this))
 {
     setObjectName(QStringLiteral("dbSearchForm"));
     setWindowTitle(QStringLiteral("Search"));
@@ -166,10 +167,10 @@ TdbSearchForm::TdbSearchForm(QWidget *parent)
     whole->setSpacing(0);
     whole->addWidget(ToolBar);
     whole->addWidget(pSearchExt);
-    whole->addWidget(&DBFrame, 1);
+    whole->addWidget(DBFrame(), 1);
 
     Init(QStringLiteral("loc"));
-    DBFrame.DBNavi.toolBar()->adjustSize();
+    DBFrame()->DBNavi()->toolBar()->adjustSize();
     if (const QWidget *main = MainForm())
         ApplyFormColor(this, main->palette().color(QPalette::Window));
 }
@@ -231,18 +232,18 @@ void TdbSearchForm::Init(const QString &func)
     sQFilter->clear();
     act = DefaultAct;
     setFilter = DefaultSetFilter;
-    DBFrame.ReadOnly(true);
+    DBFrame()->ReadOnly(true);
     setFunc(func);
-    DBFrame.DBNavi.setFunc(QStringLiteral("fil"));
+    DBFrame()->DBNavi()->setFunc(QStringLiteral("fil"));
     setDb(nullptr, QString());
 }
 
 void TdbSearchForm::setDb(DataSet *ds, const QString &Fields)
 {
     m_dataSet = ds;
-    DBFrame.DBNavi.ExportFelder.clear();
-    DBFrame.DBNavi.ImportFelder.clear();
-    DBFrame.exec(ds, Fields);
+    DBFrame()->DBNavi()->ExportFelder.clear();
+    DBFrame()->DBNavi()->ImportFelder.clear();
+    DBFrame()->exec(ds, Fields);
     auto *extended = ToolBar->findChild<QToolButton *>(QStringLiteral("btShowFilterExt"));
     if (extended->isChecked()) {
         extended->setChecked(false);
@@ -276,11 +277,11 @@ void TdbSearchForm::setFunc(const QString &f)
         const QString code = item.toLower();
         const QString three = code.left(3);
         if (three == QLatin1String("nav")) {
-            DBFrame.DBNavi.setFunc(items.mid(i + 1).join(u','));
+            DBFrame()->DBNavi()->setFunc(items.mid(i + 1).join(u','));
             return;
         }
         if (code == QLatin1String("r") || code == QLatin1String("w"))
-            DBFrame.ReadOnly(code == QLatin1String("r"));
+            DBFrame()->ReadOnly(code == QLatin1String("r"));
         if (three == QLatin1String("sea"))
             setShown(QStringLiteral("btSearch"), on);
         if (code == QLatin1String("fil") || code == QLatin1String("filter")) {
@@ -417,7 +418,7 @@ void TdbSearchForm::btShowFilterExtClick()
 
 void TdbSearchForm::btSortClick()
 {
-    DBFrame.DBNavi.execFunc(QStringLiteral("sort"));
+    DBFrame()->DBNavi()->execFunc(QStringLiteral("sort"));
 }
 
 void TdbSearchForm::btOkClick()
@@ -478,8 +479,8 @@ void TdbSearchForm::FormShow()
 {
     res.clear();
     eSearch->setToolTip(SearFields);
-    if (IsDocked(this) && m_dataSet && DBFrame.DBNavi.dbx.dataSet() != m_dataSet)
-        DBFrame.DBNavi.dbx.setDataSet(m_dataSet);
+    if (IsDocked(this) && m_dataSet && DBFrame()->DBNavi()->dbx.dataSet() != m_dataSet)
+        DBFrame()->DBNavi()->dbx.setDataSet(m_dataSet);
     if (!m_dataSet || !m_dataSet->isActive())
         tell(QStringLiteral("dbini"));
     sQFilter->setFixedWidth(QFilter.isEmpty() ? 1 : QuickFilterWidth);
@@ -488,7 +489,7 @@ void TdbSearchForm::FormShow()
         eSearch->clear();
         eSearch->addItems(ReadIniValue(QString(), settingName()).split(u',', Qt::SkipEmptyParts));
         eSearch->setEditText(text);
-        DBFrame.LoadPos(settingName());
+        DBFrame()->LoadPos(settingName());
     }
     if (isShown(QStringLiteral("ToolBar")) && isShown(QStringLiteral("eSearch")))
         eSearch->setFocus();
@@ -513,7 +514,7 @@ void TdbSearchForm::FormClose()
         } catch (const VelmoraError &error) {
             ShowError(error.message(), LineMarks::Keep);
         }
-        DBFrame.SavePos(settingName());
+        DBFrame()->SavePos(settingName());
     }
     tell(QStringLiteral("close"));
 }

@@ -49,7 +49,7 @@ public:
     // The last look at a built filter; what it returns is applied.
     SetFilterFunc setFilter = DefaultSetFilter;
 
-    TDBFrame DBFrame;
+    TDBFrame *DBFrame() const { return m_dbFrame; }
 
     void Init(const QString &func);
     void setDb(DataSet *ds, const QString &Fields);
@@ -105,6 +105,8 @@ private:
     QComboBox *eAndOr[3];   // the first row has none
     QPushButton *btFilterExt;
     QLabel *lFilter;
+    // After the search bar, whose parts a search by name meets first.
+    TDBFrame *m_dbFrame;
     QHash<QString, QAction *> m_bar;   // the search bar's parts by control name
     bool m_open = false;               // shown itself, not only again with its page
     QPointer<DataSet> m_dataSet;       // a nested loop (exec) may outlive it
