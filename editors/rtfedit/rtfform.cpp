@@ -138,7 +138,8 @@ TRtfForm::TRtfForm(QWidget *parent)
     connect(m_editor, &QTextEdit::copyAvailable, m_cut, &QAction::setEnabled);
     connect(m_editor, &QTextEdit::copyAvailable, m_copy, &QAction::setEnabled);
     connect(m_editor, &QTextEdit::undoAvailable, m_undo, &QAction::setEnabled);
-    connect(m_editor, &RtfTextEdit::filesDropped, this, &TRtfForm::FilesDropped);
+    connect(m_editor, &RtfTextEdit::filesDropped, this,
+            Guarded<const QStringList &>([this](const QStringList &files) { FilesDropped(files); }));
 
     for (RulerMarker *marker : {m_ruler->firstInd(), m_ruler->leftInd(), m_ruler->rightInd()}) {
         connect(marker, &RulerMarker::pressed, this,

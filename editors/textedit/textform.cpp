@@ -124,7 +124,8 @@ TTextForm::TTextForm(QWidget *parent)
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, &TTextForm::setStatus);
     connect(m_editor, &QPlainTextEdit::copyAvailable, this, &TTextForm::updateEditActions);
     connect(m_editor, &QPlainTextEdit::undoAvailable, this, &TTextForm::updateEditActions);
-    connect(m_editor, &TEditorBox::filesDropped, this, &TTextForm::FormDropFiles);
+    connect(m_editor, &TEditorBox::filesDropped, this,
+            Guarded<const QStringList &>([this](const QStringList &files) { FormDropFiles(files); }));
     connect(m_loader, &DocumentLoader::loaded, this, [this] {
         m_editor->document()->setModified(m_execModul);
         setStatus();
