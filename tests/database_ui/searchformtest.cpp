@@ -476,3 +476,17 @@ TEST_P(SearchFormEngineTest, TheSameFiltersGiveTheSameRecordsOnEveryEngine)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SearchFormEngineTest, ::testing::ValuesIn(backendNames()),
                          [](const auto &info) { return info.param.toStdString(); });
+
+// The dataset may go while the form lives on (its owner closed it during a
+// dialog): the form forgets it, and its buttons do nothing rather than reach
+// a freed object.
+TEST_F(SearchFormTest, ADataSetGoneBehindTheFormsBackIsForgotten)
+{
+    form.show();
+    table.reset();
+    EXPECT_EQ(form.dataSet(), nullptr);
+    search(QStringLiteral("Keller"));
+    control<QToolButton>("btFilterDel")->click();
+    EXPECT_TRUE(answers.messages.isEmpty());
+    EXPECT_EQ(form.DBFrame()->DBGrid()->model()->rowCount(), 0);
+}
