@@ -132,6 +132,7 @@ QWidget *TExplorer::buildContents()
     auto *layout = new QVBoxLayout(panelC);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    const auto openFolder = Guarded<const QString &>([this](const QString &path) { setPath(path); });
 
     auto *toolBar = new QToolBar(panelC);
     toolBar->setObjectName(QStringLiteral("ShellToolBar"));
@@ -142,8 +143,7 @@ QWidget *TExplorer::buildContents()
     m_shellFolder->setInsertPolicy(QComboBox::NoInsert);
     m_shellFolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_shellFolder->setMinimumContentsLength(20);
-    connect(m_shellFolder, &QComboBox::textActivated, this,
-            Guarded<const QString &>([this](const QString &path) { setPath(path); }));
+    connect(m_shellFolder, &QComboBox::textActivated, this, openFolder);
     // A user's key goes to the box, which hands it to its line edit without
     // passing the edit's filters: both are watched.
     m_shellFolder->installEventFilter(this);
@@ -171,7 +171,7 @@ QWidget *TExplorer::buildContents()
 
     m_shellList = new ShellList(panelC);
     connect(m_shellList, &ShellList::itemClicked, this, Guarded([this] { ShellListClick(); }));
-    connect(m_shellList, &ShellList::folderOpened, this, &TExplorer::setPath);
+    connect(m_shellList, &ShellList::folderOpened, this, openFolder);
     connect(m_shellList, &ShellList::fileOpened, this,
             [](const QString &path) { ShellOpen(path, QString()); });
     layout->addWidget(m_shellList, 1);
