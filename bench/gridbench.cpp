@@ -52,7 +52,7 @@ int main(int argc, char **argv)
 
     SqlTable table(connection.engine(), QStringLiteral("Address"));
     TDBFrame frame;
-    TDBGrid &grid = frame.DBGrid;
+    TDBGrid &grid = *frame.DBGrid();
     frame.resize(1200, 800);
     frame.show();
     const double firstPaint = timed([&] {

@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     auto *quick = form.findChild<QComboBox *>(QStringLiteral("sQFilter"));
     auto *filterButton = form.findChild<QToolButton *>(QStringLiteral("btFilter"));
     auto *searchButton = form.findChild<QToolButton *>(QStringLiteral("btSearch"));
-    TDBGrid &grid = form.DBFrame.DBGrid;
+    TDBGrid &grid = *form.DBFrame()->DBGrid();
 
     // The anchor: the filter the form built, set on the table and counted.
     SqlTable counted(&engine, QStringLiteral("Address"));
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     quick->setCurrentIndex(-1);
     const double searchSeconds = bestOf(Runs, unfiltered, filterAndPaint);
     const QString searchFilter = form.Filter;
-    const QString searchCounter = form.DBFrame.DBNavi.recordCounterText();
+    const QString searchCounter = form.DBFrame()->DBNavi()->recordCounterText();
     const auto [searchAnchor, searchRecords] = countFilter(searchFilter);
 
     text->setEditText(QString());

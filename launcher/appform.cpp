@@ -8,6 +8,7 @@
 #include "foundation/ipc/windowfinder.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/dockform.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -56,8 +57,8 @@ TAppForm::TAppForm(QWidget *parent) : AppHost(parent)
     m_dock = WindowDock::of(m_panelClient);
     // A program may end long after it was asked to: its mark goes with its window.
     connect(m_dock, &WindowDock::windowDestroyed, this, [this] { tell(QStringLiteral("close")); });
-    connect(m_btShow, &QPushButton::clicked, this, &TAppForm::btShowClick);
-    connect(m_btClose, &QPushButton::clicked, this, &TAppForm::btCloseClick);
+    connect(m_btShow, &QPushButton::clicked, this, Guarded([this] { btShowClick(); }));
+    connect(m_btClose, &QPushButton::clicked, this, Guarded([this] { btCloseClick(); }));
 }
 
 // Closed while still docked: a window let go first and closed at once may

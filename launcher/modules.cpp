@@ -8,6 +8,7 @@
 #include "editors/dbmemo/dbmemoform.h"
 #include "editors/rtfedit/rtfform.h"
 #include "editors/textedit/textform.h"
+#include "foundation/widgets/guarded.h"
 #include "launcher/about/aboutbox.h"
 #include "launcher/appform.h"
 #include "launcher/launcherforms.h"
@@ -52,7 +53,7 @@ public:
     {
         if (!m_form) {
             m_form = new TdbMemoForm;
-            QObject::connect(m_form->mnInfoAction(), &QAction::triggered, [] { AboutBox()->exec(); });
+            QObject::connect(m_form->mnInfoAction(), &QAction::triggered, m_form, Guarded([] { AboutBox()->exec(); }));
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_form, &QObject::deleteLater);
         }
         return m_form->editText(text, title);

@@ -2,6 +2,7 @@
 
 #include "foundation/interaction.h"
 #include "foundation/widgets/dockform.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ TPathForm::TPathForm(QWidget *parent)
     // Only OK confirms; closing the window or Escape cancel.
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_browse, &QToolButton::clicked, this, &TPathForm::browse);
+    connect(m_browse, &QToolButton::clicked, this, Guarded([this] { browse(); }));
 }
 
 void TPathForm::browse()

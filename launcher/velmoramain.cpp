@@ -9,7 +9,7 @@
 #include "foundation/widgets/formplacement.h"
 #include "foundation/widgets/shellopen.h"
 #include "foundation/widgets/userguide.h"
-#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/guarded.h"
 #include "launcher/about/aboutbox.h"
 #include "foundation/widgets/applycolor.h"
 #include "launcher/catbt.h"
@@ -111,18 +111,6 @@ bool isComponentName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-// Runs an event handler as the general error handler would: an error is
-// shown and the program goes on.
-template <class Handler>
-void guarded(Handler &&handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ShowCurrentException();
-    }
-}
-
 } // namespace
 
 TVelmoraMain *VelmoraMain()
@@ -168,7 +156,7 @@ void TVelmoraMain::receiveMessages()
     receiver->setHandled({WindowMessage::CopyData, WindowMessage::HomePage});
     connect(receiver, &MessageReceiver::messageReceived, this,
             [this](const WindowMessage &message, const QString &text) {
-                guarded([&] {
+                RunGuarded([&] {
                     if (message.message == WindowMessage::HomePage) {
                         if (m_services.homePageRequest)
                             m_services.homePageRequest();
@@ -261,7 +249,7 @@ void TVelmoraMain::FormCreate()
     SetEnv(QStringLiteral("Velmora_Dat"), DataFolder());
     // A button file that cannot be read leaves an empty bar, no resolved
     // programs and the designed placement.
-    guarded([this] {
+    RunGuarded([this] {
         loadButtons();
         FormPlacement(this, false, true);
     });
@@ -294,12 +282,12 @@ void TVelmoraMain::closeEvent(QCloseEvent *event)
     // A page with unsaved changes asks as on its own close, and may keep
     // the launcher open.
     bool pagesClosed = false;
-    guarded([this, &pagesClosed] { pagesClosed = CloseAllForms(); });
+    RunGuarded([this, &pagesClosed] { pagesClosed = CloseAllForms(); });
     if (!pagesClosed) {
         event->ignore();
         return;
     }
-    guarded([this] { FormClose(); });
+    RunGuarded([this] { FormClose(); });
     QMainWindow::closeEvent(event);
 }
 
@@ -333,7 +321,7 @@ void TVelmoraMain::CatBtButtonClicked(int category, int button)
     const CatBt::Button &item = m_catBt->category(category).buttons.at(button);
     const QString id = item.hint;
     const QString caption = unmarked(item.caption).trimmed();
-    guarded([&] { dispatch(id, caption); });
+    RunGuarded([&] { dispatch(id, caption); });
 }
 
 void TVelmoraMain::dispatch(const QString &id, const QString &caption)
@@ -439,7 +427,7 @@ void TVelmoraMain::openApp(const QString &id, const QString &parameters, const Q
 
 void TVelmoraMain::acClick(QAction *sender)
 {
-    guarded([this, sender] {
+    RunGuarded([this, sender] {
         if (sender == m_acExit)
             close();
         else if (sender == m_acGuide)

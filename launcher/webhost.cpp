@@ -8,7 +8,7 @@
 #include "foundation/ipc/windowmessage.h"
 #include "foundation/ipc/windowspec.h"
 #include "foundation/messages.h"
-#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/guarded.h"
 #include "web/rules/webcommands.h"
 
 #include <QCoreApplication>
@@ -51,13 +51,7 @@ TWebHost::TWebHost(const QString &program, QWidget *parent)
     layout->addWidget(m_notice);
     layout->addWidget(m_panel, 1);
     m_dock = WindowDock::of(m_panel);
-    connect(m_restart, &QPushButton::clicked, this, [this] {
-        try {
-            ensureRunning();
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    connect(m_restart, &QPushButton::clicked, this, Guarded([this] { ensureRunning(); }));
 }
 
 TWebHost::~TWebHost()
@@ -77,14 +71,10 @@ void TWebHost::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Not inside the show: starting waits for the window in an event loop.
-    QTimer::singleShot(0, this, [this] {
-        try {
-            if (isVisible())
-                ensureRunning();
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    QTimer::singleShot(0, this, Guarded([this] {
+        if (isVisible())
+            ensureRunning();
+    }));
 }
 
 WId TWebHost::webWindow() const

@@ -18,7 +18,7 @@
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
-#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/guarded.h"
 #include "foundation/widgets/windowhelpers.h"
 #include "modules/phonesearch.h"
 
@@ -52,25 +52,17 @@ TAddrForm::TAddrForm(QWidget *parent)
     letter->setObjectName(QStringLiteral("btLetter"));
     letter->setText(QStringLiteral("Brief…"));
     letter->setToolTip(QStringLiteral("Einen Brief an die aktuelle Adresse schreiben"));
-    connect(letter, &QToolButton::clicked, this, [this] {
-        try {
-            mnLetterClick();
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    connect(letter, &QToolButton::clicked, this, Guarded([this] {
+        mnLetterClick();
+    }));
     addSearchButton(letter);
     auto *phoneSearch = new QToolButton;
     phoneSearch->setObjectName(QStringLiteral("btPhoneSearch"));
     phoneSearch->setText(QStringLiteral("Tel."));
     phoneSearch->setToolTip(QStringLiteral("Telefon Nr. suchen (ohne Sonderzeichen)"));
-    connect(phoneSearch, &QToolButton::clicked, this, [this] {
-        try {
-            btPhoneSearchClick();
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    connect(phoneSearch, &QToolButton::clicked, this, Guarded([this] {
+        btPhoneSearchClick();
+    }));
     addSearchButton(phoneSearch);
     searchNavigator()->myFunc = &TAddrForm::AddrNaviFunc;
     QMenu *tools = searchNavigator()->toolMenu();
@@ -81,13 +73,9 @@ TAddrForm::TAddrForm(QWidget *parent)
           std::pair{"mnLabels", "Etiketten…"}, std::pair{"mnLetterSettings", "Briefeinstellungen…"}}) {
         QAction *entry = tools->addAction(QString::fromUtf8(caption));
         entry->setObjectName(QLatin1String(name));
-        connect(entry, &QAction::triggered, this, [this, name = QLatin1String(name)] {
-            try {
-                searchNavigator()->execFunc(name);
-            } catch (...) {
-                ShowCurrentException();
-            }
-        });
+        connect(entry, &QAction::triggered, this, Guarded([this, name = QLatin1String(name)] {
+            searchNavigator()->execFunc(name);
+        }));
     }
 
     buildAddressPanel();
@@ -128,13 +116,9 @@ void TAddrForm::buildAddressPanel()
     swap->setObjectName(QStringLiteral("chgNames"));
     swap->setText(QStringLiteral(" ¨ "));
     swap->setAutoRaise(true);
-    connect(swap, &QToolButton::clicked, this, [this] {
-        try {
-            chgNamesClick();
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    connect(swap, &QToolButton::clicked, this, Guarded([this] {
+        chgNamesClick();
+    }));
     line->addWidget(swap);
     for (const char *field : {"Firstname", "Name"})
         line->addWidget(boundBox<TDBEdit>(QLatin1String(field), names), 1);

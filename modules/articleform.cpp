@@ -62,10 +62,8 @@ void TArticleForm::buildPages()
 
 void TArticleForm::AssignObj(TADOLib *adoLib)
 {
-    if (!adoLib)
-        return;
-    AdoLib = adoLib;
-    useConnection(adoLib->ADOCon);
+    if (adoLib)
+        useConnection(adoLib->ADOCon);
 }
 
 void TArticleForm::AssignObj(Connection *connection)

@@ -18,11 +18,11 @@ class TArticleForm : public TModuleForm
 public:
     explicit TArticleForm(QWidget *parent = nullptr);
 
-    // Not owned; null until AssignObj.
-    TADOLib *AdoLib = nullptr;
+    // Not owned; null until AssignObj, and once the connection is gone.
     QPointer<Connection> ADOCon;
 
     // The table works on the library's connection, or on the connection given.
+    // The library itself is not kept: it may go while a dialog's loop runs.
     void AssignObj(TADOLib *adoLib);
     void AssignObj(Connection *connection);
 

@@ -4,7 +4,7 @@
 #include "database/letters/lettersender.h"
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
-#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QBuffer>
 #include <QDialogButtonBox>
@@ -49,13 +49,9 @@ LetterSettingsDialog::LetterSettingsDialog(QWidget *parent)
     m_preview->setFrameShape(QFrame::StyledPanel);
     auto *choose = new QPushButton(QStringLiteral("Briefkopf &laden…"), this);
     auto *remove = new QPushButton(QStringLiteral("Briefkopf &entfernen"), this);
-    connect(choose, &QPushButton::clicked, this, [this] {
-        try {
-            chooseLetterhead();
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    connect(choose, &QPushButton::clicked, this, Guarded([this] {
+        chooseLetterhead();
+    }));
     connect(remove, &QPushButton::clicked, this, [this] {
         setLetterhead({});
     });

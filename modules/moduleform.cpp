@@ -10,7 +10,7 @@
 #include "foundation/texts.h"
 #include "foundation/widgets/dockform.h"
 #include "foundation/widgets/shellopen.h"
-#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/guarded.h"
 #include "modules/ratingcolor.h"
 
 #include <QCloseEvent>
@@ -143,7 +143,7 @@ void TModuleForm::bindList(DataSet *dataSet)
 
 TDBNavi *TModuleForm::searchNavigator() const
 {
-    return &m_searchForm->DBFrame.DBNavi;
+    return m_searchForm->DBFrame()->DBNavi();
 }
 
 QComboBox *TModuleForm::searchBox() const
@@ -215,13 +215,7 @@ QToolButton *TModuleForm::addButton(QWidget *parent, const QString &name, const 
 
 void TModuleForm::connectButton(QToolButton *button)
 {
-    connect(button, &QToolButton::clicked, this, [this, button] {
-        try {
-            FuncClick(button);
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    connect(button, &QToolButton::clicked, this, Guarded([this, button] { FuncClick(button); }));
 }
 
 TDBEdit *TModuleForm::addEdit(QFormLayout *layout, const QString &caption, const QString &field)
@@ -348,11 +342,7 @@ void TModuleForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
-        try {
-            FormShow();
-        } catch (...) {
-            ShowCurrentException();
-        }
+        RunGuarded([this] { FormShow(); });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
+#include "foundation/widgets/guarded.h"
 #include "foundation/widgets/shellopen.h"
 #include "web/rules/explorerrules.h"
 #include "web/shelllist.h"
@@ -131,6 +132,7 @@ QWidget *TExplorer::buildContents()
     auto *layout = new QVBoxLayout(panelC);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    const auto openFolder = Guarded<const QString &>([this](const QString &path) { setPath(path); });
 
     auto *toolBar = new QToolBar(panelC);
     toolBar->setObjectName(QStringLiteral("ShellToolBar"));
@@ -141,7 +143,7 @@ QWidget *TExplorer::buildContents()
     m_shellFolder->setInsertPolicy(QComboBox::NoInsert);
     m_shellFolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_shellFolder->setMinimumContentsLength(20);
-    connect(m_shellFolder, &QComboBox::textActivated, this, &TExplorer::setPath);
+    connect(m_shellFolder, &QComboBox::textActivated, this, openFolder);
     // A user's key goes to the box, which hands it to its line edit without
     // passing the edit's filters: both are watched.
     m_shellFolder->installEventFilter(this);
@@ -168,8 +170,8 @@ QWidget *TExplorer::buildContents()
     layout->addWidget(toolBar);
 
     m_shellList = new ShellList(panelC);
-    connect(m_shellList, &ShellList::itemClicked, this, &TExplorer::ShellListClick);
-    connect(m_shellList, &ShellList::folderOpened, this, &TExplorer::setPath);
+    connect(m_shellList, &ShellList::itemClicked, this, Guarded([this] { ShellListClick(); }));
+    connect(m_shellList, &ShellList::folderOpened, this, openFolder);
     connect(m_shellList, &ShellList::fileOpened, this,
             [](const QString &path) { ShellOpen(path, QString()); });
     layout->addWidget(m_shellList, 1);
@@ -182,7 +184,7 @@ QToolButton *TExplorer::addButton(const QString &name, const QString &hint, cons
     button->setObjectName(name);
     button->setToolTip(hint);
     button->setIcon(icon);
-    connect(button, &QToolButton::clicked, this, [this, button] { btClick(button); });
+    connect(button, &QToolButton::clicked, this, Guarded([this, button] { btClick(button); }));
     static_cast<QToolBar *>(m_shellToolBar)->addWidget(button);
     return button;
 }

@@ -33,7 +33,7 @@ ShownRecord DataSet::shownRecord(int recNo)
         record.values = rowValues(row);
         record.status = record.values.isEmpty() && fieldCount() > 0 ? ShownRecord::Status::Gone
                                                                      : ShownRecord::Status::Present;
-    } catch (const DatabaseError &error) {
+    } catch (const VelmoraError &error) {
         record.status = ShownRecord::Status::Failed;
         record.error = error.message();
     } catch (const std::exception &error) {

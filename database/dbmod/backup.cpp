@@ -44,8 +44,6 @@ bool DBBackup(DataSet *dataSet, MemTable *target, const QString &fileName, bool 
     QString reason;
     try {
         backUp(dataSet, target, fileName);
-    } catch (const DatabaseError &error) {
-        reason = error.message();
     } catch (const VelmoraError &error) {
         reason = error.message();
     }

@@ -1,21 +1,12 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "foundation/error.h"
 
 // The error every database routine raises: a German message a user can read.
-// Passwords never appear in it.
-class DatabaseError : public std::runtime_error
+// Passwords never appear in it. A VelmoraError, so that a catch of "any
+// failure of ours" takes it too.
+class DatabaseError : public VelmoraError
 {
 public:
-    explicit DatabaseError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using VelmoraError::VelmoraError;
 };

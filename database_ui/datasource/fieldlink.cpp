@@ -8,26 +8,24 @@
 
 #include <limits>
 
-FieldLink::FieldLink(QObject *parent) : QObject(parent)
+FieldLink::FieldLink(QObject *parent)
+    : QObject(parent),
+      m_dataSource(this, [this](TDataSource *dataSource) { follow(dataSource); }, [this] { announce(); })
 {
+}
+
+void FieldLink::follow(TDataSource *dataSource)
+{
+    connect(dataSource, &TDataSource::dataSetChanged, this, &FieldLink::announce);
+    connect(dataSource, &TDataSource::dataChanged, this, &FieldLink::announce);
+    connect(dataSource, &TDataSource::scrolled, this, &FieldLink::announce);
+    connect(dataSource, &TDataSource::stateChanged, this, &FieldLink::announce);
+    connect(dataSource, &TDataSource::fieldChanged, this, &FieldLink::fieldValueChanged);
 }
 
 void FieldLink::setDataSource(TDataSource *dataSource)
 {
-    if (dataSource == m_dataSource)
-        return;
-    if (m_dataSource)
-        m_dataSource->disconnect(this);
-    m_dataSource = dataSource;
-    if (dataSource) {
-        connect(dataSource, &TDataSource::dataSetChanged, this, &FieldLink::announce);
-        connect(dataSource, &TDataSource::dataChanged, this, &FieldLink::announce);
-        connect(dataSource, &TDataSource::scrolled, this, &FieldLink::announce);
-        connect(dataSource, &TDataSource::stateChanged, this, &FieldLink::announce);
-        connect(dataSource, &TDataSource::fieldChanged, this, &FieldLink::fieldValueChanged);
-        connect(dataSource, &QObject::destroyed, this, &FieldLink::announce);
-    }
-    announce();
+    m_dataSource.bind(dataSource);
 }
 
 void FieldLink::setFieldName(const QString &name)

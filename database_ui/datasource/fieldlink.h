@@ -3,7 +3,6 @@
 #include "database_ui/datasource/tdatasource.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -63,8 +62,9 @@ private:
     void hold(const QString &message);
     void fieldValueChanged(Field *field);
     void announce();
+    void follow(TDataSource *dataSource);
 
-    QPointer<TDataSource> m_dataSource;
+    SourceBinding<TDataSource> m_dataSource;
     QString m_fieldName;
     bool m_readOnly = false;
     bool m_writing = false;   // the control's own write, which it need not be told of

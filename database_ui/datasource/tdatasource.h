@@ -1,9 +1,9 @@
 #pragma once
 
 #include "database/dataset/dataset.h"
+#include "database_ui/datasource/sourcebinding.h"
 
 #include <QObject>
-#include <QPointer>
 
 // Binds one dataset to any number of data-aware controls and passes its
 // signals on to them. It outlives its dataset: when the dataset is closed,
@@ -18,7 +18,7 @@ public:
 
     // Null when none is bound or the bound one was destroyed.
     DataSet *dataSet() const { return m_dataSet; }
-    void setDataSet(DataSet *dataSet);
+    void setDataSet(DataSet *dataSet) { m_dataSet.bind(dataSet); }
     // A dataset is bound and open.
     bool isActive() const { return m_dataSet && m_dataSet->isActive(); }
     // The field of the bound, open dataset; null otherwise.
@@ -37,5 +37,7 @@ Q_SIGNALS:
     void recordsReset();
 
 private:
-    QPointer<DataSet> m_dataSet;
+    void follow(DataSet *dataSet);
+
+    SourceBinding<DataSet> m_dataSet;
 };

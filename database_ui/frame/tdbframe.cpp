@@ -2,7 +2,6 @@
 
 #include "database/dbmod/fieldlists.h"
 #include "database/dbmod/filterconditions.h"
-#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/datasource/memoeditor.h"
 #include "database_ui/frame/columnlayout.h"
 #include "database_ui/frame/panelsplitter.h"
@@ -10,6 +9,7 @@
 #include "database_ui/navigator/toolform.h"
 #include "foundation/interaction.h"
 #include "foundation/settings.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -55,12 +55,15 @@ TDBFrame::TDBFrame(QWidget *parent)
       m_memoPanel(hiddenPanel("MemoPanel", this)),
       m_memoPanelEnd(new QToolButton(m_memoPanel)),
       m_memoEditor(new QToolButton(m_memoPanel)),
-      m_popup(new QMenu(this))
+      m_popup(new QMenu(this)),
+      m_dbNavi(new TDBNavi(this)),
+      m_dbGrid(new TDBGrid(this)),
+      m_dbMemo(new TDBMemo(this))
 {
     setObjectName(QStringLiteral("DBFrame"));
-    DBNavi.setObjectName(QStringLiteral("DBNavi"));
-    DBGrid.setObjectName(QStringLiteral("DBGrid"));
-    DBMemo.setObjectName(QStringLiteral("DBMemo"));
+    DBNavi()->setObjectName(QStringLiteral("DBNavi"));
+    DBGrid()->setObjectName(QStringLiteral("DBGrid"));
+    DBMemo()->setObjectName(QStringLiteral("DBMemo"));
     m_splitterMemo = new PanelSplitter(m_memoPanel, PanelSplitter::Side::Below, this);
     m_splitterLeft->setObjectName(QStringLiteral("SplitterLeft"));
     m_splitterRight->setObjectName(QStringLiteral("SplitterRight"));
@@ -82,27 +85,27 @@ TDBFrame::TDBFrame(QWidget *parent)
     m_memoPanelEnd->setObjectName(QStringLiteral("MemoPanelEnd"));
     m_memoPanelEnd->setText(QStringLiteral("Memo schliessen"));
     m_memoPanelEnd->hide();
-    connect(memoBack, &QToolButton::clicked, this, &TDBFrame::CloseMemo);
-    connect(m_memoPanelEnd, &QToolButton::clicked, this, &TDBFrame::CloseMemo);
+    connect(memoBack, &QToolButton::clicked, this, Guarded([this] { CloseMemo(); }));
+    connect(m_memoPanelEnd, &QToolButton::clicked, this, Guarded([this] { CloseMemo(); }));
     m_memoEditor->setObjectName(QStringLiteral("MemoPanelEditor"));
     m_memoEditor->setText(QStringLiteral("Editor…"));
-    connect(m_memoEditor, &QToolButton::clicked, this, &TDBFrame::editMemoInEditor);
+    connect(m_memoEditor, &QToolButton::clicked, this, Guarded([this] { editMemoInEditor(); }));
     auto *memoButtons = new QVBoxLayout;
     memoButtons->addWidget(memoBack);
     memoButtons->addWidget(m_memoEditor);
     memoButtons->addStretch(1);
     memoRow->addLayout(memoButtons);
-    memoRow->addWidget(&DBMemo, 1);
+    memoRow->addWidget(DBMemo(), 1);
     memoRow->addWidget(m_memoPanelEnd, 0, Qt::AlignTop);
     delete m_memoPanel->layout();
     m_memoPanel->setLayout(memoRow);
-    DBMemo.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DBMemo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBMemo()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBMemo()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *centre = new QVBoxLayout;
     centre->setContentsMargins(0, 0, 0, 0);
     centre->setSpacing(0);
-    centre->addWidget(&DBGrid, 1);
+    centre->addWidget(DBGrid(), 1);
     centre->addWidget(m_splitterMemo);
     centre->addWidget(m_memoPanel);
     auto *middle = new QHBoxLayout;
@@ -117,7 +120,7 @@ TDBFrame::TDBFrame(QWidget *parent)
     whole->setContentsMargins(0, 0, 0, 0);
     whole->setSpacing(0);
     whole->addWidget(m_panelTop);
-    whole->addWidget(&DBNavi);
+    whole->addWidget(DBNavi());
     whole->addLayout(middle, 1);
     whole->addWidget(m_panelBottom);
 
@@ -134,23 +137,23 @@ TDBFrame::TDBFrame(QWidget *parent)
     addPopupEntry(m_popup, "mImage", QStringLiteral("Bild..."), &TDBFrame::openImage);
     addPopupEntry(m_popup, "mBlob", QStringLiteral("Blob..."), &TDBFrame::openBlob);
 
-    connect(&DBGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    connect(DBGrid(), &QWidget::customContextMenuRequested, this, Guarded<const QPoint &>([this](const QPoint &at) {
         preparePopup();
-        m_popup->popup(DBGrid.viewport()->mapToGlobal(at));
-    });
-    connect(&DBGrid, &TDBGrid::cellDoubleClicked, this,
-            [this](Field *field) { showingDatabaseErrors([&] { doubleClicked(field); }); });
-    connect(&DBGrid, &TDBGrid::titleClicked, this,
-            [this](Field *field) { showingDatabaseErrors([&] { titleClicked(field); }); });
-    DBGrid.setDataSource(&DBNavi.dbx);
-    DBMemo.link().setDataSource(&DBNavi.dbx);
+        m_popup->popup(DBGrid()->viewport()->mapToGlobal(at));
+    }));
+    connect(DBGrid(), &TDBGrid::cellDoubleClicked, this,
+            Guarded<Field *>([this](Field *field) { doubleClicked(field); }));
+    connect(DBGrid(), &TDBGrid::titleClicked, this,
+            Guarded<Field *>([this](Field *field) { titleClicked(field); }));
+    DBGrid()->setDataSource(&DBNavi()->dbx);
+    DBMemo()->link().setDataSource(&DBNavi()->dbx);
 }
 
 QAction *TDBFrame::addPopupEntry(QMenu *menu, const char *name, const QString &caption, void (TDBFrame::*handler)())
 {
     QAction *entry = menu->addAction(caption);
     entry->setObjectName(QString::fromLatin1(name));
-    connect(entry, &QAction::triggered, this, [this, handler] { showingDatabaseErrors([&] { (this->*handler)(); }); });
+    connect(entry, &QAction::triggered, this, Guarded([this, handler] { (this->*handler)(); }));
     m_entries.insert(entry->objectName(), entry);
     return entry;
 }
@@ -158,10 +161,10 @@ QAction *TDBFrame::addPopupEntry(QMenu *menu, const char *name, const QString &c
 void TDBFrame::exec(const QString &fields)
 {
     CloseMemo();
-    DBGrid.setContextMenuPolicy(DBGrid.options().testFlag(TDBGrid::RowSelect) ? Qt::NoContextMenu
+    DBGrid()->setContextMenuPolicy(DBGrid()->options().testFlag(TDBGrid::RowSelect) ? Qt::NoContextMenu
                                                                                : Qt::CustomContextMenu);
-    DBGrid.setDataSource(&DBNavi.dbx);
-    DBMemo.link().setDataSource(&DBNavi.dbx);
+    DBGrid()->setDataSource(&DBNavi()->dbx);
+    DBMemo()->link().setDataSource(&DBNavi()->dbx);
     CurrentGridField().clear();
     if (fields == QLatin1String("#"))
         return;
@@ -173,7 +176,7 @@ void TDBFrame::exec(const QString &fields)
         else
             columns = spec.split(u',', Qt::SkipEmptyParts);
     }
-    DBGrid.gridModel()->setColumnFields(columns);
+    DBGrid()->gridModel()->setColumnFields(columns);
     setMaxWidth(MaxDefaultWidth);
 }
 
@@ -185,7 +188,7 @@ void TDBFrame::exec(TDataSource *dataSource, const QString &fields)
 void TDBFrame::exec(DataSet *dataSet, const QString &fields)
 {
     CloseMemo();
-    DBNavi.dbx.setDataSet(dataSet);
+    DBNavi()->dbx.setDataSet(dataSet);
     exec(fields);
 }
 
@@ -245,9 +248,9 @@ QWidget *TDBFrame::splitter(QChar side) const
 
 void TDBFrame::showMemo(const QString &field)
 {
-    DBMemo.link().setFieldName(field);
+    DBMemo()->link().setFieldName(field);
     m_memoEditor->setVisible(memoEditor() != nullptr);
-    m_memoEditor->setEnabled(!DBMemo.isReadOnly());
+    m_memoEditor->setEnabled(!DBMemo()->isReadOnly());
     m_memoPanel->show();
     m_splitterMemo->show();
 }
@@ -255,9 +258,9 @@ void TDBFrame::showMemo(const QString &field)
 // The memo writes the edited text into the record as if typed.
 void TDBFrame::editMemoInEditor()
 {
-    QString text = DBMemo.toPlainText();
-    if (memoEditor() && memoEditor()->editText(text, DBMemo.link().fieldName()))
-        DBMemo.setPlainText(text);
+    QString text = DBMemo()->toPlainText();
+    if (memoEditor() && memoEditor()->editText(text, DBMemo()->link().fieldName()))
+        DBMemo()->setPlainText(text);
 }
 
 void TDBFrame::CloseMemo()
@@ -266,7 +269,7 @@ void TDBFrame::CloseMemo()
         return;
     m_memoPanel->hide();
     m_splitterMemo->hide();
-    DBMemo.link().setFieldName(QString());
+    DBMemo()->link().setFieldName(QString());
 }
 
 void TDBFrame::setTitle(const QString &title)
@@ -283,9 +286,9 @@ QString TDBFrame::title() const
 
 void TDBFrame::setMaxWidth(int width)
 {
-    for (int column = 0; column < DBGrid.model()->columnCount(); ++column) {
-        if (DBGrid.columnWidth(column) > width)
-            DBGrid.setColumnWidth(column, width);
+    for (int column = 0; column < DBGrid()->model()->columnCount(); ++column) {
+        if (DBGrid()->columnWidth(column) > width)
+            DBGrid()->setColumnWidth(column, width);
     }
 }
 
@@ -297,23 +300,23 @@ void TDBFrame::setFields(const QString &fields)
     QStringList names;
     for (const ColumnSpec &column : columns)
         names.append(column.field);
-    DBGridModel *model = DBGrid.gridModel();
+    DBGridModel *model = DBGrid()->gridModel();
     model->setColumnFields(names);
     for (int column = 0; column < columns.size(); ++column) {
         const Field *shown = model->field(column);
         const int width = columns.at(column).width;
         if (width > 0)
-            DBGrid.setColumnWidth(column, width);
+            DBGrid()->setColumnWidth(column, width);
         else if (shown)
-            DBGrid.setColumnWidth(column, qMin(DBGrid.defaultColumnWidth(shown), MaxDefaultWidth));
+            DBGrid()->setColumnWidth(column, qMin(DBGrid()->defaultColumnWidth(shown), MaxDefaultWidth));
     }
 }
 
 QString TDBFrame::columnSpec() const
 {
     QList<ColumnSpec> columns;
-    for (const QString &field : DBGrid.shownFields())
-        columns.append({field, DBGrid.columnWidthOf(field)});
+    for (const QString &field : DBGrid()->shownFields())
+        columns.append({field, DBGrid()->columnWidthOf(field)});
     return columnSpecText(columns);
 }
 
@@ -324,7 +327,7 @@ QString TDBFrame::settingName(const QString &use) const
 
 void TDBFrame::SavePos(const QString &use)
 {
-    if (!dataSet() || !dataSet()->isActive() || DBGrid.model()->columnCount() == 0)
+    if (!dataSet() || !dataSet()->isActive() || DBGrid()->model()->columnCount() == 0)
         return;
     WriteSetting(QStringLiteral("#t\\Grid"), settingName(use), columnSpec());
 }
@@ -334,24 +337,24 @@ void TDBFrame::LoadPos(const QString &use)
     const QString stored = ReadSetting(QStringLiteral("#t\\Grid"), settingName(use));
     if (stored.isEmpty())
         return;
-    if (DBGrid.model()->columnCount() == 0) {
+    if (DBGrid()->model()->columnCount() == 0) {
         setFields(stored);
         return;
     }
-    setFields(mergeColumnLayout(stored, DBGrid.shownFields()));
+    setFields(mergeColumnLayout(stored, DBGrid()->shownFields()));
 }
 
 void TDBFrame::ReadOnly(bool readOnly)
 {
-    DBNavi.ReadOnly(readOnly);
-    DBMemo.link().setReadOnly(readOnly);
+    DBNavi()->ReadOnly(readOnly);
+    DBMemo()->link().setReadOnly(readOnly);
     GridMut(!readOnly);
 }
 
 void TDBFrame::GridMut(bool editable)
 {
-    DBGrid.setOption(TDBGrid::Editing, editable);
-    DBGrid.setOption(TDBGrid::RowSelect, !editable);
+    DBGrid()->setOption(TDBGrid::Editing, editable);
+    DBGrid()->setOption(TDBGrid::RowSelect, !editable);
 }
 
 Field *TDBFrame::pickedField() const
@@ -363,19 +366,19 @@ void TDBFrame::preparePopup()
 {
     const auto show = [this](const char *name, bool shown) { m_entries.value(QString::fromLatin1(name))->setVisible(shown); };
     show("mMemo", true);
-    if (DBGrid.options().testFlag(TDBGrid::RowSelect)) {
+    if (DBGrid()->options().testFlag(TDBGrid::RowSelect)) {
         for (const char *name : {"mCopy", "mInsert", "mFilter", "mImage", "mBlob"})
             show(name, false);
         return;
     }
     show("mCopy", true);
-    show("mInsert", DBNavi.isShown(QStringLiteral("btPost")));
-    const Field *selected = DBGrid.selectedField();
+    show("mInsert", DBNavi()->isShown(QStringLiteral("btPost")));
+    const Field *selected = DBGrid()->selectedField();
     if (!selected)
         return;
     CurrentGridField() = selected->name();
     const bool binary = isBinaryType(selected->type());
-    show("mFilter", DBNavi.isShown(QStringLiteral("btFilter")) && !binary);
+    show("mFilter", DBNavi()->isShown(QStringLiteral("btFilter")) && !binary);
     show("mImage", binary);
     show("mBlob", binary);
 }
@@ -389,11 +392,11 @@ void TDBFrame::copyValue()
 void TDBFrame::pasteValue()
 {
     // Typed, not set: the text lands in the cell editor as keystrokes would.
-    DBGrid.setFocus();
+    DBGrid()->setFocus();
     for (const QChar c : interaction().clipboardText()) {
         QWidget *target = QApplication::focusWidget();
-        if (!target || (target != &DBGrid && !DBGrid.isAncestorOf(target)))
-            target = &DBGrid;
+        if (!target || (target != DBGrid() && !DBGrid()->isAncestorOf(target)))
+            target = DBGrid();
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &press);
     }
@@ -402,8 +405,8 @@ void TDBFrame::pasteValue()
 void TDBFrame::filterDialog()
 {
     ToolForm *tool = requireToolForm();
-    if (tool && pickedField() && tool->fieldFilter(dataSet(), DBNavi.ExportFelder, CurrentGridField()))
-        AddFilterCond(dataSet(), DBNavi.Filter);
+    if (tool && pickedField() && tool->fieldFilter(dataSet(), DBNavi()->ExportFelder, CurrentGridField()))
+        AddFilterCond(dataSet(), DBNavi()->Filter);
 }
 
 void TDBFrame::filterField(const QString &comparison)
@@ -412,7 +415,7 @@ void TDBFrame::filterField(const QString &comparison)
     if (!picked)
         return;
     DBFieldFilter(dataSet(), picked->name(), comparison + picked->displayText());
-    AddFilterCond(dataSet(), DBNavi.Filter);
+    AddFilterCond(dataSet(), DBNavi()->Filter);
 }
 
 void TDBFrame::filterByValue()
@@ -461,10 +464,10 @@ void TDBFrame::titleClicked(Field *field)
     ToolForm *tool = requireToolForm();
     if (!tool || !field)
         return;
-    if (DBNavi.isShown(QStringLiteral("btFilter"))) {
-        if (tool->searchFilter(dataSet(), DBNavi.ExportFelder, field->name()))
-            AddFilterCond(dataSet(), DBNavi.Filter);
+    if (DBNavi()->isShown(QStringLiteral("btFilter"))) {
+        if (tool->searchFilter(dataSet(), DBNavi()->ExportFelder, field->name()))
+            AddFilterCond(dataSet(), DBNavi()->Filter);
     } else {
-        tool->search(dataSet(), DBNavi.ExportFelder, field->name());
+        tool->search(dataSet(), DBNavi()->ExportFelder, field->name());
     }
 }

@@ -26,11 +26,11 @@ public:
     // shared by every frame of the program; empty after exec.
     static QString &CurrentGridField();
 
-    TDBNavi DBNavi;
-    TDBGrid DBGrid;
-    TDBMemo DBMemo;
+    TDBNavi *DBNavi() const { return m_dbNavi; }
+    TDBGrid *DBGrid() const { return m_dbGrid; }
+    TDBMemo *DBMemo() const { return m_dbMemo; }
 
-    DataSet *dataSet() const { return DBNavi.dataSet(); }
+    DataSet *dataSet() const { return DBNavi()->dataSet(); }
 
     // Binds grid and memo to the navigator's data source and builds the
     // columns: "#" keeps the present ones, "*" or empty shows every field,
@@ -91,5 +91,10 @@ private:
     QToolButton *m_memoPanelEnd;
     QToolButton *m_memoEditor;
     QMenu *m_popup;
+    // Made after the panels, so that a search by name among the children
+    // meets a host's controls in the panels before the navigator's.
+    TDBNavi *m_dbNavi;
+    TDBGrid *m_dbGrid;
+    TDBMemo *m_dbMemo;
     QHash<QString, QAction *> m_entries;
 };

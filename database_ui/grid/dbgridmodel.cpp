@@ -1,9 +1,9 @@
 #include "database_ui/grid/dbgridmodel.h"
 
-#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/datasource/fieldlink.h"
 #include "database_ui/datasource/tdatasource.h"
 #include "database_ui/grid/celltext.h"
+#include "foundation/widgets/guarded.h"
 
 #include <utility>
 
@@ -31,29 +31,27 @@ const QString &DBGridModel::goneMark()
     return mark;
 }
 
-DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent)
+DBGridModel::DBGridModel(QObject *parent)
+    : QAbstractTableModel(parent),
+      m_dataSource(this, [this](TDataSource *dataSource) { follow(dataSource); }, [this] { reset(); })
 {
+}
+
+void DBGridModel::follow(TDataSource *dataSource)
+{
+    connect(dataSource, &TDataSource::dataSetChanged, this, &DBGridModel::reset);
+    connect(dataSource, &TDataSource::recordsReset, this, &DBGridModel::reset);
+    connect(dataSource, &TDataSource::recordChanged, this, &DBGridModel::recordChanged);
+    connect(dataSource, &TDataSource::recordsInserted, this, &DBGridModel::recordsInserted);
+    connect(dataSource, &TDataSource::recordsRemoved, this, &DBGridModel::recordsRemoved);
+    connect(dataSource, &TDataSource::scrolled, this, &DBGridModel::currentMoved);
+    connect(dataSource, &TDataSource::stateChanged, this, &DBGridModel::stateChanged);
+    connect(dataSource, &TDataSource::fieldChanged, this, &DBGridModel::fieldChanged);
 }
 
 void DBGridModel::setDataSource(TDataSource *dataSource)
 {
-    if (dataSource == m_dataSource)
-        return;
-    if (m_dataSource)
-        m_dataSource->disconnect(this);
-    m_dataSource = dataSource;
-    if (dataSource) {
-        connect(dataSource, &TDataSource::dataSetChanged, this, &DBGridModel::reset);
-        connect(dataSource, &TDataSource::recordsReset, this, &DBGridModel::reset);
-        connect(dataSource, &TDataSource::recordChanged, this, &DBGridModel::recordChanged);
-        connect(dataSource, &TDataSource::recordsInserted, this, &DBGridModel::recordsInserted);
-        connect(dataSource, &TDataSource::recordsRemoved, this, &DBGridModel::recordsRemoved);
-        connect(dataSource, &TDataSource::scrolled, this, &DBGridModel::currentMoved);
-        connect(dataSource, &TDataSource::stateChanged, this, &DBGridModel::stateChanged);
-        connect(dataSource, &TDataSource::fieldChanged, this, &DBGridModel::fieldChanged);
-        connect(dataSource, &QObject::destroyed, this, &DBGridModel::reset);
-    }
-    reset();
+    m_dataSource.bind(dataSource);
 }
 
 DataSet *DBGridModel::dataSet() const
@@ -141,8 +139,10 @@ void DBGridModel::recordsInserted(int recNo, int count)
         reset();
         return;
     }
-    beginInsertRows(QModelIndex(), recNo - 1, recNo + count - 2);
     m_records.clear();
+    m_announced = {recNo - 1, count};
+    beginInsertRows(QModelIndex(), recNo - 1, recNo + count - 2);
+    m_announced = {};
     m_rowCount += count;
     if (m_markedRow >= recNo - 1)
         m_markedRow += count;
@@ -156,8 +156,10 @@ void DBGridModel::recordsRemoved(int recNo, int count)
         reset();
         return;
     }
-    beginRemoveRows(QModelIndex(), recNo - 1, recNo + count - 2);
     m_records.clear();
+    m_announced = {recNo - 1, -count};
+    beginRemoveRows(QModelIndex(), recNo - 1, recNo + count - 2);
+    m_announced = {};
     m_rowCount -= count;
     if (m_markedRow >= recNo - 1)
         m_markedRow = -1;
@@ -206,14 +208,29 @@ int DBGridModel::currentRow() const
     return shown->recNo() - 1;
 }
 
-const ShownRecord &DBGridModel::record(int row) const
+int DBGridModel::recNoOfRow(int row) const
 {
+    if (m_announced.count == 0 || row < m_announced.row)
+        return row + 1;
+    if (row < m_announced.row - m_announced.count)
+        return 0;
+    return row + 1 + m_announced.count;
+}
+
+ShownRecord DBGridModel::record(int row) const
+{
+    if (m_announced.count != 0) {
+        const int recNo = recNoOfRow(row);
+        return recNo > 0 ? dataSet()->shownRecord(recNo) : ShownRecord();
+    }
     const auto found = m_records.constFind(row);
     if (found != m_records.constEnd())
         return *found;
     if (m_records.size() >= CachedRows)
         m_records.clear();
-    return *m_records.insert(row, dataSet()->shownRecord(row + 1));
+    const ShownRecord read = dataSet()->shownRecord(row + 1);
+    m_records.insert(row, read);
+    return read;
 }
 
 int DBGridModel::rowCount(const QModelIndex &parent) const
@@ -231,7 +248,23 @@ QVariant DBGridModel::data(const QModelIndex &index, int role) const
     const Field *shownField = field(index.column());
     if (!shownField || index.row() >= m_rowCount)
         return QVariant();
-    const ShownRecord &shown = record(index.row());
+    const FieldType type = shownField->type();
+    // Only the roles served here read the record.
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::ToolTipRole:
+        break;
+    case Qt::CheckStateRole:
+        if (type != FieldType::Boolean)
+            return QVariant();
+        break;
+    case Qt::TextAlignmentRole:
+        return isNumericType(type) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default:
+        return QVariant();
+    }
+    const ShownRecord shown = record(index.row());
     if (!shown.isPresent()) {
         if (role == Qt::ToolTipRole)
             return shown.status == ShownRecord::Status::Failed ? shown.error
@@ -239,20 +272,15 @@ QVariant DBGridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     }
     const QVariant value = shown.values.value(shownField->index());
-    const FieldType type = shownField->type();
     switch (role) {
     case Qt::DisplayRole:
         return cellText(value, type, m_memoFirstLine);
     case Qt::EditRole:
         return type == FieldType::Boolean ? value : QVariant(localeValueText(value, type));
     case Qt::CheckStateRole:
-        if (type != FieldType::Boolean)
-            return QVariant();
         if (value.isNull())
             return Qt::PartiallyChecked;
         return value.toBool() ? Qt::Checked : Qt::Unchecked;
-    case Qt::TextAlignmentRole:
-        return isNumericType(type) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     default:
         return QVariant();
     }
@@ -299,7 +327,7 @@ bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int r
     DataSet *edited = dataSet();
     const QString name = shownField->name();
     bool written = false;
-    showingDatabaseErrors([&] {
+    RunGuarded([&] {
         if (edited->state() == DataSet::State::Browse)
             edited->edit();
         edited->fieldByName(name)->setValue(role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value);
@@ -316,7 +344,7 @@ bool DBGridModel::moveToRow(int row)
     if (row == currentRow())
         return true;
     bool moved = false;
-    showingDatabaseErrors([&] {
+    RunGuarded([&] {
         int target = row + 1;
         if (shown->state() == DataSet::State::Insert) {
             // A new record that is dropped no longer counts before target.

@@ -4,7 +4,6 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QPointer>
 #include <QStringList>
 
 // The records of a data source's dataset as a table, read on demand by
@@ -63,7 +62,7 @@ Q_SIGNALS:
     void currentRowChanged(int row);
 
 private:
-    void rebind();
+    void follow(TDataSource *dataSource);
     void reset();
     void recordChanged(int recNo);
     void recordsInserted(int recNo, int count);
@@ -71,17 +70,30 @@ private:
     void stateChanged();
     void fieldChanged(Field *field);
     void refreshFields();
-    const ShownRecord &record(int row) const;
+    // A copy: the cache below empties itself when full.
+    ShownRecord record(int row) const;
+    // The dataset's record number of a row as the views know it; 0 for a row
+    // removed but not yet announced so.
+    int recNoOfRow(int row) const;
     void forget(int row);
     void currentMoved();
 
-    QPointer<TDataSource> m_dataSource;
+    SourceBinding<TDataSource> m_dataSource;
     QStringList m_columnFields;
     QList<Field *> m_fields;   // of the columns, null for a name the dataset lacks
     int m_rowCount = 0;        // as last announced to the views
     int m_markedRow = -1;      // the row whose indicator shows the cursor
     bool m_memoFirstLine = false;
     bool m_editable = true;
+    // The dataset has already inserted (count > 0) or removed (count < 0)
+    // records at row while the views are told: between the begin and end of
+    // the announcement they still see the rows as they were.
+    struct Announced
+    {
+        int row = 0;
+        int count = 0;
+    };
+    Announced m_announced;
     // Rows read lately; cleared when full, and on every change that renumbers.
     static constexpr int CachedRows = 256;
     mutable QHash<int, ShownRecord> m_records;

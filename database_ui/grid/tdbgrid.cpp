@@ -1,11 +1,11 @@
 #include "database_ui/grid/tdbgrid.h"
 
 #include "database/engines/databaseerror.h"
-#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/datasource/fieldlink.h"
 #include "database_ui/datasource/tdatasource.h"
 #include "database_ui/grid/dbgridmodel.h"
 #include "foundation/interaction.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -208,9 +208,9 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
     const bool editing = m_model->isEditable();
     const bool editState = dataSet && (dataSet->state() == DataSet::State::Edit || dataSet->state() == DataSet::State::Insert);
     if (dataSet && editing && event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier)
-        showingDatabaseErrors([&] { dataSet->insert(); });
+        RunGuarded([&] { dataSet->insert(); });
     else if (dataSet && editing && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier)
-        showingDatabaseErrors([&] { deleteRecord(); });
+        RunGuarded([&] { deleteRecord(); });
     else if (editState && event->key() == Qt::Key_Escape)
         dataSet->cancel();
     else

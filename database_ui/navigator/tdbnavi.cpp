@@ -10,12 +10,12 @@
 #include "database/dbmod/import.h"
 #include "database/dbmod/recordcopy.h"
 #include "database/engines/databaseerror.h"
-#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/navigator/toolform.h"
 #include "database_ui/recedit/tdbrecedit.h"
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
+#include "foundation/widgets/guarded.h"
 #include "foundation/widgets/singleform.h"
 
 #include <QFileInfo>
@@ -49,7 +49,7 @@ TDBNavi::TDBNavi(QWidget *parent)
 
     m_recordCounter->setObjectName(QStringLiteral("lRec"));
     m_recordCounter->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(m_recordCounter, &QToolButton::clicked, this, [this] { showingDatabaseErrors([this] { lRecClick(); }); });
+    connect(m_recordCounter, &QToolButton::clicked, this, Guarded([this] { lRecClick(); }));
     m_parts.insert(QStringLiteral("lRec"), m_toolBar->addWidget(m_recordCounter));
 
     const QString none;
@@ -121,7 +121,7 @@ TDBNavi::TDBNavi(QWidget *parent)
     for (const auto &[name, handler] : handlers) {
         QAction *entry = m_parts.value(QString::fromLatin1(name));
         entry->disconnect(this);
-        connect(entry, &QAction::triggered, this, [this, handler = handler] { showingDatabaseErrors([&] { (this->*handler)(); }); });
+        connect(entry, &QAction::triggered, this, Guarded([this, handler = handler] { (this->*handler)(); }));
     }
 
     connect(&dbx, &TDataSource::dataChanged, this, &TDBNavi::showCount);
@@ -263,7 +263,7 @@ void TDBNavi::SaveToFile(const QString &fileName)
 
 void TDBNavi::funcClick(const QString &name)
 {
-    showingDatabaseErrors([&] { execFunc(name); });
+    RunGuarded([&] { execFunc(name); });
 }
 
 void TDBNavi::execFunc(const QString &command)

@@ -4,13 +4,13 @@
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/fieldlists.h"
 #include "database/dbmod/fieldvalues.h"
-#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/widgets/tdbcheckbox.h"
 #include "database_ui/widgets/tdbdateedit.h"
 #include "database_ui/widgets/tdbedit.h"
 #include "database_ui/widgets/tdbmemo.h"
 #include "foundation/interaction.h"
 #include "foundation/texts.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -67,8 +67,8 @@ TdbRecEdit::TdbRecEdit(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(btOk);
     buttons->addWidget(btCancel);
-    connect(btOk, &QPushButton::clicked, this, [this] { showingDatabaseErrors([this] { btOkClick(); }); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { showingDatabaseErrors([this] { btCancelClick(); }); });
+    connect(btOk, &QPushButton::clicked, this, Guarded([this] { btOkClick(); }));
+    connect(btCancel, &QPushButton::clicked, this, Guarded([this] { btCancelClick(); }));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

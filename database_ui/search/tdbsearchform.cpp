@@ -5,7 +5,6 @@
 #include "database/dbmod/filterconditions.h"
 #include "database/dbmod/textsearch.h"
 #include "database/engines/databaseerror.h"
-#include "database_ui/datasource/errordisplay.h"
 #include "database_ui/navigator/navifunctions.h"
 #include "database_ui/search/searchfilter.h"
 #include "foundation/error.h"
@@ -13,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/widgets/applycolor.h"
 #include "foundation/widgets/dockform.h"
+#include "foundation/widgets/guarded.h"
 #include "foundation/widgets/windowhelpers.h"
 
 #include <QCloseEvent>
@@ -87,7 +87,8 @@ TdbSearchForm::TdbSearchForm(QWidget *parent)
       sQFilter(new QComboBox(ToolBar)),
       pSearchExt(new QWidget(this)),
       btFilterExt(new QPushButton(QStringLiteral("Suchen"), pSearchExt)),
-      lFilter(new QLabel(pSearchExt))
+      lFilter(new QLabel(pSearchExt)),
+      m_dbFrame(new TDBFrame(this))
 {
     setObjectName(QStringLiteral("dbSearchForm"));
     setWindowTitle(QStringLiteral("Search"));
@@ -102,10 +103,10 @@ TdbSearchForm::TdbSearchForm(QWidget *parent)
     m_bar.insert(QStringLiteral("eSearch"), ToolBar->addWidget(eSearch));
     sQFilter->setObjectName(QStringLiteral("sQFilter"));
     m_bar.insert(QStringLiteral("sQFilter"), ToolBar->addWidget(sQFilter));
-    connect(sQFilter, &QComboBox::activated, this, [this] { showingDatabaseErrors([this] { btFilterClick(); }); });
+    connect(sQFilter, &QComboBox::activated, this, Guarded([this] { btFilterClick(); }));
 
     const auto clicked = [this](QToolButton *button, void (TdbSearchForm::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { showingDatabaseErrors([&] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
     };
     clicked(addButton("btSearch", QStringLiteral("Lokal suchen"), QStringLiteral("edit-find"), true), &TdbSearchForm::btSearchClick);
     clicked(addButton("btFilter", QStringLiteral("Suchen / Filtern"), pictureIcon(4), true), &TdbSearchForm::btFilterClick);
@@ -155,7 +156,7 @@ TdbSearchForm::TdbSearchForm(QWidget *parent)
     rows->setColumnStretch(3, 1);
     btFilterExt->setObjectName(QStringLiteral("btFilterExt"));
     rows->addWidget(btFilterExt, 3, 4);
-    connect(btFilterExt, &QPushButton::clicked, this, [this] { showingDatabaseErrors([this] { btFilterExtClick(); }); });
+    connect(btFilterExt, &QPushButton::clicked, this, Guarded([this] { btFilterExtClick(); }));
     lFilter->setObjectName(QStringLiteral("lFilter"));
     lFilter->setTextInteractionFlags(Qt::TextSelectableByMouse);
     rows->addWidget(lFilter, 4, 0, 1, 5);
@@ -166,10 +167,10 @@ TdbSearchForm::TdbSearchForm(QWidget *parent)
     whole->setSpacing(0);
     whole->addWidget(ToolBar);
     whole->addWidget(pSearchExt);
-    whole->addWidget(&DBFrame, 1);
+    whole->addWidget(DBFrame(), 1);
 
     Init(QStringLiteral("loc"));
-    DBFrame.DBNavi.toolBar()->adjustSize();
+    DBFrame()->DBNavi()->toolBar()->adjustSize();
     if (const QWidget *main = MainForm())
         ApplyFormColor(this, main->palette().color(QPalette::Window));
 }
@@ -231,18 +232,18 @@ void TdbSearchForm::Init(const QString &func)
     sQFilter->clear();
     act = DefaultAct;
     setFilter = DefaultSetFilter;
-    DBFrame.ReadOnly(true);
+    DBFrame()->ReadOnly(true);
     setFunc(func);
-    DBFrame.DBNavi.setFunc(QStringLiteral("fil"));
+    DBFrame()->DBNavi()->setFunc(QStringLiteral("fil"));
     setDb(nullptr, QString());
 }
 
-void TdbSearchForm::setDb(::DataSet *ds, const QString &Fields)
+void TdbSearchForm::setDb(DataSet *ds, const QString &Fields)
 {
-    DataSet = ds;
-    DBFrame.DBNavi.ExportFelder.clear();
-    DBFrame.DBNavi.ImportFelder.clear();
-    DBFrame.exec(ds, Fields);
+    m_dataSet = ds;
+    DBFrame()->DBNavi()->ExportFelder.clear();
+    DBFrame()->DBNavi()->ImportFelder.clear();
+    DBFrame()->exec(ds, Fields);
     auto *extended = ToolBar->findChild<QToolButton *>(QStringLiteral("btShowFilterExt"));
     if (extended->isChecked()) {
         extended->setChecked(false);
@@ -253,11 +254,11 @@ void TdbSearchForm::setDb(::DataSet *ds, const QString &Fields)
 QString TdbSearchForm::setFields(const QString &Fields, const QString &typ)
 {
     QStringList names;
-    ExpandFieldList(DataSet, names, Fields);
+    ExpandFieldList(m_dataSet, names, Fields);
     if (typ != QLatin1String("*")) {
         const QStringList letters = typ.split(u',');
         names.erase(std::remove_if(names.begin(), names.end(),
-                                   [&](const QString &name) { return !letters.contains(FieldTypeLetter(DataSet, name)); }),
+                                   [&](const QString &name) { return !letters.contains(FieldTypeLetter(m_dataSet, name)); }),
                     names.end());
     }
     for (QComboBox *box : eField) {
@@ -276,11 +277,11 @@ void TdbSearchForm::setFunc(const QString &f)
         const QString code = item.toLower();
         const QString three = code.left(3);
         if (three == QLatin1String("nav")) {
-            DBFrame.DBNavi.setFunc(items.mid(i + 1).join(u','));
+            DBFrame()->DBNavi()->setFunc(items.mid(i + 1).join(u','));
             return;
         }
         if (code == QLatin1String("r") || code == QLatin1String("w"))
-            DBFrame.ReadOnly(code == QLatin1String("r"));
+            DBFrame()->ReadOnly(code == QLatin1String("r"));
         if (three == QLatin1String("sea"))
             setShown(QStringLiteral("btSearch"), on);
         if (code == QLatin1String("fil") || code == QLatin1String("filter")) {
@@ -341,7 +342,7 @@ void TdbSearchForm::btSearchClick()
     const QString text = eSearch->currentText();
     if (text.isEmpty())
         return;
-    if (!DBFindText(DataSet, text, text == SearchStr ? 1 : 0, false))
+    if (!DBFindText(m_dataSet, text, text == SearchStr ? 1 : 0, false))
         ShowError(TranslateText(QStringLiteral("e_not_found"), QStringLiteral("Nicht gefunden")) + QStringLiteral(" \"")
                       + text + u'"',
                   LineMarks::Keep);
@@ -354,7 +355,7 @@ void TdbSearchForm::btFilterClick()
     const QString text = eSearch->currentText();
     QString conditions;
     if (!text.isEmpty()) {
-        conditions = SearchConditions(DataSet, SearFields, FramedSearchText(text), SQLDialect);
+        conditions = SearchConditions(m_dataSet, SearFields, FramedSearchText(text), SQLDialect);
         AddToHistory(eSearch, QString(), 0, SearchHistory);
     }
     applyFilter(conditions);
@@ -365,7 +366,7 @@ void TdbSearchForm::btFilterExtClick()
     QStringList conditions;
     QStringList joins;
     for (int i = 0; i < 3; ++i) {
-        conditions.append(MakeFilterCond(DataSet, eField[i]->currentText(), eComp[i]->currentText(), eVal[i]->currentText(),
+        conditions.append(MakeFilterCond(m_dataSet, eField[i]->currentText(), eComp[i]->currentText(), eVal[i]->currentText(),
                                          SQLDialect));
         joins.append(eAndOr[i] ? eAndOr[i]->currentText() : QString());
         AddToHistory(eVal[i], QString(), 0, ValueHistory);
@@ -378,24 +379,24 @@ void TdbSearchForm::applyFilter(const QString &conditions)
     const QString filter = WithQuickFilter(QuickFilterValue(QFilter, sQFilter->currentText()), conditions);
     lFilter->setText(filter);
     Filter = setFilter(this, filter);
-    if (!DataSet)
+    if (!m_dataSet)
         return;
     // A filter the dataset refuses leaves the one before in place.
-    const QString previous = DataSet->filterText();
-    const bool wasFiltered = DataSet->isFiltered();
+    const QString previous = m_dataSet->filterText();
+    const bool wasFiltered = m_dataSet->isFiltered();
     try {
         if (Filter.isEmpty()) {
-            DataSet->setFiltered(false);
+            m_dataSet->setFiltered(false);
             return;
         }
         // Set while filtering stays on, the rows are gathered once.
-        DataSet->setFilterText(Filter);
-        DataSet->setFiltered(true);
+        m_dataSet->setFilterText(Filter);
+        m_dataSet->setFiltered(true);
     } catch (const DatabaseError &) {
-        if (DataSet->filterText() != previous || DataSet->isFiltered() != wasFiltered) {
-            DataSet->setFiltered(false);
-            DataSet->setFilterText(previous);
-            DataSet->setFiltered(wasFiltered);
+        if (m_dataSet->filterText() != previous || m_dataSet->isFiltered() != wasFiltered) {
+            m_dataSet->setFiltered(false);
+            m_dataSet->setFilterText(previous);
+            m_dataSet->setFiltered(wasFiltered);
         }
         throw;
     }
@@ -403,8 +404,8 @@ void TdbSearchForm::applyFilter(const QString &conditions)
 
 void TdbSearchForm::btFilterDelClick()
 {
-    if (DataSet)
-        DataSet->setFiltered(false);
+    if (m_dataSet)
+        m_dataSet->setFiltered(false);
 }
 
 void TdbSearchForm::btShowFilterExtClick()
@@ -417,12 +418,12 @@ void TdbSearchForm::btShowFilterExtClick()
 
 void TdbSearchForm::btSortClick()
 {
-    DBFrame.DBNavi.execFunc(QStringLiteral("sort"));
+    DBFrame()->DBNavi()->execFunc(QStringLiteral("sort"));
 }
 
 void TdbSearchForm::btOkClick()
 {
-    if (DataSet && DataSet->isActive() && DataSet->recordCount() > 0)
+    if (m_dataSet && m_dataSet->isActive() && m_dataSet->recordCount() > 0)
         res = QStringLiteral("ok");
     tell(res);
     close();
@@ -478,9 +479,9 @@ void TdbSearchForm::FormShow()
 {
     res.clear();
     eSearch->setToolTip(SearFields);
-    if (IsDocked(this) && DataSet && DBFrame.DBNavi.dbx.dataSet() != DataSet)
-        DBFrame.DBNavi.dbx.setDataSet(DataSet);
-    if (!DataSet || !DataSet->isActive())
+    if (IsDocked(this) && m_dataSet && DBFrame()->DBNavi()->dbx.dataSet() != m_dataSet)
+        DBFrame()->DBNavi()->dbx.setDataSet(m_dataSet);
+    if (!m_dataSet || !m_dataSet->isActive())
         tell(QStringLiteral("dbini"));
     sQFilter->setFixedWidth(QFilter.isEmpty() ? 1 : QuickFilterWidth);
     if (!Name.isEmpty()) {
@@ -488,7 +489,7 @@ void TdbSearchForm::FormShow()
         eSearch->clear();
         eSearch->addItems(ReadIniValue(QString(), settingName()).split(u',', Qt::SkipEmptyParts));
         eSearch->setEditText(text);
-        DBFrame.LoadPos(settingName());
+        DBFrame()->LoadPos(settingName());
     }
     if (isShown(QStringLiteral("ToolBar")) && isShown(QStringLiteral("eSearch")))
         eSearch->setFocus();
@@ -498,7 +499,7 @@ void TdbSearchForm::FormShow()
 void TdbSearchForm::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
-    showingDatabaseErrors([this] { FormClose(); });
+    RunGuarded([this] { FormClose(); });
     emit closed();
 }
 
@@ -513,7 +514,7 @@ void TdbSearchForm::FormClose()
         } catch (const VelmoraError &error) {
             ShowError(error.message(), LineMarks::Keep);
         }
-        DBFrame.SavePos(settingName());
+        DBFrame()->SavePos(settingName());
     }
     tell(QStringLiteral("close"));
 }

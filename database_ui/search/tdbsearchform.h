@@ -3,6 +3,7 @@
 #include "database_ui/frame/tdbframe.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -35,7 +36,8 @@ public:
     explicit TdbSearchForm(QWidget *parent = nullptr);
 
     QString res;   // of the chooser: "ok", "cancel" or empty
-    ::DataSet *DataSet = nullptr;
+    // The dataset searched; null once it is gone.
+    DataSet *dataSet() const { return m_dataSet; }
     QString SearchStr;   // the last local search, continued when repeated
     QString Name;        // settings name; empty persists nothing
     QString SearFields;  // in any list separator
@@ -47,10 +49,10 @@ public:
     // The last look at a built filter; what it returns is applied.
     SetFilterFunc setFilter = DefaultSetFilter;
 
-    TDBFrame DBFrame;
+    TDBFrame *DBFrame() const { return m_dbFrame; }
 
     void Init(const QString &func);
-    void setDb(::DataSet *ds, const QString &Fields);
+    void setDb(DataSet *ds, const QString &Fields);
     // Offers the fields of Fields whose type letter is in the comma list typ
     // ("*" for every type) in the extended rows; returns them one a line.
     QString setFields(const QString &Fields, const QString &typ);
@@ -103,6 +105,9 @@ private:
     QComboBox *eAndOr[3];   // the first row has none
     QPushButton *btFilterExt;
     QLabel *lFilter;
+    // After the search bar, whose parts a search by name meets first.
+    TDBFrame *m_dbFrame;
     QHash<QString, QAction *> m_bar;   // the search bar's parts by control name
     bool m_open = false;               // shown itself, not only again with its page
+    QPointer<DataSet> m_dataSet;       // a nested loop (exec) may outlive it
 };

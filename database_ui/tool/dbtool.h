@@ -1,6 +1,9 @@
 #pragma once
 
+#include "database/dataset/dataset.h"
+
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +11,6 @@
 
 class BlobPage;
 class ChgValuePage;
-class DataSet;
 class DokPage;
 class FieldFilterPage;
 class FieldPage;
@@ -107,7 +109,8 @@ public:
     SqlPage *tabSQL;
     DokPage *tabDok;
 
-    DataSet *DBx = nullptr;
+    // Null once the dataset is gone, which a page's own modal loop may see.
+    QPointer<DataSet> DBx;
     QStringList lFelder;
     QString FilterOld;
     QString SortStr;

@@ -101,8 +101,10 @@ void FieldFilterPage::setFilter(const QString &prefix)
 
 void FieldFilterPage::clearFilter()
 {
-    m_tool.DBx->setFilterText(QString());
-    m_tool.DBx->setFiltered(false);
+    if (DataSet *shown = m_tool.DBx) {
+        shown->setFilterText(QString());
+        shown->setFiltered(false);
+    }
     m_tool.Resu = true;
     m_tool.accept();
 }

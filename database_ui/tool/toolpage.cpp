@@ -2,7 +2,7 @@
 
 #include "database_ui/tool/dbtool.h"
 
-#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -62,13 +62,7 @@ QPushButton *ToolPage::okButton()
 
 void ToolPage::whenClicked(QAbstractButton *button, std::function<void()> handler)
 {
-    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] {
-        try {
-            handler();
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    connect(button, &QAbstractButton::clicked, this, Guarded(std::move(handler)));
 }
 
 QHBoxLayout *ToolPage::buttonRow(std::initializer_list<QPushButton *> buttons)

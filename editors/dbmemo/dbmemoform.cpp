@@ -40,12 +40,11 @@ constexpr ButtonName ButtonNames[] = {
 
 } // namespace
 
-TdbMemoForm::TdbMemoForm(QWidget *parent) : TTextForm(parent)
+TdbMemoForm::TdbMemoForm(QWidget *parent) : TTextForm(parent), m_dbMemo(new TDBMemo(this))
 {
     setObjectName(u"dbMemoForm"_s);
-    DBMemo.setObjectName(u"DBMemo"_s);
-    DBMemo.setParent(this);
-    DBMemo.hide();
+    DBMemo()->setObjectName(u"DBMemo"_s);
+    DBMemo()->hide();
     DataSource.setObjectName(u"DataSource"_s);
     toolBar()->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     nameToolButtons();
@@ -192,16 +191,16 @@ bool TdbMemoForm::exec(DataSet *ds, const QString &Field, const QString &Titel, 
         TdbMemoForm &form;
         ~Binding()
         {
-            form.DBMemo.link().setFieldName(QString());
-            form.DBMemo.link().setDataSource(nullptr);
+            form.DBMemo()->link().setFieldName(QString());
+            form.DBMemo()->link().setDataSource(nullptr);
             form.DataSource.setDataSet(nullptr);
         }
     } binding{*this};
-    DBMemo.link().setFieldName(QString());
+    DBMemo()->link().setFieldName(QString());
     DataSource.setDataSet(ds);
-    DBMemo.link().setDataSource(&DataSource);
-    DBMemo.link().setFieldName(Field);
-    return exec(&DBMemo, Titel, Resul);
+    DBMemo()->link().setDataSource(&DataSource);
+    DBMemo()->link().setFieldName(Field);
+    return exec(DBMemo(), Titel, Resul);
 }
 
 bool TdbMemoForm::exec(TDBMemo *m, const QString &Titel, bool ReadOnly)

@@ -25,7 +25,7 @@ public:
 
     TEditorBox *mText() const { return Editor(); }
     // The hidden memo through which exec(ds, ...) reaches a field.
-    TDBMemo DBMemo;
+    TDBMemo *DBMemo() const { return m_dbMemo; }
     TDataSource DataSource;
     // The text was saved to a file while it had changes, in this showing.
     bool Modified() const { return m_modified; }
@@ -62,6 +62,8 @@ protected:
     QString openPreset() const override;
 
 private:
+    TDBMemo *m_dbMemo;
+
     void nameToolButtons();
     void addHtmlButton();
     void extendHelpMenu();

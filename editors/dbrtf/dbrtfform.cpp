@@ -8,6 +8,7 @@
 #include "editors/rtfedit/rtftextedit.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -35,11 +36,11 @@ TDBRtfForm::TDBRtfForm(QWidget *parent) : TRtfForm(parent)
 
     m_noFormat = new QAction(u"Ohne Format"_s, this);
     m_noFormat->setObjectName(u"acNoFormat"_s);
-    connect(m_noFormat, &QAction::triggered, this, &TDBRtfForm::NoFormatExecute);
+    connect(m_noFormat, &QAction::triggered, this, Guarded([this] { NoFormatExecute(); }));
     m_withFormat = new QAction(u"Mit Format"_s, this);
     m_withFormat->setObjectName(u"acWithFormat"_s);
     m_withFormat->setVisible(false);
-    connect(m_withFormat, &QAction::triggered, this, &TDBRtfForm::WithFormatExecute);
+    connect(m_withFormat, &QAction::triggered, this, Guarded([this] { WithFormatExecute(); }));
     addContextActions({m_noFormat, m_withFormat});
 
     setAutoFile(true);

@@ -12,7 +12,7 @@
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"
-#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QActionGroup>
 #include <QIcon>
@@ -138,7 +138,8 @@ TRtfForm::TRtfForm(QWidget *parent)
     connect(m_editor, &QTextEdit::copyAvailable, m_cut, &QAction::setEnabled);
     connect(m_editor, &QTextEdit::copyAvailable, m_copy, &QAction::setEnabled);
     connect(m_editor, &QTextEdit::undoAvailable, m_undo, &QAction::setEnabled);
-    connect(m_editor, &RtfTextEdit::filesDropped, this, &TRtfForm::FilesDropped);
+    connect(m_editor, &RtfTextEdit::filesDropped, this,
+            Guarded<const QStringList &>([this](const QStringList &files) { FilesDropped(files); }));
 
     for (RulerMarker *marker : {m_ruler->firstInd(), m_ruler->leftInd(), m_ruler->rightInd()}) {
         connect(marker, &RulerMarker::pressed, this,
@@ -172,13 +173,7 @@ QAction *TRtfForm::addAction(const QString &text, const QString &hint, const QSt
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QWidget::addAction(action);
     if (handler) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (...) {
-                ShowCurrentException();
-            }
-        });
+        connect(action, &QAction::triggered, this, Guarded([this, handler] { (this->*handler)(); }));
     }
     return action;
 }
@@ -347,13 +342,7 @@ void TRtfForm::createToolBar()
     m_fontSize->setToolTip(QStringLiteral("Size"));
     m_fontSize->setText(QStringLiteral("10"));
     m_fontSize->setFixedWidth(40);
-    connect(m_fontSize, &QLineEdit::textChanged, this, [this] {
-        try {
-            FontSizeChange();
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    connect(m_fontSize, &QLineEdit::textChanged, this, Guarded([this] { FontSizeChange(); }));
     m_formatBar->addWidget(m_fontSize);
     m_formatBar->addWidget(m_upDown);
     m_formatBar->addAction(m_font);
@@ -926,11 +915,7 @@ void TRtfForm::dropEvent(QDropEvent *event)
 {
     const QStringList files = RtfTextEdit::localFiles(event->mimeData());
     event->acceptProposedAction();
-    try {
-        FilesDropped(files);
-    } catch (...) {
-        ShowCurrentException();
-    }
+    RunGuarded([&] { FilesDropped(files); });
 }
 
 QString TRtfForm::selectionForSearch() const

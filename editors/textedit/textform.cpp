@@ -10,6 +10,7 @@
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
+#include "foundation/widgets/guarded.h"
 #include "foundation/widgets/printlines.h"
 #include "foundation/widgets/shellopen.h"
 #include "foundation/textfile.h"
@@ -123,7 +124,8 @@ TTextForm::TTextForm(QWidget *parent)
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, &TTextForm::setStatus);
     connect(m_editor, &QPlainTextEdit::copyAvailable, this, &TTextForm::updateEditActions);
     connect(m_editor, &QPlainTextEdit::undoAvailable, this, &TTextForm::updateEditActions);
-    connect(m_editor, &TEditorBox::filesDropped, this, &TTextForm::FormDropFiles);
+    connect(m_editor, &TEditorBox::filesDropped, this,
+            Guarded<const QStringList &>([this](const QStringList &files) { FormDropFiles(files); }));
     connect(m_loader, &DocumentLoader::loaded, this, [this] {
         m_editor->document()->setModified(m_execModul);
         setStatus();
@@ -160,30 +162,30 @@ void TTextForm::createActions()
 {
     connect(addAction(QStringLiteral("acNew"), QStringLiteral("&Neu"),
                       QStringLiteral("Neu|Neues Dokument anlegen"), QStringLiteral("document-new")),
-            &QAction::triggered, this, &TTextForm::mnNewClick);
+            &QAction::triggered, this, Guarded([this] { mnNewClick(); }));
     connect(addAction(QStringLiteral("acOpen"), QStringLiteral("&Öffnen ..."),
                       QStringLiteral("Öffnen|Datei öffnen"), QStringLiteral("document-open")),
-            &QAction::triggered, this, &TTextForm::mnOpenClick);
+            &QAction::triggered, this, Guarded([this] { mnOpenClick(); }));
     connect(addAction(QStringLiteral("acSave"), QStringLiteral("&Speichern"),
                       QStringLiteral("Speichern|Datei speichern"),
                       QStringLiteral("document-save")),
-            &QAction::triggered, this, &TTextForm::mnSaveClick);
+            &QAction::triggered, this, Guarded([this] { mnSaveClick(); }));
     connect(addAction(QStringLiteral("acSaveAs"), QStringLiteral("Speichern &unter ..."),
                       QStringLiteral("Speichern unter|Datei unter neuem Namen speichern"),
                       QStringLiteral("document-save-as")),
-            &QAction::triggered, this, &TTextForm::mnSaveAsClick);
+            &QAction::triggered, this, Guarded([this] { mnSaveAsClick(); }));
     connect(addAction(QStringLiteral("acPrint"), QStringLiteral("&Drucken..."),
                       QStringLiteral("Drucken|Text drucken"), QStringLiteral("document-print")),
-            &QAction::triggered, this, &TTextForm::mnPrintClick);
+            &QAction::triggered, this, Guarded([this] { mnPrintClick(); }));
     m_mnCancel = addAction(QStringLiteral("acCancel"), QStringLiteral("&Abbruch"),
                            QStringLiteral("Abbruch|Änderungen verwerfen und schliessen"),
                            QStringLiteral("dialog-cancel"));
-    connect(m_mnCancel, &QAction::triggered, this, &TTextForm::mnCancelClick);
+    connect(m_mnCancel, &QAction::triggered, this, Guarded([this] { mnCancelClick(); }));
     m_mnCancel->setVisible(false);
     connect(addAction(QStringLiteral("acExit"), QStringLiteral("&Schliessen"),
                       QStringLiteral("Schliessen|Editor schliessen"),
                       QStringLiteral("window-close")),
-            &QAction::triggered, this, &TTextForm::mnExitClick);
+            &QAction::triggered, this, Guarded([this] { mnExitClick(); }));
 
     m_acUndo = addAction(QStringLiteral("EditUndo"), QStringLiteral("&Rückgängig"),
                          QStringLiteral("Rückgängig|Letzte Änderung rückgängig machen"),
@@ -240,19 +242,19 @@ void TTextForm::createActions()
     m_mnZeilenumbruch->setCheckable(true);
     // The text box starts wrapping, and the check mark says so.
     m_mnZeilenumbruch->setChecked(true);
-    connect(m_mnZeilenumbruch, &QAction::triggered, this, &TTextForm::mnZeilenumbruchClick);
+    connect(m_mnZeilenumbruch, &QAction::triggered, this, Guarded([this] { mnZeilenumbruchClick(); }));
     connect(addAction(QStringLiteral("mnFont"), QStringLiteral("Schriftart"), QString()),
-            &QAction::triggered, this, &TTextForm::mnFontClick);
+            &QAction::triggered, this, Guarded([this] { mnFontClick(); }));
 
     for (const HtmlEntry &entry : HtmlEntries) {
         QAction *action = addAction(QString::fromLatin1(entry.name),
                                     QString::fromUtf8(entry.caption), QString());
-        connect(action, &QAction::triggered, this, [this, action] { acHtmlExec(action); });
+        connect(action, &QAction::triggered, this, Guarded([this, action] { acHtmlExec(action); }));
         m_htmlActions.append(action);
     }
 
     m_mnHome = addAction(QStringLiteral("mnHome"), QStringLiteral("Homepage"), QString());
-    connect(m_mnHome, &QAction::triggered, this, &TTextForm::mnHomeClick);
+    connect(m_mnHome, &QAction::triggered, this, Guarded([this] { mnHomeClick(); }));
     m_mnInfo = addAction(QStringLiteral("mnInfo"), QStringLiteral("Info"), QString());
     m_mnInfo->setVisible(false);
 

@@ -2,9 +2,8 @@
 
 #include "foundation/localtime.h"
 
-#include "foundation/error.h"
 #include "foundation/folders.h"
-#include "foundation/messages.h"
+#include "foundation/widgets/guarded.h"
 #include "foundation/widgets/qtinteraction.h"
 #include "foundation/widgets/terminationrequest.h"
 #include "foundation/widgets/themeicons.h"
@@ -13,22 +12,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <exception>
-
 using namespace Qt::StringLiterals;
-
-void ShowCurrentException()
-{
-    try {
-        throw;
-    } catch (const VelmoraError &error) {
-        ShowError(error.message(), LineMarks::Keep);
-    } catch (const std::exception &error) {
-        ShowError(QString::fromUtf8(error.what()), LineMarks::Keep);
-    } catch (...) {
-        ShowError(u"Unbekannter Fehler"_s);
-    }
-}
 
 QLocale VelmoraApplication::userLanguage()
 {

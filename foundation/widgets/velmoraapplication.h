@@ -33,7 +33,3 @@ private:
 
     std::unique_ptr<QtInteraction> m_interaction;
 };
-
-// Shows the exception in flight as an error message; call only from a
-// catch block.
-void ShowCurrentException();

@@ -2,7 +2,7 @@
 
 #include "foundation/siteaddresses.h"
 #include "foundation/widgets/userguide.h"
-#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/guarded.h"
 
 #include <QAction>
 #include <QDialog>
@@ -17,13 +17,7 @@ TRtfMain::TRtfMain(QWidget *parent)
     mnHome()->setVisible(true);
     mnInfo()->setVisible(true);
     setHomepage(SiteAddresses::homepage());
-    connect(mnInfo(), &QAction::triggered, this, [this] {
-        try {
-            mnInfoClick();
-        } catch (...) {
-            ShowCurrentException();
-        }
-    });
+    connect(mnInfo(), &QAction::triggered, this, Guarded([this] { mnInfoClick(); }));
 }
 
 void TRtfMain::mnInfoClick()

@@ -161,7 +161,7 @@ int create(const Options &options, QTextStream &out, QTextStream &err)
                 out << QStringLiteral("Tabelle %1 angelegt.").arg(table) << Qt::endl;
         }
         connection.close();
-    } catch (const DatabaseError &error) {
+    } catch (const VelmoraError &error) {
         if (created)
             removeDatabaseFiles(file);
         err << error.message() << Qt::endl;
@@ -244,7 +244,7 @@ int sql(const Options &options, QTextStream &out, QTextStream &err)
             // a blank ("vacuum") for the name of a stored block.
             out << connection.engine()->exec(statement) << '\n';
         }
-    } catch (const DatabaseError &error) {
+    } catch (const VelmoraError &error) {
         err << error.message() << Qt::endl;
         return 1;
     }
@@ -262,9 +262,6 @@ int withTable(const QString &connectionText, const QString &tableName, QTextStre
         SqlTable table(connection.engine(), tableName);
         table.open();
         return work(table, lib);
-    } catch (const DatabaseError &error) {
-        err << error.message() << Qt::endl;
-        return 1;
     } catch (const VelmoraError &error) {
         err << error.message() << Qt::endl;
         return 1;
@@ -457,7 +454,7 @@ int migrate(const Options &options, QTextStream &out, QTextStream &err)
                 << Qt::endl;
         }
         connection.close();
-    } catch (const DatabaseError &error) {
+    } catch (const VelmoraError &error) {
         if (created && copied == 0)
             removeDatabaseFiles(targetFile);
         err << error.message() << Qt::endl;

@@ -5,6 +5,7 @@
 //   velmora-web --title TITLE
 
 #include "foundation/folders.h"
+#include "foundation/widgets/guarded.h"
 #include "foundation/widgets/velmoraapplication.h"
 #include "launcher/about/aboutbox.h"
 #include "web/browser/webengine.h"
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
 
     TWebForm web;
     web.setWindowTitle(arguments.value(title).isEmpty() ? WebCommand::windowTitle(0) : arguments.value(title));
-    QObject::connect(&web, &TWebForm::aboutRequested, [] { AboutBox()->exec(); });
+    QObject::connect(&web, &TWebForm::aboutRequested, &web, Guarded([] { AboutBox()->exec(); }));
     new WebRemote(&web);
     web.show();
     return app.exec();

@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
 
-    QStringList columns() const { return frame.DBGrid.shownFields(); }
+    QStringList columns() const { return frame.DBGrid()->shownFields(); }
     bool entryShown(const char *name) const
     {
         const QAction *entry = frame.popupMenu()->findChild<QAction *>(QString::fromLatin1(name));
@@ -41,27 +41,27 @@ protected:
     }
     void pick(const char *field)
     {
-        const int column = frame.DBGrid.gridModel()->columnOfField(QString::fromLatin1(field));
-        frame.DBGrid.setCurrentIndex(frame.DBGrid.model()->index(0, column));
+        const int column = frame.DBGrid()->gridModel()->columnOfField(QString::fromLatin1(field));
+        frame.DBGrid()->setCurrentIndex(frame.DBGrid()->model()->index(0, column));
     }
 
     // The user's double click on the field's cell of the first row, and click on its title.
     void doubleClick(const char *field)
     {
         frame.show();
-        const QModelIndex cell = frame.DBGrid.model()->index(0, frame.DBGrid.gridModel()->columnOfField(QString::fromLatin1(field)));
-        frame.DBGrid.scrollTo(cell);
-        const QPoint at = frame.DBGrid.visualRect(cell).center();
+        const QModelIndex cell = frame.DBGrid()->model()->index(0, frame.DBGrid()->gridModel()->columnOfField(QString::fromLatin1(field)));
+        frame.DBGrid()->scrollTo(cell);
+        const QPoint at = frame.DBGrid()->visualRect(cell).center();
         // The first click of the two; the test's double click is the second.
-        QTest::mouseClick(frame.DBGrid.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(frame.DBGrid.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseClick(frame.DBGrid()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(frame.DBGrid()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
     void clickTitle(const char *field)
     {
         frame.show();
-        QHeaderView *titles = frame.DBGrid.horizontalHeader();
-        const int column = frame.DBGrid.gridModel()->columnOfField(QString::fromLatin1(field));
-        frame.DBGrid.scrollTo(frame.DBGrid.model()->index(0, column));
+        QHeaderView *titles = frame.DBGrid()->horizontalHeader();
+        const int column = frame.DBGrid()->gridModel()->columnOfField(QString::fromLatin1(field));
+        frame.DBGrid()->scrollTo(frame.DBGrid()->model()->index(0, column));
         const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
         QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
@@ -101,10 +101,10 @@ TEST_F(FrameTest, SetFieldsGivesWidthsOrTheDefaultAtMost160)
     frame.setFields(QStringLiteral("Name:120,Flag,Note:0,Name"));
     EXPECT_EQ(columns(), (QStringList{QStringLiteral("Name"), QStringLiteral("Flag"), QStringLiteral("Note"),
                                       QStringLiteral("Name")}));
-    EXPECT_EQ(frame.DBGrid.columnWidth(0), 120);
-    EXPECT_EQ(frame.DBGrid.columnWidth(1), frame.DBGrid.defaultColumnWidth(table->fieldByName(QStringLiteral("Flag"))));
-    EXPECT_LE(frame.DBGrid.columnWidth(2), 160);
-    EXPECT_EQ(frame.DBGrid.columnWidth(3), 160);
+    EXPECT_EQ(frame.DBGrid()->columnWidth(0), 120);
+    EXPECT_EQ(frame.DBGrid()->columnWidth(1), frame.DBGrid()->defaultColumnWidth(table->fieldByName(QStringLiteral("Flag"))));
+    EXPECT_LE(frame.DBGrid()->columnWidth(2), 160);
+    EXPECT_EQ(frame.DBGrid()->columnWidth(3), 160);
     frame.setFields(QString());
     EXPECT_EQ(columns().size(), 4);
 }
@@ -114,14 +114,14 @@ TEST_F(FrameTest, ExecBuildsTheColumns)
     EXPECT_EQ(columns().size(), 9);
     frame.exec(QStringLiteral("Name,Amount"));
     EXPECT_EQ(columns(), (QStringList{QStringLiteral("Name"), QStringLiteral("Amount")}));
-    frame.DBGrid.setColumnWidth(0, 33);
+    frame.DBGrid()->setColumnWidth(0, 33);
     frame.exec(QStringLiteral("#"));
     EXPECT_EQ(columns(), (QStringList{QStringLiteral("Name"), QStringLiteral("Amount")}));
-    EXPECT_EQ(frame.DBGrid.columnWidth(0), 33);
+    EXPECT_EQ(frame.DBGrid()->columnWidth(0), 33);
     frame.exec(QStringLiteral("*"));
     EXPECT_EQ(columns().size(), 9);
     for (int column = 0; column < 9; ++column)
-        EXPECT_LE(frame.DBGrid.columnWidth(column), 160);
+        EXPECT_LE(frame.DBGrid()->columnWidth(column), 160);
 
     frame.showMemo(QStringLiteral("Note"));
     TDBFrame::CurrentGridField() = QStringLiteral("Name");
@@ -130,26 +130,26 @@ TEST_F(FrameTest, ExecBuildsTheColumns)
     frame.exec(other.get(), QStringLiteral("Name"));
     EXPECT_TRUE(frame.memoPanel()->isHidden());
     EXPECT_TRUE(TDBFrame::CurrentGridField().isEmpty());
-    EXPECT_EQ(frame.DBGrid.currentIndex().row(), 2);
-    EXPECT_EQ(frame.DBNavi.recordCounterText(), QStringLiteral(" 3/3"));
+    EXPECT_EQ(frame.DBGrid()->currentIndex().row(), 2);
+    EXPECT_EQ(frame.DBNavi()->recordCounterText(), QStringLiteral(" 3/3"));
 }
 
 TEST_F(FrameTest, SavePosAndLoadPosKeepTheLayoutPerUse)
 {
     frame.setFields(QStringLiteral("Name:100,City:50,Flag"));
     frame.setFields(QStringLiteral("Name:100,Flag:40"));
-    frame.DBGrid.horizontalHeader()->moveSection(1, 0);
+    frame.DBGrid()->horizontalHeader()->moveSection(1, 0);
     frame.SavePos(QStringLiteral("Sear_Addr"));
 
     frame.exec(QStringLiteral("Name,Amount"));
     frame.LoadPos(QStringLiteral("Sear_Addr"));
     EXPECT_EQ(columns(), (QStringList{QStringLiteral("Name"), QStringLiteral("Amount")}));
-    EXPECT_EQ(frame.DBGrid.columnWidth(0), 100);
+    EXPECT_EQ(frame.DBGrid()->columnWidth(0), 100);
 
     frame.exec(QStringLiteral("Amount,Flag,Name"));
     frame.LoadPos(QStringLiteral("Sear_Addr"));
     EXPECT_EQ(columns(), (QStringList{QStringLiteral("Flag"), QStringLiteral("Name"), QStringLiteral("Amount")}));
-    EXPECT_EQ(frame.DBGrid.columnWidth(0), 40);
+    EXPECT_EQ(frame.DBGrid()->columnWidth(0), 40);
 
     const QStringList before = columns();
     frame.LoadPos(QStringLiteral("nie gespeichert"));
@@ -209,15 +209,15 @@ TEST_F(FrameTest, ContextMenuFollowsItsRules)
     EXPECT_EQ(TDBFrame::CurrentGridField(), QStringLiteral("Name"));
 
     pick("Picture");
-    frame.DBNavi.setFunc(QStringLiteral("r"));
+    frame.DBNavi()->setFunc(QStringLiteral("r"));
     frame.preparePopup();
     EXPECT_FALSE(entryShown("mInsert"));
     EXPECT_FALSE(entryShown("mFilter"));
     EXPECT_TRUE(entryShown("mImage"));
     EXPECT_TRUE(entryShown("mBlob"));
 
-    frame.DBNavi.setFunc(QStringLiteral("w"));
-    frame.DBGrid.setCurrentIndex(QModelIndex());
+    frame.DBNavi()->setFunc(QStringLiteral("w"));
+    frame.DBGrid()->setCurrentIndex(QModelIndex());
     frame.preparePopup();
     EXPECT_TRUE(entryShown("mInsert"));
     EXPECT_TRUE(entryShown("mImage"));
@@ -229,10 +229,10 @@ TEST_F(FrameTest, ContextMenuFollowsItsRules)
         EXPECT_FALSE(entryShown(name)) << name;
     EXPECT_TRUE(entryShown("mMemo"));
     frame.exec(QStringLiteral("#"));
-    EXPECT_EQ(frame.DBGrid.contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_EQ(frame.DBGrid()->contextMenuPolicy(), Qt::NoContextMenu);
     frame.GridMut(true);
     frame.exec(QStringLiteral("#"));
-    EXPECT_EQ(frame.DBGrid.contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(frame.DBGrid()->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(FrameTest, MenuEntriesActOnThePickedField)
@@ -243,7 +243,7 @@ TEST_F(FrameTest, MenuEntriesActOnThePickedField)
     EXPECT_EQ(answers.clipboard, QStringLiteral("Müller"));
 
     table->next();
-    frame.DBNavi.Filter = QStringLiteral("[Amount] < 100");
+    frame.DBNavi()->Filter = QStringLiteral("[Amount] < 100");
     frame.popupMenu()->findChild<QAction *>(QStringLiteral("mnFilVal"))->trigger();
     EXPECT_EQ(table->recordCount(), 1);
     EXPECT_EQ(table->fieldByName(QStringLiteral("Name"))->displayText(), QStringLiteral("Bauer"));
@@ -263,7 +263,7 @@ TEST_F(FrameTest, PasteTypesIntoTheCell)
     frame.preparePopup();
     answers.clipboard = QStringLiteral("Zed");
     frame.popupMenu()->findChild<QAction *>(QStringLiteral("mInsert"))->trigger();
-    auto *editor = frame.DBGrid.viewport()->findChild<QLineEdit *>();
+    auto *editor = frame.DBGrid()->viewport()->findChild<QLineEdit *>();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->text(), QStringLiteral("Zed"));
     // The delegate commits a Return through the event loop.
@@ -294,7 +294,7 @@ TEST_F(FrameTest, DoubleClicksAndTitleClicksCallTheTools)
     tool.calls.clear();
     clickTitle("Flag");
     EXPECT_EQ(tool.calls.value(0), QStringLiteral("searchFilter:Flag"));
-    frame.DBNavi.setFunc(QStringLiteral("fil"));
+    frame.DBNavi()->setFunc(QStringLiteral("fil"));
     clickTitle("Flag");
     EXPECT_EQ(tool.calls.value(1), QStringLiteral("search:|Flag"));
 }
@@ -325,13 +325,13 @@ TEST_F(FrameTest, TheMemoPanelOffersTheEditorWhenOneIsInstalled)
 TEST_F(FrameTest, ReadOnlySwitchesNavigatorMemoAndGrid)
 {
     frame.ReadOnly(true);
-    EXPECT_FALSE(frame.DBNavi.isShown(QStringLiteral("btInsert")));
-    EXPECT_TRUE(frame.DBGrid.options().testFlag(TDBGrid::RowSelect));
-    EXPECT_FALSE(frame.DBGrid.options().testFlag(TDBGrid::Editing));
+    EXPECT_FALSE(frame.DBNavi()->isShown(QStringLiteral("btInsert")));
+    EXPECT_TRUE(frame.DBGrid()->options().testFlag(TDBGrid::RowSelect));
+    EXPECT_FALSE(frame.DBGrid()->options().testFlag(TDBGrid::Editing));
     frame.showMemo(QStringLiteral("Note"));
-    EXPECT_TRUE(frame.DBMemo.isReadOnly());
+    EXPECT_TRUE(frame.DBMemo()->isReadOnly());
     frame.ReadOnly(false);
-    EXPECT_TRUE(frame.DBNavi.isShown(QStringLiteral("btInsert")));
-    EXPECT_FALSE(frame.DBMemo.isReadOnly());
-    EXPECT_TRUE(frame.DBGrid.options().testFlag(TDBGrid::Editing));
+    EXPECT_TRUE(frame.DBNavi()->isShown(QStringLiteral("btInsert")));
+    EXPECT_FALSE(frame.DBMemo()->isReadOnly());
+    EXPECT_TRUE(frame.DBGrid()->options().testFlag(TDBGrid::Editing));
 }

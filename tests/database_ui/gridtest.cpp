@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
@@ -17,6 +18,8 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -323,15 +326,30 @@ class GridOnEnginesTest : public ::testing::TestWithParam<QString>
 {
 };
 
+// The sample rows on a backend, shown by a grid.
+struct GridOverBackend
+{
+    GridOverBackend(const QString &backendName, const QString &tableName)
+        : backend(makeBackend(backendName, tableName)), table(backend->create(sampleRows()))
+    {
+        source.setDataSet(table.get());
+        grid.setDataSource(&source);
+    }
+
+    ScriptedInteraction answers;
+    const std::unique_ptr<Backend> backend;
+    const std::unique_ptr<DataSet> table;
+    TDataSource source;
+    TDBGrid grid;
+};
+
 TEST_P(GridOnEnginesTest, ACellEditIsPostedWhenTheRowIsLeft)
 {
-    ScriptedInteraction answers;
-    const std::unique_ptr<Backend> backend = makeBackend(GetParam(), QStringLiteral("GridCells"));
-    const std::unique_ptr<DataSet> table = backend->create(sampleRows());
-    TDataSource source;
-    source.setDataSet(table.get());
-    TDBGrid grid;
-    grid.setDataSource(&source);
+    GridOverBackend shown(GetParam(), QStringLiteral("GridCells"));
+    const ScriptedInteraction &answers = shown.answers;
+    Backend *backend = shown.backend.get();
+    DataSet *table = shown.table.get();
+    TDBGrid &grid = shown.grid;
     const int name = grid.gridModel()->columnOfField(QStringLiteral("Name"));
     ASSERT_TRUE(grid.model()->setData(grid.model()->index(1, name), QStringLiteral("Brunner")));
     EXPECT_EQ(backend->storedNames().value(1), QStringLiteral("Bauer"));
@@ -368,5 +386,74 @@ TEST_P(GridOnEnginesTest, ARecordGoneFromTheDatabaseIsMarked)
     EXPECT_EQ(cell(grid, 3, QStringLiteral("Name")), QStringLiteral("meier"));
 }
 
+namespace {
+
+QStringList &modelTesterFailures()
+{
+    static QStringList failures;
+    return failures;
+}
+
+void collectModelTesterFailures(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && qstrcmp(context.category, "qt.modeltest") == 0)
+        modelTesterFailures().append(message);
+}
+
+} // namespace
+
+// Qt's model tester checks every signal and answer of the grid's model while
+// the dataset changes under it in each way it can, with the grid on screen
+// reading what it shows.
+class GridModelTesterTest : public ::testing::TestWithParam<QString>
+{
+};
+
+TEST_P(GridModelTesterTest, TheModelPassesQtsModelTester)
+{
+    GridOverBackend shown(GetParam(), QStringLiteral("GridModelTester"));
+    DataSet *table = shown.table.get();
+    TDBGrid &grid = shown.grid;
+    grid.resize(600, 300);
+    grid.show();
+    const auto addNamed = [&](const QString &name) { table->fieldByName(QStringLiteral("Name"))->setValue(name); };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    const QList<Step> steps = {
+        {"append", [&] { table->append(); addNamed(QStringLiteral("Zwicky")); table->post(); }},
+        {"insert before the third", [&] { table->setRecNo(3); table->insert(); addNamed(QStringLiteral("Aebi")); table->post(); }},
+        {"an insert dropped", [&] { table->setRecNo(2); table->insert(); table->cancel(); }},
+        {"edit", [&] { table->setRecNo(4); table->edit(); addNamed(QStringLiteral("Meier")); table->post(); }},
+        {"delete", [&] { table->setRecNo(2); table->remove(); }},
+        {"delete the last", [&] { table->last(); table->remove(); }},
+        {"sort by name", [&] { table->setSortFields(QStringLiteral("Name")); }},
+        {"sort descending", [&] { table->setSortFields(QStringLiteral("Name DESC")); }},
+        {"filter", [&] { table->setFilterText(QStringLiteral("City = 'Bern'")); table->setFiltered(true); }},
+        {"filter off", [&] { table->setFiltered(false); }},
+        {"refresh", [&] { table->refresh(); }},
+        {"close and open", [&] { table->close(); table->open(); }},
+    };
+    modelTesterFailures().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectModelTesterFailures);
+    {
+        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        for (const Step &step : steps) {
+            step.change();
+            grid.viewport()->repaint();
+            EXPECT_EQ(grid.model()->rowCount(), table->shownCount()) << step.name;
+            EXPECT_TRUE(modelTesterFailures().isEmpty())
+                << step.name << ": " << modelTesterFailures().join(u'\n').toStdString();
+            modelTesterFailures().clear();
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(grid.model()->rowCount(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GridOnEnginesTest, ::testing::ValuesIn(engineBackendNames()),
+                         [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Backends, GridModelTesterTest, ::testing::ValuesIn(backendNames()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });

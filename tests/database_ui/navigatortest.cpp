@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -411,5 +412,52 @@ TEST_F(NavigatorTest, SaveToFileAndLoadFromFileRoundTrip)
                       table->fieldByName(QString::fromLatin1(field))->displayText())
                 << field << recNo;
         }
+    }
+}
+
+// A failure of ours inside a command (a full disk under the export, a text
+// too long for a spreadsheet cell, an unreadable import file) is said, and the
+// navigator goes on: the next click moves the cursor, the same command runs.
+TEST_F(NavigatorTest, AnErrorInACommandIsShownAndTheNavigatorGoesOn)
+{
+    navigator.setFunc(QStringLiteral("w+"));
+    navigator.show();
+    const auto play = [this](const QString &part) {
+        if (part.startsWith(QLatin1String("bt")))
+            QTest::mouseClick(navigator.findChild<QToolButton *>(part), Qt::LeftButton);
+        else
+            choose(navigator, part.toLatin1().constData());
+    };
+    struct Case
+    {
+        const char *part;
+        const char *call;
+    };
+    const QList<Case> cases = {
+        {"btSearch", "search"}, {"btFilter", "filter"},    {"mnSet", "setValue"},
+        {"mnExport", "dbExport"}, {"mnExcel", "selField"}, {"mnImport", "dbImport"},
+    };
+    const QString failure = QStringLiteral("Die Datei /home/nina/export.txt kann nicht geschrieben werden: "
+                                           "Auf dem Gerät ist kein Speicherplatz mehr verfügbar.");
+    for (const Case &c : cases) {
+        const QString part = QString::fromLatin1(c.part);
+        table->first();
+        answers.messages.clear();
+        tool.calls.clear();
+        tool.failure = failure;
+        play(part);
+        ASSERT_EQ(answers.messages.size(), 1) << c.part;
+        EXPECT_EQ(answers.messages.first().text, failure) << c.part;
+        EXPECT_EQ(answers.messages.first().type, Interaction::DialogType::Error) << c.part;
+        EXPECT_EQ(table->state(), DataSet::State::Browse) << c.part;
+
+        tool.failure.clear();
+        play(QStringLiteral("btNext"));
+        EXPECT_EQ(table->recNo(), 2) << c.part;
+        EXPECT_EQ(navigator.recordCounterText(), QStringLiteral(" 2/3")) << c.part;
+        play(part);
+        ASSERT_FALSE(tool.calls.isEmpty()) << c.part;
+        EXPECT_TRUE(tool.calls.first().startsWith(QString::fromLatin1(c.call) + u':')) << c.part << tool.calls.first().toStdString();
+        EXPECT_EQ(answers.messages.size(), 1) << c.part;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database_ui/navigator/toolform.h"
+#include "foundation/error.h"
 
 #include <QStringList>
 
@@ -18,6 +19,7 @@ public:
     QString chosenSort;
     QString chosenFields;   // empty: the offer
     QStringList documents;  // lines shown by dok(lines)
+    QString failure;
 
     void search(DataSet *, const QString &fields, const QString &field) override { record("search", fields + u'|' + field); }
     bool searchFilter(DataSet *, const QString &fields, const QString &field) override { return record("searchFilter", field); }
@@ -49,6 +51,8 @@ public:
 private:
     bool record(const char *what, const QString &detail)
     {
+        if (!failure.isEmpty())
+            throw VelmoraError(failure);
         calls.append(QString::fromLatin1(what) + u':' + detail);
         return confirmed;
     }

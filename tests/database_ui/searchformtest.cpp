@@ -260,7 +260,7 @@ TEST_F(SearchFormTest, FunctionStringsSwitchTheFormAndHandTheRestToTheNavigator)
         EXPECT_TRUE(form.isShown(QString::fromLatin1(shown))) << shown;
     for (const char *hidden : {"btSort", "btOk", "btCancel", "btExec"})
         EXPECT_FALSE(form.isShown(QString::fromLatin1(hidden))) << hidden;
-    const TDBNavi &navi = form.DBFrame.DBNavi;
+    const TDBNavi &navi = *form.DBFrame()->DBNavi();
     for (const char *shown : {"btFirst", "btNext", "btSort", "btPost", "btCancel", "mnImport"})
         EXPECT_TRUE(navi.isShown(QString::fromLatin1(shown))) << shown;
     for (const char *hidden : {"btFilter", "btFilterDel", "btInsert", "btDelete"})
@@ -283,9 +283,9 @@ TEST_F(SearchFormTest, InitResetsTheFormAndShowingWithoutADatasetAsksForIt)
     EXPECT_TRUE(form.Name.isEmpty());
     EXPECT_TRUE(form.QFilter.isEmpty());
     EXPECT_EQ(control("sQFilter")->count(), 0);
-    EXPECT_EQ(form.DataSet, nullptr);
-    EXPECT_FALSE(form.DBFrame.DBNavi.isShown(QStringLiteral("btFilter")));
-    EXPECT_FALSE(form.DBFrame.DBNavi.isShown(QStringLiteral("btInsert")));
+    EXPECT_EQ(form.dataSet(), nullptr);
+    EXPECT_FALSE(form.DBFrame()->DBNavi()->isShown(QStringLiteral("btFilter")));
+    EXPECT_FALSE(form.DBFrame()->DBNavi()->isShown(QStringLiteral("btInsert")));
 
     actions.clear();
     form.act = recordAct;
@@ -301,7 +301,7 @@ TEST_F(SearchFormTest, HistoryAndColumnLayoutAreKeptUnderTheirName)
     form.show();
     search(QStringLiteral("Anna"));
     search(QStringLiteral("Uwe"));
-    form.DBFrame.setFields(QStringLiteral("Firstname:90,Name:120"));
+    form.DBFrame()->setFields(QStringLiteral("Firstname:90,Name:120"));
     form.close();
     EXPECT_EQ(ReadIniValue(QString(), QStringLiteral("Sear_Addr")), QStringLiteral("Uwe,Anna"));
 
@@ -312,8 +312,8 @@ TEST_F(SearchFormTest, HistoryAndColumnLayoutAreKeptUnderTheirName)
     QComboBox *history = other.findChild<QComboBox *>(QStringLiteral("eSearch"));
     EXPECT_EQ(history->count(), 2);
     EXPECT_EQ(history->itemText(0), QStringLiteral("Uwe"));
-    EXPECT_EQ(other.DBFrame.DBGrid.shownFields().mid(0, 2), (QStringList{QStringLiteral("Firstname"), QStringLiteral("Name")}));
-    EXPECT_EQ(other.DBFrame.columnSpec().section(u',', 0, 1), QStringLiteral("Firstname:90,Name:120"));
+    EXPECT_EQ(other.DBFrame()->DBGrid()->shownFields().mid(0, 2), (QStringList{QStringLiteral("Firstname"), QStringLiteral("Name")}));
+    EXPECT_EQ(other.DBFrame()->columnSpec().section(u',', 0, 1), QStringLiteral("Firstname:90,Name:120"));
     other.close();
 }
 
@@ -358,7 +358,7 @@ TEST_F(SearchFormTest, ADockedFormUndocksForTheChooserAndBindsOnShow)
     form.act = recordAct;
     DockForm(&form, &page);
     EXPECT_TRUE(IsDocked(&form));
-    EXPECT_EQ(form.DBFrame.dataSet(), table.get());
+    EXPECT_EQ(form.DBFrame()->dataSet(), table.get());
     // Hidden and shown again with its page, the form stays open.
     page.hide();
     page.show();
@@ -476,3 +476,17 @@ TEST_P(SearchFormEngineTest, TheSameFiltersGiveTheSameRecordsOnEveryEngine)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SearchFormEngineTest, ::testing::ValuesIn(backendNames()),
                          [](const auto &info) { return info.param.toStdString(); });
+
+// The dataset may go while the form lives on (its owner closed it during a
+// dialog): the form forgets it, and its buttons do nothing rather than reach
+// a freed object.
+TEST_F(SearchFormTest, ADataSetGoneBehindTheFormsBackIsForgotten)
+{
+    form.show();
+    table.reset();
+    EXPECT_EQ(form.dataSet(), nullptr);
+    search(QStringLiteral("Keller"));
+    control<QToolButton>("btFilterDel")->click();
+    EXPECT_TRUE(answers.messages.isEmpty());
+    EXPECT_EQ(form.DBFrame()->DBGrid()->model()->rowCount(), 0);
+}

@@ -1,5 +1,6 @@
 #include "foundation/error.h"
 #include "foundation/texts.h"
+#include "foundation/widgets/guarded.h"
 #include "foundation/widgets/velmoraapplication.h"
 
 #include "qtprinters.h"
@@ -7,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -15,8 +16,10 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +65,53 @@ TEST(VelmoraApplication, ExceptionsFromEventHandlersAreShownAndTheProgramGoesOn)
     for (const auto &shown : scripted.messages)
         EXPECT_EQ(shown.type, Interaction::DialogType::Error);
     EXPECT_EQ(thrower.handled, 1);
+}
+
+// A click runs its slot without the application's notify in between: the
+// guard alone keeps what the slot raises out of the button's code.
+TEST(Guarded, WhatAClickRaisesIsShownAndTheButtonGoesOn)
+{
+    ScriptedInteraction scripted;
+    struct Case
+    {
+        std::function<void()> raise;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {[] { throw VelmoraError(u"Die Datei /home/nina/a.txt kann nicht geschrieben werden."_s); },
+         u"Die Datei /home/nina/a.txt kann nicht geschrieben werden."_s},
+        {[] { throw std::runtime_error("kaputt"); }, u"kaputt"_s},
+        {[] { throw 42; }, u"Unbekannter Fehler"_s},
+    };
+    for (const Case &c : cases) {
+        scripted.messages.clear();
+        QPushButton button;
+        int clicks = 0;
+        bool raising = true;
+        QObject::connect(&button, &QPushButton::clicked, &button, Guarded([&] {
+            ++clicks;
+            if (raising)
+                c.raise();
+        }));
+        button.click();
+        ASSERT_EQ(scripted.messages.size(), 1) << c.shown.toStdString();
+        EXPECT_EQ(scripted.messages.first().text, c.shown);
+        EXPECT_EQ(scripted.messages.first().type, Interaction::DialogType::Error);
+        raising = false;
+        button.click();
+        EXPECT_EQ(clicks, 2);
+        EXPECT_EQ(scripted.messages.size(), 1);
+    }
+
+    QCheckBox box;
+    QList<bool> seen;
+    QObject::connect(&box, &QCheckBox::toggled, &box, Guarded<bool>([&](bool on) {
+        seen.append(on);
+        throw VelmoraError(u"Nicht jetzt"_s);
+    }));
+    box.click();
+    EXPECT_EQ(seen, QList<bool>{true});
+    EXPECT_EQ(scripted.lastText(), u"Nicht jetzt"_s);
 }
 
 TEST(VelmoraApplication, ThrowingTimerSlotInsideEventLoop)

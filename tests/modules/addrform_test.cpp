@@ -352,7 +352,7 @@ TEST_P(AddrFormTest, TheListIsTheSearchFormWithTheTelephoneSearchBesideItsSearch
     form->Option = QStringLiteral("list");
     form->show();
     EXPECT_FALSE(list->isShown(QStringLiteral("btClose")));
-    EXPECT_EQ(list->DataSet, &table());
+    EXPECT_EQ(list->dataSet(), &table());
     form->close();
     EXPECT_FALSE(form->listShown());
 }

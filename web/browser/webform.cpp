@@ -4,6 +4,7 @@
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
 #include "foundation/siteaddresses.h"
+#include "foundation/widgets/guarded.h"
 #include "web/rules/addressbox.h"
 #include "web/linkbar.h"
 #include "web/webendpoints.h"
@@ -52,8 +53,8 @@ TWebForm::TWebForm(QWidget *parent)
     connect(m_forward, &QAction::triggered, this, &TWebForm::ForwardClick);
     connect(m_stop, &QAction::triggered, this, &TWebForm::StopClick);
     connect(m_refresh, &QAction::triggered, this, &TWebForm::RefreshClick);
-    connect(m_print, &QAction::triggered, this, &TWebForm::printClick);
-    connect(m_save, &QAction::triggered, this, &TWebForm::saveClick);
+    connect(m_print, &QAction::triggered, this, Guarded([this] { printClick(); }));
+    connect(m_save, &QAction::triggered, this, Guarded([this] { saveClick(); }));
     connect(m_exit, &QAction::triggered, this, &QWidget::close);
 
     m_coolBar = buildCoolBar();

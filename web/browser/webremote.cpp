@@ -2,7 +2,7 @@
 
 #include "foundation/ipc/messagereceiver.h"
 #include "foundation/ipc/windowmessage.h"
-#include "foundation/widgets/velmoraapplication.h"
+#include "foundation/widgets/guarded.h"
 #include "web/browser/webform.h"
 #include "web/rules/webcommands.h"
 
@@ -13,13 +13,8 @@ WebRemote::WebRemote(TWebForm *form)
 {
     m_receiver->setHandled({WindowMessage::CopyData, WindowMessage::HomePage});
     connect(m_receiver, &MessageReceiver::messageReceived, this,
-            [this](const WindowMessage &message, const QString &text) {
-                try {
-                    handle(message, text);
-                } catch (...) {
-                    ShowCurrentException();
-                }
-            });
+            Guarded<const WindowMessage &, const QString &>(
+                [this](const WindowMessage &message, const QString &text) { handle(message, text); }));
 }
 
 void WebRemote::handle(const WindowMessage &message, const QString &text)

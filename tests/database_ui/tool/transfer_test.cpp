@@ -3,17 +3,22 @@
 #include "openedfiles.h"
 #include "toolrunner.h"
 
+#include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/tool/dbtool.h"
+#include "database_ui/tool/dbtoolform.h"
 #include "database_ui/tool/dokpage.h"
 #include "database_ui/tool/selfieldpage.h"
 #include "database_ui/tool/selfieldspage.h"
 
 #include "database/dataset/memtable.h"
 #include "foundation/textfile.h"
+#include "foundation/widgets/singleform.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -203,3 +208,49 @@ TEST_F(Transfer, SpreadsheetExportOpensTheWorkbook)
     EXPECT_FALSE(table->controlsDisabled());
 }
 
+
+// Played as the user: the navigator's "Export Excel" over a memo longer than
+// a cell holds. The refusal is said, no workbook is left or opened, and the
+// navigator goes on.
+TEST_F(Transfer, SpreadsheetExportOfATooLongTextIsSaidFromTheNavigator)
+{
+    const QByteArray temporaryFolder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+    MemTable table;
+    table.addFieldDef(u"Name"_s, FieldType::String, 30);
+    table.addFieldDef(u"Note"_s, FieldType::Memo);
+    table.createDataSet();
+    for (const QString &note : {u"kurz"_s, QString(40000, u'x'), u"auch kurz"_s}) {
+        table.append();
+        table.fieldByName(u"Name"_s)->setValue(u"Keller"_s);
+        table.fieldByName(u"Note"_s)->setValue(note);
+        table.post();
+    }
+    table.first();
+    DbToolForm tools;
+    setToolForm(&tools);
+    TDBNavi navigator;
+    navigator.exec(&table);
+    navigator.show();
+    OpenedFiles opened;
+    TdbTool &tool = *SingleForm<TdbTool>::instance();
+    WhenShown(tool, [&] { click(tool.tabSelField->btOk); });
+    navigator.toolMenu()->findChild<QAction *>(u"mnExcel"_s)->trigger();
+
+    ASSERT_FALSE(m_ui.messages.isEmpty());
+    EXPECT_EQ(m_ui.messages.last().type, Interaction::DialogType::Error);
+    EXPECT_TRUE(m_ui.lastText().contains(u"32.767"_s)) << m_ui.lastText().toStdString();
+    EXPECT_TRUE(opened.files.isEmpty());
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty()) << "no workbook left behind";
+    EXPECT_EQ(table.recNo(), 1);
+    EXPECT_FALSE(table.controlsDisabled());
+    click(navigator.findChild<QToolButton *>(u"btNext"_s));
+    EXPECT_EQ(table.recNo(), 2);
+
+    setToolForm(nullptr);
+    SingleForm<TdbTool>::destroy();
+    if (temporaryFolder.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temporaryFolder);
+}

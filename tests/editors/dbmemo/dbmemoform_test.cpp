@@ -91,7 +91,7 @@ TEST_F(DbMemoFormTest, UnchangedOrCancelledLeavesTheRecordAlone)
     EXPECT_EQ(table->state(), DataSet::State::Browse);
     EXPECT_EQ(table->fieldByName(u"Note"_s)->value().toString(), u"erste Zeile\nzweite"_s);
     // The hidden memo lets the field go again.
-    EXPECT_TRUE(form.DBMemo.link().fieldName().isEmpty());
+    EXPECT_TRUE(form.DBMemo()->link().fieldName().isEmpty());
     EXPECT_EQ(form.DataSource.dataSet(), nullptr);
 }
 
