@@ -1,9 +1,8 @@
 // The launcher's start: CPU time against the number of buttons in the button
 // file (offscreen, in this process), and the resident memory of the real
-// program right after its window shows, set against a bare Qt window (on the
-// X display given by DISPLAY; run it under tests/own-display.sh). The bare
-// window is a program of its own: linking the web engine alone sets up OpenGL
-// when the application object is made.
+// program one second after its window shows and the time to that window,
+// set against a bare Qt window (on the X display given by DISPLAY; run it
+// under tests/own-display.sh). The bare window is a program of its own.
 #include "foundation/folders.h"
 #include "foundation/ipc/windowfinder.h"
 #include "foundation/widgets/velmoraapplication.h"
@@ -11,6 +10,7 @@
 #include "launcher/velmoramain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -64,9 +64,15 @@ double startSeconds(int buttons)
     return best;
 }
 
-// Starts a program with a fresh home and reads its memory once its window
-// with the given class has shown and a second has passed.
-long memoryAfterStart(const QString &program, const QStringList &arguments, const QString &windowClass)
+struct StartFigures
+{
+    double windowSeconds = 0;   // from the start to the window found
+    long residentKiB = 0;       // one second later
+};
+
+// Starts a program with a fresh home, times it until its window with the
+// given class shows and reads its memory a second later.
+StartFigures startFigures(const QString &program, const QStringList &arguments, const QString &windowClass)
 {
     QTemporaryDir home;
     QProcess process;
@@ -77,15 +83,33 @@ long memoryAfterStart(const QString &program, const QStringList &arguments, cons
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
     process.start(program, arguments);
     if (!process.waitForStarted(5000))
-        return 0;
-    const WId window = waitForTopLevelWindow(WindowSpec(windowClass, QString()), 100);
+        return {};
+    const WId window = waitForTopLevelWindow(WindowSpec(windowClass, QString()), 1000, 1);
+    StartFigures figures;
+    figures.windowSeconds = timer.nsecsElapsed() / 1e9;
     QThread::sleep(1);
-    const long kib = window ? residentKiB(process.processId()) : 0;
+    figures.residentKiB = window ? residentKiB(process.processId()) : 0;
     process.kill();
     process.waitForFinished(5000);
-    return kib;
+    return figures;
+}
+
+// The best of three starts: the least memory and the quickest window.
+StartFigures bestStart(const QString &program, const QString &windowClass)
+{
+    StartFigures best;
+    for (int run = 0; run < 3; ++run) {
+        const StartFigures figures = startFigures(program, {}, windowClass);
+        if (run == 0 || figures.windowSeconds < best.windowSeconds)
+            best.windowSeconds = figures.windowSeconds;
+        if (run == 0 || figures.residentKiB < best.residentKiB)
+            best.residentKiB = figures.residentKiB;
+    }
+    return best;
 }
 
 } // namespace
@@ -114,10 +138,14 @@ int main(int argc, char **argv)
         return 0;
     }
     qputenv("DISPLAY", display);
-    const long velmora = memoryAfterStart(QStringLiteral(VELMORA_PROGRAM), {}, QStringLiteral("TVelmoraMain"));
-    const long bare = memoryAfterStart(QStringLiteral(BARE_WINDOW_PROGRAM), {}, QStringLiteral("TBareWindow"));
-    std::printf("\nResident memory one second after the window shows\n");
+    const StartFigures velmora = bestStart(QStringLiteral(VELMORA_PROGRAM), QStringLiteral("TVelmoraMain"));
+    const StartFigures bare = bestStart(QStringLiteral(BARE_WINDOW_PROGRAM), QStringLiteral("TBareWindow"));
+    std::printf("\nResident memory one second after the window shows (best of 3)\n");
     std::printf("  velmora      %6.1f MB\n  bare window  %6.1f MB\n  ratio        %6.2f\n",
-                velmora / 1024.0, bare / 1024.0, bare ? double(velmora) / bare : 0.0);
+                velmora.residentKiB / 1024.0, bare.residentKiB / 1024.0,
+                bare.residentKiB ? double(velmora.residentKiB) / bare.residentKiB : 0.0);
+    std::printf("\nFrom the start to the window (best of 3)\n");
+    std::printf("  velmora      %6.3f s\n  bare window  %6.3f s\n  ratio        %6.2f\n", velmora.windowSeconds,
+                bare.windowSeconds, bare.windowSeconds > 0 ? velmora.windowSeconds / bare.windowSeconds : 0.0);
     return 0;
 }

@@ -5,11 +5,12 @@
 #include "foundation/ipc/sendmsg.h"
 #include "foundation/ipc/windowdock.h"
 #include "foundation/ipc/windowfinder.h"
-#include "foundation/ipc/windowmessage.h"
 #include "foundation/ipc/windowspec.h"
 #include "foundation/messages.h"
+#include "foundation/siteaddresses.h"
 #include "foundation/widgets/guarded.h"
 #include "web/rules/webcommands.h"
+#include "web/webendpoints.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -95,8 +98,21 @@ void TWebHost::showNotice(const QString &text)
 
 bool TWebHost::ensureRunning()
 {
-    if (m_process && m_process->state() != QProcess::NotRunning && m_dock->window())
+    if (m_starting || (m_process && m_process->state() != QProcess::NotRunning && m_dock->window()))
         return true;
+    m_starting = true;
+    const bool started = start();
+    m_starting = false;
+    const QList<QPair<qint32, QString>> waiting = std::exchange(m_waiting, {});
+    for (const auto &[command, text] : waiting) {
+        if (started)
+            send(command, text);
+    }
+    return started;
+}
+
+bool TWebHost::start()
+{
     if (!QFileInfo(m_program).isExecutable()) {
         const QString text = QStringLiteral("Die Webseite kann nicht gezeigt werden: das Programm %1 fehlt.").arg(m_program);
         showNotice(text);
@@ -109,7 +125,7 @@ bool TWebHost::ensureRunning()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("Velmora_Portable"), QString::number(qMax(0, PortableMode())));
     process->setProcessEnvironment(environment);
-    process->setArguments({QStringLiteral("--title"), title});
+    process->setArguments({QStringLiteral("--window-name"), title});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(process, &QProcess::finished, this, [this, process] {
         process->deleteLater();
@@ -135,7 +151,8 @@ bool TWebHost::ensureRunning()
     }
     m_notice->hide();
     m_dock->fit();
-    return true;
+    // The links are the launcher's, as its settings have them.
+    return SendCopyData(window, WebCommand::LinkList, defaultLinkList().join(u'\n')) != 0;
 }
 
 void TWebHost::programEnded()
@@ -151,6 +168,10 @@ void TWebHost::programEnded()
 
 bool TWebHost::send(qint32 command, const QString &text)
 {
+    if (m_starting) {
+        m_waiting.append({command, text});
+        return true;
+    }
     if (!ensureRunning())
         return false;
     if (SendCopyData(m_dock->window(), command, text))
@@ -171,11 +192,8 @@ void TWebHost::go(const QString &url)
 
 void TWebHost::HomePageRequest()
 {
-    if (!m_dock->window())
-        return;
-    WindowMessage message;
-    message.message = WindowMessage::HomePage;
-    deliverWindowMessage(m_dock->window(), message);
+    if (m_dock->window())
+        send(WebCommand::Home, SiteAddresses::homepage());
 }
 
 void TWebHost::AddLinkList(const QStringList &lines)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -42,6 +44,7 @@ private:
     // Starts the program and docks its window when none runs; false when
     // that failed, which was said.
     bool ensureRunning();
+    bool start();
     // Sends a WebCommand; false when the program does not answer, which was said.
     bool send(qint32 command, const QString &text);
     void programEnded();
@@ -54,5 +57,9 @@ private:
     QPushButton *m_restart;
     WindowDock *m_dock;
     QPointer<QProcess> m_process;
+    // While the program starts (its window is awaited in an event loop),
+    // what is sent waits here.
+    bool m_starting = false;
+    QList<QPair<qint32, QString>> m_waiting;
     bool m_closing = false;
 };

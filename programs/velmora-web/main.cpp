@@ -2,7 +2,7 @@
 // engine and stays a plain raster program: the launcher starts it, docks its
 // window and steers it by window messages (WebRemote).
 //
-//   velmora-web --title TITLE
+//   velmora-web --window-name TITEL
 
 #include "foundation/folders.h"
 #include "foundation/widgets/guarded.h"
@@ -33,13 +33,14 @@ int main(int argc, char **argv)
     StartUpStandAlone(QStringLiteral("Velmora"));
 
     QCommandLineParser arguments;
-    const QCommandLineOption title(QStringLiteral("title"), QStringLiteral("Fenstertitel"), QStringLiteral("TITLE"));
+    const QCommandLineOption title(QStringLiteral("window-name"), QStringLiteral("Fenstertitel"), QStringLiteral("TITEL"));
     arguments.addOption(title);
     arguments.process(app);
 
     TWebForm web;
     web.setWindowTitle(arguments.value(title).isEmpty() ? WebCommand::windowTitle(0) : arguments.value(title));
-    QObject::connect(&web, &TWebForm::aboutRequested, &web, Guarded([] { AboutBox()->exec(); }));
+    TAboutBox about(TAboutBox::Style::StandAlone, &web);
+    QObject::connect(&web, &TWebForm::aboutRequested, &about, Guarded([&about] { about.exec(); }));
     new WebRemote(&web);
     web.show();
     return app.exec();

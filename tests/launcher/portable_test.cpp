@@ -6,7 +6,7 @@
 #include "launcher/launcherforms.h"
 #include "launcher/velmoraprogram.h"
 #include "scriptedinteraction.h"
-#include "web/browser/webform.h"
+#include "launcher/webhost.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QWebEngineView>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -59,12 +59,12 @@ void runLauncherWithEveryPage()
     // A page that keeps something makes the engine write its storage.
     const QString page = DocFolder() + u"seite.html"_s;
     writeFile(page, "<script>localStorage.setItem('a', 'b'); document.cookie = 'c=d';</script>");
-    auto *web = qobject_cast<TWebForm *>(main->LastForm());
+    auto *web = qobject_cast<TWebHost *>(main->LastForm());
     ASSERT_NE(web, nullptr);
-    QWebEngineView *view = web->web();
-    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    view->load(QUrl::fromLocalFile(page));
-    EXPECT_TRUE(loaded.wait(30000));
+    web->go(QUrl::fromLocalFile(page).toString());
+    // Time for the web program to start its engine and load the page, which
+    // is when it could write into the home folder.
+    QTest::qWait(3000);
     ASSERT_TRUE(main->clickButton(u"acText"_s));
     auto *text = qobject_cast<TTextForm *>(main->LastForm());
     ASSERT_NE(text, nullptr);
@@ -92,6 +92,9 @@ TEST(PortableMode, ARunLeavesNothingInTheHomeFolder)
     const QString program = folder + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    // The web page is the program in bin/ beside the launcher.
+    ASSERT_TRUE(QDir().mkpath(folder + u"/bin"_s));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VELMORA_PROGRAM_DIR") + u"/bin/velmora-web"_s, folder + u"/bin/velmora-web"_s));
     QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
     const QString base = QFileInfo(program).completeBaseName();
     writeFile(folder + u'/' + base + u".ini"_s, "[" + base.toUtf8() + "]\r\nPortable=1\r\n");

@@ -28,6 +28,7 @@ void HttpTestServer::answer(QTcpSocket *socket)
         return;
     ++m_requests;
     const QByteArray path = request.split(' ').value(1);
+    m_paths.append(QString::fromLatin1(path));
 
     QByteArray type = "text/html; charset=utf-8";
     QByteArray body;

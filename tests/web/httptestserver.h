@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 
 // A tiny HTTP server on 127.0.0.1 for web page tests. Every path answers
@@ -19,10 +20,13 @@ public:
     // "http://127.0.0.1:port" + path.
     QString url(const QString &path) const;
     int requests() const { return m_requests; }
+    // The paths asked for, in order.
+    const QStringList &paths() const { return m_paths; }
 
 private:
     void answer(QTcpSocket *socket);
 
     QTcpServer m_server;
     int m_requests = 0;
+    QStringList m_paths;
 };

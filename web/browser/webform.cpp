@@ -228,9 +228,9 @@ void TWebForm::FindAddress()
     navigate(m_addr->currentText());
 }
 
-void TWebForm::HomePageRequest()
+void TWebForm::HomePageRequest(const QString &homepage)
 {
-    m_addr->setEditText(SiteAddresses::homepage());
+    m_addr->setEditText(homepage.isEmpty() ? SiteAddresses::homepage() : homepage);
     FindAddress();
 }
 

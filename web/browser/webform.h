@@ -42,8 +42,8 @@ public:
 
     // Navigates to the address box's text and files it in the box's list.
     void FindAddress();
-    // Shows the product homepage.
-    void HomePageRequest();
+    // Shows the product homepage, or the one given.
+    void HomePageRequest(const QString &homepage = QString());
 
     const WebHistory &history() const { return m_history; }
     const QStringList &linkList() const { return m_linkList; }

@@ -32,6 +32,9 @@ void WebRemote::handle(const WindowMessage &message, const QString &text)
     case WebCommand::LinkList:
         m_form->AddLinkList(text.split(u'\n', Qt::SkipEmptyParts), true);
         break;
+    case WebCommand::Home:
+        m_form->HomePageRequest(text);
+        break;
     case WebCommand::Print:
         m_form->printAction()->trigger();
         break;

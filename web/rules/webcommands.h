@@ -5,13 +5,14 @@
 
 // What the launcher sends the web program, which shows the web page in a
 // window of its own that the launcher docks: copy-data texts whose value
-// says what the text is. The go-home request is the window message of its
-// own (WindowMessage::HomePage).
+// says what the text is. The launcher's settings hold the addresses: it
+// sends its homepage and its link list along.
 namespace WebCommand {
 
 constexpr qint32 Go = 1;         // the address to go to
 constexpr qint32 LinkList = 2;   // the link bar's lines, one a line, in place of its own
 constexpr qint32 Print = 3;      // prints the page shown; no text
+constexpr qint32 Home = 4;       // the launcher's homepage, to go to as the go-home request does
 
 // The web program's window: the class part of its WM_CLASS and its title,
 // which carries the launcher's process id, so that each launcher docks the
