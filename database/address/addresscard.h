@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class DataSet;
@@ -28,13 +30,39 @@ struct Value
     bool exact = false;
 };
 
-// The card of the current record of dataSet, a table of the address schema.
-void write(VCardWriter &writer, DataSet &dataSet);
-// The values card gives the fields of dataSet. A card of ours (by its
-// PRODID) gives every field but Id, null where it holds nothing; another
-// program's only those that a property speaks of (a card without TEL
-// leaves every number as it is).
-// Raises DatabaseError, naming the line, for a value that cannot be read.
-QList<Value> values(const VCard &card, DataSet &dataSet);
+// The TYPE values a number came with where they are not the ones its field
+// would give it ("home,voice" for Phone), by field; an empty text for a
+// number that came without any.
+using TelTypes = QMap<QString, QString>;
+
+// A property that no field can hold as it is (a birthday without a year, a
+// number beyond the four fields): left out, the rest of the card taken.
+struct Skip
+{
+    int line;
+    QString message;   // "Zeile N: …"
+};
+
+// What a card gives the fields of a record.
+struct Reading
+{
+    QList<Value> values;
+    QList<Skip> skipped;
+    // Another program's UID that is no address number (longer than AddrId).
+    QString foreignUid;
+    TelTypes telTypes;
+};
+
+// The card of the current record of dataSet, a table of the address schema;
+// its numbers go with telTypes where given.
+void write(VCardWriter &writer, DataSet &dataSet, const TelTypes &telTypes = {});
+// What card gives the fields of dataSet. A card of ours (by its PRODID)
+// gives every field but Id, null where it holds nothing; another program's
+// only those that a property speaks of (a card without TEL leaves every
+// number as it is).
+Reading read(const VCard &card, DataSet &dataSet);
+// The types as they are kept ("Phone=home,voice;Fax=") and back.
+QString telTypesText(const TelTypes &types);
+TelTypes telTypesOf(const QString &text);
 
 } // namespace AddressCard
