@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -291,8 +292,10 @@ QVariant pictureOf(const VCardProperty &property)
 QDate birthdayOf(const VCardProperty &property, const QString &text)
 {
     const QString date = text.trimmed().section(u'T', 0, 0);
-    QDate day = QDate::fromString(date, u"yyyyMMdd"_s);
-    if (!day.isValid())
+    QDate day;
+    if (date.size() == 8 && std::all_of(date.cbegin(), date.cend(), [](QChar c) { return c.isDigit(); }))
+        day = QDate(date.left(4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt());
+    else
         day = QDate::fromString(date, Qt::ISODate);
     if (day.isValid())
         return day;
@@ -486,7 +489,25 @@ void addNames(const VCard &card, const QString &company, AddressCard::Reading &r
 
 } // namespace
 
-AddressCard::Reading AddressCard::read(const VCard &card, DataSet &dataSet)
+AddressCard::FieldIndex::FieldIndex(DataSet &dataSet)
+{
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        Field *field = dataSet.field(i);
+        m_exact.insert(field->name(), field);
+        m_folded.insert(field->name().toLower(), field);
+        m_all.append(field);
+    }
+}
+
+Field *AddressCard::FieldIndex::find(const QString &name) const
+{
+    // Nearly every name comes spelt as the field is.
+    if (Field *field = m_exact.value(name))
+        return field;
+    return m_folded.value(name.toLower());
+}
+
+AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fields)
 {
     const bool legacy = card.isLegacy();
     Reading reading;
@@ -550,7 +571,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, DataSet &dataSet)
     }
     if (const VCardProperty *uid = card.property(u"UID"_s)) {
         const QString addrId = text(uid).trimmed();
-        const Field *field = dataSet.findField(u"AddrId"_s);
+        const Field *field = fields.find(u"AddrId"_s);
         // Another program's UID (a URN of 45 characters) is no address number.
         if (!addrId.isEmpty() && field && (field->size() <= 0 || addrId.size() <= field->size()))
             values.append({u"AddrId"_s, addrId});
@@ -560,7 +581,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, DataSet &dataSet)
 
     for (const VCardProperty *property : card.all(Exact)) {
         const QString name = property->parameter(FieldParameter).value(0);
-        const Field *field = dataSet.findField(name);
+        const Field *field = fields.find(name);
         if (!field || isNotCarried(name))
             continue;
         QVariant exact;
@@ -587,18 +608,17 @@ AddressCard::Reading AddressCard::read(const VCard &card, DataSet &dataSet)
         else
             values.append({field->name(), exact, true});
     }
-    values.erase(std::remove_if(values.begin(), values.end(), [&](const Value &value) { return !dataSet.findField(value.field); }),
+    values.erase(std::remove_if(values.begin(), values.end(), [&](const Value &value) { return !fields.find(value.field); }),
                  values.end());
     // A card of ours holds every field that has a value: the others are empty.
     const VCardProperty *product = card.property(u"PRODID"_s);
     if (product && product->value == ProductId) {
-        for (int i = 0; i < dataSet.fieldCount(); ++i) {
-            const QString name = dataSet.field(i)->name();
-            const bool given = std::any_of(values.cbegin(), values.cend(), [&](const Value &value) {
-                return value.field.compare(name, Qt::CaseInsensitive) == 0;
-            });
-            if (!given && !isNotCarried(name))
-                values.append({name, QVariant(), true});
+        QSet<const Field *> given;
+        for (const Value &value : std::as_const(values))
+            given.insert(fields.find(value.field));
+        for (const Field *field : fields.all()) {
+            if (!given.contains(field) && !isNotCarried(field->name()))
+                values.append({field->name(), QVariant(), true});
         }
     }
     return reading;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -7,6 +8,7 @@
 #include <QVariant>
 
 class DataSet;
+class Field;
 class VCardWriter;
 struct VCard;
 
@@ -53,6 +55,21 @@ struct Reading
     TelTypes telTypes;
 };
 
+// The fields of a dataset by name, letter case aside, looked up once for a
+// run of cards; valid while the dataset keeps its fields.
+class FieldIndex
+{
+public:
+    explicit FieldIndex(DataSet &dataSet);
+    Field *find(const QString &name) const;
+    const QList<Field *> &all() const { return m_all; }
+
+private:
+    QHash<QString, Field *> m_exact;
+    QHash<QString, Field *> m_folded;   // by the lower-case name
+    QList<Field *> m_all;
+};
+
 // The card of the current record of dataSet, a table of the address schema;
 // its numbers go with telTypes where given.
 void write(VCardWriter &writer, DataSet &dataSet, const TelTypes &telTypes = {});
@@ -60,7 +77,7 @@ void write(VCardWriter &writer, DataSet &dataSet, const TelTypes &telTypes = {})
 // gives every field but Id, null where it holds nothing; another program's
 // only those that a property speaks of (a card without TEL leaves every
 // number as it is).
-Reading read(const VCard &card, DataSet &dataSet);
+Reading read(const VCard &card, const FieldIndex &fields);
 // The types as they are kept ("Phone=home,voice;Fax=") and back.
 QString telTypesText(const TelTypes &types);
 TelTypes telTypesOf(const QString &text);

@@ -59,9 +59,10 @@ Engine *engineOf(DataSet &dataSet)
 
 // Stores one card; true when it updated a record. What no field took goes
 // to skipped.
-bool store(DataSet &dataSet, const VCard &card, VCardLinks &links, QList<AddressCard::Skip> &skipped)
+bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const VCard &card, VCardLinks &links,
+           QList<AddressCard::Skip> &skipped)
 {
-    AddressCard::Reading reading = AddressCard::read(card, dataSet);
+    AddressCard::Reading reading = AddressCard::read(card, fields);
     skipped = std::move(reading.skipped);
     QString addrId;
     for (const AddressCard::Value &value : std::as_const(reading.values)) {
@@ -77,7 +78,7 @@ bool store(DataSet &dataSet, const VCard &card, VCardLinks &links, QList<Address
         dataSet.append();
     try {
         for (const AddressCard::Value &value : std::as_const(reading.values)) {
-            Field *field = dataSet.findField(value.field);
+            Field *field = fields.find(value.field);
             if (!holds(*field, value))
                 field->setValue(value.value);
         }
@@ -86,7 +87,8 @@ bool store(DataSet &dataSet, const VCard &card, VCardLinks &links, QList<Address
         dataSet.cancel();
         throw;
     }
-    links.remember(dataSet.findField(u"AddrId"_s)->value().toString(), reading.foreignUid, reading.telTypes, update);
+    if (const Field *stored = fields.find(u"AddrId"_s))
+        links.remember(stored->value().toString(), reading.foreignUid, reading.telTypes, update);
     return update;
 }
 
@@ -145,12 +147,13 @@ VCardImportCount VCardImport(DataSet &dataSet, const QString &file)
             DBErrorList().append(error.second);
         errors.clear();
     };
+    const AddressCard::FieldIndex fields(dataSet);
     BulkWrite batch(&dataSet);
     VCard card;
     while (reader.next(card)) {
         QList<AddressCard::Skip> skipped;
         try {
-            if (store(dataSet, card, links, skipped))
+            if (store(dataSet, fields, card, links, skipped))
                 ++count.updated;
             else
                 ++count.added;
