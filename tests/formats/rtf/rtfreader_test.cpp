@@ -1,5 +1,6 @@
 #include "documentdump.h"
 
+#include "formats/rtf/rtfkept.h"
 #include "formats/rtf/rtfreader.h"
 #include "formats/rtf/rtfwriter.h"
 
@@ -137,12 +138,18 @@ TEST(RtfReader, KeepsPngAndJpegPicturesWithTheirBytes)
     QTextDocument document;
     RtfReader().read(readFile(dataPath(QStringLiteral("pictures.rtf"))), &document);
     QStringList names;
+    QByteArrayList metafiles;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat())
-                names << it.fragment().charFormat().toImageFormat().name();
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.hasProperty(RtfKept::PictureProperty))
+                metafiles << format.property(RtfKept::PictureProperty).toByteArray();
+            else if (format.isImageFormat())
+                names << format.toImageFormat().name();
         }
     }
+    // The metafile, which Qt cannot draw, is kept as its group.
+    EXPECT_EQ(metafiles, QByteArrayList{"{\\pict\\wmetafile8\\picw100\\pich100 010009000003}"});
     ASSERT_EQ(names.size(), 3);
     const QByteArray png = document.resource(QTextDocument::ImageResource, QUrl(names[0])).toByteArray();
     const QByteArray jpeg = document.resource(QTextDocument::ImageResource, QUrl(names[1])).toByteArray();
