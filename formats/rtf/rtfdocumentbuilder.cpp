@@ -598,29 +598,20 @@ void DocumentBuilder::attachToList(const ParaState &para)
 void DocumentBuilder::insertPicture(const PictureData &picture, const QByteArray &rtf, const CharState &chars,
                                     bool inTable)
 {
+    PictureData shown = picture;
     if (!pictureSuffix(picture.bytes)) {
         // A metafile or device-dependent bitmap: its frame is shown, its group kept.
-        PictureData kept = picture;
-        kept.rtf = rtf;
-        kept.chars = chars;
-        if (inTable) {
-            m_cellPictures.append(kept);
-            recordRun({QString(), CharState(), int(m_cellPictures.size() - 1)});
-            return;
-        }
-        if (tableOpen())
-            finishTable(nullptr);
-        insertBodyPicture(kept);
-        return;
+        shown.rtf = rtf;
+        shown.chars = chars;
     }
     if (inTable) {
-        m_cellPictures.append(picture);
+        m_cellPictures.append(shown);
         recordRun({QString(), CharState(), int(m_cellPictures.size() - 1)});
         return;
     }
     if (tableOpen())
         finishTable(nullptr);
-    insertBodyPicture(picture);
+    insertBodyPicture(shown);
 }
 
 void DocumentBuilder::insertBodyPicture(const PictureData &picture)
