@@ -1,5 +1,6 @@
 #include "formats/rtf/rtfdocumentbuilder.h"
 
+#include "formats/picture/metafileimage.h"
 #include "formats/rtf/rtfunits.h"
 
 #include <QBuffer>
@@ -34,14 +35,23 @@ QTextListFormat::Style bulletStyle(const QString &text)
     return QTextListFormat::ListDisc;
 }
 
-// What stands for a picture Qt cannot draw: a light frame of its size.
+// What shows a picture Qt cannot draw: a WMF as libwmf draws it, anything
+// else (an EMF) as a light frame of its size.
 QByteArray metafileView(const PictureData &picture)
 {
     int width = picture.goalWidth > 0 ? int(picture.goalWidth / RtfUnits::TwipsPerPixel) : picture.widthPixels;
     int height = picture.goalHeight > 0 ? int(picture.goalHeight / RtfUnits::TwipsPerPixel) : picture.heightPixels;
     width = qBound(8, width, 2000);
     height = qBound(8, height, 2000);
-    QImage image(width, height, QImage::Format_ARGB32);
+    QImage image = MetafileImage(picture.bytes, QSize(width, height));
+    if (!image.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
+    }
+    image = QImage(width, height, QImage::Format_ARGB32);
     image.fill(QColor(0xF4, 0xF4, 0xF4));
     QPainter painter(&image);
     painter.setPen(QColor(0xA0, 0xA0, 0xA0));

@@ -1,5 +1,6 @@
 #include "documentdump.h"
 
+#include "formats/picture/metafileimage.h"
 #include "formats/rtf/rtfkept.h"
 #include "formats/rtf/rtfreader.h"
 #include "formats/rtf/rtfwriter.h"
@@ -8,9 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QUrl>
 #include <QTextTable>
 
 using namespace Qt::StringLiterals;
@@ -370,6 +373,30 @@ TEST(RtfReader, GroupsOfNewerWritersAreNeverText)
     };
     for (const QByteArray &group : groups)
         EXPECT_EQ(readRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + group + "\\pard Hallo\\par}"), u"Hallo"_s) << group.constData();
+}
+
+// A WMF in the text is drawn by libwmf at its size; its bytes stay in the
+// group that is written back.
+TEST(RtfReader, ShowsAWmfAsLibwmfDrawsIt)
+{
+    const QByteArray letter = readFile(dataPath(u"letter.rtf"_s));
+    const qsizetype start = letter.indexOf("{\\pict");
+    const QByteArray group = letter.mid(start, letter.indexOf('}', start) + 1 - start);
+    QTextDocument document;
+    ASSERT_TRUE(RtfReader().read("{\\rtf1\\ansi Logo " + group + "\\par}", &document));
+    QTextImageFormat format;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().isImageFormat())
+            format = it.fragment().charFormat().toImageFormat();
+    }
+    ASSERT_EQ(format.property(RtfKept::PictureProperty).toByteArray(), group);
+    QImage shown;
+    ASSERT_TRUE(shown.loadFromData(document.resource(QTextDocument::ImageResource, QUrl(format.name())).toByteArray()));
+    const QByteArray hex = group.mid(group.indexOf('\n') + 1).chopped(1).replace('\n', "");
+    const QImage drawn = MetafileImage(QByteArray::fromHex(hex), shown.size());
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), drawn.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(shown.size(), QSize(188, 281)) << "the goal size, 2822 x 4224 twips";
 }
 
 } // namespace
