@@ -55,8 +55,9 @@ void VCardLinks::remember(const QString &addrId, const QString &uid, const Addre
     if (keep && !hasTable())
         createTable();
     const QString table = m_engine->quoteName(Table);
-    // A record deleted since may have left its number behind.
-    m_engine->exec(u"DELETE FROM "_s + table + u" WHERE AddrId = ?"_s, {addrId});
+    // A record deleted since may have left its number behind, or the card
+    // went into another record (its first one not in the list's filter).
+    m_engine->exec(u"DELETE FROM "_s + table + u" WHERE AddrId = ? OR Uid = ?"_s, {addrId, uid});
     if (keep) {
         const QString tel = AddressCard::telTypesText(telTypes);
         m_engine->exec(u"INSERT INTO "_s + table + u" (AddrId, Uid, Tel) VALUES (?, ?, ?)"_s,
