@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <vector>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -29,26 +30,24 @@ constexpr std::uint64_t Seed = 4711;
 
 } // namespace
 
-ShellRun runSqliteShell(const QString &file, const QString &statement)
+ShellRun runMeasured(const QStringList &command, const QString &output)
 {
     ShellRun run;
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (shell.isEmpty()) {
-        std::fprintf(stderr, "sqlite3 shell not found; install the sqlite3 package\n");
-        return run;
-    }
-    const QByteArray program = shell.toLocal8Bit();
-    const QByteArray database = file.toLocal8Bit();
-    QByteArray sql = statement.toUtf8();
-    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>("-batch"),
-                    const_cast<char *>(database.constData()), sql.data(), nullptr};
+    QList<QByteArray> words;
+    for (const QString &word : command)
+        words.append(word.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const QByteArray target = output.toLocal8Bit();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     QElapsedTimer timer;
     timer.start();
     pid_t child = 0;
-    if (posix_spawn(&child, program.constData(), &actions, nullptr, argv, environ) != 0) {
+    if (posix_spawn(&child, argv.front(), &actions, nullptr, argv.data(), environ) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return run;
     }
@@ -59,6 +58,16 @@ ShellRun runSqliteShell(const QString &file, const QString &statement)
     run.residentKiB = usage.ru_maxrss;
     posix_spawn_file_actions_destroy(&actions);
     return run;
+}
+
+ShellRun runSqliteShell(const QString &file, const QString &statement)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        std::fprintf(stderr, "sqlite3 shell not found; install the sqlite3 package\n");
+        return ShellRun();
+    }
+    return runMeasured({shell, QStringLiteral("-batch"), file, statement});
 }
 
 ShellRun bestShellRun(int runs, const QString &file, const QString &statement)

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -20,6 +21,9 @@ struct ShellRun
 void drawOffscreenByDefault();
 
 ShellRun runSqliteShell(const QString &file, const QString &statement);
+// Runs a program (command's first word, a path) with its standard output
+// into output: its time and peak memory.
+ShellRun runMeasured(const QStringList &command, const QString &output = QStringLiteral("/dev/null"));
 
 // A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
 long statusKiB(const char *key);

@@ -7,12 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=ON -DVELMORA_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --parallel "$(nproc)" --target address_bench filter_bench export_bench locate_bench grid_bench search_bench addrform_bench rtf_bench letter_bench launcher_bench migrate_bench
+cmake --build build-bench --parallel "$(nproc)" --target address_bench filter_bench export_bench locate_bench grid_bench search_bench addrform_bench rtf_bench letter_bench vcard_bench launcher_bench migrate_bench
 records=${1:-1000000}
 folder=${2:-build-bench/data}
 mkdir -p "$folder"
 folder=$(cd "$folder" && pwd)
-for bench in address filter export locate grid search addrform rtf letter; do
+for bench in address filter export locate grid search addrform rtf letter vcard; do
     build-bench/bench/${bench}_bench "$records" "$folder"
     echo
 done

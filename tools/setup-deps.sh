@@ -7,7 +7,7 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
-    libsqlite3-dev libxcb1-dev zlib1g-dev mdbtools-dev
+    libsqlite3-dev libxcb1-dev zlib1g-dev mdbtools-dev libwmf-dev
     libgtest-dev libgmock-dev
     # run time
     libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-psql libqt6sql6-odbc

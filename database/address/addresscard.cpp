@@ -10,8 +10,11 @@
 #include <QDateTime>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +45,13 @@ const QStringList &standardFields()
         u"Picture"_s, u"Flag_Customer"_s, u"Flag_Supplier"_s, u"AddrId"_s};
     return fields;
 }
+
+// The four numbers and the types a card of ours gives them.
+const struct TelField
+{
+    const char *field;
+    const char *types;
+} TelFields[] = {{"Phone", "work,voice"}, {"PhoneDirect", "work,voice"}, {"Mobile", "cell"}, {"Fax", "work,fax"}};
 
 const struct
 {
@@ -81,6 +91,12 @@ QString mediaType(const QByteArray &picture)
     return u"application/octet-stream"_s;
 }
 
+// RFC 6350 carries binary data inline as a data URI (RFC 2397).
+QString dataUri(const QString &mediaType, const QByteArray &bytes)
+{
+    return u"data:"_s + mediaType + u";base64,"_s + QString::fromLatin1(bytes.toBase64());
+}
+
 // A value as the exact property writes it: parameters and value.
 std::pair<QString, QString> exactForm(const QVariant &value)
 {
@@ -88,11 +104,11 @@ std::pair<QString, QString> exactForm(const QVariant &value)
     case QMetaType::QString: {
         const QString text = value.toString();
         if (text.contains(u'\r'))
-            return {u";ENCODING=b"_s, QString::fromLatin1(text.toUtf8().toBase64())};
+            return {u";VALUE=uri"_s, dataUri(u"text/plain;charset=utf-8"_s, text.toUtf8())};
         return {QString(), VCardEscaped(text)};
     }
     case QMetaType::QByteArray:
-        return {u";ENCODING=b"_s, QString::fromLatin1(value.toByteArray().toBase64())};
+        return {u";VALUE=uri"_s, dataUri(u"application/octet-stream"_s, value.toByteArray())};
     case QMetaType::Bool:
         return {QString(), value.toBool() ? u"1"_s : u"0"_s};
     case QMetaType::Double:
@@ -142,7 +158,7 @@ bool needsExactCopy(const QString &field, const QVariant &value)
 
 } // namespace
 
-void AddressCard::write(VCardWriter &writer, DataSet &dataSet)
+void AddressCard::write(VCardWriter &writer, DataSet &dataSet, const TelTypes &telTypes)
 {
     const auto text = [&](const char *field) { return textOf(dataSet, QLatin1String(field)); };
     const auto escaped = [&](const char *field) { return VCardEscaped(text(field)); };
@@ -170,10 +186,20 @@ void AddressCard::write(VCardWriter &writer, DataSet &dataSet)
             parts.append(VCardEscaped(part));
         writer.add(u"ADR"_s, u";TYPE=work"_s, parts.join(u';'));
     }
-    add(u"TEL"_s, u";VALUE=text;TYPE=work,voice;PREF=1"_s, "Phone");
-    add(u"TEL"_s, u";VALUE=text;TYPE=work,voice;"_s + TelParameter + u"=PhoneDirect"_s, "PhoneDirect");
-    add(u"TEL"_s, u";VALUE=text;TYPE=cell"_s, "Mobile");
-    add(u"TEL"_s, u";VALUE=text;TYPE=work,fax"_s, "Fax");
+    for (const TelField &tel : TelFields) {
+        const QString field = QLatin1String(tel.field);
+        QString parameters = u";VALUE=text"_s;
+        const auto kept = telTypes.constFind(field);
+        const QString types = kept != telTypes.cend() ? *kept : QLatin1String(tel.types);
+        if (!types.isEmpty())
+            parameters += u";TYPE="_s + types;
+        if (field == u"Phone")
+            parameters += u";PREF=1"_s;
+        // A number whose types would not place it says its field.
+        if (field == u"PhoneDirect" || kept != telTypes.cend())
+            parameters += u';' + TelParameter + u'=' + field;
+        add(u"TEL"_s, parameters, tel.field);
+    }
     add(u"EMAIL"_s, u";TYPE=work"_s, "EMail");
     add(u"URL"_s, QString(), "Url");
     const QDate birthday = valueOf(dataSet, u"Birthday"_s).toDate();
@@ -184,8 +210,7 @@ void AddressCard::write(VCardWriter &writer, DataSet &dataSet)
     const QVariant picture = valueOf(dataSet, u"Picture"_s);
     if (!picture.isNull() && !picture.toByteArray().isEmpty()) {
         const QByteArray bytes = picture.toByteArray();
-        writer.add(u"PHOTO"_s, QString(),
-                   u"data:"_s + mediaType(bytes) + u";base64,"_s + QString::fromLatin1(bytes.toBase64()));
+        writer.add(u"PHOTO"_s, QString(), dataUri(mediaType(bytes), bytes));
     }
     QStringList categories;
     for (const auto &category : Categories) {
@@ -209,9 +234,10 @@ void AddressCard::write(VCardWriter &writer, DataSet &dataSet)
 
 namespace {
 
-DatabaseError unreadable(const VCardProperty &property, const QString &what)
+// Raised for a property no field takes as it is.
+AddressCard::Skip skipped(const VCardProperty &property, const QString &what)
 {
-    return DatabaseError(u"Zeile %1: %2"_s.arg(property.line).arg(what));
+    return AddressCard::Skip{property.line, u"Zeile %1: %2"_s.arg(property.line).arg(what)};
 }
 
 bool isBase64(const VCardProperty &property)
@@ -220,17 +246,35 @@ bool isBase64(const VCardProperty &property)
     return encoding.contains(u"b"_s, Qt::CaseInsensitive) || encoding.contains(u"BASE64"_s, Qt::CaseInsensitive);
 }
 
+// Pads are not counted: other readers take a value with one "=" too many.
 QByteArray base64Of(const VCardProperty &property, QStringView data)
 {
     QByteArray bytes;
+    bytes.reserve(data.size());
     for (const QChar c : data) {
         if (!c.isSpace())
             bytes += char(c.unicode() < 128 ? c.unicode() : '!');
     }
+    while (bytes.endsWith('='))
+        bytes.chop(1);
     const auto decoded = QByteArray::fromBase64Encoding(bytes, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw unreadable(property, u"Die Daten von %1 sind kein gültiges Base64."_s.arg(property.name));
+        throw skipped(property, u"Die Daten von %1 sind kein gültiges Base64, nicht übernommen."_s.arg(property.name));
     return *decoded;
+}
+
+// The bytes of a data URI (RFC 2397); null for a value that is none.
+std::optional<QByteArray> dataUriBytes(const VCardProperty &property, const QString &value)
+{
+    if (!value.startsWith(u"data:"_s, Qt::CaseInsensitive))
+        return std::nullopt;
+    const qsizetype comma = value.indexOf(u',');
+    if (comma < 0)
+        throw skipped(property, u"Dem Wert (data:) fehlt das Komma vor den Daten, nicht übernommen."_s);
+    const QStringView data = QStringView(value).mid(comma + 1);
+    if (QStringView(value).left(comma).endsWith(u";base64"_s, Qt::CaseInsensitive))
+        return base64Of(property, data);
+    return QByteArray::fromPercentEncoding(data.toUtf8());
 }
 
 // The picture of PHOTO: inline as a data URI (4.0) or base64 (3.0, 2.1);
@@ -239,40 +283,48 @@ QVariant pictureOf(const VCardProperty &property)
 {
     if (isBase64(property))
         return base64Of(property, property.value);
-    if (!property.value.startsWith(u"data:"_s, Qt::CaseInsensitive))
-        return QVariant();
-    const qsizetype comma = property.value.indexOf(u',');
-    if (comma < 0)
-        throw unreadable(property, u"Dem Bild (data:) fehlt das Komma vor den Daten."_s);
-    const QStringView data = QStringView(property.value).mid(comma + 1);
-    if (QStringView(property.value).left(comma).endsWith(u";base64"_s, Qt::CaseInsensitive))
-        return base64Of(property, data);
-    return QByteArray::fromPercentEncoding(data.toUtf8());
+    const std::optional<QByteArray> bytes = dataUriBytes(property, property.value);
+    return bytes ? QVariant(*bytes) : QVariant();
 }
 
+// BDAY as yyyymmdd or yyyy-mm-dd, a date-time (3.0 allows one) giving its
+// date; 4.0's reduced forms ("--0203", "1985-04") no field takes.
 QDate birthdayOf(const VCardProperty &property, const QString &text)
 {
-    // A date-time (3.0 allows one) gives its date.
     const QString date = text.trimmed().section(u'T', 0, 0);
-    QDate day = QDate::fromString(date, u"yyyyMMdd"_s);
-    if (!day.isValid())
+    QDate day;
+    if (date.size() == 8 && std::all_of(date.cbegin(), date.cend(), [](QChar c) { return c.isDigit(); }))
+        day = QDate(date.left(4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt());
+    else
         day = QDate::fromString(date, Qt::ISODate);
-    if (!day.isValid())
-        throw unreadable(property, u"Das Geburtsdatum \"%1\" ist kein Datum mit Jahr, Monat und Tag."_s.arg(text));
-    return day;
+    if (day.isValid())
+        return day;
+    static const QRegularExpression withoutYear(u"^--(\\d\\d)?-?(\\d\\d)?$"_s);
+    static const QRegularExpression withoutDay(u"^\\d{4}(-\\d\\d)?$"_s);
+    if (withoutYear.match(date).hasMatch())
+        throw skipped(property, u"Geburtstag ohne Jahr nicht übernommen."_s);
+    if (withoutDay.match(date).hasMatch())
+        throw skipped(property, u"Geburtstag ohne Tag nicht übernommen."_s);
+    throw skipped(property, u"Das Geburtsdatum \"%1\" ist kein Datum mit Jahr, Monat und Tag, nicht übernommen."_s.arg(text));
 }
 
 // The value of an exact property for field.
 QVariant exactValue(const VCardProperty &property, const Field &field, bool legacy)
 {
     const FieldType type = field.type();
-    if (isBase64(property)) {
-        const QByteArray bytes = base64Of(property, property.value);
+    const auto bytesFor = [&](const QByteArray &bytes) {
         return isBinaryType(type) ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes));
+    };
+    // Written as 3.0 has it (ENCODING=b) before cards of ours were 4.0 throughout.
+    if (isBase64(property))
+        return bytesFor(base64Of(property, property.value));
+    if (property.parameter(u"VALUE"_s).contains(u"uri"_s, Qt::CaseInsensitive)) {
+        if (const std::optional<QByteArray> bytes = dataUriBytes(property, property.value))
+            return bytesFor(*bytes);
     }
     const QString text = VCardUnescaped(property.value, legacy);
     const auto refuse = [&] {
-        return unreadable(property, u"\"%1\" ist kein gültiger Wert für das Feld '%2'."_s.arg(text, field.name()));
+        return skipped(property, u"\"%1\" ist kein gültiger Wert für das Feld '%2', nicht übernommen."_s.arg(text, field.name()));
     };
     if (type == FieldType::Date) {
         const QDate date = QDate::fromString(text, Qt::ISODate);
@@ -304,17 +356,45 @@ QVariant exactValue(const VCardProperty &property, const Field &field, bool lega
     return text;
 }
 
+// The TYPE values of a number as it is kept: lower case, without "pref",
+// which the field's place says.
+QString typesOf(const VCardProperty &property)
+{
+    QStringList types;
+    for (const QString &type : property.parameter(u"TYPE"_s)) {
+        const QString word = type.trimmed().toLower();
+        if (!word.isEmpty() && word != u"pref" && !types.contains(word))
+            types.append(word);
+    }
+    return types.join(u',');
+}
+
+// Types that say no more than the field does: a work number with or
+// without "voice", as our own cards and most programs write it.
+bool sameTypes(const QString &types, const char *fieldTypes)
+{
+    const auto words = [](const QString &text) {
+        QStringList list = text.split(u',', Qt::SkipEmptyParts);
+        list.removeAll(u"voice"_s);
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    return words(types) == words(QLatin1String(fieldTypes));
+}
+
 // The numbers of the TEL properties: one marked for its field goes there,
-// cell and fax numbers to Mobile and Fax, the others (the preferred one
-// first) to Phone and then PhoneDirect.
-void addPhones(const VCard &card, QList<AddressCard::Value> &values)
+// cell and fax numbers to Mobile and Fax, the others (the preferred, then
+// work numbers first) to Phone and then PhoneDirect. A number whose field
+// is taken is said, and types no field would give are kept.
+void addPhones(const VCard &card, AddressCard::Reading &reading)
 {
     const QList<const VCardProperty *> numbers = card.all(u"TEL"_s);
     if (numbers.isEmpty())
         return;
-    QMap<QString, QString> phones{{u"Phone"_s, QString()}, {u"PhoneDirect"_s, QString()},
-                                  {u"Mobile"_s, QString()}, {u"Fax"_s, QString()}};
+    QMap<QString, const VCardProperty *> phones{
+        {u"Phone"_s, nullptr}, {u"PhoneDirect"_s, nullptr}, {u"Mobile"_s, nullptr}, {u"Fax"_s, nullptr}};
     QList<const VCardProperty *> voice;
+    QList<const VCardProperty *> left;
     const auto number = [&](const VCardProperty *property) {
         QString text = VCardUnescaped(property->value, card.isLegacy()).trimmed();
         if (text.startsWith(u"tel:"_s, Qt::CaseInsensitive))
@@ -322,10 +402,14 @@ void addPhones(const VCard &card, QList<AddressCard::Value> &values)
         return text;
     };
     const auto place = [&](const QString &field, const VCardProperty *property) {
-        if (phones.value(field).isEmpty())
-            phones[field] = number(property);
+        if (!phones.value(field))
+            phones[field] = property;
+        else
+            left.append(property);
     };
     for (const VCardProperty *property : numbers) {
+        if (number(property).isEmpty())
+            continue;
         const QString marked = property->parameter(TelParameter).value(0);
         if (phones.contains(marked))
             place(marked, property);
@@ -336,37 +420,111 @@ void addPhones(const VCard &card, QList<AddressCard::Value> &values)
         else
             voice.append(property);
     }
+    std::stable_partition(voice.begin(), voice.end(), [](const VCardProperty *p) { return p->hasType(u"work"_s); });
     std::stable_partition(voice.begin(), voice.end(), [](const VCardProperty *p) { return p->isPreferred(); });
-    for (const VCardProperty *property : std::as_const(voice)) {
-        if (phones.value(u"Phone"_s).isEmpty())
-            place(u"Phone"_s, property);
-        else
-            place(u"PhoneDirect"_s, property);
+    for (const VCardProperty *property : std::as_const(voice))
+        place(phones.value(u"Phone"_s) ? u"PhoneDirect"_s : u"Phone"_s, property);
+    for (const TelField &tel : TelFields) {
+        const QString field = QLatin1String(tel.field);
+        const VCardProperty *property = phones.value(field);
+        reading.values.append({field, property ? QVariant(number(property)) : QVariant()});
+        if (property && !sameTypes(typesOf(*property), tel.types))
+            reading.telTypes.insert(field, typesOf(*property));
     }
-    for (auto it = phones.cbegin(); it != phones.cend(); ++it)
-        values.append({it.key(), it.value().isEmpty() ? QVariant() : QVariant(it.value())});
+    for (const VCardProperty *property : std::as_const(left))
+        reading.skipped.append(
+            skipped(*property, u"Die Telefonnummer %1 findet kein freies Feld mehr, nicht übernommen."_s.arg(number(property))));
+}
+
+// The property of that name of the type wanted, else the preferred, else
+// the first.
+const VCardProperty *chosen(const VCard &card, const QString &name, const QString &type = QString())
+{
+    const QList<const VCardProperty *> all = card.all(name);
+    if (!type.isEmpty()) {
+        for (const VCardProperty *property : all) {
+            if (property->hasType(type))
+                return property;
+        }
+    }
+    for (const VCardProperty *property : all) {
+        if (property->isPreferred())
+            return property;
+    }
+    return all.value(0);
+}
+
+// Name and first name of N; without a family name there, the formatted name
+// FN less the given name, so that a card with a name is never refused for
+// the lack of one.
+void addNames(const VCard &card, const QString &company, AddressCard::Reading &reading)
+{
+    const bool legacy = card.isLegacy();
+    const VCardProperty *n = card.property(u"N"_s);
+    const VCardProperty *fn = card.property(u"FN"_s);
+    const QStringList parts = n ? VCardComponents(n->value, u';', legacy) : QStringList();
+    QString name = parts.value(0).trimmed();
+    QString firstname = parts.value(1).trimmed();
+    if (name.isEmpty() && fn) {
+        QString formatted = VCardUnescaped(fn->value, legacy).trimmed();
+        if (formatted == company)
+            formatted.clear();
+        if (!firstname.isEmpty() && formatted.startsWith(firstname + u' '))
+            formatted = formatted.mid(firstname.size() + 1).trimmed();
+        if (formatted == firstname)
+            formatted.clear();
+        name = formatted;
+    }
+    if (name.isEmpty() && company.isEmpty())
+        name = std::exchange(firstname, QString());
+    const auto textValue = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    if (n || !name.isEmpty())
+        reading.values.append({u"Name"_s, textValue(name)});
+    if (n)
+        reading.values.append({u"Firstname"_s, textValue(firstname)});
+    // Without TITLE the name's prefix ("Dr.") is the nearest to a salutation.
+    if (n && !card.property(u"TITLE"_s) && !parts.value(3).isEmpty())
+        reading.values.append({u"Title"_s, parts.value(3)});
 }
 
 } // namespace
 
-QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSet)
+AddressCard::FieldIndex::FieldIndex(DataSet &dataSet)
+{
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        Field *field = dataSet.field(i);
+        m_exact.insert(field->name(), field);
+        m_folded.insert(field->name().toLower(), field);
+        m_all.append(field);
+    }
+}
+
+Field *AddressCard::FieldIndex::find(const QString &name) const
+{
+    // Nearly every name comes spelt as the field is.
+    if (Field *field = m_exact.value(name))
+        return field;
+    return m_folded.value(name.toLower());
+}
+
+AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fields)
 {
     const bool legacy = card.isLegacy();
-    QList<Value> values;
+    Reading reading;
+    QList<Value> &values = reading.values;
     const auto textValue = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
     const auto text = [&](const VCardProperty *property) { return VCardUnescaped(property->value, legacy); };
-    // The preferred property of that name, else the first.
-    const auto chosen = [&](const char *name) -> const VCardProperty * {
-        const QList<const VCardProperty *> all = card.all(QLatin1String(name));
-        for (const VCardProperty *property : all) {
-            if (property->isPreferred())
-                return property;
-        }
-        return all.value(0);
-    };
     const auto setText = [&](const char *name, const char *field) {
-        if (const VCardProperty *property = chosen(name))
+        if (const VCardProperty *property = chosen(card, QLatin1String(name)))
             values.append({QLatin1String(field), textValue(text(property))});
+    };
+    // A value no field takes leaves the field as the card found it.
+    const auto taking = [&](auto &&take) {
+        try {
+            take();
+        } catch (const Skip &skip) {
+            reading.skipped.append(skip);
+        }
     };
 
     QString company;
@@ -376,35 +534,27 @@ QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSe
         company = units.join(u", "_s);
         values.append({u"Company"_s, textValue(company)});
     }
-    if (const VCardProperty *n = card.property(u"N"_s)) {
-        const QStringList parts = VCardComponents(n->value, u';', legacy);
-        values.append({u"Name"_s, textValue(parts.value(0))});
-        values.append({u"Firstname"_s, textValue(parts.value(1))});
-        // Without TITLE the name's prefix ("Dr.") is the nearest to a salutation.
-        if (!card.property(u"TITLE"_s) && !parts.value(3).isEmpty())
-            values.append({u"Title"_s, parts.value(3)});
-    } else if (const VCardProperty *fn = card.property(u"FN"_s)) {
-        if (text(fn) != company)
-            values.append({u"Name"_s, textValue(text(fn))});
-    }
+    addNames(card, company, reading);
     setText("TITLE", "Title");
-    if (const VCardProperty *adr = chosen("ADR")) {
+    if (const VCardProperty *adr = chosen(card, u"ADR"_s, u"work"_s)) {
         const QStringList parts = VCardComponents(adr->value, u';', legacy);
         const std::pair<int, const char *> places[] = {{1, "Address1"}, {2, "Address2"}, {3, "City"}, {5, "Zip"}, {6, "Country"}};
         for (const auto &[index, field] : places)
             values.append({QLatin1String(field), textValue(parts.value(index))});
     }
-    addPhones(card, values);
+    addPhones(card, reading);
     setText("EMAIL", "EMail");
     setText("URL", "Url");
     if (const VCardProperty *bday = card.property(u"BDAY"_s))
-        values.append({u"Birthday"_s, birthdayOf(*bday, text(bday))});
+        taking([&] { values.append({u"Birthday"_s, birthdayOf(*bday, text(bday))}); });
     setText("NOTE", "Note");
     setText("LANG", "Language");
     if (const VCardProperty *photo = card.property(u"PHOTO"_s)) {
-        const QVariant picture = pictureOf(*photo);
-        if (!picture.isNull())
-            values.append({u"Picture"_s, picture});
+        taking([&] {
+            const QVariant picture = pictureOf(*photo);
+            if (!picture.isNull())
+                values.append({u"Picture"_s, picture});
+        });
     }
     const QList<const VCardProperty *> categoryLists = card.all(u"CATEGORIES"_s);
     if (!categoryLists.isEmpty()) {
@@ -421,18 +571,26 @@ QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSe
     }
     if (const VCardProperty *uid = card.property(u"UID"_s)) {
         const QString addrId = text(uid).trimmed();
-        const Field *field = dataSet.findField(u"AddrId"_s);
+        const Field *field = fields.find(u"AddrId"_s);
         // Another program's UID (a URN of 45 characters) is no address number.
         if (!addrId.isEmpty() && field && (field->size() <= 0 || addrId.size() <= field->size()))
             values.append({u"AddrId"_s, addrId});
+        else
+            reading.foreignUid = addrId;
     }
 
     for (const VCardProperty *property : card.all(Exact)) {
         const QString name = property->parameter(FieldParameter).value(0);
-        const Field *field = dataSet.findField(name);
+        const Field *field = fields.find(name);
         if (!field || isNotCarried(name))
             continue;
-        const QVariant exact = exactValue(*property, *field, legacy);
+        QVariant exact;
+        try {
+            exact = exactValue(*property, *field, legacy);
+        } catch (const Skip &skip) {
+            reading.skipped.append(skip);
+            continue;
+        }
         if (!standardFields().contains(field->name(), Qt::CaseInsensitive)) {
             values.append({field->name(), exact, true});
             continue;
@@ -450,19 +608,37 @@ QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSe
         else
             values.append({field->name(), exact, true});
     }
-    values.erase(std::remove_if(values.begin(), values.end(), [&](const Value &value) { return !dataSet.findField(value.field); }),
+    values.erase(std::remove_if(values.begin(), values.end(), [&](const Value &value) { return !fields.find(value.field); }),
                  values.end());
     // A card of ours holds every field that has a value: the others are empty.
     const VCardProperty *product = card.property(u"PRODID"_s);
     if (product && product->value == ProductId) {
-        for (int i = 0; i < dataSet.fieldCount(); ++i) {
-            const QString name = dataSet.field(i)->name();
-            const bool given = std::any_of(values.cbegin(), values.cend(), [&](const Value &value) {
-                return value.field.compare(name, Qt::CaseInsensitive) == 0;
-            });
-            if (!given && !isNotCarried(name))
-                values.append({name, QVariant(), true});
+        QSet<const Field *> given;
+        for (const Value &value : std::as_const(values))
+            given.insert(fields.find(value.field));
+        for (const Field *field : fields.all()) {
+            if (!given.contains(field) && !isNotCarried(field->name()))
+                values.append({field->name(), QVariant(), true});
         }
     }
-    return values;
+    return reading;
+}
+
+QString AddressCard::telTypesText(const TelTypes &types)
+{
+    QStringList parts;
+    for (auto it = types.cbegin(); it != types.cend(); ++it)
+        parts.append(it.key() + u'=' + it.value());
+    return parts.join(u';');
+}
+
+AddressCard::TelTypes AddressCard::telTypesOf(const QString &text)
+{
+    TelTypes types;
+    for (const QString &part : text.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype equals = part.indexOf(u'=');
+        if (equals > 0)
+            types.insert(part.left(equals), part.mid(equals + 1));
+    }
+    return types;
 }

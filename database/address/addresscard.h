@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class DataSet;
+class Field;
 class VCardWriter;
 struct VCard;
 
@@ -28,13 +32,54 @@ struct Value
     bool exact = false;
 };
 
-// The card of the current record of dataSet, a table of the address schema.
-void write(VCardWriter &writer, DataSet &dataSet);
-// The values card gives the fields of dataSet. A card of ours (by its
-// PRODID) gives every field but Id, null where it holds nothing; another
-// program's only those that a property speaks of (a card without TEL
-// leaves every number as it is).
-// Raises DatabaseError, naming the line, for a value that cannot be read.
-QList<Value> values(const VCard &card, DataSet &dataSet);
+// The TYPE values a number came with where they are not the ones its field
+// would give it ("home,voice" for Phone), by field; an empty text for a
+// number that came without any.
+using TelTypes = QMap<QString, QString>;
+
+// A property that no field can hold as it is (a birthday without a year, a
+// number beyond the four fields): left out, the rest of the card taken.
+struct Skip
+{
+    int line;
+    QString message;   // "Zeile N: …"
+};
+
+// What a card gives the fields of a record.
+struct Reading
+{
+    QList<Value> values;
+    QList<Skip> skipped;
+    // Another program's UID that is no address number (longer than AddrId).
+    QString foreignUid;
+    TelTypes telTypes;
+};
+
+// The fields of a dataset by name, letter case aside, looked up once for a
+// run of cards; valid while the dataset keeps its fields.
+class FieldIndex
+{
+public:
+    explicit FieldIndex(DataSet &dataSet);
+    Field *find(const QString &name) const;
+    const QList<Field *> &all() const { return m_all; }
+
+private:
+    QHash<QString, Field *> m_exact;
+    QHash<QString, Field *> m_folded;   // by the lower-case name
+    QList<Field *> m_all;
+};
+
+// The card of the current record of dataSet, a table of the address schema;
+// its numbers go with telTypes where given.
+void write(VCardWriter &writer, DataSet &dataSet, const TelTypes &telTypes = {});
+// What card gives the fields of dataSet. A card of ours (by its PRODID)
+// gives every field but Id, null where it holds nothing; another program's
+// only those that a property speaks of (a card without TEL leaves every
+// number as it is).
+Reading read(const VCard &card, const FieldIndex &fields);
+// The types as they are kept ("Phone=home,voice;Fax=") and back.
+QString telTypesText(const TelTypes &types);
+TelTypes telTypesOf(const QString &text);
 
 } // namespace AddressCard

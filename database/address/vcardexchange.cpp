@@ -1,7 +1,10 @@
 #include "database/address/vcardexchange.h"
 
 #include "database/address/addresscard.h"
+#include "database/address/vcardlinks.h"
 #include "database/dataset/dataset.h"
+#include "database/dataset/sqltable.h"
+#include "database/dbmod/bulkwrite.h"
 #include "database/dbmod/dbstate.h"
 #include "database/engines/databaseerror.h"
 #include "database/vcard/vcardreader.h"
@@ -48,23 +51,34 @@ bool holds(const Field &field, const AddressCard::Value &card)
     }
 }
 
-// Stores one card; true when it updated a record.
-bool store(DataSet &dataSet, const VCard &card)
+Engine *engineOf(DataSet &dataSet)
 {
-    const QList<AddressCard::Value> values = AddressCard::values(card, dataSet);
+    auto *table = qobject_cast<SqlTable *>(&dataSet);
+    return table ? table->engine() : nullptr;
+}
+
+// Stores one card; true when it updated a record. What no field took goes
+// to skipped.
+bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const VCard &card, VCardLinks &links,
+           QList<AddressCard::Skip> &skipped)
+{
+    AddressCard::Reading reading = AddressCard::read(card, fields);
+    skipped = std::move(reading.skipped);
     QString addrId;
-    for (const AddressCard::Value &value : values) {
+    for (const AddressCard::Value &value : std::as_const(reading.values)) {
         if (value.field == u"AddrId")
             addrId = value.value.toString();
     }
+    if (addrId.isEmpty() && !reading.foreignUid.isEmpty())
+        addrId = links.addrIdOf(reading.foreignUid);
     const bool update = !addrId.isEmpty() && dataSet.locate(u"AddrId"_s, addrId);
     if (update)
         dataSet.edit();
     else
         dataSet.append();
     try {
-        for (const AddressCard::Value &value : values) {
-            Field *field = dataSet.findField(value.field);
+        for (const AddressCard::Value &value : std::as_const(reading.values)) {
+            Field *field = fields.find(value.field);
             if (!holds(*field, value))
                 field->setValue(value.value);
         }
@@ -73,6 +87,8 @@ bool store(DataSet &dataSet, const VCard &card)
         dataSet.cancel();
         throw;
     }
+    if (const Field *stored = fields.find(u"AddrId"_s))
+        links.remember(stored->value().toString(), reading.foreignUid, reading.telTypes, update);
     return update;
 }
 
@@ -81,10 +97,12 @@ bool store(DataSet &dataSet, const VCard &card)
 int VCardExport(DataSet &dataSet, const QString &file, bool all)
 {
     AtomicFile out(file);
+    const QHash<QString, AddressCard::TelTypes> telTypes = VCardLinks(engineOf(dataSet)).telTypes();
     int written = 0;
     const auto writeCard = [&] {
         VCardWriter writer;
-        AddressCard::write(writer, dataSet);
+        const Field *addrId = dataSet.findField(u"AddrId"_s);
+        AddressCard::write(writer, dataSet, addrId ? telTypes.value(addrId->value().toString()) : AddressCard::TelTypes());
         out.write(writer.data());
         ++written;
     };
@@ -114,26 +132,40 @@ VCardImportCount VCardImport(DataSet &dataSet, const QString &file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw DatabaseError(u"Die Datei \"%1\" kann nicht gelesen werden (%2)."_s.arg(file, in.errorString()));
-    const VCardReader reader(in.readAll());
-    // Told in the order of the file, whether reading or storing failed.
-    QList<std::pair<int, QString>> errors;
-    for (const VCardReader::Error &error : reader.errors())
-        errors.append({error.line, u"Zeile %1: %2"_s.arg(error.line).arg(error.message)});
     if (dataSet.state() != DataSet::State::Browse)
         dataSet.post();
+    VCardReader reader(in);
+    VCardLinks links(engineOf(dataSet));
     VCardImportCount count;
-    for (const VCard &card : reader.cards()) {
+    // Told in the order of the file, whether reading or storing failed.
+    QList<std::pair<int, QString>> errors;
+    const auto tell = [&] {
+        for (const VCardReader::Error &error : reader.takeErrors())
+            errors.append({error.line, u"Zeile %1: %2"_s.arg(error.line).arg(error.message)});
+        std::stable_sort(errors.begin(), errors.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &error : std::as_const(errors))
+            DBErrorList().append(error.second);
+        errors.clear();
+    };
+    const AddressCard::FieldIndex fields(dataSet);
+    BulkWrite batch(&dataSet);
+    VCard card;
+    while (reader.next(card)) {
+        QList<AddressCard::Skip> skipped;
         try {
-            if (store(dataSet, card))
+            if (store(dataSet, fields, card, links, skipped))
                 ++count.updated;
             else
                 ++count.added;
+            batch.written();
+            for (const AddressCard::Skip &skip : std::as_const(skipped))
+                errors.append({skip.line, skip.message});
         } catch (const DatabaseError &error) {
             errors.append({card.line, u"Karte ab Zeile %1: %2"_s.arg(card.line).arg(error.message())});
         }
+        tell();
     }
-    std::stable_sort(errors.begin(), errors.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &error : std::as_const(errors))
-        DBErrorList().append(error.second);
+    batch.finish();
+    tell();
     return count;
 }

@@ -20,8 +20,11 @@ struct VCardImportCount
 
 // Reads the cards of file into dataSet through its normal post, so that
 // the before-post hook checks and numbers them. A card whose UID is the
-// AddrId of a record the dataset shows updates that record with what the
-// card carries; any other is added. A card that cannot be read or stored
-// goes to DBErrorList by its line, and the rest are read on. Raises
-// DatabaseError when the file cannot be read at all.
+// AddrId of a record the dataset shows, or another program's UID that an
+// earlier import remembered beside the record (VCardLinks), updates that
+// record with what the card carries; any other is added. A card that cannot
+// be read or stored, and a property no field holds, go to DBErrorList by
+// their line, and the rest are read on. The file is read as a stream and
+// the records committed in batches. Raises DatabaseError when the file
+// cannot be read at all.
 VCardImportCount VCardImport(DataSet &dataSet, const QString &file);

@@ -3,13 +3,18 @@
 #include "foundation/textfile.h"
 #include "foundation/texts.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
+// Other programs write "_" in names of their own ("X-GOOGLE_TALK").
 bool isNameCharacter(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
 bool isName(const QByteArray &name)
@@ -35,19 +40,6 @@ QList<QByteArray> splitOutsideQuotes(const QByteArray &text, char separator)
     return parts;
 }
 
-// Where the value begins: the first colon outside quotes; -1 for none.
-qsizetype valueStart(const QByteArray &text)
-{
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == '"')
-            quoted = !quoted;
-        else if (text.at(i) == ':' && !quoted)
-            return i;
-    }
-    return -1;
-}
-
 int hexValue(char c)
 {
     return HexDigitValue(static_cast<unsigned char>(c));
@@ -70,51 +62,138 @@ QByteArray quotedPrintableDecoded(const QByteArray &text)
     return bytes;
 }
 
-bool isQuotedPrintable(const QByteArray &line)
-{
-    const qsizetype colon = valueStart(line);
-    return colon > 0 && line.left(colon).toUpper().contains("QUOTED-PRINTABLE");
-}
+constexpr qsizetype ChunkSize = 1 << 16;
 
 } // namespace
 
-VCardReader::VCardReader(const QByteArray &data)
+qsizetype VCardReader::Line::valueStart()
 {
-    qsizetype position = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    int number = 0;
-    Line logical{QByteArray(), 0};
-    bool pending = false;
-    while (position < data.size()) {
-        qsizetype end = position;
-        while (end < data.size() && data.at(end) != '\r' && data.at(end) != '\n')
-            ++end;
-        const QByteArray physical = data.mid(position, end - position);
-        ++number;
-        position = end;
-        if (position < data.size() && data.at(position) == '\r')
-            ++position;
-        if (position < data.size() && data.at(position) == '\n' && (position == end || data.at(position - 1) == '\r'))
-            ++position;
+    for (; colon < 0 && scanned < text.size(); ++scanned) {
+        if (text.at(scanned) == '"')
+            quoted = !quoted;
+        else if (text.at(scanned) == ':' && !quoted)
+            colon = scanned;
+    }
+    return colon;
+}
 
-        const bool legacy = m_inCard && m_card.isLegacy();
-        if (pending && logical.text.endsWith('=') && isQuotedPrintable(logical.text)) {
-            // A soft line break: what follows, blanks included, goes on the value.
-            logical.text.chop(1);
-            logical.text += physical;
-        } else if (pending && !physical.isEmpty() && (physical.at(0) == ' ' || physical.at(0) == '\t')) {
-            // Version 2.1 folds before the blank, which then belongs to the value.
-            logical.text += legacy ? physical : physical.mid(1);
-        } else {
-            if (pending)
-                readLine(logical);
-            logical = Line{physical, number};
-            pending = true;
+bool VCardReader::Line::isQuotedPrintable()
+{
+    const qsizetype start = valueStart();
+    return start > 0 && QByteArrayView(text).first(start).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
+}
+
+VCardReader::VCardReader(QIODevice &device)
+    : m_device(&device)
+{
+}
+
+VCardReader::VCardReader(const QByteArray &data)
+    : m_owned(std::make_unique<QBuffer>())
+{
+    auto *buffer = static_cast<QBuffer *>(m_owned.get());
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    m_device = buffer;
+    VCard card;
+    while (next(card))
+        m_cards.append(card);
+}
+
+VCardReader::~VCardReader() = default;
+
+QList<VCardReader::Error> VCardReader::takeErrors()
+{
+    return std::exchange(m_errors, {});
+}
+
+bool VCardReader::refill()
+{
+    if (m_atEnd)
+        return false;
+    m_chunk = m_device->read(ChunkSize);
+    m_at = 0;
+    m_atEnd = m_chunk.isEmpty();
+    return !m_atEnd;
+}
+
+// A line ends at CR LF, LF or CR alone.
+bool VCardReader::readPhysical(QByteArray &line)
+{
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (m_at >= m_chunk.size() && !refill())
+            return any;
+        any = true;
+        const char *begin = m_chunk.constData() + m_at;
+        const char *end = m_chunk.constData() + m_chunk.size();
+        const char *stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+        line.append(begin, stop - begin);
+        m_at += stop - begin;
+        if (stop == end)
+            continue;
+        ++m_at;
+        if (*stop == '\r') {
+            if (m_at >= m_chunk.size())
+                refill();
+            if (m_at < m_chunk.size() && m_chunk.at(m_at) == '\n')
+                ++m_at;
+        }
+        return true;
+    }
+}
+
+bool VCardReader::readLogical(Line &line)
+{
+    if (!m_started) {
+        m_started = true;
+        m_haveLookahead = readPhysical(m_lookahead);
+        if (m_haveLookahead) {
+            ++m_number;
+            if (m_lookahead.startsWith("\xEF\xBB\xBF"))
+                m_lookahead.remove(0, 3);
         }
     }
-    if (pending)
-        readLine(logical);
-    if (m_inCard && !m_broken)
-        fail(m_card.line, QStringLiteral("Die Karte endet nicht mit END:VCARD."));
+    if (!m_haveLookahead)
+        return false;
+    line = Line();
+    line.text = std::move(m_lookahead);
+    line.number = m_number;
+    const bool legacy = m_inCard && m_card.isLegacy();
+    QByteArray physical;
+    while ((m_haveLookahead = readPhysical(physical))) {
+        ++m_number;
+        if (line.text.endsWith('=') && line.isQuotedPrintable()) {
+            // A soft line break: what follows, blanks included, goes on the value.
+            line.text.chop(1);
+            line.text += physical;
+        } else if (!physical.isEmpty() && (physical.at(0) == ' ' || physical.at(0) == '\t')) {
+            // Version 2.1 folds before the blank, which then belongs to the value.
+            line.text += legacy ? QByteArrayView(physical) : QByteArrayView(physical).sliced(1);
+        } else {
+            m_lookahead = std::move(physical);
+            break;
+        }
+    }
+    return true;
+}
+
+bool VCardReader::next(VCard &card)
+{
+    Line line;
+    while (!m_ready && readLogical(line))
+        readLine(line);
+    if (!m_ready) {
+        if (m_inCard && !m_broken)
+            fail(m_card.line, QStringLiteral("Die Karte endet nicht mit END:VCARD."));
+        m_inCard = false;
+        return false;
+    }
+    card = std::move(m_card);
+    m_card = VCard();
+    m_ready = false;
+    return true;
 }
 
 void VCardReader::fail(int line, const QString &message)
@@ -125,18 +204,20 @@ void VCardReader::fail(int line, const QString &message)
 
 void VCardReader::endCard()
 {
-    if (!m_broken)
-        m_cards.append(m_card);
-    m_card = VCard();
+    m_ready = !m_broken;
+    if (!m_ready)
+        m_card = VCard();
     m_inCard = false;
     m_broken = false;
 }
 
-void VCardReader::readLine(const Line &line)
+void VCardReader::readLine(Line &line)
 {
-    if (line.text.trimmed().isEmpty())
+    const QByteArrayView trimmed = QByteArrayView(line.text).trimmed();
+    if (trimmed.isEmpty())
         return;
-    const QByteArray word = line.text.trimmed().toUpper();
+    // Only a short line can be BEGIN or END; a long value is not copied for it.
+    const QByteArray word = trimmed.size() <= 16 ? trimmed.toByteArray().toUpper() : QByteArray();
     if (word == "BEGIN:VCARD") {
         if (m_inCard && !m_broken)
             fail(m_card.line, QStringLiteral("Die Karte endet nicht mit END:VCARD."));
@@ -162,8 +243,12 @@ void VCardReader::readLine(const Line &line)
         return;
     VCardProperty property;
     QString error;
-    if (!parse(line, property, error)) {
-        fail(line.number, error);
+    bool skip = false;
+    if (!parse(line, property, error, skip)) {
+        if (skip)
+            m_errors.append(Error{line.number, error});
+        else
+            fail(line.number, error);
         return;
     }
     if (property.name == u"VERSION") {
@@ -179,9 +264,9 @@ void VCardReader::readLine(const Line &line)
     m_card.properties.append(property);
 }
 
-bool VCardReader::parse(const Line &line, VCardProperty &property, QString &error) const
+bool VCardReader::parse(Line &line, VCardProperty &property, QString &error, bool &skip) const
 {
-    const qsizetype colon = valueStart(line.text);
+    const qsizetype colon = line.valueStart();
     if (colon < 0) {
         error = QStringLiteral("Der Zeile fehlt der Doppelpunkt vor dem Wert.");
         return false;
@@ -193,12 +278,16 @@ bool VCardReader::parse(const Line &line, VCardProperty &property, QString &erro
         property.group = QString::fromLatin1(name.left(dot));
         name = name.mid(dot + 1);
         if (!isName(property.group.toLatin1())) {
-            error = QStringLiteral("Die Gruppe \"%1\" ist kein gültiger Name.").arg(QString::fromUtf8(head.first()));
+            error = QStringLiteral("Die Gruppe \"%1\" ist kein gültiger Name, die Zeile nicht übernommen.")
+                        .arg(QString::fromUtf8(head.first()));
+            skip = true;
             return false;
         }
     }
     if (!isName(name)) {
-        error = QStringLiteral("\"%1\" ist kein gültiger Eigenschaftsname.").arg(QString::fromUtf8(head.first()));
+        error = QStringLiteral("\"%1\" ist kein gültiger Eigenschaftsname, die Zeile nicht übernommen.")
+                    .arg(QString::fromUtf8(head.first()));
+        skip = true;
         return false;
     }
     property.name = QString::fromLatin1(name).toUpper();

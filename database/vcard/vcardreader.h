@@ -6,12 +6,21 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class QIODevice;
+
 // Reads the cards of a .vcf file: versions 3.0 and 4.0, and 2.1 as far as
 // it goes with 3.0 (quoted-printable values, CHARSET, bare type words).
 // Folded lines are unfolded; values are UTF-8 unless CHARSET names another
 // set, and a value that is no valid UTF-8 reads as Windows-1252. A card that
 // cannot be read is left out and named in errors by the line where reading
-// failed; the cards around it are read.
+// failed; the cards around it are read. A line whose property name no
+// reader takes is left out of its card and named the same way.
+//
+// The file is read in pieces as cards are asked for, and every byte is
+// looked at a bounded number of times: time grows with the file, memory
+// with its longest card.
 class VCardReader
 {
 public:
@@ -21,28 +30,60 @@ public:
         QString message;
     };
 
+    // Reads from device, which must stay open while cards are read.
+    explicit VCardReader(QIODevice &device);
+    // Reads every card of data at once (cards()).
     explicit VCardReader(const QByteArray &data);
+    ~VCardReader();
 
+    // The next card that reads; false at the end of the file.
+    bool next(VCard &card);
+    // What was found since the last call, in the order of the file.
+    QList<Error> takeErrors();
+
+    // With the constructor over data only.
     const QList<VCard> &cards() const { return m_cards; }
     const QList<Error> &errors() const { return m_errors; }
 
 private:
+    // A logical line, its value's start found as the text grows.
     struct Line
     {
         QByteArray text;
-        int number;
+        int number = 0;
+        qsizetype scanned = 0;
+        qsizetype colon = -1;
+        bool quoted = false;
+
+        qsizetype valueStart();
+        bool isQuotedPrintable();
     };
 
-    void readLine(const Line &line);
+    bool refill();
+    bool readPhysical(QByteArray &line);
+    bool readLogical(Line &line);
+    void readLine(Line &line);
     // The property of a content line; false, with the reason in error, for
-    // one that cannot be read.
-    bool parse(const Line &line, VCardProperty &property, QString &error) const;
+    // one that cannot be read. skip tells a line to leave out from one that
+    // breaks its card.
+    bool parse(Line &line, VCardProperty &property, QString &error, bool &skip) const;
     void fail(int line, const QString &message);
     void endCard();
+
+    std::unique_ptr<QIODevice> m_owned;
+    QIODevice *m_device;
+    QByteArray m_chunk;
+    qsizetype m_at = 0;
+    int m_number = 0;
+    bool m_started = false;
+    bool m_atEnd = false;
+    QByteArray m_lookahead;   // the physical line after the logical one
+    bool m_haveLookahead = false;
 
     QList<VCard> m_cards;
     QList<Error> m_errors;
     VCard m_card;
+    bool m_ready = false;        // m_card is complete
     bool m_inCard = false;
     bool m_broken = false;       // the card being read failed; skipped to its END
     bool m_strayReported = false;   // a stretch of lines outside any card was named

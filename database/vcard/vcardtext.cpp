@@ -33,7 +33,10 @@ QString VCardUnescaped(QStringView value, bool legacy)
             continue;
         }
         const QChar next = value.at(i + 1);
-        if (legacy ? next == u';' : next == u'\\' || next == u',' || next == u';' || next == u':') {
+        // Other writers escape marks RFC 6350 leaves alone ("\"", "\:", "\'"):
+        // before any mark the backslash is an escape, before a letter or digit
+        // it is the text's own (a path's "C:\x").
+        if (legacy ? next == u';' : next.unicode() < 128 && !next.isLetterOrNumber() && !next.isSpace()) {
             text += next;
             ++i;
         } else if (!legacy && (next == u'n' || next == u'N')) {

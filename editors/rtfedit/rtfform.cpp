@@ -9,6 +9,7 @@
 #include "editors/rtfedit/updown.h"
 #include "editors/textedit/editorsearch.h"
 #include "editors/textedit/searchdialog.h"
+#include "formats/rtf/rtfkept.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"
@@ -363,12 +364,26 @@ void TRtfForm::createStatusBar()
         m_statusBar->addWidget(m_panels[i]);
     }
     m_panels[1]->setAlignment(Qt::AlignCenter);
+    // Hints replace the panels' message, never this one.
+    m_panels[3] = new QLabel(m_statusBar);
+    m_statusBar->addPermanentWidget(m_panels[3]);
 }
 
 QString TRtfForm::statusPanel(int index) const
 {
-    Q_ASSERT(index >= 0 && index < 3);
+    Q_ASSERT(index >= 0 && index < 4);
     return m_panels[index]->text();
+}
+
+void TRtfForm::ShowKeptContent()
+{
+    const QString kept = RtfKept::summary(*m_editor->document());
+    m_panels[3]->setText(kept.isEmpty() ? QString() : QStringLiteral("Bleibt erhalten: ") + kept);
+    m_panels[3]->setToolTip(kept.isEmpty()
+                                ? QString()
+                                : QStringLiteral("Das Dokument enthält %1. Der Editor zeigt sie nicht, "
+                                                 "schreibt sie beim Speichern aber unverändert zurück.")
+                                      .arg(kept));
 }
 
 void TRtfForm::FormCreate()
@@ -812,6 +827,7 @@ void TRtfForm::FileNew()
     SetDocModified(false);
     // Clearing reports the caret before the default format is set.
     SelectionChange();
+    ShowKeptContent();
 }
 
 void TRtfForm::FileOpen()
@@ -888,6 +904,7 @@ void TRtfForm::PerformFileOpen(const QString &AFileName)
         m_editor->setFocus();
     SetDocModified(false);
     SelectionChange();
+    ShowKeptContent();
 }
 
 bool TRtfForm::OpenDocument(const QString &fileName)

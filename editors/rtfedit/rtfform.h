@@ -165,6 +165,8 @@ private:
     void BuildRulerTicks();
     void ShowCaretPos();
     void ShowModifiedMark();
+    // Says in the status bar what the document keeps without showing it.
+    void ShowKeptContent();
     bool saveAs();
     bool save();
     QTextCharFormat selectionFormat() const;
@@ -191,7 +193,8 @@ private:
     RtfRuler *m_ruler;
     RtfTextEdit *m_editor;
     QStatusBar *m_statusBar;
-    QLabel *m_panels[3] = {};
+    // Caret, "geändert", insert mode; and what the document keeps unshown.
+    QLabel *m_panels[4] = {};
     QComboBox *m_fontName;
     QLineEdit *m_fontSize;
     UpDown *m_upDown;

@@ -22,6 +22,8 @@ public:
     // Code page of a font table \fcharsetN, 0 when the charset names none
     // (the document's code page then applies).
     static int fromCharset(int charset);
+    // Whether the code page is one of the Macintosh's (10000 and on).
+    static bool isMac(int codePage) { return codePage >= 10000 && codePage < 10100; }
 
     // Whether text can be written in 1252 as \'hh; false for characters that
     // need \uN.

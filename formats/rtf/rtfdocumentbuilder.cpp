@@ -1,9 +1,12 @@
 #include "formats/rtf/rtfdocumentbuilder.h"
 
+#include "formats/picture/metafileimage.h"
 #include "formats/rtf/rtfunits.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -30,6 +33,37 @@ QTextListFormat::Style bulletStyle(const QString &text)
         return QTextListFormat::ListDisc;
     }
     return QTextListFormat::ListDisc;
+}
+
+// What shows a picture Qt cannot draw: a WMF as libwmf draws it, anything
+// else (an EMF) as a light frame of its size.
+QByteArray metafileView(const PictureData &picture)
+{
+    int width = picture.goalWidth > 0 ? int(picture.goalWidth / RtfUnits::TwipsPerPixel) : picture.widthPixels;
+    int height = picture.goalHeight > 0 ? int(picture.goalHeight / RtfUnits::TwipsPerPixel) : picture.heightPixels;
+    width = qBound(8, width, 2000);
+    height = qBound(8, height, 2000);
+    QImage image = MetafileImage(picture.bytes, QSize(width, height));
+    if (!image.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
+    }
+    image = QImage(width, height, QImage::Format_ARGB32);
+    image.fill(QColor(0xF4, 0xF4, 0xF4));
+    QPainter painter(&image);
+    painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+    painter.drawRect(0, 0, width - 1, height - 1);
+    painter.drawLine(0, 0, width - 1, height - 1);
+    painter.drawLine(0, height - 1, width - 1, 0);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 const char *pictureSuffix(const QByteArray &bytes)
@@ -60,8 +94,6 @@ DocumentBuilder::~DocumentBuilder() = default;
 
 void DocumentBuilder::appendText(const QString &text, const CharState &chars, bool inTable)
 {
-    if (chars.hidden)
-        return;
     QString clean;
     clean.reserve(text.size());
     for (const QChar c : text) {
@@ -95,8 +127,8 @@ void DocumentBuilder::appendBodyText(const QString &text, const CharState &chars
 void DocumentBuilder::recordRun(RecordedRun run)
 {
     QList<RecordedRun> &runs = m_openParagraph.runs;
-    if (run.picture < 0 && !runs.isEmpty() && runs.last().picture < 0
-        && runs.last().chars == run.chars) {
+    if (run.picture < 0 && run.kept.isEmpty() && !runs.isEmpty() && runs.last().picture < 0
+        && runs.last().kept.isEmpty() && runs.last().chars == run.chars) {
         runs.last().text.append(run.text);
         return;
     }
@@ -116,9 +148,46 @@ void DocumentBuilder::flushRun()
     if (m_run.isEmpty())
         return;
     ensureBlock();
-    m_cursor.insertText(m_run, charFormat(m_runChars));
+    // Hidden text is one kept piece: nothing of it shows, all of it is written back.
+    if (m_runChars.hidden)
+        RtfKept::insert(m_cursor, charFormat(m_runChars), RtfKept::Kind::HiddenText, QByteArray(), m_run);
+    else
+        m_cursor.insertText(m_run, charFormat(m_runChars));
     m_run.clear();
     m_blockHasContent = true;
+}
+
+void DocumentBuilder::insertRun(const RecordedRun &run, bool inTable)
+{
+    if (inTable) {
+        recordRun(run);
+        return;
+    }
+    if (tableOpen())
+        finishTable(nullptr);
+    insertBodyKept(run);
+}
+
+void DocumentBuilder::insertKept(RtfKept::Kind kind, const QByteArray &rtf, const CharState &chars, bool inTable)
+{
+    RecordedRun run;
+    run.chars = chars;
+    run.kept = rtf;
+    run.keptKind = kind;
+    insertRun(run, inTable);
+}
+
+void DocumentBuilder::insertBodyKept(const RecordedRun &run)
+{
+    flushRun();
+    ensureBlock();
+    RtfKept::insert(m_cursor, charFormat(run.chars), run.keptKind, run.kept);
+    m_blockHasContent = true;
+}
+
+void DocumentBuilder::keepPageGroups(const QByteArray &groups)
+{
+    RtfKept::setPageGroups(m_document, groups);
 }
 
 void DocumentBuilder::ensureBlock()
@@ -379,6 +448,8 @@ void DocumentBuilder::replay(const RecordedCell &cell)
         for (const RecordedRun &run : paragraph.runs) {
             if (run.picture >= 0)
                 insertBodyPicture(m_cellPictures.at(run.picture));
+            else if (!run.kept.isEmpty())
+                insertBodyKept(run);
             else
                 appendBodyText(run.text, run.chars);
         }
@@ -534,18 +605,23 @@ void DocumentBuilder::attachToList(const ParaState &para)
     m_previousOldTextList = nullptr;
 }
 
-void DocumentBuilder::insertPicture(const PictureData &picture, bool inTable)
+void DocumentBuilder::insertPicture(const PictureData &picture, const QByteArray &rtf, const CharState &chars,
+                                    bool inTable)
 {
-    if (!pictureSuffix(picture.bytes))
-        return; // metafiles and device-dependent bitmaps are not kept
+    PictureData shown = picture;
+    if (!pictureSuffix(picture.bytes)) {
+        // A metafile or device-dependent bitmap: its frame is shown, its group kept.
+        shown.rtf = rtf;
+        shown.chars = chars;
+    }
     if (inTable) {
-        m_cellPictures.append(picture);
+        m_cellPictures.append(shown);
         recordRun({QString(), CharState(), int(m_cellPictures.size() - 1)});
         return;
     }
     if (tableOpen())
         finishTable(nullptr);
-    insertBodyPicture(picture);
+    insertBodyPicture(shown);
 }
 
 void DocumentBuilder::insertBodyPicture(const PictureData &picture)
@@ -554,10 +630,17 @@ void DocumentBuilder::insertBodyPicture(const PictureData &picture)
     const char *suffix = pictureSuffix(bytes);
     flushRun();
     ensureBlock();
+    QTextImageFormat format;
+    if (!picture.rtf.isEmpty()) {
+        format.merge(charFormat(picture.chars));
+        format.setObjectType(QTextFormat::ImageObject);
+        format.setProperty(RtfKept::PictureProperty, picture.rtf);
+        bytes = metafileView(picture);
+        suffix = "png";
+    }
     const QString name = QStringLiteral("rtfimage%1.%2").arg(++m_pictureCount).arg(QLatin1String(suffix));
     m_document->addResource(QTextDocument::ImageResource, QUrl(name), bytes);
 
-    QTextImageFormat format;
     format.setName(name);
     double width = picture.goalWidth * picture.scaleX / 100.0 / RtfUnits::TwipsPerPixel;
     double height = picture.goalHeight * picture.scaleY / 100.0 / RtfUnits::TwipsPerPixel;

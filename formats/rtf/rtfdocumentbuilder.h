@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/rtf/rtfkept.h"
 #include "formats/rtf/rtfstate.h"
 
 #include <QHash>
@@ -24,14 +25,20 @@ public:
     DocumentBuilder(QTextDocument *document, const Tables &tables);
     ~DocumentBuilder();
 
-    // Control characters are dropped; hidden text is not shown.
+    // Control characters are dropped; hidden text is kept without being
+    // shown (RtfKept).
     void appendText(const QString &text, const CharState &chars, bool inTable);
     void endParagraph(const ParaState &para, const CharState &chars);
     void endCell(const ParaState &para, const CharState &chars);
     void endRow(const RowDefinition &row);
     void pageBreak(const ParaState &para, const CharState &chars);
-    // PNG and JPEG pictures are kept with their bytes; others are dropped.
-    void insertPicture(const PictureData &picture, bool inTable);
+    // PNG and JPEG pictures are kept with their bytes; any other (a WMF or
+    // EMF) as its group, rtf, shown as a frame of its size.
+    void insertPicture(const PictureData &picture, const QByteArray &rtf, const CharState &chars, bool inTable);
+    // A footnote or its mark, kept as read in its place.
+    void insertKept(RtfKept::Kind kind, const QByteArray &rtf, const CharState &chars, bool inTable);
+    // Headers and footers, kept for the document as read.
+    void keepPageGroups(const QByteArray &groups);
     // A table still open at the end ends with the row definition in force.
     void finish(const ParaState &para, const CharState &chars, const RowDefinition &row);
 
@@ -41,6 +48,8 @@ private:
         QString text;
         CharState chars;
         int picture = -1;   // index into m_cellPictures, -1 for text
+        QByteArray kept;    // a kept piece's RTF, with keptKind
+        RtfKept::Kind keptKind = RtfKept::Kind::Footnote;
     };
     struct RecordedParagraph
     {
@@ -61,6 +70,8 @@ private:
     void appendBodyText(const QString &text, const CharState &chars);
     void endBodyParagraph(const ParaState &para, const CharState &chars);
     void insertBodyPicture(const PictureData &picture);
+    void insertBodyKept(const RecordedRun &run);
+    void insertRun(const RecordedRun &run, bool inTable);
     void recordRun(RecordedRun run);
     void recordParagraph(const ParaState &para, const CharState &chars);
     bool tableOpen() const;

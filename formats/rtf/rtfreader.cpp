@@ -2,6 +2,7 @@
 
 #include "formats/rtf/rtfcodepage.h"
 #include "formats/rtf/rtfdocumentbuilder.h"
+#include "formats/rtf/rtfkept.h"
 #include "formats/rtf/rtfstate.h"
 #include "formats/rtf/rtftokenizer.h"
 #include "formats/rtf/rtfunits.h"
@@ -31,12 +32,22 @@ enum class Destination {
     OldListTextAfter,
     FieldInstruction,
     NestedRow,          // skipped, but its end ends a nested table's row
+    PageGroup,          // a header or footer: skipped, kept as read
+    Footnote,           // skipped, kept as read in its place
 };
+
+// Groups whose content is not read as they go.
+bool isSkipped(Destination destination)
+{
+    return destination == Destination::Skip || destination == Destination::NestedRow
+        || destination == Destination::PageGroup || destination == Destination::Footnote;
+}
 
 struct GroupState
 {
     Destination destination = Destination::Body;
     bool startsDestination = false;
+    qsizetype start = 0;    // of its "{" in the input
     CharState chars;
     ParaState para;
     int unicodeSkip = 1;
@@ -82,7 +93,7 @@ public:
 
 private:
     GroupState &state() { return m_stack.last(); }
-    void openGroup();
+    void openGroup(qsizetype start);
     void closeGroup();
     void finishDestination(const GroupState &closed);
 
@@ -139,6 +150,13 @@ private:
     QByteArray m_bytes;
     int m_bytesCodePage = RtfCodePage::Ansi;
     QString m_destinationText;
+    QByteArray m_pageGroups;        // headers and footers as read
+
+    // The paragraph the text since the last paragraph end went into: one
+    // not ended by \par keeps it, whatever groups closed since.
+    bool m_textSinceParagraph = false;
+    ParaState m_textPara;
+    CharState m_textChars;
 };
 
 Parser::Parser(const QByteArray &data, QTextDocument *document)
@@ -150,13 +168,18 @@ Parser::Parser(const QByteArray &data, QTextDocument *document)
 
 void Parser::endParagraph()
 {
+    m_textSinceParagraph = false;
     m_builder.endParagraph(state().para, state().chars);
 }
 
 void Parser::finish()
 {
     flushBytes();
-    m_builder.finish(state().para, state().chars, m_row);
+    if (m_textSinceParagraph)
+        m_builder.finish(m_textPara, m_textChars, m_row);
+    else
+        m_builder.finish(state().para, state().chars, m_row);
+    m_builder.keepPageGroups(m_pageGroups);
 }
 
 bool Parser::run()
@@ -174,7 +197,7 @@ bool Parser::run()
         case RtfTokenizer::Type::GroupOpen:
             flushBytes();
             m_skipCount = 0;
-            openGroup();
+            openGroup(m_tokenizer.position() - 1);
             rootOpened = true;
             break;
         case RtfTokenizer::Type::GroupClose:
@@ -221,7 +244,7 @@ bool Parser::run()
     }
 }
 
-void Parser::openGroup()
+void Parser::openGroup(qsizetype start)
 {
     if (m_stack.size() >= RtfReader::MaxDepth) {
         ++m_overflowDepth;
@@ -229,6 +252,7 @@ void Parser::openGroup()
     }
     GroupState inner = state();
     inner.startsDestination = false;
+    inner.start = start;
     m_stack.append(inner);
 }
 
@@ -252,7 +276,15 @@ void Parser::finishDestination(const GroupState &closed)
         break;
     case Destination::Picture:
         if (state().destination == Destination::Body)
-            m_builder.insertPicture(m_picture, state().para.tableDepth > 0);
+            m_builder.insertPicture(m_picture, m_tokenizer.since(closed.start), state().chars, state().para.tableDepth > 0);
+        break;
+    case Destination::PageGroup:
+        m_pageGroups += m_tokenizer.since(closed.start);
+        break;
+    case Destination::Footnote:
+        if (state().destination == Destination::Body)
+            m_builder.insertKept(RtfKept::Kind::Footnote, m_tokenizer.since(closed.start), state().chars,
+                                 state().para.tableDepth > 0);
         break;
     case Destination::List:
         m_tables.listDefinitions.insert(m_listId, m_listLevels);
@@ -300,7 +332,7 @@ void Parser::controlWord(const RtfTokenizer::Token &token)
     const bool ignorable = m_ignorableNext;
     m_ignorableNext = false;
     const QByteArray &word = token.word;
-    if (state().destination == Destination::Skip || state().destination == Destination::NestedRow)
+    if (isSkipped(state().destination))
         return;
     if (word != "u" && word != "uc")
         flushBytes();
@@ -326,7 +358,10 @@ void Parser::controlWord(const RtfTokenizer::Token &token)
         if (word == "f")
             m_fontNumber = token.param;
         else if (word == "fcharset")
-            m_fontEntry.codePage = RtfCodePage::fromCharset(token.param);
+            // A Mac document's fonts name the ANSI set and mean the Mac's.
+            m_fontEntry.codePage = token.param == 0 && RtfCodePage::isMac(m_ansiCodePage)
+                                       ? 0
+                                       : RtfCodePage::fromCharset(token.param);
         else if (word == "cpg")
             m_fontEntry.codePage = token.param;
         return;
@@ -387,6 +422,11 @@ void Parser::controlWord(const RtfTokenizer::Token &token)
         m_tables.defaultFont = token.param;
         return;
     }
+    if (word == "chftn") {
+        m_builder.insertKept(RtfKept::Kind::FootnoteMark, QByteArrayLiteral("\\chftn "), state().chars,
+                             state().para.tableDepth > 0);
+        return;
+    }
     if (characterWord(word, token.hasParam, token.param))
         return;
     if (paragraphWord(word, token.hasParam, token.param))
@@ -423,15 +463,40 @@ bool Parser::destinationWord(const QByteArray &word)
         {"nonshppict", Destination::Skip},
         {"stylesheet", Destination::Skip},
         {"info", Destination::Skip},
-        {"header", Destination::Skip},
-        {"headerl", Destination::Skip},
-        {"headerr", Destination::Skip},
-        {"headerf", Destination::Skip},
-        {"footer", Destination::Skip},
-        {"footerl", Destination::Skip},
-        {"footerr", Destination::Skip},
-        {"footerf", Destination::Skip},
-        {"footnote", Destination::Skip},
+        // Headers, footers and footnotes are not shown but kept as read.
+        {"header", Destination::PageGroup},
+        {"headerl", Destination::PageGroup},
+        {"headerr", Destination::PageGroup},
+        {"headerf", Destination::PageGroup},
+        {"footer", Destination::PageGroup},
+        {"footerl", Destination::PageGroup},
+        {"footerr", Destination::PageGroup},
+        {"footerf", Destination::PageGroup},
+        {"footnote", Destination::Footnote},
+        // Groups of newer writers that are no text, also where a writer
+        // leaves out their "\\*".
+        {"generator", Destination::Skip},
+        {"themedata", Destination::Skip},
+        {"colorschememapping", Destination::Skip},
+        {"latentstyles", Destination::Skip},
+        {"datastore", Destination::Skip},
+        {"xmlnstbl", Destination::Skip},
+        {"rsidtbl", Destination::Skip},
+        {"mmathPr", Destination::Skip},
+        {"pgdsctbl", Destination::Skip},
+        {"userprops", Destination::Skip},
+        {"docvar", Destination::Skip},
+        {"fchars", Destination::Skip},
+        {"lchars", Destination::Skip},
+        {"bkmkstart", Destination::Skip},
+        {"bkmkend", Destination::Skip},
+        {"passwordhash", Destination::Skip},
+        {"wgrffmtfilter", Destination::Skip},
+        {"ftnsep", Destination::Skip},
+        {"ftnsepc", Destination::Skip},
+        {"ftncn", Destination::Skip},
+        {"aftnsep", Destination::Skip},
+        {"aftnsepc", Destination::Skip},
         {"annotation", Destination::Skip},
         {"object", Destination::Skip},
         {"shp", Destination::Skip},
@@ -777,7 +842,7 @@ bool Parser::pageWord(const QByteArray &word, int param)
 
 void Parser::controlSymbol(const RtfTokenizer::Token &token)
 {
-    if (state().destination == Destination::Skip)
+    if (isSkipped(state().destination))
         return;
     const char symbol = token.word.at(0);
     if (symbol == '\'') {
@@ -832,7 +897,7 @@ void Parser::controlSymbol(const RtfTokenizer::Token &token)
 void Parser::textBytes(const QByteArray &bytes)
 {
     const Destination destination = state().destination;
-    if (destination == Destination::Skip || bytes.isEmpty())
+    if (isSkipped(destination) || bytes.isEmpty())
         return;
     QByteArray text = bytes;
     if (m_skipCount > 0) {
@@ -910,6 +975,9 @@ void Parser::appendText(const QString &text)
     switch (state().destination) {
     case Destination::Body:
         m_builder.appendText(text, state().chars, state().para.tableDepth > 0);
+        m_textSinceParagraph = true;
+        m_textPara = state().para;
+        m_textChars = state().chars;
         break;
     case Destination::FontTable: {
         qsizetype start = 0;

@@ -126,6 +126,9 @@ struct PictureData
     int goalHeight = 0;
     int scaleX = 100;
     int scaleY = 100;
+    // A picture Qt cannot show: its group as read, and the text's format.
+    QByteArray rtf;
+    CharState chars;
 };
 
 struct Tables

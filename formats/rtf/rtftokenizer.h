@@ -28,6 +28,10 @@ public:
     // After \binN: the next n bytes are data, not RTF.
     Token readBinary(int n);
     bool atEnd() const { return m_pos >= m_data.size(); }
+    // Where the next token begins, in bytes from the start.
+    qsizetype position() const { return m_pos; }
+    // The input from start to the position reached.
+    QByteArray since(qsizetype start) const { return m_data.mid(start, m_pos - start); }
 
 private:
     Token readControl();

@@ -2,11 +2,13 @@
 
 #include "formats/rtf/pagesetup.h"
 #include "formats/rtf/rtfcodepage.h"
+#include "formats/rtf/rtfkept.h"
 #include "formats/rtf/rtfunits.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QFont>
+#include <QFontInfo>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -18,17 +20,43 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ListLevels = 9;
 constexpr int HexPerLine = 128;
 
+// A family other programs find. Qt's generic names ("Sans Serif", the
+// default font of a document without a font table) are known to no other
+// program: they go as the family the system gives them here, or else as
+// the Windows family of their kind.
+QString resolvedFamily(const QString &family)
+{
+    static const struct
+    {
+        const char *generic;
+        const char *windows;
+    } generics[] = {{"Sans Serif", "Arial"}, {"Sans", "Arial"}, {"sans-serif", "Arial"},
+                    {"Serif", "Times New Roman"}, {"Monospace", "Courier New"}};
+    for (const auto &generic : generics) {
+        if (family.compare(QLatin1String(generic.generic), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString resolved = QFontInfo(QFont(family)).family();
+        const bool known = !resolved.isEmpty() && std::none_of(std::begin(generics), std::end(generics), [&](const auto &g) {
+            return resolved.compare(QLatin1String(g.generic), Qt::CaseInsensitive) == 0;
+        });
+        return known ? resolved : QString::fromLatin1(generic.windows);
+    }
+    return family;
+}
+
 QString familyOf(const QTextCharFormat &format, const QTextDocument &document)
 {
     const QStringList families = format.fontFamilies().toStringList();
     if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    return document.defaultFont().family();
+        return resolvedFamily(families.first());
+    return resolvedFamily(document.defaultFont().family());
 }
 
 int halfPointsOf(const QTextCharFormat &format, const QTextDocument &document)
@@ -104,6 +132,7 @@ private:
     void writeCharFormat(const QTextCharFormat &format);
     void writeFragment(const QTextFragment &fragment);
     void writeImage(const QTextImageFormat &format);
+    void writeKept(const QTextCharFormat &format);
     void writeText(QStringView text);
 
     const QTextDocument &m_document;
@@ -227,6 +256,10 @@ void Writer::writeHeader()
     m_out.append("}\r\n");
     writeListTables();
     writePage();
+    // Headers and footers belong to the section, before its first paragraph.
+    const QByteArray pageGroups = RtfKept::pageGroups(m_document);
+    if (!pageGroups.isEmpty())
+        m_out.append(pageGroups + "\r\n");
 }
 
 void Writer::writeListTables()
@@ -523,6 +556,11 @@ void Writer::writeCharFormat(const QTextCharFormat &format)
 void Writer::writeFragment(const QTextFragment &fragment)
 {
     const QTextCharFormat format = fragment.charFormat();
+    if (format.objectType() == RtfKept::ObjectType) {
+        for (qsizetype i = 0; i < fragment.text().size(); ++i)
+            writeKept(format);
+        return;
+    }
     if (format.isImageFormat()) {
         // Each object character of the fragment is one picture.
         for (qsizetype i = 0; i < fragment.text().size(); ++i)
@@ -544,8 +582,27 @@ void Writer::writeFragment(const QTextFragment &fragment)
         m_out.append("}}");
 }
 
+// A kept piece in the format of the text around it.
+void Writer::writeKept(const QTextCharFormat &format)
+{
+    m_out.append('{');
+    writeCharFormat(format);
+    if (RtfKept::Kind(format.intProperty(RtfKept::KindProperty)) == RtfKept::Kind::HiddenText) {
+        m_out.append("\\v ");
+        writeText(format.stringProperty(RtfKept::TextProperty));
+    } else {
+        m_out.append(' ');
+        m_out.append(format.property(RtfKept::RtfProperty).toByteArray());
+    }
+    m_out.append('}');
+}
+
 void Writer::writeImage(const QTextImageFormat &format)
 {
+    if (format.hasProperty(RtfKept::PictureProperty)) {
+        m_out.append(format.property(RtfKept::PictureProperty).toByteArray());
+        return;
+    }
     const QVariant resource =
         m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
     QByteArray bytes;

@@ -403,6 +403,22 @@ TEST_P(AddrFormTest, TheToolsMenuExportsAndImportsVCards)
     ASSERT_TRUE(table().locate(QStringLiteral("Name"), QStringLiteral("Ölz")));
     EXPECT_TRUE(get("Company").isNull());
 
+    // Another program's card, its UID no address number: the second import
+    // finds it through the table kept beside the addresses.
+    QFile foreign(dir.filePath(QStringLiteral("fremd.vcf")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Fremd;Fritz;;;\r\nTEL;TYPE=HOME:031 9\r\n"
+                  "UID:urn:uuid:0e7c2a55-1b8e-4f3b-9a51-2f0d6c4b8e11\r\nEND:VCARD\r\n");
+    foreign.close();
+    for (const char *expected : {"vCard: 1 neu, 0 aktualisiert.", "vCard: 0 neu, 1 aktualisiert."}) {
+        answers.fileAnswers.enqueue(foreign.fileName());
+        entry("mnVCardImport")->trigger();
+        EXPECT_EQ(answers.lastText(), QLatin1String(expected));
+    }
+    EXPECT_EQ(table().recordCount(), 3);
+    ASSERT_TRUE(table().locate(QStringLiteral("Name"), QStringLiteral("Fremd")));
+    table().remove();
+
     QFile broken(dir.filePath(QStringLiteral("kaputt.vcf")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Neu;;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nkaputt\r\nEND:VCARD\r\n");

@@ -215,7 +215,7 @@ TEST_F(VCardExchange, AnExactCopyYieldsToAnEditInAnotherProgram)
     }
 }
 
-TEST_F(VCardExchange, AValueItsFieldCannotHoldGoesAsStoredAndIsRefusedWithTheReason)
+TEST_F(VCardExchange, AValueItsFieldCannotHoldGoesAsStoredAndIsLeftOutWithTheReason)
 {
     AddressBook a(path("a.mdb"));
     a.add({{u"Name"_s, u"Ölz"_s}});
@@ -226,10 +226,13 @@ TEST_F(VCardExchange, AValueItsFieldCannotHoldGoesAsStoredAndIsRefusedWithTheRea
     EXPECT_TRUE(file.readAll().contains("X-VELMORA;FIELD=Birthday:bald\r\n"));
     AddressBook b(path("b.mdb"));
     DBErrorList().clear();
-    EXPECT_EQ(VCardImport(*b.table, path("a.vcf")).added, 0);
+    EXPECT_EQ(VCardImport(*b.table, path("a.vcf")).added, 1);
     ASSERT_EQ(DBErrorList().size(), 1);
-    EXPECT_TRUE(DBErrorList().first().contains(u"\"bald\" ist kein gültiger Wert für das Feld 'Birthday'"_s))
+    EXPECT_TRUE(DBErrorList().first().contains(u"\"bald\" ist kein gültiger Wert für das Feld 'Birthday', nicht übernommen"_s))
         << DBErrorList().first().toStdString();
+    b.table->first();
+    EXPECT_EQ(b.table->fieldByName(u"Name"_s)->value(), u"Ölz"_s);
+    EXPECT_TRUE(b.table->fieldByName(u"Birthday"_s)->isNull());
 }
 
 // Our cards as an independent reader (Debian's python3-vobject) sees them;
@@ -381,12 +384,13 @@ TEST_F(VCardExchange, ABrokenCardIsReportedByItsLineAndTheRestLand)
     AddressBook book(path("a.mdb"));
     DBErrorList().clear();
     const VCardImportCount count = VCardImport(*book.table, path("mixed.vcf"));
-    EXPECT_EQ(count.added, 2);
-    EXPECT_EQ(book.table->recordCount(), 2);
+    // The birthday that is none is left out, the card taken.
+    EXPECT_EQ(count.added, 3);
+    EXPECT_EQ(book.table->recordCount(), 3);
     const QStringList errors = DBErrorList();
     ASSERT_EQ(errors.size(), 3) << errors.join(u'\n').toStdString();
     EXPECT_TRUE(errors.at(0).startsWith(u"Zeile 8: "_s)) << errors.at(0).toStdString();
-    EXPECT_TRUE(errors.at(1).startsWith(u"Karte ab Zeile 10: Zeile 13: Das Geburtsdatum"_s)) << errors.at(1).toStdString();
+    EXPECT_TRUE(errors.at(1).startsWith(u"Zeile 13: Das Geburtsdatum \"nächstes Jahr\""_s)) << errors.at(1).toStdString();
     EXPECT_EQ(errors.at(2), u"Karte ab Zeile 15: Firma oder Name fehlt!"_s);
     EXPECT_EQ(book.table->state(), DataSet::State::Browse);
 }
@@ -482,6 +486,170 @@ TEST_F(VCardExchange, VelmoraDbExportsTheFilterAndImports)
     };
     for (const auto &call : calls)
         EXPECT_EQ(run(call.arguments).exitCode, call.exitCode) << call.arguments.join(u' ').toStdString();
+}
+
+// Cards of other programs from public test suites (see the README), each
+// imported into a real SQLite file: the fields they give, what is left out.
+TEST_F(VCardExchange, OtherProgramsCardsGiveTheirFields)
+{
+    const QString note = u"THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS AND CONTRIBUTORS \"AS IS\" AND ANY"_s;
+    const struct
+    {
+        const char *file;
+        int cards;
+        QVariantMap first;   // fields of the card first in the file; a QString prefix for "Note"
+        QStringList skipped;   // the start of each message, in order
+    } cases[] = {
+        {"ezvcard-rfc6350-example.vcf", 1,
+         {{u"Name"_s, u"Perreault"_s}, {u"Firstname"_s, u"Simon"_s}, {u"Company"_s, u"Viagenie"_s},
+          {u"Address1"_s, u"Suite D2-630"_s}, {u"Address2"_s, u"2875 Laurier"_s}, {u"City"_s, u"Quebec"_s},
+          {u"Zip"_s, u"G1V 2M2"_s}, {u"Country"_s, u"Canada"_s}, {u"Phone"_s, u"+1-418-656-9254;ext=102"_s},
+          {u"Mobile"_s, u"+1-418-262-6501"_s}, {u"EMail"_s, u"simon.perreault@viagenie.ca"_s},
+          {u"Url"_s, u"http://nomis80.org"_s}, {u"Language"_s, u"fr"_s}, {u"Birthday"_s, QVariant()}},
+         {u"Zeile 5: Geburtstag ohne Jahr nicht übernommen."_s}},
+        {"ezvcard-John_Doe_GMAIL.vcf", 1,
+         {{u"Name"_s, u"Doe"_s}, {u"Firstname"_s, u"John"_s}, {u"Title"_s, u"Money Counter"_s}, {u"Company"_s, u"IBM"_s},
+          {u"Phone"_s, u"905-666-1234"_s}, {u"Mobile"_s, u"905-555-1234"_s}, {u"EMail"_s, u"john.doe@ibm.com"_s},
+          {u"Address1"_s, u"Crescent moon drive\n555-asd\nNice Area, Albaney, New York 12345\nUnited States of America"_s},
+          {u"Url"_s, u"http://www.ibm.com"_s}, {u"Birthday"_s, QDate(1980, 3, 22)}, {u"Note"_s, note}},
+         {}},
+        {"ezvcard-John_Doe_EVOLUTION.vcf", 1,
+         {{u"Name"_s, u"Doe"_s}, {u"Company"_s, u"IBM, Accounting, Dungeon"_s}, {u"Phone"_s, u"905-555-1234"_s},
+          {u"Mobile"_s, u"905-666-1234"_s}, {u"Address1"_s, QVariant()}, {u"Address2"_s, u"15 Crescent moon drive"_s},
+          {u"City"_s, u"Albaney"_s}, {u"Zip"_s, u"12345"_s}, {u"Country"_s, u"United States of America"_s},
+          {u"Note"_s, note}},
+         {}},
+        {"ezvcard-outlook-2003.vcf", 1,
+         {{u"Name"_s, u"Doe"_s}, {u"Firstname"_s, u"John"_s}, {u"Title"_s, u"The Job Title"_s},
+          {u"Company"_s, u"Company, The, TheDepartment"_s}, {u"Phone"_s, u"BusinessPhone"_s},
+          {u"PhoneDirect"_s, u"HomePhone"_s}, {u"Mobile"_s, u"MobilePhone"_s}, {u"Fax"_s, u"BusinessFaxPhone"_s},
+          {u"Address1"_s, u"TheOffice"_s}, {u"Address2"_s, u"123 Main St"_s}, {u"City"_s, u"Austin"_s},
+          {u"Country"_s, u"United States of America"_s}, {u"Birthday"_s, QDate(1980, 3, 21)},
+          {u"Note"_s, u"This is the note field!!\r\nSecond line\r\n\r\nThird line is empty\r\n"_s},
+          {u"EMail"_s, u"jdoe@hotmail.com"_s}, {u"Url"_s, u"http://web-page-address.com"_s}},
+         {}},
+        {"ezvcard-gmail-single2.vcf", 1,
+         {{u"Name"_s, u"Test"_s}, {u"Firstname"_s, u"VCard"_s}, {u"Company"_s, u"TheCompany"_s},
+          {u"Address2"_s, u"113 Main St"_s}, {u"City"_s, u"NY"_s}, {u"Zip"_s, u"10011"_s},
+          {u"Phone"_s, u"5555551113"_s}, {u"PhoneDirect"_s, u"5555551111"_s}, {u"Mobile"_s, u"5555551115"_s},
+          {u"Fax"_s, u"5555551117"_s}, {u"Url"_s, u"http://www.example1.com"_s}, {u"Birthday"_s, QDate(1912, 6, 23)},
+          {u"Note"_s, u"note line 1\nnote line 2\nCustomField: field value"_s}},
+         {u"Zeile 23: Die Telefonnummer 5555551112"_s, u"Zeile 25: Die Telefonnummer 5555551114"_s,
+          u"Zeile 27: Die Telefonnummer 5555551116"_s, u"Zeile 29: Die Telefonnummer 5555551118"_s,
+          u"Zeile 30: Die Telefonnummer 5555551119"_s, u"Zeile 32: Die Telefonnummer 5555551120"_s,
+          u"Zeile 33: Die Telefonnummer 5555551121"_s}},
+        {"vobject-radicale-1587.vcf", 1, {{u"Name"_s, u"Family"_s}, {u"Firstname"_s, u"Given"_s}, {u"Title"_s, u"Prefix"_s}}, {}},
+    };
+    const QString data = qEnvironmentVariable("VELMORA_TEST_DATA");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        AddressBook book(m_dir.filePath(QString::fromLatin1(c.file) + u".mdb"_s));
+        DBErrorList().clear();
+        const QString file = data + u'/' + QString::fromLatin1(c.file);
+        const VCardImportCount count = VCardImport(*book.table, file);
+        EXPECT_EQ(count.added, c.cards);
+        const QStringList errors = DBErrorList();
+        ASSERT_EQ(errors.size(), c.skipped.size()) << errors.join(u'\n').toStdString();
+        for (int i = 0; i < errors.size(); ++i)
+            EXPECT_TRUE(errors.at(i).startsWith(c.skipped.at(i))) << errors.at(i).toStdString();
+        ASSERT_TRUE(book.table->locate(u"Id"_s, 1));
+        for (auto it = c.first.cbegin(); it != c.first.cend(); ++it) {
+            const QVariant value = book.table->fieldByName(it.key())->value();
+            if (it.key() == u"Note" && it.value().toString().startsWith(u"THIS"_s))
+                EXPECT_TRUE(value.toString().startsWith(it.value().toString())) << value.toString().toStdString();
+            else
+                EXPECT_EQ(value, it.value()) << it.key().toStdString();
+        }
+        // The same file again updates the cards that carry a UID.
+        const QByteArray text = [&] {
+            QFile in(file);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        }();
+        const int withUid = int(text.count("\nUID:"));
+        const VCardImportCount again = VCardImport(*book.table, file);
+        EXPECT_EQ(again.updated, withUid);
+        EXPECT_EQ(book.table->recordCount(), 2 * c.cards - withUid);
+    }
+}
+
+TEST_F(VCardExchange, ANumberKeepsTheTypeItCameWith)
+{
+    write("types.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Keller;Urs;;;\r\n"
+                       "TEL;TYPE=HOME:031 1\r\nTEL;TYPE=WORK:031 2\r\nTEL;TYPE=HOME,FAX:031 3\r\n"
+                       "UID:urn:uuid:9d1b3e3c-5f3a-4c1e-8f25-3c3b2a1f0e77\r\nEND:VCARD\r\n");
+    AddressBook a(path("a.mdb"));
+    DBErrorList().clear();
+    ASSERT_EQ(VCardImport(*a.table, path("types.vcf")).added, 1);
+    a.table->first();
+    EXPECT_EQ(a.table->fieldByName(u"Phone"_s)->value(), u"031 2"_s) << "the work number is the firm's";
+    EXPECT_EQ(a.table->fieldByName(u"PhoneDirect"_s)->value(), u"031 1"_s);
+    EXPECT_EQ(a.table->fieldByName(u"Fax"_s)->value(), u"031 3"_s);
+    ASSERT_EQ(VCardExport(*a.table, path("out.vcf"), true), 1);
+    QFile file(path("out.vcf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray ours = file.readAll();
+    EXPECT_TRUE(ours.contains("TEL;VALUE=text;TYPE=work,voice;PREF=1:031 2\r\n")) << ours.constData();
+    EXPECT_TRUE(ours.contains("TEL;VALUE=text;TYPE=home;X-VELMORA-FIELD=PhoneDirect:031 1\r\n")) << ours.constData();
+    EXPECT_TRUE(ours.contains("TEL;VALUE=text;TYPE=home,fax;X-VELMORA-FIELD=Fax:031 3\r\n")) << ours.constData();
+    // Our own card of it reads back with the same types.
+    AddressBook b(path("b.mdb"));
+    ASSERT_EQ(VCardImport(*b.table, path("out.vcf")).added, 1);
+    ASSERT_EQ(VCardExport(*b.table, path("again.vcf"), true), 1);
+    QFile again(path("again.vcf"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), ours);
+}
+
+TEST_F(VCardExchange, WhatOtherReadersAcceptIsRead)
+{
+    const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    write("others.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;Anna;;;\r\nFN:Anna Muster\r\n"
+                        "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgo==\r\n"
+                        "NOTE:Sie sagte \\\"Hallo\\\"\\: ja\r\nX-ODD_NAME:1\r\nX-\xC3\xA4:2\r\nEND:VCARD\r\n"
+                        "BEGIN:VCARD\r\nVERSION:4.0\r\nN:;Berta;;;\r\nFN:Berta\r\nADR:;;Erste 1;A;;1000;\r\n"
+                        "ADR;PREF=1:;;Zweite 2;B;;2000;\r\nEND:VCARD\r\n"
+                        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Carla Ohne\r\nADR;TYPE=home;PREF=1:;;Heim 1;C;;3000;\r\n"
+                        "ADR;TYPE=work:;;Werk 3;D;;4000;\r\nEND:VCARD\r\n");
+    AddressBook book(path("a.mdb"));
+    DBErrorList().clear();
+    EXPECT_EQ(VCardImport(*book.table, path("others.vcf")).added, 3);
+    ASSERT_EQ(DBErrorList().size(), 1) << DBErrorList().join(u'\n').toStdString();
+    EXPECT_TRUE(DBErrorList().first().startsWith(u"Zeile 8: \"X-ä\" ist kein gültiger Eigenschaftsname"_s));
+    const QMap<QString, QVariantMap> records = book.records();
+    const auto record = [&](const QString &name) {
+        for (const QVariantMap &values : records) {
+            if (values.value(u"Name"_s) == name)
+                return values;
+        }
+        ADD_FAILURE() << name.toStdString();
+        return QVariantMap();
+    };
+    EXPECT_EQ(record(u"Muster"_s).value(u"Firstname"_s), u"Anna"_s);
+    EXPECT_EQ(record(u"Muster"_s).value(u"Picture"_s), png);
+    EXPECT_EQ(record(u"Muster"_s).value(u"Note"_s), u"Sie sagte \"Hallo\": ja"_s);
+    EXPECT_TRUE(record(u"Berta"_s).value(u"Firstname"_s).isNull());
+    EXPECT_EQ(record(u"Berta"_s).value(u"Address2"_s), u"Zweite 2"_s);
+    EXPECT_EQ(record(u"Carla Ohne"_s).value(u"Address2"_s), u"Werk 3"_s);
+}
+
+TEST_F(VCardExchange, CardsOfOursAre40Throughout)
+{
+    AddressBook a(path("a.mdb"));
+    a.add(fullAddress());
+    ASSERT_EQ(VCardExport(*a.table, path("a.vcf"), true), 1);
+    QFile file(path("a.vcf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray ours = file.readAll();
+    EXPECT_FALSE(ours.contains("ENCODING")) << "a 3.0 parameter";
+    EXPECT_TRUE(ours.contains("X-VELMORA;FIELD=Field2;VALUE=uri:data:text/plain;charset=utf-8;base64,"));
+    // A card written before, with ENCODING=b, still reads.
+    write("old.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nPRODID:-//Brakkow//Velmora//DE\r\nN:Alt;;;;\r\n"
+                     "X-VELMORA;FIELD=Field2;ENCODING=b:" + QByteArray("eins\r\nzwei").toBase64() + "\r\nEND:VCARD\r\n");
+    AddressBook b(path("b.mdb"));
+    DBErrorList().clear();
+    ASSERT_EQ(VCardImport(*b.table, path("old.vcf")).added, 1);
+    b.table->first();
+    EXPECT_EQ(b.table->fieldByName(u"Field2"_s)->value(), u"eins\r\nzwei"_s);
 }
 
 } // namespace

@@ -351,6 +351,33 @@ TEST_F(RtfFormTest, OpensRtfWithFormattingAndOtherFilesAsText)
     EXPECT_EQ(form.FileName(), path(QStringLiteral("fehlt.rtf")));
 }
 
+// A letter's header, footer and footnote are not shown but said, and
+// saved back after the user typed in the body.
+TEST_F(RtfFormTest, SaysWhatTheDocumentKeepsAndSavesItBack)
+{
+    QFile letter(QStringLiteral(VELMORA_RTF_FIXTURES "/letter.rtf"));
+    ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
+    const QByteArray original = letter.readAll();
+    write(QStringLiteral("brief.rtf"), original);
+    form.PerformFileOpen(path(QStringLiteral("brief.rtf")));
+    EXPECT_EQ(form.statusPanel(3), QStringLiteral("Bleibt erhalten: Kopf- und Fußzeilen, 1 Fußnote"));
+    QTest::keyClicks(form.Editor(), QStringLiteral("Basel, "));
+    form.FileSave();
+    const QByteArray saved = read(QStringLiteral("brief.rtf"));
+    EXPECT_TRUE(saved.contains("Basel, "));
+    for (const char *group : {"{\\header\\pard\\plain\\qr\\f1\\fs20 Brakkow AG {\\pict\\wmetafile8",
+                              "{\\footer\\pard\\plain\\qc\\f1\\fs16 Seite {\\field{\\*\\fldinst PAGE}",
+                              "{\\footnote\\pard\\plain\\f0\\fs20{\\super\\chftn} Vom 3. Januar.}"})
+        EXPECT_TRUE(saved.contains(group)) << group;
+
+    form.FileNew();
+    EXPECT_EQ(form.statusPanel(3), QString());
+    QTest::keyClicks(form.Editor(), QStringLiteral("Neu"));
+    scripted.fileAnswers.enqueue(path(QStringLiteral("neu.rtf")));
+    form.FileSave();
+    EXPECT_FALSE(read(QStringLiteral("neu.rtf")).contains("\\header")) << "a new document keeps nothing of the one before";
+}
+
 TEST_F(RtfFormTest, SavingUntitledAsksForANameSavingNamedWritesSilently)
 {
     type(QStringLiteral("Brief"));

@@ -1,6 +1,7 @@
 #include "documentdump.h"
 
 #include "formats/rtf/pagesetup.h"
+#include "formats/rtf/rtfkept.h"
 
 #include <QCryptographicHash>
 #include <QFont>
@@ -183,6 +184,8 @@ QString dumpDocument(const QTextDocument &document)
                    .arg(page.paperWidth).arg(page.paperHeight).arg(page.marginLeft)
                    .arg(page.marginRight).arg(page.marginTop).arg(page.marginBottom);
     }
+    if (const QByteArray groups = RtfKept::pageGroups(document); !groups.isEmpty())
+        out += QStringLiteral("PAGE GROUPS \"%1\"\n").arg(visible(QString::fromLatin1(groups)));
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextCursor at(block);
         if (const QTextTable *table = at.currentTable()) {
@@ -197,6 +200,23 @@ QString dumpDocument(const QTextDocument &document)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat() && format.hasProperty(RtfKept::PictureProperty)) {
+                const QTextImageFormat image = format.toImageFormat();
+                out += QStringLiteral("  metafile %1x%2 %3\n")
+                           .arg(number(image.width()), number(image.height()),
+                                visible(QString::fromLatin1(format.property(RtfKept::PictureProperty).toByteArray())));
+                continue;
+            }
+            if (format.objectType() == RtfKept::ObjectType) {
+                static const char *const kinds[] = {"footnote", "footnote mark", "hidden"};
+                const int kind = format.intProperty(RtfKept::KindProperty);
+                const QString kept = kind == int(RtfKept::Kind::HiddenText)
+                                         ? format.stringProperty(RtfKept::TextProperty)
+                                         : QString::fromLatin1(format.property(RtfKept::RtfProperty).toByteArray());
+                out += QStringLiteral("  kept %1 \"%2\" ").arg(QLatin1String(kinds[qBound(0, kind, 2)]), visible(kept))
+                       + chars(format, document) + u'\n';
+                continue;
+            }
             if (format.isImageFormat()) {
                 const QTextImageFormat image = format.toImageFormat();
                 out += QStringLiteral("  image %1x%2 %3\n")

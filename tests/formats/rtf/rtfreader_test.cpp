@@ -1,5 +1,7 @@
 #include "documentdump.h"
 
+#include "formats/picture/metafileimage.h"
+#include "formats/rtf/rtfkept.h"
 #include "formats/rtf/rtfreader.h"
 #include "formats/rtf/rtfwriter.h"
 
@@ -7,10 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QUrl>
 #include <QTextTable>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -137,12 +143,18 @@ TEST(RtfReader, KeepsPngAndJpegPicturesWithTheirBytes)
     QTextDocument document;
     RtfReader().read(readFile(dataPath(QStringLiteral("pictures.rtf"))), &document);
     QStringList names;
+    QByteArrayList metafiles;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat())
-                names << it.fragment().charFormat().toImageFormat().name();
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.hasProperty(RtfKept::PictureProperty))
+                metafiles << format.property(RtfKept::PictureProperty).toByteArray();
+            else if (format.isImageFormat())
+                names << format.toImageFormat().name();
         }
     }
+    // The metafile, which Qt cannot draw, is kept as its group.
+    EXPECT_EQ(metafiles, QByteArrayList{"{\\pict\\wmetafile8\\picw100\\pich100 010009000003}"});
     ASSERT_EQ(names.size(), 3);
     const QByteArray png = document.resource(QTextDocument::ImageResource, QUrl(names[0])).toByteArray();
     const QByteArray jpeg = document.resource(QTextDocument::ImageResource, QUrl(names[1])).toByteArray();
@@ -264,6 +276,127 @@ TEST(RtfReader, KeepsNestedTablesInTheirCell)
     QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
     cell.setPosition(table->cellAt(0, 0).lastPosition(), QTextCursor::KeepAnchor);
     EXPECT_EQ(cell.selectedText(), QStringLiteral("outer in1\tin2\t\u2029rest"));
+}
+
+// What other programs write, from the test files of other RTF readers
+// (see the README): the text they hold and their paragraphs' alignment.
+TEST(RtfReader, ReadsOtherReadersTestFiles)
+{
+    const struct
+    {
+        const char *file;
+        QStringList paragraphs;   // the text of each block, blanks at the ends aside
+        QList<Qt::Alignment> alignments;   // of the first blocks, where given
+    } cases[] = {
+        {"rtfjs-implicit-par.rtf", {u"LINE1 - APPLE"_s, u"LINE2 - BANANA"_s, u"LINE3 - CLEAN"_s}, {}},
+        {"rtfjs-paragraph-properties.rtf",
+         {u"This is a simple five paragraph document."_s, u"This is the second paragraph with a\u2028line break and it is centered."_s,
+          u"This is the third paragraph."_s, u"This is the fourth paragraph and it is right aligned."_s,
+          u"And this paragraph is left aligned again."_s},
+         {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft}},
+        {"striprtf-sample_3.rtf",
+         {u"A\tproduto de RTU de bexiga"_s, u"B\turetra  prostática"_s, u"C\tassoalho vesical"_s,
+          u"D\tbase da lesão de assoalho"_s},
+         {}},
+        {"striprtf-unicode.rtf", {u"柔道"_s}, {}},
+        {"striprtf-issue_28.rtf", {u"印刷情况反映："_s, u"201-003-00155 (Multiple)"_s, QString(), u"市政府情况反映："_s,
+                                   u"022-021-00768 (Multiple)"_s}, {}},
+        {"striprtf-line_break_textedit_mac.rtf", {u"A"_s, u"B"_s, u"C"_s}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QTextDocument document;
+        EXPECT_TRUE(RtfReader().read(readFile(dataPath(QString::fromLatin1(c.file))), &document));
+        QStringList paragraphs;
+        QList<Qt::Alignment> alignments;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            paragraphs.append(block.text().trimmed());
+            alignments.append(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+        }
+        EXPECT_EQ(paragraphs, c.paragraphs);
+        if (!c.alignments.isEmpty())
+            EXPECT_EQ(alignments.mid(0, c.alignments.size()), c.alignments);
+    }
+    // Symbols by \uN, in a table of a converter's output.
+    const QString symbols = readRtf(readFile(dataPath(u"striprtf-TX_RTF32_18.0.541.501.rtf"_s)));
+    for (const char16_t symbol : {u'≤', u'≥', u'β', u'μ', u'Ⅷ', u'↑'})
+        EXPECT_TRUE(symbols.contains(QChar(symbol))) << int(symbol);
+    EXPECT_TRUE(readRtf(readFile(dataPath(u"striprtf-french.rtf"_s))).startsWith(u"10‘000"_s));
+}
+
+TEST(RtfReader, ALastParagraphWithoutParKeepsItsFormat)
+{
+    const struct
+    {
+        const char *rtf;
+        Qt::Alignment alignment;
+    } cases[] = {
+        {"{\\rtf1\\ansi \\pard\\qc Hello}", Qt::AlignHCenter},
+        {"{\\rtf1\\ansi {\\pard\\qr Hello}}", Qt::AlignRight},
+        {"{\\rtf1\\ansi \\pard\\qc Eins\\par\\pard\\qj Zwei}", Qt::AlignJustify},
+    };
+    for (const auto &c : cases) {
+        QTextDocument document;
+        RtfReader().read(c.rtf, &document);
+        EXPECT_EQ(document.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, c.alignment) << c.rtf;
+    }
+}
+
+TEST(RtfReader, DecodesMacCodePages)
+{
+    const struct
+    {
+        QByteArray rtf;
+        QString text;
+    } cases[] = {
+        {"{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset0 Helvetica;}}\\f0 M\\'8archen}", u"Märchen"_s},
+        {"{\\rtf1\\mac\\ansicpg10000{\\fonttbl{\\f0\\fnil Geneva;}}\\f0 \\'a5 \\'d2Zitat\\'d3}", u"• “Zitat”"_s},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset77 Times;}}\\f0 Gr\\'9f\\'a7e}", u"Grüße"_s},
+        {"{\\rtf1\\ansi\\ansicpg10001{\\fonttbl{\\f0\\fnil Osaka;}}\\f0 \\'82\\'a0\\'93\\'fa}", u"あ日"_s},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0}", u"あ"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(readRtf(c.rtf), c.text) << c.rtf.constData();
+}
+
+TEST(RtfReader, GroupsOfNewerWritersAreNeverText)
+{
+    const QByteArray groups[] = {
+        "{\\*\\themedata 504b030414000600080000002100e9de0fbfff0000001c020000130000005b436f6e74656e745f54797065735d2e786d6cac91cb}",
+        "{\\*\\generator Riched20 10.0.19041;}",
+        "{\\generator Msftedit 5.41.21.2510;}",
+        "{\\*\\colorschememapping 3c3f786d6c2076657273696f6e3d22312e30223f3e}",
+        "{\\*\\latentstyles\\lsdstimax376\\lsdlockeddef0{\\lsdlockedexcept \\lsdqformat1 Normal;\\lsdqformat1 heading 1;}}",
+        "{\\*\\datastore 01050000020000001800000057006f00720064002e0044006f00630075006d0065006e0074002e0038000000}",
+        "{\\*\\xmlnstbl {\\xmlns1 http://schemas.microsoft.com/office/word/2003/wordml}}",
+        "{\\*\\unbekannt Text eines Lesers, der mehr kennt}",
+    };
+    for (const QByteArray &group : groups)
+        EXPECT_EQ(readRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + group + "\\pard Hallo\\par}"), u"Hallo"_s) << group.constData();
+}
+
+// A WMF in the text is drawn by libwmf at its size; its bytes stay in the
+// group that is written back.
+TEST(RtfReader, ShowsAWmfAsLibwmfDrawsIt)
+{
+    const QByteArray letter = readFile(dataPath(u"letter.rtf"_s));
+    const qsizetype start = letter.indexOf("{\\pict");
+    const QByteArray group = letter.mid(start, letter.indexOf('}', start) + 1 - start);
+    QTextDocument document;
+    ASSERT_TRUE(RtfReader().read("{\\rtf1\\ansi Logo " + group + "\\par}", &document));
+    QTextImageFormat format;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().isImageFormat())
+            format = it.fragment().charFormat().toImageFormat();
+    }
+    ASSERT_EQ(format.property(RtfKept::PictureProperty).toByteArray(), group);
+    QImage shown;
+    ASSERT_TRUE(shown.loadFromData(document.resource(QTextDocument::ImageResource, QUrl(format.name())).toByteArray()));
+    const QByteArray hex = group.mid(group.indexOf('\n') + 1).chopped(1).replace('\n', "");
+    const QImage drawn = MetafileImage(QByteArray::fromHex(hex), shown.size());
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), drawn.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(shown.size(), QSize(188, 281)) << "the goal size, 2822 x 4224 twips";
 }
 
 } // namespace

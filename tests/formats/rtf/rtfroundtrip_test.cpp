@@ -1,6 +1,7 @@
 #include "documentdump.h"
 
 #include "formats/rtf/pagesetup.h"
+#include "formats/rtf/rtfkept.h"
 #include "formats/rtf/rtfreader.h"
 #include "formats/rtf/rtfwriter.h"
 
@@ -9,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -20,6 +22,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -555,6 +559,140 @@ TEST(RtfWriter, LibreOfficeReadsTablesAndThePage)
     EXPECT_TRUE(html.contains(QStringLiteral("background: #ffff00")));
     for (const char *text : {"Kopf über zwei", "zwei Zeilen", "rechts", "<b>fett</b>", "c2", "Vorher", "Nachher"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(text))) << text;
+}
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QDir(qEnvironmentVariable("VELMORA_TEST_DATA")).filePath(QString::fromLatin1(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The group of data that starts with start, to its closing brace.
+QByteArray groupAt(const QByteArray &data, const char *start)
+{
+    const qsizetype from = data.indexOf(start);
+    if (from < 0)
+        return QByteArray();
+    int depth = 0;
+    for (qsizetype i = from; i < data.size(); ++i) {
+        if (data.at(i) == '\\') {
+            ++i;
+        } else if (data.at(i) == '{') {
+            ++depth;
+        } else if (data.at(i) == '}' && --depth == 0) {
+            return data.mid(from, i + 1 - from);
+        }
+    }
+    return QByteArray();
+}
+
+// What the editor does not show goes out as it came in: a letter's header
+// with its WMF logo, the footer with page numbers, a footnote and hidden
+// text, through an edit of the body.
+TEST(RtfWriter, KeepsHeadersFootersFootnotesAndMetafilesThroughAnEdit)
+{
+    const QByteArray letter = fixture("letter.rtf");
+    ASSERT_FALSE(letter.isEmpty());
+    const QByteArray header = groupAt(letter, "{\\header");
+    const QByteArray footer = groupAt(letter, "{\\footer");
+    const QByteArray footnote = groupAt(letter, "{\\footnote");
+    ASSERT_TRUE(header.contains("\\wmetafile8"));
+    QTextDocument document;
+    ASSERT_TRUE(RtfReader().read(letter, &document));
+    EXPECT_EQ(RtfKept::summary(document), u"Kopf- und Fußzeilen, 1 Fußnote"_s);
+    EXPECT_EQ(document.toPlainText().count(QChar::ObjectReplacementCharacter), 2) << "the footnote and its mark";
+
+    QTextCursor cursor(&document);
+    cursor.insertText(u"Zürich, 3. Januar 2027"_s);
+    cursor.insertBlock();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(u" und Grüße"_s);
+    const QByteArray written = RtfWriter::write(document);
+    for (const QByteArray &group : {header, footer, footnote})
+        EXPECT_EQ(written.count(group), 1) << group.left(40).constData();
+    // Headers and footers before the body, the footnote after its word.
+    const qsizetype body = written.indexOf("Z\\'fcrich");
+    EXPECT_LT(written.indexOf(header), body);
+    EXPECT_LT(written.indexOf(footer), body);
+    EXPECT_LT(written.indexOf("Anfrage"), written.indexOf("\\chftn"));
+    EXPECT_LT(written.indexOf("\\chftn"), written.indexOf(footnote));
+    EXPECT_LT(written.indexOf(footnote), written.indexOf(" und senden"));
+
+    // Read and written again, nothing changes any more.
+    QTextDocument again;
+    ASSERT_TRUE(RtfReader().read(written, &again));
+    EXPECT_EQ(dumpDocument(again), dumpDocument(document));
+    EXPECT_EQ(RtfWriter::write(again), written);
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    QTemporaryDir dir;
+    QFile rtf(dir.filePath(QStringLiteral("brief.rtf")));
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+    rtf.write(written);
+    rtf.close();
+    QProcess process;
+    process.start(soffice, {QStringLiteral("-env:UserInstallation=")
+                                + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odt"),
+                            QStringLiteral("--outdir"), dir.path(), rtf.fileName()});
+    ASSERT_TRUE(process.waitForFinished(180000)) << "LibreOffice did not finish";
+    // The parts of the document LibreOffice made, read by Python's zipfile.
+    QProcess parts;
+    parts.start(QStringLiteral("/usr/bin/python3"),
+                {QDir(qEnvironmentVariable("VELMORA_TEST_DATA")).filePath(QStringLiteral("odtparts.py")),
+                 dir.filePath(QStringLiteral("brief.odt"))});
+    ASSERT_TRUE(parts.waitForFinished(60000));
+    const QString odt = QString::fromUtf8(parts.readAllStandardOutput());
+    ASSERT_FALSE(odt.isEmpty()) << parts.readAllStandardError().constData();
+    const QString styles = odt.section(u"\n--content--\n"_s, 0, 0);
+    const QString content = odt.section(u"\n--content--\n"_s, 1);
+    EXPECT_TRUE(styles.contains(u"<style:header>"_s)) << qPrintable(styles.left(2000));
+    EXPECT_TRUE(styles.contains(u"Brakkow AG"_s));
+    EXPECT_TRUE(styles.contains(u"<draw:image"_s)) << "the logo";
+    EXPECT_TRUE(styles.contains(u"<style:footer>"_s));
+    EXPECT_TRUE(styles.contains(u"<text:page-number"_s));
+    EXPECT_TRUE(content.contains(u"<text:note "_s)) << qPrintable(content.left(2000));
+    EXPECT_TRUE(content.contains(u"Vom 3. Januar."_s));
+    EXPECT_TRUE(content.contains(u"Zürich, 3. Januar 2027"_s));
+}
+
+// Another program's footnote, as Word writes it, and hidden text.
+TEST(RtfWriter, KeepsAWordFootnoteAndHiddenText)
+{
+    const QByteArray sample = fixture("rtfjs-sample.rtf");
+    QTextDocument document;
+    ASSERT_TRUE(RtfReader().read(sample, &document));
+    EXPECT_EQ(RtfKept::summary(document), u"1 Fußnote, verborgenen Text"_s);
+    const QByteArray written = RtfWriter::write(document);
+    EXPECT_TRUE(written.contains(groupAt(sample, "{\\footnote")));
+    QTextDocument copy;
+    ASSERT_TRUE(RtfReader().read(written, &copy));
+    EXPECT_EQ(copy.toPlainText(), document.toPlainText());
+
+    QTextDocument hidden;
+    ASSERT_TRUE(RtfReader().read("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}} Sichtbar{\\v  verborgen \\'e4}\\par}", &hidden));
+    EXPECT_EQ(RtfKept::summary(hidden), u"verborgenen Text"_s);
+    const QByteArray out = RtfWriter::write(hidden);
+    EXPECT_TRUE(out.contains("\\v  verborgen \\'e4}")) << out.constData();
+    QTextDocument back;
+    ASSERT_TRUE(RtfReader().read(out, &back));
+    EXPECT_EQ(dumpDocument(back), dumpDocument(hidden));
+}
+
+// A document without a font table goes out with a family other programs
+// find, not Qt's "Sans Serif".
+TEST(RtfWriter, WritesAFontOtherProgramsFind)
+{
+    QTextDocument document;
+    ASSERT_TRUE(RtfReader().read("{\\rtf1\\ansi Ohne Schrifttabelle\\par}", &document));
+    const QByteArray written = RtfWriter::write(document);
+    const QByteArray fonts = groupAt(written, "{\\fonttbl");
+    EXPECT_FALSE(fonts.contains("Sans Serif")) << fonts.constData();
+    EXPECT_FALSE(fonts.contains("\\fcharset0 Sans;")) << fonts.constData();
+    const QString resolved = QFontInfo(document.defaultFont()).family();
+    EXPECT_TRUE(fonts.contains((u' ' + resolved + u';').toLatin1()) || fonts.contains(" Arial;")) << fonts.constData();
 }
 
 } // namespace
