@@ -7,7 +7,6 @@
 #include "editors/rtfedit/rtftextedit.h"
 #include "editors/rtfedit/rulerarithmetic.h"
 #include "editors/rtfedit/updown.h"
-#include "editors/textedit/editorsearch.h"
 #include "editors/textedit/searchdialog.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
@@ -86,10 +85,7 @@ TRtfForm::TRtfForm(QWidget *parent)
     , m_fontName(new QComboBox(this))
     , m_fontSize(new QLineEdit(this))
     , m_upDown(new UpDown(m_fontSize, 6, 48, 10, this))
-    , m_searchDialogs(
-          this, [this](const SearchOptions &options) { SearchText(options); },
-          [this](const SearchOptions &options, const QString &replacement) { ReplaceText(options, replacement); },
-          [this](const SearchOptions &options, const QString &replacement) { ReplaceAllText(options, replacement); })
+    , m_searchDialogs(this, m_editor)
 {
     setObjectName(QStringLiteral("RtfForm"));
     setWindowTitle(QStringLiteral("RTF Editor"));
@@ -927,48 +923,39 @@ void TRtfForm::dropEvent(QDropEvent *event)
     }
 }
 
-QString TRtfForm::selectionForSearch() const
-{
-    return m_editor->textCursor().selectedText();
-}
-
 TSearchDialog *TRtfForm::findDialog()
 {
-    return m_searchDialogs.find(selectionForSearch());
+    return m_searchDialogs.find();
 }
 
 TSearchDialog *TRtfForm::replaceDialog()
 {
-    return m_searchDialogs.replace(selectionForSearch());
+    return m_searchDialogs.replace();
 }
 
 void TRtfForm::SearchFind()
 {
-    TSearchDialog *dialog = findDialog();
-    dialog->show();
-    dialog->raise();
+    m_searchDialogs.showFind();
 }
 
 void TRtfForm::SearchReplace()
 {
-    TSearchDialog *dialog = replaceDialog();
-    dialog->show();
-    dialog->raise();
+    m_searchDialogs.showReplace();
 }
 
 void TRtfForm::SearchText(const SearchOptions &options)
 {
-    EditorSearch::findNext(*m_editor, options);
+    m_searchDialogs.search(options);
 }
 
 void TRtfForm::ReplaceText(const SearchOptions &options, const QString &replacement)
 {
-    EditorSearch::replaceAndFindNext(*m_editor, options, replacement);
+    m_searchDialogs.replaceNext(options, replacement);
 }
 
 void TRtfForm::ReplaceAllText(const SearchOptions &options, const QString &replacement)
 {
-    EditorSearch::replaceAll(*m_editor, options, replacement);
+    m_searchDialogs.replaceAll(options, replacement);
 }
 
 void TRtfForm::setFileCommandsVisible(bool visible)

@@ -80,8 +80,6 @@ public:
     QString statusPanel(int index) const;
     TSearchDialog *findDialog();
     TSearchDialog *replaceDialog();
-    // The selected text, which a search dialog takes as its search text.
-    QString selectionForSearch() const;
     const QTextCharFormat &cFont() const { return m_cFont; }
 
     // The form's handlers, named after their controls and events.
