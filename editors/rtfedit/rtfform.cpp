@@ -563,31 +563,31 @@ void TRtfForm::SelectionChange()
     ShowCaretPos();
 }
 
+void TRtfForm::mergeBarFormat(const QTextCharFormat &format)
+{
+    if (!FUpdating)
+        m_editor->mergeCurrentCharFormat(format);
+}
+
 void TRtfForm::btBoldClick()
 {
-    if (FUpdating)
-        return;
     QTextCharFormat format;
     format.setFontWeight(m_btBold->isChecked() ? QFont::Bold : QFont::Normal);
-    m_editor->mergeCurrentCharFormat(format);
+    mergeBarFormat(format);
 }
 
 void TRtfForm::btItalicClick()
 {
-    if (FUpdating)
-        return;
     QTextCharFormat format;
     format.setFontItalic(m_btItalic->isChecked());
-    m_editor->mergeCurrentCharFormat(format);
+    mergeBarFormat(format);
 }
 
 void TRtfForm::btUnderClick()
 {
-    if (FUpdating)
-        return;
     QTextCharFormat format;
     format.setFontUnderline(m_btUnder->isChecked());
-    m_editor->mergeCurrentCharFormat(format);
+    mergeBarFormat(format);
 }
 
 void TRtfForm::FontSizeChange()

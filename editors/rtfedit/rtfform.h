@@ -150,6 +150,9 @@ private:
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();
+    // A character format switched in the tool bar, for the selection or what is
+    // typed next; none while the bar only follows the caret.
+    void mergeBarFormat(const QTextCharFormat &format);
     void createActions();
     void createMenus();
     void createToolBar();
