@@ -7,7 +7,6 @@
 #include "editors/rtfedit/rtftextedit.h"
 #include "editors/rtfedit/rulerarithmetic.h"
 #include "editors/rtfedit/updown.h"
-#include "editors/textedit/searchdialog.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"

@@ -4,7 +4,6 @@
 #include "editors/textedit/editorbox.h"
 #include "editors/textedit/htmltagrule.h"
 #include "foundation/siteaddresses.h"
-#include "editors/textedit/searchdialog.h"
 #include "foundation/error.h"
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
