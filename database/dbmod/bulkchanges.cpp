@@ -5,6 +5,8 @@
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/fieldvalues.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,32 +50,52 @@ int runLength(DataSet *dataSet, int count)
     return dataSet->recordCount();
 }
 
-int setAssignments(DataSet *dataSet, const QList<Assignment> &assignments, int count, bool postEach)
+// Runs change on up to records records from the cursor on, batched into
+// transactions; change says whether it wrote its record. Returns the records written.
+int changeRecords(DataSet *dataSet, int records, const std::function<bool()> &change)
 {
-    if (assignments.isEmpty())
-        return 0;
-    const ControlsDisabled quiet(*dataSet);
-    const int records = runLength(dataSet, count);
     BulkWrite bulk(dataSet);
-    int posted = 0;
+    int written = 0;
     for (int n = 0; n < records && !dataSet->isEmpty(); ++n) {
         const int countBefore = dataSet->recordCount();
-        for (const Assignment &assignment : assignments)
-            PutFieldValue(dataSet, assignment.field, assignment.value);
-        if (!postEach)
-            return 1;
-        if (DBCmd(dataSet, u"post"_s, DBErrSilent)) {
-            ++posted;
+        if (change()) {
+            ++written;
             bulk.written();
-        } else {
-            DBCmd(dataSet, u"cancel"_s, DBErrSilent);
         }
         moveOn(dataSet, countBefore);
         if (dataSet->eof())
             break;
     }
     bulk.finish();
-    return posted;
+    return written;
+}
+
+void assign(DataSet *dataSet, const QList<Assignment> &assignments)
+{
+    for (const Assignment &assignment : assignments)
+        PutFieldValue(dataSet, assignment.field, assignment.value);
+}
+
+int setAssignments(DataSet *dataSet, const QList<Assignment> &assignments, int count, bool postEach)
+{
+    if (assignments.isEmpty())
+        return 0;
+    const ControlsDisabled quiet(*dataSet);
+    const int records = runLength(dataSet, count);
+    if (!postEach) {
+        // Only the current record, left in edit for the user to post.
+        if (records <= 0 || dataSet->isEmpty())
+            return 0;
+        assign(dataSet, assignments);
+        return 1;
+    }
+    return changeRecords(dataSet, records, [&] {
+        assign(dataSet, assignments);
+        if (DBCmd(dataSet, u"post"_s, DBErrSilent))
+            return true;
+        DBCmd(dataSet, u"cancel"_s, DBErrSilent);
+        return false;
+    });
 }
 
 } // namespace
@@ -109,30 +131,21 @@ int DBReplaceText(DataSet *dataSet, const QString &field, const QString &find, c
     if (count < 0)
         dataSet->setFiltered(false);
     const int records = runLength(dataSet, count);
-    int changed = 0;
-    {
-        BulkWrite bulk(dataSet);
-        for (int n = 0; n < records && !dataSet->isEmpty(); ++n) {
-            const int countBefore = dataSet->recordCount();
-            QString text = target->displayText();
-            if (text == find || (partial && text.contains(find))) {
-                try {
-                    dataSet->edit();
-                    text.replace(text.indexOf(find), find.size(), replace);
-                    target->setValue(text);
-                    dataSet->post();
-                    ++changed;
-                    bulk.written();
-                } catch (const DatabaseError &) {
-                    DBCmd(dataSet, u"cancel"_s, DBErrSilent);
-                }
-            }
-            moveOn(dataSet, countBefore);
-            if (dataSet->eof())
-                break;
+    const int changed = changeRecords(dataSet, records, [&] {
+        QString text = target->displayText();
+        if (text != find && !(partial && text.contains(find)))
+            return false;
+        try {
+            dataSet->edit();
+            text.replace(text.indexOf(find), find.size(), replace);
+            target->setValue(text);
+            dataSet->post();
+            return true;
+        } catch (const DatabaseError &) {
+            DBCmd(dataSet, u"cancel"_s, DBErrSilent);
+            return false;
         }
-        bulk.finish();
-    }
+    });
     try {
         if (dataSet->isFiltered() != wasFiltered)
             dataSet->setFiltered(wasFiltered);

@@ -7,8 +7,6 @@
 #include "editors/rtfedit/rtftextedit.h"
 #include "editors/rtfedit/rulerarithmetic.h"
 #include "editors/rtfedit/updown.h"
-#include "editors/textedit/editorsearch.h"
-#include "editors/textedit/searchdialog.h"
 #include "formats/rtf/rtfkept.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
@@ -87,10 +85,7 @@ TRtfForm::TRtfForm(QWidget *parent)
     , m_fontName(new QComboBox(this))
     , m_fontSize(new QLineEdit(this))
     , m_upDown(new UpDown(m_fontSize, 6, 48, 10, this))
-    , m_searchDialogs(
-          this, [this](const SearchOptions &options) { SearchText(options); },
-          [this](const SearchOptions &options, const QString &replacement) { ReplaceText(options, replacement); },
-          [this](const SearchOptions &options, const QString &replacement) { ReplaceAllText(options, replacement); })
+    , m_searchDialogs(this, m_editor)
 {
     setObjectName(QStringLiteral("RtfForm"));
     setWindowTitle(QStringLiteral("RTF Editor"));
@@ -571,31 +566,31 @@ void TRtfForm::SelectionChange()
     ShowCaretPos();
 }
 
+void TRtfForm::mergeBarFormat(const QTextCharFormat &format)
+{
+    if (!FUpdating)
+        m_editor->mergeCurrentCharFormat(format);
+}
+
 void TRtfForm::btBoldClick()
 {
-    if (FUpdating)
-        return;
     QTextCharFormat format;
     format.setFontWeight(m_btBold->isChecked() ? QFont::Bold : QFont::Normal);
-    m_editor->mergeCurrentCharFormat(format);
+    mergeBarFormat(format);
 }
 
 void TRtfForm::btItalicClick()
 {
-    if (FUpdating)
-        return;
     QTextCharFormat format;
     format.setFontItalic(m_btItalic->isChecked());
-    m_editor->mergeCurrentCharFormat(format);
+    mergeBarFormat(format);
 }
 
 void TRtfForm::btUnderClick()
 {
-    if (FUpdating)
-        return;
     QTextCharFormat format;
     format.setFontUnderline(m_btUnder->isChecked());
-    m_editor->mergeCurrentCharFormat(format);
+    mergeBarFormat(format);
 }
 
 void TRtfForm::FontSizeChange()
@@ -935,48 +930,39 @@ void TRtfForm::dropEvent(QDropEvent *event)
     RunGuarded([&] { FilesDropped(files); });
 }
 
-QString TRtfForm::selectionForSearch() const
-{
-    return m_editor->textCursor().selectedText();
-}
-
 TSearchDialog *TRtfForm::findDialog()
 {
-    return m_searchDialogs.find(selectionForSearch());
+    return m_searchDialogs.find();
 }
 
 TSearchDialog *TRtfForm::replaceDialog()
 {
-    return m_searchDialogs.replace(selectionForSearch());
+    return m_searchDialogs.replace();
 }
 
 void TRtfForm::SearchFind()
 {
-    TSearchDialog *dialog = findDialog();
-    dialog->show();
-    dialog->raise();
+    m_searchDialogs.showFind();
 }
 
 void TRtfForm::SearchReplace()
 {
-    TSearchDialog *dialog = replaceDialog();
-    dialog->show();
-    dialog->raise();
+    m_searchDialogs.showReplace();
 }
 
 void TRtfForm::SearchText(const SearchOptions &options)
 {
-    EditorSearch::findNext(*m_editor, options);
+    m_searchDialogs.search(options);
 }
 
 void TRtfForm::ReplaceText(const SearchOptions &options, const QString &replacement)
 {
-    EditorSearch::replaceAndFindNext(*m_editor, options, replacement);
+    m_searchDialogs.replaceNext(options, replacement);
 }
 
 void TRtfForm::ReplaceAllText(const SearchOptions &options, const QString &replacement)
 {
-    EditorSearch::replaceAll(*m_editor, options, replacement);
+    m_searchDialogs.replaceAll(options, replacement);
 }
 
 void TRtfForm::setFileCommandsVisible(bool visible)

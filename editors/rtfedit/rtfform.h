@@ -83,8 +83,6 @@ public:
     QString statusPanel(int index) const;
     TSearchDialog *findDialog();
     TSearchDialog *replaceDialog();
-    // The selected text, which a search dialog takes as its search text.
-    QString selectionForSearch() const;
     const QTextCharFormat &cFont() const { return m_cFont; }
 
     // The form's handlers, named after their controls and events.
@@ -155,6 +153,9 @@ private:
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();
+    // A character format switched in the tool bar, for the selection or what is
+    // typed next; none while the bar only follows the caret.
+    void mergeBarFormat(const QTextCharFormat &format);
     void createActions();
     void createMenus();
     void createToolBar();

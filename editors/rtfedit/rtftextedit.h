@@ -14,6 +14,7 @@ public:
     explicit RtfTextEdit(QWidget *parent = nullptr);
 
     static QStringList localFiles(const QMimeData *source);
+    QString selectedText() const { return textCursor().selectedText(); }
 
     // Pasting and dropping both come here; copying and dragging go out
     // through createMimeDataFromSelection.

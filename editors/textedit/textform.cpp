@@ -4,8 +4,6 @@
 #include "editors/textedit/editorbox.h"
 #include "editors/textedit/htmltagrule.h"
 #include "foundation/siteaddresses.h"
-#include "editors/textedit/editorsearch.h"
-#include "editors/textedit/searchdialog.h"
 #include "foundation/error.h"
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
@@ -87,17 +85,17 @@ QString withNewlines(const QString &text)
 } // namespace
 
 TTextForm::TTextForm(QWidget *parent)
-    : QWidget(parent),
-      m_searchDialogs(
-          this, [this](const SearchOptions &options) { search(options); },
-          [this](const SearchOptions &options, const QString &replacement) { replace(options, replacement); },
-          [this](const SearchOptions &options, const QString &replacement) { replaceAll(options, replacement); })
+    : QWidget(parent), m_editor(new TEditorBox(this)), m_searchDialogs(this, m_editor, [this](bool replacing) {
+          if (replacing)
+              return canSave();
+          finishLoading();
+          return true;
+      })
 {
     setObjectName(QStringLiteral("TextForm"));
     setWindowTitle(QStringLiteral("Editor"));
     resize(760, 560);
 
-    m_editor = new TEditorBox(this);
     m_editor->setObjectName(QStringLiteral("Editor"));
     m_loader = new DocumentLoader(m_editor);
     m_menuBar = new QMenuBar(this);
@@ -225,7 +223,7 @@ void TTextForm::createActions()
                               QStringLiteral("Suchen|Angegebenen Text suchen"),
                               QStringLiteral("edit-find"));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(find, &QAction::triggered, this, [this] { findDialog()->show(); });
+    connect(find, &QAction::triggered, this, [this] { m_searchDialogs.showFind(); });
     QAction *findNext = addAction(QStringLiteral("SearchFindNext"),
                                   QStringLiteral("&Weitersuchen"),
                                   QStringLiteral("Weitersuchen|Letzte Suche wiederholen"));
@@ -235,7 +233,7 @@ void TTextForm::createActions()
                                  QStringLiteral("Ersetzen|Angegebenen Text durch neuen Text "
                                                 "ersetzen"),
                                  QStringLiteral("edit-find-replace"));
-    connect(replace, &QAction::triggered, this, [this] { replaceDialog()->show(); });
+    connect(replace, &QAction::triggered, this, [this] { m_searchDialogs.showReplace(); });
 
     m_mnZeilenumbruch = addAction(QStringLiteral("mnZeilenumbruch"),
                                   QStringLiteral("&Zeilenumbruch"), QString());
@@ -662,50 +660,19 @@ void TTextForm::acHtmlExec(QAction *sender)
     m_editor->textCursor().insertText(rule.apply(selection, address));
 }
 
-QString TTextForm::selectionForSearch() const
-{
-    return m_editor->textCursor().hasSelection() ? m_editor->selectedText() : QString();
-}
-
 TSearchDialog *TTextForm::findDialog()
 {
-    return m_searchDialogs.find(selectionForSearch());
+    return m_searchDialogs.find();
 }
 
 TSearchDialog *TTextForm::replaceDialog()
 {
-    return m_searchDialogs.replace(selectionForSearch());
+    return m_searchDialogs.replace();
 }
 
 void TTextForm::findNext()
 {
-    if (m_lastSearch)
-        search(*m_lastSearch);
-    else
-        findDialog()->show();
-}
-
-void TTextForm::search(const SearchOptions &options)
-{
-    finishLoading();
-    m_lastSearch = options;
-    EditorSearch::findNext(*m_editor, options);
-}
-
-void TTextForm::replace(const SearchOptions &options, const QString &replacement)
-{
-    if (!canSave())
-        return;
-    m_lastSearch = options;
-    EditorSearch::replaceAndFindNext(*m_editor, options, replacement);
-}
-
-void TTextForm::replaceAll(const SearchOptions &options, const QString &replacement)
-{
-    if (!canSave())
-        return;
-    m_lastSearch = options;
-    EditorSearch::replaceAll(*m_editor, options, replacement);
+    m_searchDialogs.findNext();
 }
 
 void TTextForm::updateEditActions()

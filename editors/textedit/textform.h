@@ -72,8 +72,6 @@ public:
     // The modeless find and replace dialogs; created on first use.
     TSearchDialog *findDialog();
     TSearchDialog *replaceDialog();
-    // The selected text, which a search dialog takes as its search text.
-    QString selectionForSearch() const;
     void findNext();
 
 signals:
@@ -117,9 +115,6 @@ private:
     QAction *addAction(const QString &name, const QString &caption, const QString &hint,
                        const QString &icon = QString());
     bool saveDocument(bool askName);
-    void search(const SearchOptions &options);
-    void replace(const SearchOptions &options, const QString &replacement);
-    void replaceAll(const SearchOptions &options, const QString &replacement);
     void updateEditActions();
     QFont printedFont() const;
 
@@ -140,7 +135,6 @@ private:
     QAction *m_acDelete = nullptr;
     QList<QAction *> m_htmlActions;
     SearchDialogs m_searchDialogs;
-    std::optional<SearchOptions> m_lastSearch;
 
     QString m_dateiname;
     // The format the current file was read in; empty for a new document.

@@ -11,8 +11,11 @@ namespace {
 constexpr quint16 Deflated = 8;
 constexpr quint16 Zip64Tag = 0x0001;
 // Holds the place of a zip64 field in a local header until the member's size
-// is known; readers pass over tags they do not know.
-constexpr quint16 PlaceholderTag = 0x5856;
+// is known: the registered packaging growth hint, a signature and the count
+// of the padding bytes that follow it. Readers pass over it.
+constexpr quint16 PlaceholderTag = 0xA220;
+constexpr quint16 PlaceholderSignature = 0xA028;
+constexpr quint16 ExtraFieldSize = 16;
 constexpr quint16 PlainVersion = 20;
 constexpr quint16 Zip64Version = 45;
 constexpr quint32 Overflow = 0xFFFFFFFFu;
@@ -136,10 +139,18 @@ std::string ZipWriter::localHeader(const Member &member) const
     putCommonFields(header, member, zip64 ? Zip64Version : PlainVersion, zip64, zip64);
     le16(header, 20);
     header += member.name;
-    le16(header, zip64 ? Zip64Tag : PlaceholderTag);
-    le16(header, 16);
-    le64(header, zip64 ? member.size : 0);
-    le64(header, zip64 ? member.compressedSize : 0);
+    if (zip64) {
+        le16(header, Zip64Tag);
+        le16(header, ExtraFieldSize);
+        le64(header, member.size);
+        le64(header, member.compressedSize);
+    } else {
+        le16(header, PlaceholderTag);
+        le16(header, ExtraFieldSize);
+        le16(header, PlaceholderSignature);
+        le16(header, ExtraFieldSize - 4);
+        header.append(ExtraFieldSize - 4, '\0');
+    }
     return header;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -98,4 +99,32 @@ TEST(ZipWriter, AFileThatCannotBeWrittenIsAMessage)
                 << error.what();
         }
     }
+}
+
+// The room a plain member's local header keeps for zip64 sizes is the
+// registered packaging growth hint (tag 0xA220, signature 0xA028), which
+// readers of .xlsx files know, and not a tag of our own.
+TEST(ZipWriter, PlainMembersReserveTheirRoomWithTheGrowthHint)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"a.zip"_s);
+    {
+        ZipWriter zip(file, u"a.zip"_s);
+        zip.begin("xl/worksheets/sheet1.xml");
+        zip.write(std::string(1000, 'x'));
+        zip.end();
+        zip.finish();
+    }
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray bytes = read.readAll();
+    const auto le16 = [&](int at) { return int(quint8(bytes.at(at))) | int(quint8(bytes.at(at + 1))) << 8; };
+    const int nameLength = le16(26);
+    ASSERT_EQ(le16(28), 20);
+    const int extra = 30 + nameLength;
+    EXPECT_EQ(le16(extra), 0xA220);
+    EXPECT_EQ(le16(extra + 2), 16);
+    EXPECT_EQ(le16(extra + 4), 0xA028);
+    EXPECT_EQ(le16(extra + 6), 12);
+    EXPECT_EQ(bytes.mid(extra + 8, 12), QByteArray(12, '\0'));
 }
