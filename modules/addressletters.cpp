@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QTextDocument>
 
@@ -76,6 +77,22 @@ auto keepingCursor(DataSet &addresses, Work work)
         }
     } restore{addresses, current};
     return work();
+}
+
+enum class Output { Printer, File, None };
+
+// Printed or saved: the user says which.
+Output askOutput(const QString &what)
+{
+    switch (MsgDialog(QStringLiteral("%1 drucken? Mit \"Nein\" wird als Datei gespeichert.").arg(what),
+                      Interaction::DialogType::Confirmation, Interaction::Yes | Interaction::No | Interaction::Cancel)) {
+    case Interaction::Yes:
+        return Output::Printer;
+    case Interaction::No:
+        return Output::File;
+    default:
+        return Output::None;
+    }
 }
 
 void sayUnknownPlaceholders(const QStringList &names)
@@ -177,14 +194,24 @@ void AddressLetters::serialLetter()
         return;
     if (m_addresses.state() != DataSet::State::Browse)
         m_addresses.post();
-    Interaction::FileDialog dialog;
-    dialog.caption = QStringLiteral("Serienbrief speichern");
-    dialog.folder = DocFolder();
-    dialog.fileName = QStringLiteral("Serienbrief.pdf");
-    dialog.filter = QStringLiteral("PDF-Dokument (*.pdf);;RTF-Dokument (*.rtf)");
-    const QString file = saveTarget(dialog, {QStringLiteral("pdf"), QStringLiteral("rtf")});
-    if (file.isEmpty())
+    const Output output = askOutput(QStringLiteral("Den Serienbrief"));
+    if (output == Output::None)
         return;
+    QPrinter printer;
+    QString file;
+    if (output == Output::Printer) {
+        if (!interaction().choosePrinter(printer))
+            return;
+    } else {
+        Interaction::FileDialog dialog;
+        dialog.caption = QStringLiteral("Serienbrief speichern");
+        dialog.folder = DocFolder();
+        dialog.fileName = QStringLiteral("Serienbrief.pdf");
+        dialog.filter = QStringLiteral("PDF-Dokument (*.pdf);;RTF-Dokument (*.rtf)");
+        file = saveTarget(dialog, {QStringLiteral("pdf"), QStringLiteral("rtf")});
+        if (file.isEmpty())
+            return;
+    }
     SerialLetter letters(templateRtf(), sender(), QDate::currentDate(), subject());
     TfrmWait wait;
     wait.Show(QStringLiteral("Serienbrief wird erstellt…"));
@@ -200,6 +227,12 @@ void AddressLetters::serialLetter()
     if (!document) {
         wait.Close();
         ShowMsg(QStringLiteral("Der Serienbrief wurde abgebrochen; es wurde nichts gespeichert."));
+        return;
+    }
+    if (output == Output::Printer) {
+        LetterOutput::print(*document, printer);
+        wait.Close();
+        sayUnknownPlaceholders(letters.unknownPlaceholders());
         return;
     }
     const bool pdf = QFileInfo(file).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
@@ -240,14 +273,24 @@ void AddressLetters::labels()
         ShowMsg(QStringLiteral("Das erste Etikett muss zwischen 1 und %1 liegen.").arg(sheet->labelsPerSheet()), QStringLiteral("w"));
         return;
     }
-    Interaction::FileDialog dialog;
-    dialog.caption = QStringLiteral("Etiketten speichern");
-    dialog.folder = DocFolder();
-    dialog.fileName = QStringLiteral("Etiketten.pdf");
-    dialog.filter = QStringLiteral("PDF-Dokument (*.pdf)");
-    const QString file = saveTarget(dialog, {QStringLiteral("pdf")});
-    if (file.isEmpty())
+    const Output output = askOutput(QStringLiteral("Die Etiketten"));
+    if (output == Output::None)
         return;
+    QPrinter printer;
+    QString file;
+    if (output == Output::Printer) {
+        if (!interaction().choosePrinter(printer))
+            return;
+    } else {
+        Interaction::FileDialog dialog;
+        dialog.caption = QStringLiteral("Etiketten speichern");
+        dialog.folder = DocFolder();
+        dialog.fileName = QStringLiteral("Etiketten.pdf");
+        dialog.filter = QStringLiteral("PDF-Dokument (*.pdf)");
+        file = saveTarget(dialog, {QStringLiteral("pdf")});
+        if (file.isEmpty())
+            return;
+    }
     const QString home = sender().country;
     const QList<QStringList> addresses = keepingCursor(m_addresses, [&] {
         QList<QStringList> lines;
@@ -255,6 +298,10 @@ void AddressLetters::labels()
             lines.append(LetterAddress::fromRecord(m_addresses).lines(home));
         return lines;
     });
+    if (output == Output::Printer) {
+        LabelOutput::print(addresses, *sheet, start, printer);
+        return;
+    }
     SaveFile(file, LabelOutput::pdf(addresses, *sheet, start));
     ShowMsg(QStringLiteral("%1 Etiketten gespeichert: %2").arg(addresses.size()).arg(file), QStringLiteral("i"), LineMarks::Keep);
 }

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 
 namespace {
@@ -60,8 +61,15 @@ QStringList LabelSheet::names()
 QByteArray LabelOutput::pdf(const QList<QStringList> &addresses, const LabelSheet &sheet, int start)
 {
     PdfBytes pdf(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    QPdfWriter &writer = pdf.writer();
-    const double dotsPerMm = writer.resolution() / 25.4;
+    print(addresses, sheet, start, pdf.writer());
+    return pdf.bytes();
+}
+
+void LabelOutput::print(const QList<QStringList> &addresses, const LabelSheet &sheet, int start, QPagedPaintDevice &writer)
+{
+    // The sheet's margins are the data sheet's; the device prints the whole sheet.
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    const double dotsPerMm = writer.logicalDpiX() / 25.4;
     QPainter painter(&writer);
     int slot = qBound(1, start, sheet.labelsPerSheet()) - 1;
     for (const QStringList &lines : addresses) {
@@ -90,5 +98,4 @@ QByteArray LabelOutput::pdf(const QList<QStringList> &addresses, const LabelShee
         ++slot;
     }
     painter.end();
-    return pdf.bytes();
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPagedPaintDevice;
+
 // A sheet of address labels as its maker's data sheet gives it, in mm.
 struct LabelSheet
 {
@@ -33,5 +35,7 @@ namespace LabelOutput {
 // A line too wide for its label is set smaller, down to 6 points; what is
 // still too wide is cut with "…" and never crosses the label's edge.
 QByteArray pdf(const QList<QStringList> &addresses, const LabelSheet &sheet, int start = 1);
+// The same onto a printer or any other paged device.
+void print(const QList<QStringList> &addresses, const LabelSheet &sheet, int start, QPagedPaintDevice &device);
 
 } // namespace LabelOutput

@@ -10,6 +10,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -166,14 +169,14 @@ std::unique_ptr<QTextDocument> SerialLetter::letters(DataSet &addresses, const P
     return document;
 }
 
-QByteArray LetterOutput::pdf(const QTextDocument &source)
+void LetterOutput::print(const QTextDocument &source, QPagedPaintDevice &device)
 {
     std::unique_ptr<QTextDocument> document(source.clone());
     applyPage(document.get());
     PageSetup page;
     PageSetup::of(*document, &page);
-    PdfBytes pdf(PageSetup{page.paperWidth, page.paperHeight, 0, 0, 0, 0}.pageLayout());
-    QPdfWriter &writer = pdf.writer();
+    // The document's margins are in its layout; the device prints the whole sheet.
+    device.setPageLayout(PageSetup{page.paperWidth, page.paperHeight, 0, 0, 0, 0}.pageLayout());
 
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     const QSizeF pageSize = document->pageSize();
@@ -186,11 +189,11 @@ QByteArray LetterOutput::pdf(const QTextDocument &source)
         }
     }
 
-    QPainter painter(&writer);
-    const double scale = writer.resolution() / 96.0;
+    QPainter painter(&device);
+    const double scale = device.logicalDpiX() / 96.0;
     for (int index = 0; index < starts.size(); ++index) {
         if (index > 0)
-            writer.newPage();
+            device.newPage();
         painter.save();
         painter.scale(scale, scale);
         if (starts.at(index)) {
@@ -207,5 +210,11 @@ QByteArray LetterOutput::pdf(const QTextDocument &source)
         painter.restore();
     }
     painter.end();
+}
+
+QByteArray LetterOutput::pdf(const QTextDocument &document)
+{
+    PdfBytes pdf(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    print(document, pdf.writer());
     return pdf.bytes();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class DataSet;
+class QPagedPaintDevice;
 class QTextDocument;
 struct LetterAddress;
 
@@ -63,8 +64,10 @@ private:
 
 namespace LetterOutput {
 
-// The document as PDF on its own page, with the folding marks of DIN 5008
-// (105 and 210 mm) and the hole mark on every page a letter starts on.
+// The document on its own paper, with the folding marks of DIN 5008 (105
+// and 210 mm) and the hole mark on every page a letter starts on: onto a
+// printer or any other paged device, or as PDF.
+void print(const QTextDocument &document, QPagedPaintDevice &device);
 QByteArray pdf(const QTextDocument &document);
 
 } // namespace LetterOutput

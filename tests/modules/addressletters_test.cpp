@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -100,6 +101,7 @@ TEST_P(AddressLettersTest, SerialLetterAndLabelsOfTheListLeaveTheCursorAndAskBef
 {
     ASSERT_TRUE(form->table().locate(u"Name"_s, u"Ölz"_s));
     const QString pdf = documents.filePath(u"serie.pdf"_s);
+    answers.buttonAnswers.enqueue(Interaction::No);
     answers.fileAnswers.enqueue(documents.filePath(u"serie"_s));
     answers.filterAnswers.enqueue(u"PDF-Dokument (*.pdf)"_s);
     answers.inputAnswers.enqueue(u"Einladung"_s);
@@ -109,6 +111,7 @@ TEST_P(AddressLettersTest, SerialLetterAndLabelsOfTheListLeaveTheCursorAndAskBef
 
     // The same name again: asked, and "Nein" leaves the file as it was.
     QFile::resize(pdf, 10);
+    answers.buttonAnswers.enqueue(Interaction::No);
     answers.fileAnswers.enqueue(documents.filePath(u"serie"_s));
     answers.filterAnswers.enqueue(u"PDF-Dokument (*.pdf)"_s);
     answers.buttonAnswers.enqueue(Interaction::No);
@@ -118,6 +121,7 @@ TEST_P(AddressLettersTest, SerialLetterAndLabelsOfTheListLeaveTheCursorAndAskBef
 
     answers.inputAnswers.enqueue(u"L7163"_s);
     answers.inputAnswers.enqueue(u"3"_s);
+    answers.buttonAnswers.enqueue(Interaction::No);
     answers.fileAnswers.enqueue(documents.filePath(u"etiketten"_s));
     entry("mnLabels")->trigger();
     EXPECT_TRUE(contents(documents.filePath(u"etiketten.pdf"_s)).startsWith("%PDF")) << qPrintable(answers.lastText());
@@ -127,6 +131,24 @@ TEST_P(AddressLettersTest, SerialLetterAndLabelsOfTheListLeaveTheCursorAndAskBef
     answers.inputAnswers.enqueue(u"A4"_s);
     entry("mnLabels")->trigger();
     EXPECT_TRUE(answers.lastText().contains(u"Den Etikettenbogen \"A4\" gibt es nicht."_s));
+
+    // "Ja" prints: on the printer the user chose, here one that prints to a file.
+    const QString printed = documents.filePath(u"gedruckt.pdf"_s);
+    answers.printerAnswer = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    answers.buttonAnswers.enqueue(Interaction::Yes);
+    answers.inputAnswers.enqueue(QString(u""_s));
+    entry("mnSerialLetter")->trigger();
+    EXPECT_TRUE(contents(printed).startsWith("%PDF")) << qPrintable(answers.lastText());
+    QFile::remove(printed);
+    answers.inputAnswers.enqueue(u"3474"_s);
+    answers.inputAnswers.enqueue(u"1"_s);
+    answers.buttonAnswers.enqueue(Interaction::Yes);
+    entry("mnLabels")->trigger();
+    EXPECT_TRUE(contents(printed).startsWith("%PDF")) << qPrintable(answers.lastText());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AddressLettersTest, ::testing::ValuesIn(ModuleBackends));
