@@ -27,6 +27,9 @@ struct ColumnInfo
     bool notNull = false;
     bool primaryKey = false;
     bool autoIncrement = false;
+    // The database fills the column itself when an insert leaves it out (a
+    // declared default, a generated value). True where the engine cannot tell.
+    bool hasDefault = false;
     // 1-based place in the primary key, 0 when not part of it.
     int keyPosition = 0;
 };
@@ -120,6 +123,12 @@ public:
     // An SQL expression comparing texts without regard to letter case,
     // umlauts included: the folded form of expr.
     virtual QString foldExpression(const QString &expr) const;
+    // A condition an index of the engine can answer that holds at least
+    // every row whose column equals text without regard to letter case (or
+    // begins with it, for prefix); its values go to parameters. Empty when
+    // the engine has none.
+    virtual QString caseBlindCandidates(const QString &column, const QString &text, bool prefix,
+                                        QVariantList &parameters) const;
 };
 
 // Rolls back on destruction unless committed.

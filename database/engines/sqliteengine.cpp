@@ -4,6 +4,7 @@
 #include "database/engines/jetsyntax.h"
 #include "database/engines/rawtext.h"
 #include "database/engines/sqlitefunctions.h"
+#include "database/filter/textmatch.h"
 #include "foundation/texts.h"
 #include "foundation/systemtexts.h"
 
@@ -636,13 +637,15 @@ QList<ColumnInfo> SqliteEngine::columns(const QString &table)
     }
     QList<ColumnInfo> infos;
     const std::unique_ptr<Cursor> cursor =
-        query(QStringLiteral("select name, type, \"notnull\", pk from pragma_table_info(?)"), {table});
+        query(QStringLiteral("select name, type, \"notnull\", pk, dflt_value is not null from pragma_table_info(?)"),
+              {table});
     int keyColumns = 0;
     while (cursor->next()) {
         ColumnInfo info = JetSyntax::declaredColumn(cursor->value(0).toString(), cursor->value(1).toString());
         info.notNull = cursor->value(2).toLongLong() != 0;
         info.keyPosition = int(cursor->value(3).toLongLong());
         info.primaryKey = info.keyPosition != 0;
+        info.hasDefault = cursor->value(4).toLongLong() != 0;
         if (info.primaryKey)
             ++keyColumns;
         infos.append(info);
@@ -752,4 +755,38 @@ bool SqliteEngine::inTransaction() const
 QString SqliteEngine::foldExpression(const QString &expr) const
 {
     return QStringLiteral("velmora_fold(") + expr + u')';
+}
+
+QString SqliteEngine::caseBlindCandidates(const QString &column, const QString &text, bool prefix,
+                                          QVariantList &parameters) const
+{
+    // NOCASE is blind to the case of A to Z alone; the spellings of the
+    // other letters make up for it. Eight ranges still cost a few lookups.
+    constexpr int Spellings = 8;
+    bool whole = false;
+    const QStringList spellings = TextMatch::caseSpellings(text, Spellings, whole);
+    if (spellings.constFirst().isEmpty())
+        return {};
+    const QString nocase = column + QLatin1String(" COLLATE NOCASE");
+    QStringList terms;
+    QVariantList values;
+    for (const QString &spelling : spellings) {
+        if (whole && !prefix) {
+            terms.append(nocase + QLatin1String(" = ?"));
+            values.append(spelling);
+            continue;
+        }
+        // The texts that begin with the spelling lie between it and the
+        // spelling with its last character raised by one.
+        const char16_t last = spelling.back().unicode();
+        if (QChar::isSurrogate(last) || QChar::isSurrogate(char16_t(last + 1)) || last == 0xFFFF)
+            return {};
+        QString bound = spelling;
+        bound.back() = QChar(char16_t(last + 1));
+        terms.append(u'(' + nocase + QLatin1String(" >= ? AND ") + nocase + QLatin1String(" < ?)"));
+        values.append(spelling);
+        values.append(bound);
+    }
+    parameters.append(values);
+    return u'(' + terms.join(QLatin1String(" OR ")) + u')';
 }

@@ -52,6 +52,9 @@ public:
     bool inTransaction() const override;
 
     QString foldExpression(const QString &expr) const override;
+    // Answered by an index on "column COLLATE NOCASE".
+    QString caseBlindCandidates(const QString &column, const QString &text, bool prefix,
+                                QVariantList &parameters) const override;
 
     // Milliseconds a statement waits for another program's lock while that
     // program makes no progress; as long as it writes, the wait goes on.
