@@ -3,6 +3,7 @@
 #include "database/dataset/keysetcursor.h"
 #include "database/dataset/storedvalue.h"
 #include "database/engines/engine.h"
+#include "database/filter/textmatch.h"
 
 #include <QSet>
 
@@ -442,6 +443,12 @@ std::optional<QVector<int>> SqlTable::candidateRows(const QVector<int> &fieldInd
     if (m_engine->dialect() != EngineDialect::Sqlite || text.isEmpty())
         return std::nullopt;
     const QString lower = text.toLower();
+    // SQLite's own LIKE is quicker than ours, and where it agrees it serves.
+    const bool plainLike = TextMatch::asciiLikeAgrees(text);
+    const auto like = [&](const QString &column) {
+        return plainLike ? QString(column + QLatin1String(" LIKE ?"))
+                         : QString(QLatin1String("vlm_like(") + column + QLatin1String(", ?)"));
+    };
     QStringList conditions;
     QVariantList parameters;
     for (const int index : fieldIndexes) {
@@ -452,11 +459,10 @@ std::optional<QVector<int>> SqlTable::candidateRows(const QVector<int> &fieldInd
         case TextReach::Never:
             break;
         case TextReach::Searched:
-            conditions.append(isStringType(searched->type()) || isMemoType(searched->type())
-                                  ? QLatin1String("vlm_like(") + m_engine->quoteName(searched->name())
-                                        + QLatin1String(", ?)")
-                                  : QLatin1String("vlm_like(CAST(") + m_engine->quoteName(searched->name())
-                                        + QLatin1String(" AS TEXT), ?)"));
+            conditions.append(like(isStringType(searched->type()) || isMemoType(searched->type())
+                                       ? m_engine->quoteName(searched->name())
+                                       : QLatin1String("CAST(") + m_engine->quoteName(searched->name())
+                                             + QLatin1String(" AS TEXT)")));
             parameters.append(QString(u'%' + text + u'%'));
             break;
         }

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QHash>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -315,6 +316,13 @@ QStringList caseSpellings(QStringView text, int limit, bool &whole)
         spellings = longer;
     }
     return spellings;
+}
+
+bool asciiLikeAgrees(QStringView pattern)
+{
+    return std::all_of(pattern.cbegin(), pattern.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && c != u'_' && !foldingClasses().contains(foldCodePoint(c.unicode()));
+    });
 }
 
 } // namespace TextMatch

@@ -43,5 +43,10 @@ bool likeUtf8(QByteArrayView text, const FoldedPattern &pattern);
 // before the spellings would exceed limit; whole says whether they cover all
 // of text.
 QStringList caseSpellings(QStringView text, int limit, bool &whole);
+// Whether a like() that ignores the case of A to Z alone (SQLite's own LIKE)
+// matches exactly what like() matches with pattern: it is ASCII, none of its
+// letters is the folding of a letter beyond ASCII (as "k" is of the Kelvin
+// sign's), and it has no "_", which the two count differently in bad UTF-8.
+bool asciiLikeAgrees(QStringView pattern);
 
 } // namespace TextMatch
