@@ -274,7 +274,7 @@ int SqlTable::addRow(int before, QVector<QVariant> &values)
 {
     const QVariant key = writeNewRow(values);
     for (int i = 0; i < fieldCount(); ++i) {
-        if (values.at(i).isNull() && (i == m_keyField || field(i)->type() == FieldType::AutoInc))
+        if ((i == m_keyField || field(i)->type() == FieldType::AutoInc) && values.at(i).isNull())
             values[i] = field(i)->convert(key);
     }
     m_keyset->insertKey(before, key);

@@ -117,6 +117,10 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // A long run of write transactions (an import's batches) begins or ends;
+    // an engine may keep its waits for the disk until the end. Called
+    // outside a transaction.
+    virtual void setBulkWrite(bool) {}
 
     // A table or column name quoted for this dialect.
     QString quoteName(const QString &name) const;
