@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -100,6 +101,39 @@ void drawOffscreenByDefault()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+void CreateAddressDatabase(const QString &file)
+{
+    CreateJetDatabase(file);
+    TADOLib lib;
+    Connection connection;
+    lib.DBCom = AddressSchema();
+    lib.ADOOpen(&connection, file);
+    lib.CreateAllTables();
+    connection.close();
+}
+
+void removeDatabase(const QString &file)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QString::fromLatin1(suffix));
+}
+
+bool runProgram(const QString &program, const QStringList &arguments, const QString &outputFile,
+                const QByteArray &input)
+{
+    QProcess process;
+    process.setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
+    process.start(program, arguments);
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    const QByteArray errors = process.readAllStandardError();
+    if (!errors.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program), errors.left(300).constData());
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 QString addressDatabase(const char *title, const QStringList &arguments, int *countOut)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
@@ -118,12 +152,10 @@ QString addressDatabase(const char *title, const QStringList &arguments, int *co
     std::printf("%d address records, seed %llu\n", count, static_cast<unsigned long long>(Seed));
     if (!QFileInfo::exists(file)) {
         const double seconds = timed([&] {
-            CreateJetDatabase(file);
-            TADOLib lib;
+            CreateAddressDatabase(file);
             Connection connection;
-            lib.DBCom = AddressSchema();
-            lib.ADOOpen(&connection, file);
-            lib.CreateAllTables();
+            connection.setConnectionString(file);
+            connection.open();
             GenerateAddresses(*connection.engine(), count, Seed);
             connection.close();
         });

@@ -37,6 +37,17 @@ QString addressDatabase(const char *title, const QStringList &arguments, int *co
 
 class Engine;
 
+// A new database file with the address schema's tables and indexes.
+void CreateAddressDatabase(const QString &file);
+
+// A database file with its log and index files.
+void removeDatabase(const QString &file);
+
+// Runs program with arguments, its output into outputFile (thrown away when
+// empty) and input on its standard input; false unless it ended with 0.
+bool runProgram(const QString &program, const QStringList &arguments, const QString &outputFile = QString(),
+                const QByteArray &input = QByteArray());
+
 // The word plantRareWord leaves in exactly one record.
 QString rareWord();
 

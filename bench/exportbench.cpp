@@ -6,12 +6,14 @@
 // steps is a comma list of "import" and "restore", the slow steps, both by
 // default; "-" leaves both out.
 // Figures: seconds (the best of two or three runs on each side), the ratio
-// to the shell (goals: import 1.5, ".csv" export 1.2; ".xls" against
+// to the shell (goals: import 1.2, ".csv" export 1.2; ".xls" against
 // LibreOffice, goal 0.05; ".xlsx" against LibreOffice, goal 0.1 and below
 // 100 MB at a million records), and the growth of the resident memory peak.
 
 #include "benchsupport.h"
 
+#include "database/address/addressrules.h"
+#include "database/adolib/adolib.h"
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/backup.h"
 #include "database/dbmod/dbstate.h"
@@ -19,6 +21,9 @@
 #include "database/dbmod/import.h"
 #include "database/engines/connection.h"
 #include "database/engines/engine.h"
+#include "database/schema/schemas.h"
+#include "database_ui/tool/pagefiles.h"
+#include "foundation/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,30 +54,6 @@ void shellScript(const QString &file, const QStringList &lines)
     const QByteArray errors = shell.readAllStandardError();
     if (!errors.isEmpty())
         std::fprintf(stderr, "sqlite3: %s\n", errors.left(300).constData());
-}
-
-// An empty table with the columns of Address.
-void createCopy(Engine &engine, const QString &name)
-{
-    QString sql;
-    {
-        const std::unique_ptr<Cursor> schema =
-            engine.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'Address'"));
-        schema->next();
-        sql = schema->value(0).toString();
-    }
-    sql.replace(sql.indexOf(QLatin1String("Address")), 7, name);
-    if (engine.hasTable(name))
-        engine.exec(QStringLiteral("DROP TABLE ") + name);
-    engine.exec(sql);
-}
-
-// Reopens copy on an empty table of its name.
-void emptyCopy(SqlTable &copy)
-{
-    copy.close();
-    createCopy(*copy.engine(), copy.tableName());
-    copy.open();
 }
 
 long peakKiB()
@@ -163,38 +144,52 @@ int main(int argc, char **argv)
     if (written != count)
         std::fprintf(stderr, "exported %d of %d records\n", written, count);
 
-    // Import: each reads its own file into an empty table of the same columns.
+    // Import and restore write into the Address table of a new address
+    // database, with its key and unique index, as a user does: by velmora-db
+    // and through the import dialog's reading of the file with the address
+    // book's checks; the shell imports the same file into the same table of
+    // another new database. The new files go with the work folder.
     table.close();
+    const QString target = path("target.mdb");
+    const auto newTarget = [&] {
+        removeDatabase(target);
+        CreateAddressDatabase(target);
+        DBErrorList().clear();
+    };
+    const auto checkTarget = [&](const char *what) {
+        Connection written;
+        written.setConnectionString(target);
+        written.open();
+        const std::unique_ptr<Cursor> records = written.engine()->query(QStringLiteral("SELECT count(*) FROM Address"));
+        const int stored = records->next() ? records->value(0).toInt() : 0;
+        if (stored != count)
+            std::fprintf(stderr, "%s: %d of %d records\n", what, stored, count);
+    };
+    const QString program = QStringLiteral(VELMORA_DB_PROGRAM);
     if (steps.contains(QLatin1String("import"))) {
-        // The shell needs the file to itself for writing.
-        const double shellImport = bestOf(
-            LongRuns,
-            [&] {
-                connection.open();
-                createCopy(*connection.engine(), QStringLiteral("ShellCopy"));
-                connection.close();
-            },
-            [&] {
-                shellScript(file, {QStringLiteral(".mode csv"), QStringLiteral(".separator ;"),
-                                   QStringLiteral(".import --skip 1 ") + path("shell.csv") + QStringLiteral(" ShellCopy")});
-            });
-        connection.open();
-        SqlTable imported(connection.engine(), QStringLiteral("ImportCopy"));
-        int read = 0;
-        const auto emptyTarget = [&] {
-            emptyCopy(imported);
-            DBErrorList().clear();
-        };
-        printStep(measure("import of the .csv file", shellImport, LongRuns, emptyTarget,
-                          [&] { read = DBImportFile(&imported, path("velmora.csv")); }));
-        if (read != count)
-            std::fprintf(stderr, "imported %d of %d records, %lld messages\n", read, count,
-                         static_cast<long long>(DBErrorList().size()));
-        imported.close();
+        const double shellImport = bestOf(LongRuns, newTarget, [&] {
+            shellScript(target, {QStringLiteral(".mode csv"), QStringLiteral(".separator ;"),
+                                 QStringLiteral(".import --skip 1 ") + path("velmora.csv") + QStringLiteral(" Address")});
+        });
+        checkTarget("sqlite3 .import");
+        printStep(measure("velmora-db import of the .csv file", shellImport, LongRuns, newTarget, [&] {
+            runProgram(program, {QStringLiteral("import"), target, QStringLiteral("Address"), path("velmora.csv")});
+        }));
+        checkTarget("velmora-db import");
+        printStep(measure("import dialog: the file read and imported", shellImport, LongRuns, newTarget, [&] {
+            TADOLib lib;
+            lib.DBCom = AddressSchema();
+            Connection imported;
+            lib.ADOOpen(&imported, target);
+            SqlTable addresses(imported.engine(), QStringLiteral("Address"));
+            addresses.setBeforePost([&lib](DataSet &record) { AddressBeforePost(record, lib); });
+            addresses.open();
+            DBImportLines(TextLines(ReadTextFile(path("velmora.csv"))), &addresses, QString(), true);
+        }));
+        checkTarget("import dialog");
     }
 
     // Backup and restore against the shell's dump and reading it back.
-    table.setEngine(connection.engine());
     table.open();
     const double shellDump = bestOf(FastRuns, nothing, [&] {
         shellScript(file, {QStringLiteral(".output ") + path("shell.sql"), QStringLiteral(".dump Address")});
@@ -205,16 +200,15 @@ int main(int argc, char **argv)
                 QFileInfo(path("velmora.bak")).size() / 1048576.0, QFileInfo(path("shell.sql")).size() / 1048576.0);
     if (steps.contains(QLatin1String("restore"))) {
         const double shellRead = bestOf(
-            LongRuns, [&] { QFile::remove(path("restored-shell.db")); },
+            LongRuns, [&] { removeDatabase(path("restored-shell.db")); },
             [&] { shellScript(path("restored-shell.db"), {QStringLiteral(".read ") + path("shell.sql")}); });
-        SqlTable restored(connection.engine(), QStringLiteral("RestoreCopy"));
-        int back = 0;
-        printStep(measure("restore", shellRead, LongRuns, [&] { emptyCopy(restored); },
-                          [&] { back = DBRestore(path("velmora.bak"), &restored); }));
-        if (back != count)
-            std::fprintf(stderr, "restored %d of %d records\n", back, count);
-        restored.close();
+        printStep(measure("velmora-db restore", shellRead, LongRuns, newTarget, [&] {
+            runProgram(program, {QStringLiteral("restore"), target, QStringLiteral("Address"), path("velmora.bak")});
+        }));
+        checkTarget("velmora-db restore");
     }
+    removeDatabase(target);
+    removeDatabase(path("restored-shell.db"));
 
     // The spreadsheet file holds 65,535 records; LibreOffice converts the same records from CSV.
     const int xlsRecords = qMin(count, 65535);

@@ -5,7 +5,8 @@
 //   locate_bench [records] [folder]
 //
 // The generated names repeat, so the last record gets a name of its own to
-// be searched for; it and the Name index exist only while the benchmark runs.
+// be searched for; it and the Name indexes (as it is and without regard to
+// case) exist only while the benchmark runs.
 
 #include "benchsupport.h"
 
@@ -35,6 +36,8 @@ public:
     LocateFixture(Engine &engine, int lastId) : m_engine(engine), m_lastId(lastId)
     {
         m_engine.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS bench_Address_Name ON Address (Name)"));
+        // The index a locate that ignores case narrows its candidates with.
+        m_engine.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS bench_Address_Name_nocase ON Address (Name COLLATE NOCASE)"));
         const std::unique_ptr<Cursor> cursor =
             m_engine.query(QStringLiteral("SELECT Name FROM Address WHERE Id = ?"), {m_lastId});
         if (cursor->next())
@@ -45,6 +48,7 @@ public:
     {
         m_engine.exec(QStringLiteral("UPDATE Address SET Name = ? WHERE Id = ?"), {m_name, m_lastId});
         m_engine.exec(QStringLiteral("DROP INDEX IF EXISTS bench_Address_Name"));
+        m_engine.exec(QStringLiteral("DROP INDEX IF EXISTS bench_Address_Name_nocase"));
     }
 
 private:

@@ -15,37 +15,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-bool runProgram(const QString &program, const QStringList &arguments, const QString &outputFile = QString(),
-                const QByteArray &input = QByteArray())
-{
-    QProcess process;
-    process.setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
-    process.start(program, arguments);
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    const QByteArray errors = process.readAllStandardError();
-    if (!errors.isEmpty())
-        std::fprintf(stderr, "%s: %s\n", qPrintable(program), errors.left(300).constData());
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-void removeDatabase(const QString &file)
-{
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(file + QString::fromLatin1(suffix));
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

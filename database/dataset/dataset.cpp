@@ -399,6 +399,11 @@ QVector<QVariant> DataSet::newRecordValues() const
 
 void DataSet::post()
 {
+    postBuffer(true);
+}
+
+void DataSet::postBuffer(bool readBack)
+{
     requireActive();
     if (m_state == State::Browse)
         return;
@@ -411,7 +416,8 @@ void DataSet::post()
     const int shownRow = inserted ? m_insertRow : m_row;
     QVector<QVariant> values = m_buffer;
     if (inserted) {
-        m_row = insertRow(qBound(0, m_insertRow, rowCount()), values);
+        const int before = qBound(0, m_insertRow, rowCount());
+        m_row = readBack ? insertRow(before, values) : addRow(before, values);
         m_insertRow = -1;
     } else if (m_changed.contains(true)) {
         updateRow(m_row, m_buffer, m_changed);
@@ -423,6 +429,7 @@ void DataSet::post()
     // cost a page of records for every record an import adds.
     if (inserted) {
         m_buffer = values;
+        m_bufferUnread = !readBack;
         m_changed.fill(false, fieldCount());
     } else {
         loadCurrent();
@@ -448,7 +455,7 @@ void DataSet::addRecord(const QVector<QVariant> &values, bool append)
         m_changed.fill(true, fieldCount());
         m_modified = true;
         try {
-            post();
+            postBuffer(false);
         } catch (const DatabaseError &) {
             cancel();
             throw;

@@ -287,6 +287,8 @@ private:
     void placeAfterReload(int row);
     void setState(State state);
     void startNew(int before);
+    // post() of the buffer; a new record is read back unless readBack is false.
+    void postBuffer(bool readBack);
     void checkRequiredFields(const QVector<QVariant> &values) const;
     void notifyScrolled();
     void notifyDataChanged();

@@ -3,6 +3,7 @@
 #include "database/dataset/keysetcursor.h"
 #include "database/dataset/storedvalue.h"
 #include "database/engines/engine.h"
+#include "database/filter/textmatch.h"
 
 #include <QSet>
 
@@ -85,6 +86,7 @@ void SqlTable::openData()
     QStringList names;
     QVector<FieldType> types;
     QStringList keyColumns;
+    m_leftOutWhenNull.clear();
     for (const ColumnInfo &column : columns) {
         const FieldType type = fieldTypeOfColumn(column);
         Field *field = addField(column.name, type, column.size > 0 && isStringType(type) ? column.size : 0);
@@ -94,6 +96,8 @@ void SqlTable::openData()
         types.append(type);
         if (column.primaryKey)
             keyColumns.append(column.name);
+        if (column.primaryKey || column.autoIncrement || column.hasDefault || type == FieldType::AutoInc)
+            m_leftOutWhenNull.append(field->index());
     }
     QString keyColumn = QStringLiteral("rowid");
     m_keyField = -1;
@@ -196,7 +200,7 @@ int SqlTable::rowOfKey(const QVariant &key) const
     return m_keyset ? m_keyset->rowOfKey(key) : -1;
 }
 
-Statement &SqlTable::insertStatement(const QByteArray &given)
+Statement &SqlTable::insertStatement(const std::string &given)
 {
     const auto found = m_inserts.find(given);
     if (found != m_inserts.end())
@@ -204,10 +208,13 @@ Statement &SqlTable::insertStatement(const QByteArray &given)
     constexpr size_t KeptStatements = 16;
     if (m_inserts.size() >= KeptStatements)
         m_inserts.clear();
+    QByteArray named(fieldCount(), '1');
+    for (int i = 0; i < m_leftOutWhenNull.size(); ++i)
+        named[m_leftOutWhenNull.at(i)] = given.at(size_t(i));
     QStringList names;
     QStringList marks;
     for (int i = 0; i < fieldCount(); ++i) {
-        if (given.at(i) == '0')
+        if (named.at(i) == '0')
             continue;
         names.append(m_engine->quoteName(field(i)->name()));
         marks.append(QStringLiteral("?"));
@@ -223,17 +230,31 @@ Statement &SqlTable::insertStatement(const QByteArray &given)
 
 QVariant SqlTable::writeNewRow(const QVector<QVariant> &values)
 {
-    // Null values are left out, so the columns' defaults apply.
-    QByteArray given(fieldCount(), '0');
-    QVariantList parameters;
-    parameters.reserve(fieldCount());
-    for (int i = 0; i < fieldCount(); ++i) {
-        if (values.at(i).isNull())
-            continue;
-        given[i] = '1';
-        parameters.append(values.at(i));
+    // A null goes in as null, but where the database fills a field left out
+    // (its key, a default), a null leaves it out. So an import prepares one
+    // or two statements, however its records' empty values fall.
+    std::string given(size_t(m_leftOutWhenNull.size()), '1');
+    bool whole = true;
+    for (int i = 0; i < m_leftOutWhenNull.size(); ++i) {
+        if (values.at(m_leftOutWhenNull.at(i)).isNull()) {
+            given[size_t(i)] = '0';
+            whole = false;
+        }
     }
-    insertStatement(given).exec(parameters);
+    Statement &insert = insertStatement(given);
+    if (whole) {
+        insert.exec(values);
+    } else {
+        QVariantList parameters;
+        parameters.reserve(fieldCount());
+        for (int i = 0, left = 0; i < fieldCount(); ++i) {
+            const bool optional = left < m_leftOutWhenNull.size() && m_leftOutWhenNull.at(left) == i;
+            if (optional && given[size_t(left++)] == '0')
+                continue;
+            parameters.append(values.at(i));
+        }
+        insert.exec(parameters);
+    }
     if (m_keyField < 0 || field(m_keyField)->type() == FieldType::AutoInc || values.at(m_keyField).isNull())
         return m_engine->lastInsertId();
     return values.at(m_keyField);
@@ -253,7 +274,7 @@ int SqlTable::addRow(int before, QVector<QVariant> &values)
 {
     const QVariant key = writeNewRow(values);
     for (int i = 0; i < fieldCount(); ++i) {
-        if (values.at(i).isNull() && (i == m_keyField || field(i)->type() == FieldType::AutoInc))
+        if ((i == m_keyField || field(i)->type() == FieldType::AutoInc) && values.at(i).isNull())
             values[i] = field(i)->convert(key);
     }
     m_keyset->insertKey(before, key);
@@ -335,13 +356,22 @@ int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &valu
         }
         const bool textual = value.userType() == QMetaType::QString;
         const bool folded = textual && (options & CaseInsensitive);
+        // Folding the column leaves the engine no index; this narrows first.
+        if (folded) {
+            const QString candidates = m_engine->caseBlindCandidates(name, value.toString(), options & PartialKey,
+                                                                     parameters);
+            if (!candidates.isEmpty())
+                conditions.append(candidates);
+        }
         const QString column = folded ? m_engine->foldExpression(name) : name;
         const QString mark = folded ? m_engine->foldExpression(QStringLiteral("?")) : QStringLiteral("?");
         if (textual && (options & PartialKey)) {
-            const QString substring = m_engine->dialect() == EngineDialect::SqlServer ? QStringLiteral("SUBSTRING(")
-                                                                                        : QStringLiteral("substr(");
+            const bool sqlServer = m_engine->dialect() == EngineDialect::SqlServer;
+            const QString substring = sqlServer ? QStringLiteral("SUBSTRING(") : QStringLiteral("substr(");
             conditions.append(substring + column + QLatin1String(", 1, ?) = ") + mark);
-            parameters.append(value.toString().size());
+            // SQL Server counts UTF-16 units, the others characters.
+            const QString text = value.toString();
+            parameters.append(sqlServer ? text.size() : QStringView(text).toUcs4().size());
         } else {
             conditions.append(column + QLatin1String(" = ") + mark);
         }
@@ -413,6 +443,12 @@ std::optional<QVector<int>> SqlTable::candidateRows(const QVector<int> &fieldInd
     if (m_engine->dialect() != EngineDialect::Sqlite || text.isEmpty())
         return std::nullopt;
     const QString lower = text.toLower();
+    // SQLite's own LIKE is quicker than ours, and where it agrees it serves.
+    const bool plainLike = TextMatch::asciiLikeAgrees(text);
+    const auto like = [&](const QString &column) {
+        return plainLike ? QString(column + QLatin1String(" LIKE ?"))
+                         : QString(QLatin1String("vlm_like(") + column + QLatin1String(", ?)"));
+    };
     QStringList conditions;
     QVariantList parameters;
     for (const int index : fieldIndexes) {
@@ -423,11 +459,10 @@ std::optional<QVector<int>> SqlTable::candidateRows(const QVector<int> &fieldInd
         case TextReach::Never:
             break;
         case TextReach::Searched:
-            conditions.append(isStringType(searched->type()) || isMemoType(searched->type())
-                                  ? QLatin1String("vlm_like(") + m_engine->quoteName(searched->name())
-                                        + QLatin1String(", ?)")
-                                  : QLatin1String("vlm_like(CAST(") + m_engine->quoteName(searched->name())
-                                        + QLatin1String(" AS TEXT), ?)"));
+            conditions.append(like(isStringType(searched->type()) || isMemoType(searched->type())
+                                       ? m_engine->quoteName(searched->name())
+                                       : QLatin1String("CAST(") + m_engine->quoteName(searched->name())
+                                             + QLatin1String(" AS TEXT)")));
             parameters.append(QString(u'%' + text + u'%'));
             break;
         }

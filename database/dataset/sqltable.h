@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 class Engine;
 class KeysetCursor;
@@ -53,8 +54,9 @@ protected:
 private:
     void requireClosed() const;
     QString orderBy() const;
-    // The insert of the fields marked '1' in given, prepared once.
-    Statement &insertStatement(const QByteArray &given);
+    // The insert of every field but those of m_leftOutWhenNull marked '0'
+    // in given, prepared once.
+    Statement &insertStatement(const std::string &given);
     // Writes a new record leaving out its null values; returns its key.
     QVariant writeNewRow(const QVector<QVariant> &values);
 
@@ -62,5 +64,8 @@ private:
     QString m_tableName;
     std::unique_ptr<KeysetCursor> m_keyset;
     int m_keyField = -1;   // the field holding the key; -1 for SQLite's rowid
-    std::map<QByteArray, std::unique_ptr<Statement>> m_inserts;
+    // The fields a new record leaves out while null, so that the database
+    // fills them: its key and the fields with a default.
+    QVector<int> m_leftOutWhenNull;
+    std::map<std::string, std::unique_ptr<Statement>> m_inserts;
 };

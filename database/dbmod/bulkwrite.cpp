@@ -3,6 +3,8 @@
 #include "database/dataset/sqltable.h"
 #include "database/engines/engine.h"
 
+#include <QScopeGuard>
+
 #include <thread>
 
 BulkWrite::BulkWrite(DataSet *dataSet)
@@ -11,7 +13,13 @@ BulkWrite::BulkWrite(DataSet *dataSet)
     Engine *engine = table ? table->engine() : nullptr;
     if (!engine || !engine->isOpen() || engine->dialect() != EngineDialect::Sqlite || engine->inTransaction())
         return;
-    engine->beginTransaction();
+    engine->setBulkWrite(true);
+    try {
+        engine->beginTransaction();
+    } catch (const DatabaseError &) {
+        engine->setBulkWrite(false);
+        throw;
+    }
     m_engine = engine;
 }
 
@@ -27,6 +35,11 @@ BulkWrite::~BulkWrite()
         } catch (const DatabaseError &) {
             // The error that ended the run is the one the caller sees.
         }
+    }
+    try {
+        m_engine->setBulkWrite(false);
+    } catch (const DatabaseError &) {
+        // As above.
     }
 }
 
@@ -59,7 +72,15 @@ void BulkWrite::finish()
         m_committed += m_pending;
         m_pending = 0;
     } catch (const DatabaseError &) {
+        const auto restore = qScopeGuard([engine] {
+            try {
+                engine->setBulkWrite(false);
+            } catch (const DatabaseError &) {
+                // The commit's error is the one the caller sees.
+            }
+        });
         engine->rollback();
         throw;
     }
+    engine->setBulkWrite(false);
 }

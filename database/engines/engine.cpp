@@ -86,6 +86,11 @@ QString Engine::foldExpression(const QString &expr) const
     return QStringLiteral("lower(") + expr + u')';
 }
 
+QString Engine::caseBlindCandidates(const QString &, const QString &, bool, QVariantList &) const
+{
+    return {};
+}
+
 Transaction::Transaction(Engine &engine)
     : m_engine(engine)
 {

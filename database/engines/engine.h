@@ -27,6 +27,9 @@ struct ColumnInfo
     bool notNull = false;
     bool primaryKey = false;
     bool autoIncrement = false;
+    // The database fills the column itself when an insert leaves it out (a
+    // declared default, a generated value). True where the engine cannot tell.
+    bool hasDefault = false;
     // 1-based place in the primary key, 0 when not part of it.
     int keyPosition = 0;
 };
@@ -114,12 +117,22 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // A long run of write transactions (an import's batches) begins or ends;
+    // an engine may keep its waits for the disk until the end. Called
+    // outside a transaction.
+    virtual void setBulkWrite(bool) {}
 
     // A table or column name quoted for this dialect.
     QString quoteName(const QString &name) const;
     // An SQL expression comparing texts without regard to letter case,
     // umlauts included: the folded form of expr.
     virtual QString foldExpression(const QString &expr) const;
+    // A condition an index of the engine can answer that holds at least
+    // every row whose column equals text without regard to letter case (or
+    // begins with it, for prefix); its values go to parameters. Empty when
+    // the engine has none.
+    virtual QString caseBlindCandidates(const QString &column, const QString &text, bool prefix,
+                                        QVariantList &parameters) const;
 };
 
 // Rolls back on destruction unless committed.

@@ -62,6 +62,8 @@ ColumnInfo fieldInfo(const QSqlField &field)
     info.precision = field.precision();
     info.notNull = field.requiredStatus() == QSqlField::Required;
     info.autoIncrement = field.isAutoValue();
+    // Not every driver reports defaults.
+    info.hasDefault = true;
     return info;
 }
 
@@ -241,7 +243,7 @@ QList<ColumnInfo> QtSqlEngine::mySqlColumns(const QString &table)
     QList<ColumnInfo> infos;
     const std::unique_ptr<Cursor> cursor =
         query(QStringLiteral("select c.column_name, c.column_type, c.is_nullable, c.column_key, c.extra, "
-                             "k.seq_in_index from information_schema.columns c "
+                             "k.seq_in_index, c.column_default, c.is_generated from information_schema.columns c "
                              "left join information_schema.statistics k on k.table_schema = c.table_schema "
                              "and k.table_name = c.table_name and k.column_name = c.column_name "
                              "and k.index_name = 'PRIMARY' "
@@ -253,6 +255,10 @@ QList<ColumnInfo> QtSqlEngine::mySqlColumns(const QString &table)
         info.keyPosition = cursor->value(5).toInt();
         info.primaryKey = info.keyPosition != 0;
         info.autoIncrement = cursor->value(4).toString().contains(QStringLiteral("auto_increment"), Qt::CaseInsensitive);
+        // MariaDB names a missing default NULL, MySQL gives null.
+        const QVariant fallback = cursor->value(6);
+        info.hasDefault = (!fallback.isNull() && fallback.toString().compare(u"NULL", Qt::CaseInsensitive) != 0)
+                          || cursor->value(7).toString() != u"NEVER";
         infos.append(info);
     }
     return infos;

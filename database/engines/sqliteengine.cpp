@@ -4,6 +4,7 @@
 #include "database/engines/jetsyntax.h"
 #include "database/engines/rawtext.h"
 #include "database/engines/sqlitefunctions.h"
+#include "database/filter/textmatch.h"
 #include "foundation/texts.h"
 #include "foundation/systemtexts.h"
 
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 // Prepared statements of one open connection kept for their next use: a
 // table that adds, reads or pages through many records runs the same few
@@ -230,8 +232,11 @@ bool writable(const QFileInfo &file)
 }
 
 // Binds the parameters of statement from params[bound] on and runs it to
-// its end; returns the index of the next parameter not bound.
-int runStatement(sqlite3_stmt *statement, const QVariantList &params, int bound, const QString &fileName)
+// its end; returns the index of the next parameter not bound. nulls, when
+// given, marks the slots that still hold the null of the run before (a reset
+// keeps bindings), which need not be bound again; it is kept up to date.
+int runStatement(sqlite3_stmt *statement, const QVariantList &params, int bound, const QString &fileName,
+                 std::vector<bool> *nulls = nullptr)
 {
     sqlite3 *db = sqlite3_db_handle(statement);
     const int count = sqlite3_bind_parameter_count(statement);
@@ -249,19 +254,27 @@ int runStatement(sqlite3_stmt *statement, const QVariantList &params, int bound,
     if (texts.size() < space)
         texts.resize(space);
     char *out = texts.data();
+    if (nulls)
+        nulls->resize(size_t(count) + 1, false);
     for (int i = 1; i <= count; ++i) {
         const QVariant &value = params.at(bound++);
         int rc = SQLITE_OK;
+        bool null = false;
         if (value.typeId() == QMetaType::QString) {
             char *end = utf8.appendToBuffer(out, *static_cast<const QString *>(value.constData()));
             rc = sqlite3_bind_text64(statement, i, out, sqlite3_uint64(end - out), SQLITE_STATIC, SQLITE_UTF8);
             out = end;
         } else {
+            null = !value.isValid() || value.isNull();
+            if (null && nulls && (*nulls)[size_t(i)])
+                continue;
             // The parameters outlive the run, so SQLite need not copy them.
             rc = bindValue(statement, i, value, false);
         }
         if (rc != SQLITE_OK)
             failOn(db, fileName, QStringLiteral("Ein Parameterwert kann nicht übergeben werden"));
+        if (nulls)
+            (*nulls)[size_t(i)] = null;
     }
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW)
@@ -290,7 +303,7 @@ public:
         if (sqlite3_bind_parameter_count(raw) < params.size())
             throw DatabaseError(QStringLiteral("Die Anweisung hat weniger Parameter als Werte übergeben wurden."));
         sqlite3_reset(raw);
-        runStatement(raw, params, 0, m_fileName);
+        runStatement(raw, params, 0, m_fileName, &m_nulls);
         sqlite3_reset(raw);
         return sqlite3_changes64(sqlite3_db_handle(raw));
     }
@@ -298,6 +311,8 @@ public:
 private:
     StatementPtr m_statement;
     QString m_fileName;
+    // An import's empty fields stay empty record after record.
+    std::vector<bool> m_nulls;
 };
 
 // The statement of sql, kept from its last use or prepared now; null when
@@ -636,13 +651,15 @@ QList<ColumnInfo> SqliteEngine::columns(const QString &table)
     }
     QList<ColumnInfo> infos;
     const std::unique_ptr<Cursor> cursor =
-        query(QStringLiteral("select name, type, \"notnull\", pk from pragma_table_info(?)"), {table});
+        query(QStringLiteral("select name, type, \"notnull\", pk, dflt_value is not null from pragma_table_info(?)"),
+              {table});
     int keyColumns = 0;
     while (cursor->next()) {
         ColumnInfo info = JetSyntax::declaredColumn(cursor->value(0).toString(), cursor->value(1).toString());
         info.notNull = cursor->value(2).toLongLong() != 0;
         info.keyPosition = int(cursor->value(3).toLongLong());
         info.primaryKey = info.keyPosition != 0;
+        info.hasDefault = cursor->value(4).toLongLong() != 0;
         if (info.primaryKey)
             ++keyColumns;
         infos.append(info);
@@ -749,7 +766,71 @@ bool SqliteEngine::inTransaction() const
     return sqlite3_get_autocommit(checkedHandle()) == 0;
 }
 
+void SqliteEngine::setBulkWrite(bool bulk)
+{
+    sqlite3 *db = checkedHandle();
+    if (bulk == m_bulkWrite || m_readOnly)
+        return;
+    if (bulk) {
+        const std::unique_ptr<Cursor> mode = query(QStringLiteral("pragma journal_mode"));
+        // Without the log, a commit not synced could leave a damaged file.
+        if (!mode->next() || mode->value(0).toString().compare(u"wal", Qt::CaseInsensitive) != 0)
+            return;
+        m_syncSetting.clear();
+        for (const char *setting : {"synchronous", "wal_autocheckpoint"}) {
+            const std::unique_ptr<Cursor> value = query(QStringLiteral("pragma ") + QLatin1String(setting));
+            if (!value->next())
+                return;
+            m_syncSetting += QByteArray("pragma ") + setting + " = " + value->value(0).toString().toLatin1() + ';';
+        }
+    }
+    m_bulkWrite = bulk;
+    // A checkpoint syncs the disk twice; the log may grow to 64 MB instead of 4 meanwhile.
+    const QByteArray statements = bulk ? QByteArrayLiteral("pragma synchronous = normal; pragma wal_autocheckpoint = 16384")
+                                       : m_syncSetting;
+    if (sqlite3_exec(db, statements.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("Die Schreibweise kann nicht umgestellt werden"));
+    // The checkpoint syncs the log and then the file: what the batches wrote is on the disk.
+    if (!bulk && sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK
+        && (sqlite3_errcode(db) & 0xff) != SQLITE_BUSY)
+        fail(QStringLiteral("Die Datenbank kann nicht auf die Platte geschrieben werden"));
+}
+
 QString SqliteEngine::foldExpression(const QString &expr) const
 {
     return QStringLiteral("velmora_fold(") + expr + u')';
+}
+
+QString SqliteEngine::caseBlindCandidates(const QString &column, const QString &text, bool prefix,
+                                          QVariantList &parameters) const
+{
+    // NOCASE is blind to the case of A to Z alone; the spellings of the
+    // other letters make up for it. Eight ranges still cost a few lookups.
+    constexpr int Spellings = 8;
+    bool whole = false;
+    const QStringList spellings = TextMatch::caseSpellings(text, Spellings, whole);
+    if (spellings.constFirst().isEmpty())
+        return {};
+    const QString nocase = column + QLatin1String(" COLLATE NOCASE");
+    QStringList terms;
+    QVariantList values;
+    for (const QString &spelling : spellings) {
+        if (whole && !prefix) {
+            terms.append(nocase + QLatin1String(" = ?"));
+            values.append(spelling);
+            continue;
+        }
+        // The texts that begin with the spelling lie between it and the
+        // spelling with its last character raised by one.
+        const char16_t last = spelling.back().unicode();
+        if (QChar::isSurrogate(last) || QChar::isSurrogate(char16_t(last + 1)) || last == 0xFFFF)
+            return {};
+        QString bound = spelling;
+        bound.back() = QChar(char16_t(last + 1));
+        terms.append(u'(' + nocase + QLatin1String(" >= ? AND ") + nocase + QLatin1String(" < ?)"));
+        values.append(spelling);
+        values.append(bound);
+    }
+    parameters.append(values);
+    return u'(' + terms.join(QLatin1String(" OR ")) + u')';
 }

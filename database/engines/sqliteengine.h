@@ -50,8 +50,16 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    // With a write-ahead log, the batches are not synced to the disk one by
+    // one but together at the end. A killed program still leaves every batch
+    // it committed; a power loss before the end may take back the last ones,
+    // never one before another.
+    void setBulkWrite(bool bulk) override;
 
     QString foldExpression(const QString &expr) const override;
+    // Answered by an index on "column COLLATE NOCASE".
+    QString caseBlindCandidates(const QString &column, const QString &text, bool prefix,
+                                QVariantList &parameters) const override;
 
     // Milliseconds a statement waits for another program's lock while that
     // program makes no progress; as long as it writes, the wait goes on.
@@ -72,6 +80,9 @@ private:
     bool m_exclusive = false;
     bool m_readOnly = false;
     int m_busyTimeout = BusyTimeout;
+    bool m_bulkWrite = false;
+    // What a bulk write puts back at its end.
+    QByteArray m_syncSetting;
     std::unique_ptr<BusyWait> m_busy;
     sqlite3 *m_db = nullptr;
     std::shared_ptr<SqliteStatementCache> m_statements;

@@ -1,7 +1,9 @@
 #include "database/filter/textmatch.h"
 
 #include <QChar>
+#include <QHash>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -262,6 +264,65 @@ bool likeUtf8(QByteArrayView text, const FoldedPattern &pattern)
     Buffers &buffer = buffers();
     appendFolded(text, buffer.a);
     return wildcardMatch(buffer.a, pattern.codePoints);
+}
+
+namespace {
+
+// The code points beyond ASCII that fold like another, by their folding.
+// Case folding ends below U+20000.
+const QHash<char32_t, std::u32string> &foldingClasses()
+{
+    static const QHash<char32_t, std::u32string> classes = [] {
+        QHash<char32_t, std::u32string> all;
+        for (char32_t c = 0x80; c < 0x20000; ++c) {
+            const char32_t folded = foldCodePoint(c);
+            if (folded != c) {
+                std::u32string &members = all[folded];
+                if (members.empty())
+                    members.push_back(folded);
+                members.push_back(c);
+            }
+        }
+        return all;
+    }();
+    return classes;
+}
+
+} // namespace
+
+QStringList caseSpellings(QStringView text, int limit, bool &whole)
+{
+    QStringList spellings{QString()};
+    Utf16Reader reader(text);
+    char32_t c = 0;
+    whole = true;
+    while (reader.next(c)) {
+        const char32_t folded = foldCodePoint(c);
+        const auto found = foldingClasses().constFind(folded);
+        const std::u32string members = found == foldingClasses().cend() ? std::u32string(1, folded) : *found;
+        if (spellings.size() * qsizetype(members.size()) > limit) {
+            whole = false;
+            break;
+        }
+        QStringList longer;
+        for (const QString &spelling : std::as_const(spellings)) {
+            for (const char32_t member : members) {
+                // NOCASE takes A to Z as a to z itself.
+                const char32_t spelt = member < 0x80 ? foldCodePoint(member) : member;
+                longer.append(spelling + QString::fromUcs4(&spelt, 1));
+            }
+        }
+        longer.removeDuplicates();
+        spellings = longer;
+    }
+    return spellings;
+}
+
+bool asciiLikeAgrees(QStringView pattern)
+{
+    return std::all_of(pattern.cbegin(), pattern.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && c != u'_' && !foldingClasses().contains(foldCodePoint(c.unicode()));
+    });
 }
 
 } // namespace TextMatch

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <QStringList>
+
 #include <string>
 
 // Text comparison for filters, shared by the in-memory evaluator and the
@@ -33,5 +35,18 @@ struct FoldedPattern
 };
 FoldedPattern foldPattern(QByteArrayView utf8);
 bool likeUtf8(QByteArrayView text, const FoldedPattern &pattern);
+
+// The spellings of the beginning of text that an ASCII-only case-blind
+// comparison (SQLite's NOCASE) must try so as to find every text that
+// begins like it without regard to case: each code point in turn with every
+// other one of the same folding, letters A to Z in lower case. It stops
+// before the spellings would exceed limit; whole says whether they cover all
+// of text.
+QStringList caseSpellings(QStringView text, int limit, bool &whole);
+// Whether a like() that ignores the case of A to Z alone (SQLite's own LIKE)
+// matches exactly what like() matches with pattern: it is ASCII, none of its
+// letters is the folding of a letter beyond ASCII (as "k" is of the Kelvin
+// sign's), and it has no "_", which the two count differently in bad UTF-8.
+bool asciiLikeAgrees(QStringView pattern);
 
 } // namespace TextMatch

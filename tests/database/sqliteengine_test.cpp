@@ -371,6 +371,33 @@ TEST_F(SqliteEngineTest, KeptStatementsStartAfreshEachTime)
     EXPECT_EQ(names(1).size(), 3);
 }
 
+// A bulk write leaves the disk syncs for its end and then puts back the
+// connection's own settings, the batches synced to the disk.
+TEST_F(SqliteEngineTest, ABulkWriteSyncsAtItsEndAndPutsTheSettingsBack)
+{
+    SqliteEngine &engine = created();
+    const auto setting = [&](const char *name) {
+        const std::unique_ptr<Cursor> value = engine.query(QStringLiteral("pragma ") + QLatin1String(name));
+        return value->next() ? value->value(0).toLongLong() : -1;
+    };
+    engine.exec(QStringLiteral("pragma wal_autocheckpoint = 500"));
+    const qint64 synchronous = setting("synchronous");
+    engine.exec(QStringLiteral("create table T (A integer)"));
+    engine.setBulkWrite(true);
+    EXPECT_EQ(setting("synchronous"), 1) << "normal";
+    for (int batch = 0; batch < 3; ++batch) {
+        Transaction transaction(engine);
+        engine.exec(QStringLiteral("insert into T values (?)"), {batch});
+        transaction.commit();
+    }
+    engine.setBulkWrite(false);
+    EXPECT_EQ(setting("synchronous"), synchronous);
+    EXPECT_EQ(setting("wal_autocheckpoint"), 500);
+    const std::unique_ptr<Cursor> log = engine.query(QStringLiteral("pragma wal_checkpoint(passive)"));
+    ASSERT_TRUE(log->next());
+    EXPECT_EQ(log->value(1).toLongLong(), log->value(2).toLongLong()) << "every page of the log is in the file";
+}
+
 TEST_F(SqliteEngineTest, SqliteTextsReachTheMessageInGerman)
 {
     SqliteEngine &db = created();

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 class CursorTest : public ::testing::TestWithParam<QString>
 {
 protected:
@@ -138,6 +140,56 @@ TEST_P(CursorTest, LocateOnOneAndTwoFields)
         EXPECT_EQ(name(), c.found.isEmpty() ? QStringLiteral("Äbi") : c.found) << c.fields.toStdString();
     }
     EXPECT_THROW(table->locate(QStringLiteral("Nope"), QStringLiteral("x")), DatabaseError);
+}
+
+// Letters whose case SQLite's NOCASE does not know (umlauts, the sharp s),
+// and letters beyond ASCII that fold to one within it (the Kelvin sign, the
+// long s), found ignoring case as the scan of a MemTable finds them, with
+// and without an index on the names that ignores case.
+TEST_P(CursorTest, LocateIgnoringCaseFindsWhatTheScanFinds)
+{
+    const QStringList stored = {
+        QStringLiteral("\u212Aelvin"), QStringLiteral("\u017Fchmidt"), QStringLiteral("MÜLLER-Lüdenscheidt"),
+        QStringLiteral("müller"), QStringLiteral("Öztürk"), QStringLiteral("\u1E9Etraße"), QStringLiteral("STRASSE"),
+        QStringLiteral("@home"), QStringLiteral("Ahome"), QStringLiteral("kelvin"), QStringLiteral("Schmidt"),
+        QStringLiteral("ÆØÅ ÿ"), QStringLiteral("\U0001F600 smile"), QStringLiteral("\U00010400 deseret"),
+    };
+    // The test server's tables hold Latin-1.
+    const bool latin1Only = backend->name() == QStringLiteral("MariaDB");
+    const auto storable = [&](const QString &text) {
+        return !latin1Only || std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    };
+    QList<TestRow> rows;
+    for (const QString &name : stored) {
+        if (storable(name))
+            rows.append({name, QString(), 0, QString(), false});
+    }
+    const std::unique_ptr<Backend> scanned = makeBackend(QStringLiteral("MemTable"));
+    const std::unique_ptr<DataSet> reference = scanned->create(rows);
+    table = backend->create(rows);
+    const QStringList searched = {
+        QStringLiteral("KELVIN"), QStringLiteral("kelvin"), QStringLiteral("SCHMIDT"), QStringLiteral("müller"),
+        QStringLiteral("MÜLLER"), QStringLiteral("mül"), QStringLiteral("müller-lüdenscheidt"), QStringLiteral("öz"),
+        QStringLiteral("ÖZTÜRK"), QStringLiteral("STRAßE"), QStringLiteral("strasse"), QStringLiteral("@H"),
+        QStringLiteral("ahome"), QStringLiteral("æøå Ÿ"), QStringLiteral("\U0001F600"), QStringLiteral("\U00010428 DESERET"),
+        QStringLiteral("niemand"), QStringLiteral("k"), QStringLiteral("ß"),
+    };
+    const bool sqlite = backend->name() == QStringLiteral("SQLite");
+    for (const bool indexed : {false, true}) {
+        if (indexed && !(sqlite && backend->exec(QStringLiteral("CREATE INDEX Name_nocase ON %1 (Name COLLATE NOCASE)"))))
+            continue;
+        for (const QString &text : searched) {
+            if (!storable(text))
+                continue;
+            for (const int options : {int(DataSet::CaseInsensitive), DataSet::CaseInsensitive | DataSet::PartialKey}) {
+                const bool expected = reference->locate(QStringLiteral("Name"), text, options);
+                const bool found = table->locate(QStringLiteral("Name"), text, options);
+                EXPECT_EQ(found, expected) << text.toStdString() << " options " << options << " indexed " << indexed;
+                if (found && expected)
+                    EXPECT_EQ(table->recNo(), reference->recNo()) << text.toStdString() << " options " << options;
+            }
+        }
+    }
 }
 
 TEST_P(CursorTest, SignalsAreHeldWhileControlsAreDisabled)

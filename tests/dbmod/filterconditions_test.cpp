@@ -190,6 +190,37 @@ TEST_P(FilterConditionsTest, DBFindTextMovesToTheMatchingRecord)
     EXPECT_FALSE(DBFindText(t, QString()));
 }
 
+// Words SQLite's own LIKE may look for (ASCII) and words only ours finds
+// (umlauts, letters beyond ASCII that fold to ASCII, "_"), found where a
+// MemTable's scan finds them.
+TEST(DBFindTextAlike, TheDatabaseFindsWhatTheScanFinds)
+{
+    const QList<TestRow> rows = {
+        {QStringLiteral("\u212Aatze"), QStringLiteral("Bern"), 0, QString(), false},
+        {QStringLiteral("Müller"), QStringLiteral("Zürich"), 0, QString(), false},
+        {QStringLiteral("Gro\u017F"), QStringLiteral("ZAUBERWORT"), 0, QString(), false},
+        {QStringLiteral("Katze"), QStringLiteral("Basel"), 0, QString(), false},
+        {QStringLiteral("a_b"), QStringLiteral("Groß"), 0, QString(), false},
+        {QStringLiteral("axb"), QStringLiteral("MÜLLER"), 0, QString(), false},
+    };
+    const QStringList words = {QStringLiteral("katze"), QStringLiteral("zauberwort"), QStringLiteral("müller"),
+                               QStringLiteral("GROSS"), QStringLiteral("groß"), QStringLiteral("a_b"),
+                               QStringLiteral("x"), QStringLiteral("niemand"), QStringLiteral("ürich")};
+    const std::unique_ptr<Backend> scanned = makeBackend(QStringLiteral("MemTable"));
+    const std::unique_ptr<DataSet> reference = scanned->create(rows);
+    const std::unique_ptr<Backend> stored = makeBackend(QStringLiteral("SQLite"), QStringLiteral("FindAlike"));
+    const std::unique_ptr<DataSet> table = stored->create(rows);
+    for (const QString &word : words) {
+        for (const int direction : {0, 1}) {
+            reference->first();
+            table->first();
+            const bool expected = DBFindText(reference.get(), word, direction);
+            EXPECT_EQ(DBFindText(table.get(), word, direction), expected) << word.toStdString();
+            EXPECT_EQ(table->recNo(), reference->recNo()) << word.toStdString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, FilterConditionsTest, ::testing::ValuesIn(backendNames()),
                          [](const auto &info) { return info.param.toStdString(); });
 

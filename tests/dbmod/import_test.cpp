@@ -106,6 +106,50 @@ TEST_P(ImportTest, EmptyValuesLeaveTheColumnDefaultsAndKeysAreGenerated)
     EXPECT_EQ(column("Id"), (QStringList{u"1"_s, u"2"_s, u"3"_s})) << "the key field is generated, not imported";
 }
 
+// Each record of an import runs one of the table's few prepared inserts; the
+// records must still store what an insert naming only their given fields
+// stores: null for an empty value, the default where the column has one.
+TEST_P(ImportTest, EveryPatternOfEmptyValuesStoresNullsAndDefaults)
+{
+    if (!m_backend->exec(u"alter table %1 add Country varchar(20) default 'CH'"_s))
+        GTEST_SKIP() << "an in-memory table has no column defaults";
+    m_table->close();
+    m_table->open();
+    const QStringList given = {u"Bern"_s, u"2,5"_s, u"03.04.2001"_s, u"ja"_s, u"DE"_s};
+    QStringList lines = {u"Name;City;Amount;Born;Active;Country"_s};
+    for (int pattern = 0; pattern < 32; ++pattern) {
+        QStringList values = {u"Name%1"_s.arg(pattern)};
+        for (int field = 0; field < given.size(); ++field)
+            values.append(pattern & (1 << field) ? given.at(field) : QString());
+        lines.append(values.join(u';'));
+    }
+    EXPECT_EQ(DBImportLines(lines, m_table.get(), QString(), true), 32);
+    EXPECT_TRUE(DBErrorList().isEmpty()) << DBErrorList().join(u'\n').toStdString();
+    m_table->close();
+    m_table->setSortFields(u"Id"_s);
+    m_table->open();
+    ASSERT_EQ(m_table->recordCount(), 32);
+    const char *fields[] = {"City", "Amount", "Born", "Active", "Country"};
+    const QStringList shown = {u"Bern"_s, u"2.5"_s, u"2001-04-03"_s, u"true"_s, u"DE"_s};
+    int pattern = 0;
+    for (m_table->first(); !m_table->eof(); m_table->next(), ++pattern) {
+        EXPECT_EQ(m_table->fieldByName(u"Name"_s)->value().toString(), u"Name%1"_s.arg(pattern));
+        for (int field = 0; field < given.size(); ++field) {
+            const QVariant value = m_table->fieldByName(QString::fromUtf8(fields[field]))->value();
+            const bool set = pattern & (1 << field);
+            if (field == 4) {
+                EXPECT_EQ(value.toString(), set ? u"DE"_s : u"CH"_s) << pattern;
+            } else if (!set) {
+                EXPECT_TRUE(value.isNull()) << fields[field] << " of record " << pattern;
+            } else {
+                const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate)
+                                                                        : value.toString();
+                EXPECT_EQ(text, shown.at(field)) << fields[field] << " of record " << pattern;
+            }
+        }
+    }
+}
+
 TEST_P(ImportTest, WithoutPostEachTheFirstRecordIsLeftOpen)
 {
     EXPECT_EQ(DBImportLines({u"Name"_s, u"Erster"_s, u"Zweiter"_s}, m_table.get(), QString(), false), 1);
