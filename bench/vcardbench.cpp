@@ -20,12 +20,6 @@
 
 namespace {
 
-void removeDatabase(const QString &file)
-{
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(file + QString::fromLatin1(suffix));
-}
-
 ShellRun best(int runs, const std::function<void()> &prepare, const std::function<ShellRun()> &operation)
 {
     ShellRun fastest;
