@@ -291,12 +291,13 @@ void TAddrForm::chgNamesClick()
 {
     if (!DBCmd(&table(), QStringLiteral("edit"), DBErrSilent))
         return;
-    auto *name = findChild<TDBEdit *>(QStringLiteral("edName"));
-    auto *firstname = findChild<TDBEdit *>(QStringLiteral("edFirstname"));
-    const QString formerName = name->text();
-    name->setModified(true);
-    name->link().write(firstname->text());
-    firstname->link().write(formerName);
+    // Through the fields, so that both boxes show the swap and the next key
+    // edits what they show.
+    Field *name = table().fieldByName(QStringLiteral("Name"));
+    Field *firstname = table().fieldByName(QStringLiteral("Firstname"));
+    const QVariant formerName = name->value();
+    name->setValue(firstname->value());
+    firstname->setValue(formerName);
 }
 
 namespace {

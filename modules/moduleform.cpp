@@ -7,6 +7,7 @@
 #include "database_ui/widgets/tdbcombobox.h"
 #include "database_ui/widgets/tdbedit.h"
 #include "database_ui/widgets/tdbmemo.h"
+#include "foundation/messages.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/dockform.h"
 #include "foundation/widgets/shellopen.h"
@@ -356,8 +357,36 @@ void TModuleForm::showEvent(QShowEvent *event)
     }
 }
 
+bool TModuleForm::FormCloseQuery()
+{
+    const DataSet::State state = m_table.isActive() ? m_table.state() : DataSet::State::Browse;
+    if (state == DataSet::State::Browse || !m_table.isModified())
+        return true;
+    switch (MsgDialog(QStringLiteral("Die Änderungen am aktuellen Datensatz speichern?"),
+                      Interaction::DialogType::Confirmation, Interaction::Yes | Interaction::No | Interaction::Cancel)) {
+    case Interaction::Yes:
+        return DBCmd(&m_table, QStringLiteral("post"), DBErrShow);
+    case Interaction::No:
+        m_table.cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TModuleForm::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    bool close = false;
+    try {
+        close = FormCloseQuery();
+        if (close)
+            FormClose();
+    } catch (...) {
+        ShowCurrentException();
+    }
+    if (!close) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }

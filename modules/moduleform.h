@@ -69,6 +69,9 @@ protected:
                 const QString &listName, const QString &searchFields, QWidget *parent = nullptr);
 
     void FormShow();
+    // An unposted change of the current record is saved, dropped or keeps
+    // the form open, as the user answers; false keeps it open.
+    bool FormCloseQuery();
     void FormClose();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -14,6 +14,8 @@
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 TDBGrid::Options TDBGrid::defaultOptions()
 {
     return Editing | Titles | Indicator | ColumnResize | ColLines | RowLines | Tabs | AlwaysShowSelection
@@ -86,7 +88,16 @@ TDataSource *TDBGrid::dataSource() const
 
 void TDBGrid::setDataSource(TDataSource *dataSource)
 {
+    if (TDataSource *former = m_model->dataSource())
+        former->disconnect(this);
     m_model->setDataSource(dataSource);
+    m_ownInsert = false;
+    if (dataSource) {
+        connect(dataSource, &TDataSource::stateChanged, this, [this](DataSet::State state) {
+            if (state != DataSet::State::Insert)
+                m_ownInsert = false;
+        });
+    }
 }
 
 void TDBGrid::setOption(Option option, bool on)
@@ -208,7 +219,10 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
     const bool editing = m_model->isEditable();
     const bool editState = dataSet && (dataSet->state() == DataSet::State::Edit || dataSet->state() == DataSet::State::Insert);
     if (dataSet && editing && event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier)
-        showingDatabaseErrors([&] { dataSet->insert(); });
+        showingDatabaseErrors([&] {
+            dataSet->insert();
+            m_ownInsert = true;
+        });
     else if (dataSet && editing && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier)
         showingDatabaseErrors([&] { deleteRecord(); });
     else if (editState && event->key() == Qt::Key_Escape)
@@ -236,7 +250,7 @@ void TDBGrid::focusOutEvent(QFocusEvent *event)
     DataSet *dataSet = m_model->dataSet();
     const QWidget *next = QApplication::focusWidget();
     const bool left = !next || (next != this && !isAncestorOf(next));
-    if (left && m_options.testFlag(CancelOnExit) && dataSet && dataSet->state() == DataSet::State::Insert
-        && !dataSet->isModified())
+    if (left && std::exchange(m_ownInsert, false) && m_options.testFlag(CancelOnExit) && dataSet
+        && dataSet->state() == DataSet::State::Insert && !dataSet->isModified())
         dataSet->cancel();
 }

@@ -26,7 +26,7 @@ public:
         Tabs = 0x40,          // Tab moves between cells instead of leaving the grid
         AlwaysShowSelection = 0x80,
         ConfirmDelete = 0x100,
-        CancelOnExit = 0x200,   // leaving the grid drops a new record nothing was typed into
+        CancelOnExit = 0x200,   // leaving the grid drops a new record it began that nothing was typed into
         TitleClick = 0x400,
         RowSelect = 0x800,
     };
@@ -78,6 +78,9 @@ private:
     Options m_options;
     bool m_following = false;      // the view follows the cursor, which need not move
     bool m_columnMoved = false;    // the next title click only ends a column move
+    // The record the grid itself began with Insert; one begun by a button
+    // beside it is filled in elsewhere and outlives the grid's focus.
+    bool m_ownInsert = false;
     QStringList m_sizedFields;     // the columns sized last; a reset of the same keeps their widths
 };
 

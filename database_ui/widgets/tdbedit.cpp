@@ -22,8 +22,9 @@ void TDBEdit::showValue()
     m_refused.clear();
 }
 
-void TDBEdit::userEdited(const QString &text)
+void TDBEdit::userEdited(const QString &typed)
 {
+    const QString text = valueText(typed);
     m_refused.clear();
     if (const Field *field = m_link.field()) {
         try {

@@ -16,6 +16,10 @@ public:
     explicit TDBEdit(QWidget *parent = nullptr);
     FieldLink &link() { return m_link; }
 
+protected:
+    // The text the field is given for the text typed.
+    virtual QString valueText(const QString &typed) const { return typed; }
+
 private:
     void showValue();
     void userEdited(const QString &text);
