@@ -13,6 +13,7 @@
 #include "foundation/widgets/shellopen.h"
 #include "foundation/widgets/velmoraapplication.h"
 #include "modules/ratingcolor.h"
+#include "foundation/widgets/wrapbar.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -125,7 +125,7 @@ void TModuleForm::createListArea(const QString &listName, const QString &searchF
 void TModuleForm::addSearchButton(QToolButton *button)
 {
     m_searchForm->AddButton(button);
-    auto *bar = m_searchForm->findChild<QToolBar *>(QStringLiteral("ToolBar"));
+    auto *bar = m_searchForm->findChild<WrapBar *>(QStringLiteral("ToolBar"));
     const QList<QAction *> actions = bar->actions();
     QAction *added = actions.last();
     for (int i = 0; i + 1 < actions.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "foundation/widgets/applycolor.h"
 #include "foundation/widgets/dockform.h"
 #include "foundation/widgets/windowhelpers.h"
+#include "foundation/widgets/wrapbar.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,7 +82,7 @@ QString TdbSearchForm::DefaultSetFilter(TdbSearchForm *, const QString &filter)
 
 TdbSearchForm::TdbSearchForm(QWidget *parent)
     : QWidget(parent, Qt::Window),
-      ToolBar(new QToolBar(this)),
+      ToolBar(new WrapBar(this)),
       eSearch(historyBox(QStringLiteral("eSearch"), ToolBar)),
       sQFilter(new QComboBox(ToolBar)),
       pSearchExt(new QWidget(this)),

@@ -10,7 +10,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QToolBar;
+class WrapBar;
 class QToolButton;
 
 // The list view of a business module: a grid frame under a search bar. A
@@ -93,7 +93,7 @@ private:
     void tell(const QString &action);
     QString settingName() const { return QStringLiteral("Sear_") + Name; }
 
-    QToolBar *ToolBar;
+    WrapBar *ToolBar;
     QComboBox *eSearch;
     QComboBox *sQFilter;
     QWidget *pSearchExt;

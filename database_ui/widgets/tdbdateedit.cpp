@@ -7,6 +7,8 @@
 TDBDateEdit::TDBDateEdit(QWidget *parent) : TDBEdit(parent)
 {
     setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
+    // A whole date stays readable in a narrow row.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 2 * 6);
 }
 
 QDate TDBDateEdit::shownDate() const
