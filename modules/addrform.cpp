@@ -109,7 +109,10 @@ void TAddrForm::buildAddressPanel()
     auto *swap = new QToolButton(names);
     swap->setObjectName(QStringLiteral("chgNames"));
     swap->setText(QStringLiteral(" ¨ "));
+    swap->setToolTip(QStringLiteral("Vorname und Name tauschen"));
     swap->setAutoRaise(true);
+    // A helper for the mouse: the Tab key goes from "Anrede" straight to the first name.
+    swap->setFocusPolicy(Qt::NoFocus);
     connect(swap, &QToolButton::clicked, this, [this] {
         try {
             chgNamesClick();

@@ -75,6 +75,12 @@ protected:
         grid()->scrollTo(cell);
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(cell).center());
     }
+    // Types text into the focused box key by key, umlauts as a German keyboard sends them.
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     void showPage(const char *caption) const { form->pages()->setCurrentWidget(form->page(QLatin1String(caption))); }
 
     const char *const people[3][2] = {{"Anna", "Meier"}, {"Björn", "Huber"}, {"Carla", "Zoller"}};
@@ -94,7 +100,7 @@ TEST_P(AddrBookUserTest, NewAddressTypedAfterAGridClickIsANewAddress)
     ASSERT_EQ(form->table().fieldByName(QStringLiteral("Name"))->value().toString(), QStringLiteral("Huber"));
     clickButton("&Neue Adresse");
     click(box("edCompany"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Neue Firma AG"));
+    type(QStringLiteral("Neue Firma AG"));
     clickButton("Ok");
 
     EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.lastText());
@@ -114,10 +120,30 @@ TEST_P(AddrBookUserTest, NameSwapShowsInTheBoxesAndTheNextKeyEditsWhatTheyShow)
     EXPECT_EQ(box("edName")->text(), QStringLiteral("Björn"));
     click(box("edFirstname"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    type(QStringLiteral("x"));
     clickButton("Ok");
     EXPECT_EQ(stored("Firstname", 2).toString(), QStringLiteral("Huberx"));
     EXPECT_EQ(stored("Name", 2).toString(), QStringLiteral("Björn"));
+}
+
+TEST_P(AddrBookUserTest, TabGoesThroughTheAddressFieldsAsTheyStandOnScreen)
+{
+    const char *const typed[][2] = {
+        {"Title", "Herr"},      {"Firstname", "Jörg"},     {"Name", "Brunner"}, {"Address1", "c/o Muster AG"},
+        {"Address2", "Gasse 3"}, {"Country", "CH"}, {"Zip", "8001"}, {"City", "Zürich"},
+    };
+    clickRow(2);
+    // A Tab selects the text it comes to, so typing replaces "Carla" and "Zoller".
+    click(box("edTitle"));
+    for (const auto &[field, text] : typed) {
+        type(QString::fromUtf8(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    clickButton("Ok");
+    for (const auto &[field, text] : typed)
+        EXPECT_EQ(stored(field, 3).toString(), QString::fromUtf8(text)) << field;
+    EXPECT_EQ(form->findChild<QToolButton *>(QStringLiteral("chgNames"))->toolTip(),
+              QStringLiteral("Vorname und Name tauschen"));
 }
 
 // Tabbed into from the box before it, as a user reaches "Geb. Dat.".
@@ -142,7 +168,7 @@ TEST_P(AddrBookUserTest, DatesAreTypedAsPeopleWriteThem)
         click(box("edVat"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), birthday) << c.typed;
-        QTest::keyClicks(birthday, QLatin1String(c.typed));
+        type(QLatin1String(c.typed));
         QTest::keyClick(birthday, Qt::Key_Tab);
         clickButton("Ok");
         const QDate expected = c.stored.isValid() ? c.stored : before;
@@ -180,7 +206,7 @@ TEST_P(AddrBookUserTest, QuittingWithAnUnsavedEditAsks)
         }
         form->table().first();
         click(box("edCity"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bern"));
+        type(QStringLiteral("Bern"));
         answers.buttonAnswers.enqueue(c.answer);
         const qsizetype shown = answers.messages.size();
         EXPECT_EQ(CloseVisibleForms(), c.closed) << c.answer;
