@@ -383,9 +383,5 @@ QString TAddrForm::AddrNaviFunc(TDBNavi *navigator, const QString &command)
         form->mnVCardImportClick();
         return QString();
     }
-    if (form && command.startsWith(QLatin1String("sort:"))) {
-        form->table().setSortFields(command.mid(5));
-        return QString();
-    }
     return ListNaviFunc(navigator, command);
 }

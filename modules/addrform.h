@@ -49,9 +49,8 @@ public:
     void mnVCardImportClick();
     void chgNamesClick();
 
-    // The navigator hook of the list: "close" closes the list, "sort:"
-    // words sort the address table, "vcardexport" and "vcardimport" run
-    // the vCard entries of its tools menu.
+    // The navigator hook of the list: "vcardexport" and "vcardimport" run
+    // the vCard entries of its tools menu; the rest as ListNaviFunc.
     static QString AddrNaviFunc(TDBNavi *navigator, const QString &command);
 
 private:

@@ -165,10 +165,17 @@ TModuleForm *TModuleForm::formOf(TDBNavi *navigator)
 QString TModuleForm::ListNaviFunc(TDBNavi *navigator, const QString &command)
 {
     TModuleForm *form = formOf(navigator);
-    if (!form || command != u"close")
-        return command;
-    form->closeList();
-    return QString();
+    if (form && command == u"close") {
+        form->closeList();
+        return QString();
+    }
+    if (form && command.startsWith(QLatin1String("sort:"))) {
+        const QString sortFields = command.mid(5);
+        ShowMsg(sortFields, QStringLiteral("i"));
+        form->m_table.setSortFields(sortFields);
+        return QString();
+    }
+    return command;
 }
 
 void TModuleForm::closeList()

@@ -49,7 +49,8 @@ public:
     void closeList();
     // The form whose list holds navigator; null for any other navigator.
     static TModuleForm *formOf(TDBNavi *navigator);
-    // The list's navigator hook: "close" closes the list.
+    // The list's navigator hook: "close" closes the list, "sort:" words say
+    // the order chosen and sort the table by it.
     static QString ListNaviFunc(TDBNavi *navigator, const QString &command);
 
     // The handler of every button of the tool bar and the pages, by sender.

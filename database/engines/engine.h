@@ -120,6 +120,9 @@ public:
     // An SQL expression comparing texts without regard to letter case,
     // umlauts included: the folded form of expr.
     virtual QString foldExpression(const QString &expr) const;
+    // An SQL expression that orders texts in German order (GermanSortKey):
+    // the server's German collation where it has one, else the folded form.
+    virtual QString sortExpression(const QString &expr) const;
 };
 
 // Rolls back on destruction unless committed.

@@ -753,3 +753,8 @@ QString SqliteEngine::foldExpression(const QString &expr) const
 {
     return QStringLiteral("velmora_fold(") + expr + u')';
 }
+
+QString SqliteEngine::sortExpression(const QString &expr) const
+{
+    return QStringLiteral("velmora_sortkey(") + expr + u')';
+}

@@ -52,6 +52,7 @@ public:
     bool inTransaction() const override;
 
     QString foldExpression(const QString &expr) const override;
+    QString sortExpression(const QString &expr) const override;
 
     // Milliseconds a statement waits for another program's lock while that
     // program makes no progress; as long as it writes, the wait goes on.
