@@ -75,7 +75,6 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(
     setModel(m_model);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGrid::sizeNewColumns);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::sectionClicked);
-    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { m_columnMoved = true; });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { Q_EMIT cellDoubleClicked(m_model->field(index.column())); });
     setOptions(defaultOptions());
@@ -207,8 +206,6 @@ void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &prev
 
 void TDBGrid::sectionClicked(int logicalIndex)
 {
-    if (std::exchange(m_columnMoved, false))
-        return;
     if (m_options.testFlag(TitleClick))
         Q_EMIT titleClicked(m_model->field(logicalIndex));
 }

@@ -56,7 +56,8 @@ public:
     int defaultColumnWidth(const Field *field) const;
 
 Q_SIGNALS:
-    // A title was clicked (not the end of moving a column), with TitleClick.
+    // A title was clicked, with TitleClick; the release that ends a column
+    // move is no click.
     void titleClicked(Field *field);
     // A cell was double-clicked; the current cell is the one clicked.
     void cellDoubleClicked(Field *field);
@@ -77,7 +78,6 @@ private:
     DBGridModel *m_model;
     Options m_options;
     bool m_following = false;      // the view follows the cursor, which need not move
-    bool m_columnMoved = false;    // the next title click only ends a column move
     // The record the grid itself began with Insert; one begun by a button
     // beside it is filled in elsewhere and outlives the grid's focus.
     bool m_ownInsert = false;

@@ -292,13 +292,25 @@ TEST_F(GridTest, DeleteAsksFirst)
     EXPECT_EQ(cell(grid, 1, QStringLiteral("Name")), QStringLiteral("Özdemir"));
 }
 
-TEST_F(GridTest, TitleClickThatEndsAColumnMoveDoesNotCount)
+// A column dragged by its title to another place: the release that ends the
+// drag is no click, and the next click on a title is one.
+TEST_F(GridTest, AColumnDraggedByItsTitleLeavesTheNextTitleClickAClick)
 {
     QSignalSpy clicked(&grid, &TDBGrid::titleClicked);
-    grid.horizontalHeader()->moveSection(1, 3);
+    grid.show();
+    QHeaderView *titles = grid.horizontalHeader();
+    const auto centre = [titles](int column) {
+        return QPoint(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
+    };
+    const QPoint from = centre(1);
+    // Past the middle of the fourth title, so the column lands there.
+    const QPoint to = centre(3) + QPoint(titles->sectionSize(3) / 3, 0);
+    QTest::mousePress(titles->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(titles->viewport(), from + (to - from) * step / 4);
+    QTest::mouseRelease(titles->viewport(), Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_EQ(grid.shownFields().mid(0, 4),
               (QStringList{QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Amount"), QStringLiteral("Name")}));
-    clickTitle(grid, 1);
     EXPECT_EQ(clicked.count(), 0);
     clickTitle(grid, 1);
     ASSERT_EQ(clicked.count(), 1);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -92,6 +93,22 @@ TEST_F(ToolPages, SearchFindsOnAndReportsTheEndOfTheMatches)
     EXPECT_EQ(fieldBox, (QStringList{u"*"_s, u"Id"_s, u"Name"_s, u"City"_s, u"Amount"_s, u"Born"_s, u"Active"_s}));
     EXPECT_EQ(notFound, u"Nicht gefunden \"zürich\""_s);
     EXPECT_EQ(m_tool.tabSearch->eSuch->itemText(0), u"zürich"_s) << "the value went to the history";
+}
+
+// The keys typed as the dialog comes up reach its page's first control.
+TEST_F(ToolPages, ThePagesFirstControlTakesTheFirstKeys)
+{
+    QWidget *focused = nullptr;
+    QString field;
+    WhenShown(m_tool, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_tool));
+        focused = QApplication::focusWidget();
+        QTest::keyClicks(focused, u"Na"_s);
+        field = m_tool.tabSearch->eSuchFeld->currentText();
+    });
+    m_tool.Search(m_table.get(), QString(), u"City"_s);
+    EXPECT_EQ(focused, m_tool.tabSearch->eSuchFeld);
+    EXPECT_EQ(field, u"Name"_s);
 }
 
 TEST_F(ToolPages, SearchFilterCancelledLeavesTheFilter)
