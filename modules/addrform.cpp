@@ -9,7 +9,9 @@
 #include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/navigator/toolform.h"
 #include "database_ui/search/tdbsearchform.h"
+#include "database_ui/wait/frmwait.h"
 #include "database_ui/wait/tablecopywait.h"
+#include "database_ui/wait/waitprogress.h"
 #include "database_ui/widgets/tdbcombobox.h"
 #include "database_ui/widgets/tdbdateedit.h"
 #include "database_ui/widgets/tdbedit.h"
@@ -357,8 +359,22 @@ void TAddrForm::mnVCardImportClick()
     if (fileName.isEmpty())
         return;
     DBErrorList().clear();
-    const VCardImportCount count = VCardImport(table(), fileName);
+    TfrmWait wait;
+    wait.setBackgroundModeAvailable(false);
+    wait.Show(QStringLiteral("vCard importieren"));
+    wait.ShowFormOnTimer();
+    WaitProgress progress(wait);
+    VCardImportCount count;
+    try {
+        count = VCardImport(table(), fileName, &progress);
+    } catch (...) {
+        wait.Close();
+        throw;
+    }
+    wait.Close();
     QString text = QStringLiteral("vCard: %1 neu, %2 aktualisiert.").arg(count.added).arg(count.updated);
+    if (count.aborted)
+        text += QStringLiteral(" Abgebrochen, die übrigen Karten wurden nicht eingelesen.");
     if (DBErrorList().isEmpty()) {
         ShowMsg(text);
         return;

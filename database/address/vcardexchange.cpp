@@ -3,6 +3,7 @@
 #include "database/address/addresscard.h"
 #include "database/dataset/dataset.h"
 #include "database/dbmod/dbstate.h"
+#include "database/dbmod/exportprogress.h"
 #include "database/engines/databaseerror.h"
 #include "database/vcard/vcardreader.h"
 #include "database/vcard/vcardwriter.h"
@@ -109,7 +110,7 @@ int VCardExport(DataSet &dataSet, const QString &file, bool all)
     return written;
 }
 
-VCardImportCount VCardImport(DataSet &dataSet, const QString &file)
+VCardImportCount VCardImport(DataSet &dataSet, const QString &file, ExportProgress *progress)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -122,7 +123,20 @@ VCardImportCount VCardImport(DataSet &dataSet, const QString &file)
     if (dataSet.state() != DataSet::State::Browse)
         dataSet.post();
     VCardImportCount count;
-    for (const VCard &card : reader.cards()) {
+    const RecordKept place(dataSet);
+    const ControlsDisabled quiet(dataSet);
+    const QList<VCard> &cards = reader.cards();
+    if (progress)
+        progress->started(int(cards.size()));
+    for (qsizetype done = 0; done < cards.size(); ++done) {
+        if (progress && done % ExportProgress::CheckEvery == 0 && done > 0) {
+            progress->advanced(int(done));
+            if (progress->aborted()) {
+                count.aborted = true;
+                break;
+            }
+        }
+        const VCard &card = cards.at(done);
         try {
             if (store(dataSet, card))
                 ++count.updated;

@@ -12,16 +12,21 @@ class DataSet;
 // cannot be written.
 int VCardExport(DataSet &dataSet, const QString &file, bool all);
 
+class ExportProgress;
+
 struct VCardImportCount
 {
     int added = 0;
     int updated = 0;   // a card whose UID names a record's AddrId, changed or not
+    bool aborted = false;   // progress stopped it; the cards before stay stored
 };
 
 // Reads the cards of file into dataSet through its normal post, so that
 // the before-post hook checks and numbers them. A card whose UID is the
 // AddrId of a record the dataset shows updates that record with what the
 // card carries; any other is added. A card that cannot be read or stored
-// goes to DBErrorList by its line, and the rest are read on. Raises
+// goes to DBErrorList by its line, and the rest are read on. The dataset's
+// controls rest meanwhile, and it returns to the record it was on; progress,
+// when given, counts the cards and may stop the import. Raises
 // DatabaseError when the file cannot be read at all.
-VCardImportCount VCardImport(DataSet &dataSet, const QString &file);
+VCardImportCount VCardImport(DataSet &dataSet, const QString &file, ExportProgress *progress = nullptr);

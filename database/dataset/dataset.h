@@ -319,3 +319,19 @@ private:
     quint64 m_revision = 0;
     BeforePostHook m_beforePost;
 };
+
+// Goes back at its end to the record the dataset was on at its start, as
+// work that walks the records must leave the user where they were; a
+// record no longer shown leaves the cursor where the work left it.
+class RecordKept
+{
+public:
+    explicit RecordKept(DataSet &dataSet);
+    ~RecordKept();
+    RecordKept(const RecordKept &) = delete;
+    RecordKept &operator=(const RecordKept &) = delete;
+
+private:
+    DataSet &m_dataSet;
+    DataSet::Bookmark m_mark;
+};

@@ -5,6 +5,7 @@
 
 #include "database/engines/enginefactory.h"
 #include "database_ui/grid/tdbgrid.h"
+#include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/search/tdbsearchform.h"
 #include "database_ui/widgets/tdbdateedit.h"
 #include "database_ui/widgets/tdbedit.h"
@@ -13,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -222,6 +227,25 @@ TEST_P(AddrBookUserTest, QuittingWithAnUnsavedEditAsks)
     const qsizetype shown = answers.messages.size();
     EXPECT_TRUE(CloseVisibleForms());
     EXPECT_EQ(answers.messages.size(), shown);
+}
+
+TEST_P(AddrBookUserTest, AVCardImportLeavesTheListOnTheAddressItWasOn)
+{
+    QFile cards(QDir(database->folder()).filePath(QStringLiteral("neu.vcf")));
+    ASSERT_TRUE(cards.open(QIODevice::WriteOnly));
+    for (const char *name : {"Neumann", "Ostermann", "Zürcher"})
+        cards.write(QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nN:") + name + ";Eva;;;\r\nEND:VCARD\r\n");
+    cards.close();
+    clickRow(1);
+    answers.fileAnswers.enqueue(cards.fileName());
+    QAction *import = form->searchNavigator()->toolMenu()->findChild<QAction *>(QStringLiteral("mnVCardImport"));
+    ASSERT_NE(import, nullptr);
+    import->trigger();
+    EXPECT_EQ(answers.lastText(), QStringLiteral("vCard: 3 neu, 0 aktualisiert."));
+    EXPECT_EQ(storedCount(), 6);
+    EXPECT_EQ(form->table().fieldByName(QStringLiteral("Name"))->value().toString(), QStringLiteral("Huber"));
+    EXPECT_EQ(grid()->currentIndex().row(), form->table().recNo() - 1);
+    EXPECT_EQ(box("edName")->text(), QStringLiteral("Huber"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AddrBookUserTest, ::testing::ValuesIn(ModuleBackends));
