@@ -5,6 +5,7 @@
 #include "database/dataset/sqlquery.h"
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/dbstate.h"
+#include "database/dbmod/recordcopy.h"
 #include "database/schema/schemas.h"
 #include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/navigator/toolform.h"
@@ -292,6 +293,16 @@ void TAddrForm::btPhoneSearchClick()
         ShowError(u'"' + typed + QStringLiteral("\" nicht (mehr) gefunden!"), LineMarks::Keep);
 }
 
+void TAddrForm::duplicateAddress()
+{
+    if (!table().isActive() || table().isEmpty())
+        return;
+    DBDuplicateRec(&table(), QString());
+    // A new address: numbered and dated as one at its post.
+    for (const char *field : {"Id", "AddrId", "DateCrea", "DateMut"})
+        table().fieldByName(QLatin1String(field))->clear();
+}
+
 void TAddrForm::chgNamesClick()
 {
     if (!DBCmd(&table(), QStringLiteral("edit"), DBErrSilent))
@@ -397,6 +408,10 @@ QString TAddrForm::AddrNaviFunc(TDBNavi *navigator, const QString &command)
     }
     if (form && command == u"vcardimport") {
         form->mnVCardImportClick();
+        return QString();
+    }
+    if (form && command == u"duplicate") {
+        form->duplicateAddress();
         return QString();
     }
     return ListNaviFunc(navigator, command);

@@ -48,9 +48,13 @@ public:
     // table's post; those that cannot be read or stored are listed.
     void mnVCardImportClick();
     void chgNamesClick();
+    // "Datensatz duplizieren": a new address holding the current one's
+    // values but its number, address number and dates, left open to edit.
+    void duplicateAddress();
 
     // The navigator hook of the list: "vcardexport" and "vcardimport" run
-    // the vCard entries of its tools menu; the rest as ListNaviFunc.
+    // the vCard entries of its tools menu, "duplicate" duplicateAddress;
+    // the rest as ListNaviFunc.
     static QString AddrNaviFunc(TDBNavi *navigator, const QString &command);
 
 private:

@@ -248,4 +248,24 @@ TEST_P(AddrBookUserTest, AVCardImportLeavesTheListOnTheAddressItWasOn)
     EXPECT_EQ(box("edName")->text(), QStringLiteral("Huber"));
 }
 
+TEST_P(AddrBookUserTest, ADuplicatedAddressIsPostedAsANewAddress)
+{
+    clickRow(1);
+    const QString original = form->table().fieldByName(QStringLiteral("AddrId"))->value().toString();
+    QAction *duplicate = form->searchNavigator()->toolMenu()->findChild<QAction *>(QStringLiteral("mnDuplicate"));
+    ASSERT_NE(duplicate, nullptr);
+    duplicate->trigger();
+    click(box("edCity"));
+    type(QStringLiteral("Thun"));
+    clickButton("Ok");
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.lastText());
+    EXPECT_EQ(storedCount(), 4);
+    EXPECT_EQ(stored("Name", 4).toString(), QStringLiteral("Huber"));
+    EXPECT_EQ(stored("Firstname", 4).toString(), QStringLiteral("Björn"));
+    EXPECT_EQ(stored("City", 4).toString(), QStringLiteral("Thun"));
+    EXPECT_FALSE(stored("AddrId", 4).toString().isEmpty());
+    EXPECT_NE(stored("AddrId", 4).toString(), original);
+    EXPECT_TRUE(stored("City", 2).toString().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AddrBookUserTest, ::testing::ValuesIn(ModuleBackends));
