@@ -7,7 +7,9 @@
 #include "database_ui/widgets/tdbcombobox.h"
 #include "database_ui/widgets/tdbedit.h"
 #include "database_ui/widgets/tdbmemo.h"
+#include "foundation/error.h"
 #include "foundation/messages.h"
+#include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/dockform.h"
 #include "foundation/widgets/shellopen.h"
@@ -26,6 +28,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QShowEvent>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,13 +46,28 @@ TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField,
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    ListControl = new QWidget(this);
+    // The list above, the record below; the user moves the line between them.
+    m_split = new QSplitter(Qt::Vertical, this);
+    m_split->setObjectName(QStringLiteral("ListSplitter"));
+    m_split->setChildrenCollapsible(false);
+    layout->addWidget(m_split);
+    ListControl = new QWidget(m_split);
     ListControl->setObjectName(QStringLiteral("ListControl"));
     ListControl->setLayout(new QVBoxLayout);
     ListControl->layout()->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ListControl, 1);
+    // The record scrolls where the window is too low for all of it.
+    auto *recordArea = new QScrollArea(m_split);
+    recordArea->setObjectName(QStringLiteral("RecordArea"));
+    recordArea->setFrameShape(QFrame::NoFrame);
+    recordArea->setWidgetResizable(true);
+    auto *record = new QWidget(recordArea);
+    auto *recordLayout = new QVBoxLayout(record);
+    recordLayout->setContentsMargins(0, 0, 0, 0);
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 0);
+    connect(m_split, &QSplitter::splitterMoved, this, &TModuleForm::saveSplit);
 
-    m_toolBar = new QWidget(this);
+    m_toolBar = new QWidget(record);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
     auto *bar = new QHBoxLayout(m_toolBar);
     bar->setContentsMargins(4, 2, 4, 2);
@@ -56,9 +75,9 @@ TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField,
                                    QStringLiteral("Ok"), QStringLiteral("Abbruch"), QStringLiteral("Schliessen")})
         bar->addWidget(addButton(m_toolBar, QString(), caption));
     bar->addStretch();
-    layout->addWidget(m_toolBar);
+    recordLayout->addWidget(m_toolBar);
 
-    m_detail = new QWidget(this);
+    m_detail = new QWidget(record);
     m_detail->setObjectName(QStringLiteral("Detail"));
     auto *detail = new QHBoxLayout(m_detail);
     detail->setContentsMargins(4, 4, 4, 4);
@@ -71,7 +90,8 @@ TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField,
         m_pages->addTab(page, QLatin1String(caption));
     }
     detail->addWidget(m_pages, 1);
-    layout->addWidget(m_detail);
+    recordLayout->addWidget(m_detail, 1);
+    recordArea->setWidget(record);
 
     QFormLayout *notes = pageLayout(QStringLiteral("Notizen"));
     notes->addRow(boundBox<TDBMemo>(QStringLiteral("Note"), page(QStringLiteral("Notizen"))));
@@ -336,8 +356,40 @@ void TModuleForm::edRatingChange()
     m_ratingLabel->setPalette(palette);
 }
 
+QString TModuleForm::splitSetting() const
+{
+    return objectName() + QStringLiteral("Split");
+}
+
+void TModuleForm::saveSplit()
+{
+    const QList<int> sizes = m_split->sizes();
+    try {
+        WriteIniValue(QString(), splitSetting(), QStringLiteral("%1,%2").arg(sizes.value(0)).arg(sizes.value(1)));
+    } catch (const VelmoraError &) {
+        // A place that cannot be kept is no reason to stop the user dragging.
+    }
+}
+
+void TModuleForm::restoreSplit()
+{
+    const QStringList sizes = ReadIniValue(QString(), splitSetting()).split(u',');
+    const int list = sizes.value(0).toInt();
+    const int record = sizes.value(1).toInt();
+    if (list > 0 && record > 0) {
+        m_split->setSizes({list, record});
+        return;
+    }
+    // At first the record as high as it needs, but never more than half.
+    const int total = m_split->height() > 0 ? m_split->height() : height();
+    const QWidget *recordPart = static_cast<QScrollArea *>(m_split->widget(1))->widget();
+    const int recordHeight = qMin(recordPart->sizeHint().height(), total / 2);
+    m_split->setSizes({total - recordHeight, recordHeight});
+}
+
 void TModuleForm::FormShow()
 {
+    restoreSplit();
     OpenDB();
     if (!InList(QStringLiteral("list"), Option))
         return;

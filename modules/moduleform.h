@@ -10,6 +10,7 @@ class QComboBox;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TDBComboBox;
@@ -109,6 +110,10 @@ private:
     void openPictureTool();
     void openLinkBox(const QString &boxName, const QString &prefix);
     void touchDateMut();
+    // The heights of list and record as the user left them, kept in the ini file.
+    QString splitSetting() const;
+    void saveSplit();
+    void restoreSplit();
 
     SqlTable m_table;
     TDataSource m_source;
@@ -116,6 +121,7 @@ private:
     QString m_pictureField;
     bool m_keepListBound;
     TdbSearchForm *m_searchForm = nullptr;
+    QSplitter *m_split = nullptr;
     QWidget *m_toolBar = nullptr;
     QWidget *m_detail = nullptr;
     QTabWidget *m_pages = nullptr;

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QSplitter>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -162,4 +163,44 @@ TEST_F(AddressFlowTest, EveryNavigatorButtonIsReachableAtTheUsualWindowSizes)
         const int rows = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
         EXPECT_GE(rows, size.width() >= 1024 ? 10 : 5) << size.width();
     }
+}
+
+TEST_F(AddressFlowTest, TheBoxesShowTheirValuesWholeAndTheListKeepsTheShareGivenIt)
+{
+    TAddrForm *form = openAddressBook();
+    ASSERT_NE(form, nullptr);
+    launcher->resize(1024, 768);
+    const char *const values[][2] = {
+        {"Firstname", "Hans-Joachim"}, {"Name", "Müller-Lüdenscheidt"}, {"Zip", "8001"}, {"Country", "CH"}};
+    form->table().append();
+    for (const auto &[field, value] : values)
+        form->table().fieldByName(QLatin1String(field))->setValue(QString::fromUtf8(value));
+    form->table().post();
+    QApplication::processEvents();
+    for (const auto &[field, value] : values) {
+        const auto *box = form->findChild<TDBEdit *>(QStringLiteral("ed") + QLatin1String(field));
+        ASSERT_NE(box, nullptr) << field;
+        EXPECT_EQ(box->text(), QString::fromUtf8(value)) << field;
+        EXPECT_LT(box->fontMetrics().horizontalAdvance(box->text()), box->width() - 8) << field;
+    }
+
+    // The line between list and record dragged down, as the user does.
+    auto *split = form->findChild<QSplitter *>(QStringLiteral("ListSplitter"));
+    ASSERT_NE(split, nullptr);
+    const int listBefore = split->sizes().value(0);
+    QSplitterHandle *handle = split->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(handle, grip + QPoint(0, 10 * step));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, 40));
+    const QList<int> dragged = split->sizes();
+    EXPECT_GT(dragged.value(0), listBefore);
+
+    // The next address book opens with the list as it was left.
+    TAddrForm next;
+    next.resize(form->size());
+    next.show();
+    QApplication::processEvents();
+    EXPECT_EQ(next.findChild<QSplitter *>(QStringLiteral("ListSplitter"))->sizes(), dragged);
 }
