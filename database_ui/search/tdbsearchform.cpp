@@ -9,6 +9,7 @@
 #include "database_ui/navigator/navifunctions.h"
 #include "database_ui/search/searchfilter.h"
 #include "foundation/error.h"
+#include "foundation/history.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/applycolor.h"
@@ -486,7 +487,7 @@ void TdbSearchForm::FormShow()
     if (!Name.isEmpty()) {
         const QString text = eSearch->currentText();
         eSearch->clear();
-        eSearch->addItems(ReadIniValue(QString(), settingName()).split(u',', Qt::SkipEmptyParts));
+        eSearch->addItems(HistoryFromSetting(ReadIniValue(QString(), settingName())));
         eSearch->setEditText(text);
         DBFrame.LoadPos(settingName());
     }
@@ -509,7 +510,7 @@ void TdbSearchForm::FormClose()
         for (int i = 0; i < eSearch->count(); ++i)
             history.append(eSearch->itemText(i));
         try {
-            WriteIniValue(QString(), settingName(), history.join(u','));
+            WriteIniValue(QString(), settingName(), HistorySetting(history));
         } catch (const VelmoraError &error) {
             ShowError(error.message(), LineMarks::Keep);
         }
