@@ -50,8 +50,10 @@ TEST(CellTextTest, EachKindOfFieldShowsAsTheGridShowsIt)
         {QStringLiteral("nur eine"), FieldType::WideMemo, true, QStringLiteral("nur eine")},
         {QVariant(), FieldType::Memo, false, QString()},
         {QByteArray("\x89PNG"), FieldType::Graphic, false, QStringLiteral("(GRAPHIC)")},
-        {QVariant(), FieldType::Graphic, false, QStringLiteral("(GRAPHIC)")},
+        {QVariant(), FieldType::Graphic, false, QString()},
         {QByteArray("ab"), FieldType::Blob, false, QStringLiteral("(BLOB)")},
+        {QVariant(), FieldType::Blob, false, QString()},
+        {QByteArray(), FieldType::Blob, false, QString()},
         {true, FieldType::Boolean, false, QString()},
         {QDate(1970, 3, 5), FieldType::Date, false, QLocale().toString(QDate(1970, 3, 5), QLocale::ShortFormat)},
         {QDateTime(QDate(2001, 7, 1), QTime(8, 30)), FieldType::DateTime, false,
@@ -98,7 +100,7 @@ TEST_F(GridTest, ShowsEveryVisibleFieldOrTheColumnsNamed)
     EXPECT_EQ(cell(grid, 0, QStringLiteral("Note")), QStringLiteral("(MEMO)"));
     grid.gridModel()->setMemoFirstLine(true);
     EXPECT_EQ(cell(grid, 0, QStringLiteral("Note")), QStringLiteral("erste Zeile"));
-    EXPECT_EQ(cell(grid, 0, QStringLiteral("Picture")), QStringLiteral("(GRAPHIC)"));
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Picture")), QString()) << "a row without a picture";
     EXPECT_EQ(cell(grid, 0, QStringLiteral("Active"), Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(cell(grid, 2, QStringLiteral("Active"), Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
 
