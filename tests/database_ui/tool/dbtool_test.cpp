@@ -4,6 +4,7 @@
 
 #include "database_ui/tool/dbtool.h"
 #include "foundation/widgets/singleform.h"
+#include "database_ui/tool/blobpage.h"
 #include "database_ui/tool/dokpage.h"
 #include "database_ui/tool/fieldpage.h"
 #include "database_ui/tool/filterpage.h"
@@ -385,6 +386,15 @@ TEST_F(ToolPages, ThePageMarkerSizesTheDialog)
     });
     m_tool.Dok(QStringList{u"x"_s});
     EXPECT_TRUE(dokResizable) << "the document page may be resized";
+
+    // A long file name shows whole once the user widens the binary page.
+    bool blobResizable = false;
+    WhenShown(m_tool, [&] {
+        blobResizable = m_tool.minimumSize() != m_tool.maximumSize();
+        click(m_tool.tabBlob->btOk);
+    });
+    m_tool.Blob(m_table.get(), u"Name"_s, QString());
+    EXPECT_TRUE(blobResizable) << "the binary page may be resized";
 }
 
 TEST(DbToolInstance, OneDialogForTheRunFreedAtTheEnd)
