@@ -161,13 +161,14 @@ void TTextForm::createActions()
     connect(addAction(QStringLiteral("acNew"), QStringLiteral("&Neu"),
                       QStringLiteral("Neu|Neues Dokument anlegen"), QStringLiteral("document-new")),
             &QAction::triggered, this, &TTextForm::mnNewClick);
-    connect(addAction(QStringLiteral("acOpen"), QStringLiteral("&Öffnen ..."),
-                      QStringLiteral("Öffnen|Datei öffnen"), QStringLiteral("document-open")),
-            &QAction::triggered, this, &TTextForm::mnOpenClick);
-    connect(addAction(QStringLiteral("acSave"), QStringLiteral("&Speichern"),
-                      QStringLiteral("Speichern|Datei speichern"),
-                      QStringLiteral("document-save")),
-            &QAction::triggered, this, &TTextForm::mnSaveClick);
+    QAction *open = addAction(QStringLiteral("acOpen"), QStringLiteral("&Öffnen ..."),
+                              QStringLiteral("Öffnen|Datei öffnen"), QStringLiteral("document-open"));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, &TTextForm::mnOpenClick);
+    QAction *save = addAction(QStringLiteral("acSave"), QStringLiteral("&Speichern"),
+                              QStringLiteral("Speichern|Datei speichern"), QStringLiteral("document-save"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &TTextForm::mnSaveClick);
     connect(addAction(QStringLiteral("acSaveAs"), QStringLiteral("Speichern &unter ..."),
                       QStringLiteral("Speichern unter|Datei unter neuem Namen speichern"),
                       QStringLiteral("document-save-as")),
