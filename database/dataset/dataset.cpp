@@ -417,6 +417,7 @@ void DataSet::post()
     requireActive();
     if (m_state == State::Browse)
         return;
+    Q_EMIT aboutToPost();
     if (!m_unconverted.isEmpty())
         throw DatabaseError(m_unconverted.cbegin().value());
     if (m_beforePost)

@@ -205,6 +205,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged(DataSet::State state);
+    // A post begins: a control holding back the user's edit writes it now.
+    void aboutToPost();
     // Records were added, removed, reloaded or re-ordered.
     void dataChanged();
     // The cursor moved to another record.

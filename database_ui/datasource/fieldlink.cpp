@@ -25,6 +25,7 @@ void FieldLink::setDataSource(TDataSource *dataSource)
         connect(dataSource, &TDataSource::scrolled, this, &FieldLink::announce);
         connect(dataSource, &TDataSource::stateChanged, this, &FieldLink::announce);
         connect(dataSource, &TDataSource::fieldChanged, this, &FieldLink::fieldValueChanged);
+        connect(dataSource, &TDataSource::aboutToPost, this, &FieldLink::aboutToPost);
         connect(dataSource, &QObject::destroyed, this, &FieldLink::announce);
     }
     announce();
