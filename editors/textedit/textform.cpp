@@ -14,6 +14,7 @@
 #include "foundation/widgets/shellopen.h"
 #include "foundation/textfile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -421,8 +422,13 @@ bool TTextForm::runModal()
     const Qt::WindowFlags flags = windowFlags();
     const Qt::WindowModality modality = windowModality();
     hide();
-    if (!isWindow())
-        setWindowFlags(flags | Qt::Dialog);
+    Qt::WindowFlags shown = isWindow() ? flags : flags | Qt::Dialog;
+    // Opened from a dialog that stays on top (the tool dialog), it must stand above it.
+    if (const QWidget *opener = QApplication::activeModalWidget();
+        opener && opener->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        shown |= Qt::WindowStaysOnTopHint;
+    if (shown != flags)
+        setWindowFlags(shown);
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     const QMetaObject::Connection quit =
