@@ -46,3 +46,46 @@ void AddToHistory(const QString &text, QStringList &list, const QString &file, i
         ShowMsg(TranslateText(u"e_save_file"_s, u"Datei kann nicht gesichert werden!"_s), u"e"_s);
     }
 }
+
+QString HistorySetting(const QStringList &entries)
+{
+    QStringList items;
+    for (const QString &entry : entries) {
+        if (entry.isEmpty())
+            continue;
+        if (entry.contains(u',') || entry.startsWith(u'"'))
+            items.append(u'"' + QString(entry).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"');
+        else
+            items.append(entry);
+    }
+    return items.join(u',');
+}
+
+QStringList HistoryFromSetting(const QString &text)
+{
+    QStringList entries;
+    QString entry;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c != u'"')
+                entry += c;
+            else if (i + 1 < text.size() && text.at(i + 1) == u'"')
+                entry += text.at(++i);
+            else
+                quoted = false;
+        } else if (c == u'"' && entry.isEmpty()) {
+            quoted = true;
+        } else if (c == u',') {
+            if (!entry.isEmpty())
+                entries.append(entry);
+            entry.clear();
+        } else {
+            entry += c;
+        }
+    }
+    if (!entry.isEmpty())
+        entries.append(entry);
+    return entries;
+}

@@ -12,3 +12,10 @@
 // DocFolder). A failed save shows "Datei kann nicht gesichert werden!".
 // Items compare without regard to case, like the platform's lists.
 void AddToHistory(const QString &text, QStringList &list, const QString &file, int pos, int max);
+
+// A history as one comma list for a setting, and back. An entry holding a
+// comma or starting with a quote is written in quotes (a quote in it
+// doubled), so it reads back whole; lists of plain entries, as earlier
+// versions wrote them, read as before. Empty entries are dropped.
+QString HistorySetting(const QStringList &entries);
+QStringList HistoryFromSetting(const QString &text);

@@ -7,11 +7,14 @@
 #include "database/dataset/sqlquery.h"
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/dbstate.h"
+#include "database/dbmod/recordcopy.h"
 #include "database/schema/schemas.h"
 #include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/navigator/toolform.h"
 #include "database_ui/search/tdbsearchform.h"
+#include "database_ui/wait/frmwait.h"
 #include "database_ui/wait/tablecopywait.h"
+#include "database_ui/wait/waitprogress.h"
 #include "database_ui/widgets/tdbcombobox.h"
 #include "database_ui/widgets/tdbdateedit.h"
 #include "database_ui/widgets/tdbedit.h"
@@ -115,10 +118,11 @@ void TAddrForm::buildAddressPanel()
     auto *swap = new QToolButton(names);
     swap->setObjectName(QStringLiteral("chgNames"));
     swap->setText(QStringLiteral(" ¨ "));
+    swap->setToolTip(QStringLiteral("Vorname und Name tauschen"));
     swap->setAutoRaise(true);
-    connect(swap, &QToolButton::clicked, this, Guarded([this] {
-        chgNamesClick();
-    }));
+    // A helper for the mouse: the Tab key goes from "Anrede" straight to the first name.
+    swap->setFocusPolicy(Qt::NoFocus);
+    connect(swap, &QToolButton::clicked, this, Guarded([this] { chgNamesClick(); }));
     line->addWidget(swap);
     for (const char *field : {"Firstname", "Name"})
         line->addWidget(boundBox<TDBEdit>(QLatin1String(field), names), 1);
@@ -289,16 +293,27 @@ void TAddrForm::btPhoneSearchClick()
         ShowError(u'"' + typed + QStringLiteral("\" nicht (mehr) gefunden!"), LineMarks::Keep);
 }
 
+void TAddrForm::duplicateAddress()
+{
+    if (!table().isActive() || table().isEmpty())
+        return;
+    DBDuplicateRec(&table(), QString());
+    // A new address: numbered and dated as one at its post.
+    for (const char *field : {"Id", "AddrId", "DateCrea", "DateMut"})
+        table().fieldByName(QLatin1String(field))->clear();
+}
+
 void TAddrForm::chgNamesClick()
 {
     if (!DBCmd(&table(), QStringLiteral("edit"), DBErrSilent))
         return;
-    auto *name = findChild<TDBEdit *>(QStringLiteral("edName"));
-    auto *firstname = findChild<TDBEdit *>(QStringLiteral("edFirstname"));
-    const QString formerName = name->text();
-    name->setModified(true);
-    name->link().write(firstname->text());
-    firstname->link().write(formerName);
+    // Through the fields, so that both boxes show the swap and the next key
+    // edits what they show.
+    Field *name = table().fieldByName(QStringLiteral("Name"));
+    Field *firstname = table().fieldByName(QStringLiteral("Firstname"));
+    const QVariant formerName = name->value();
+    name->setValue(firstname->value());
+    firstname->setValue(formerName);
 }
 
 namespace {
@@ -355,8 +370,22 @@ void TAddrForm::mnVCardImportClick()
     if (fileName.isEmpty())
         return;
     DBErrorList().clear();
-    const VCardImportCount count = VCardImport(table(), fileName);
+    TfrmWait wait;
+    wait.setBackgroundModeAvailable(false);
+    wait.Show(QStringLiteral("vCard importieren"));
+    wait.ShowFormOnTimer();
+    WaitProgress progress(wait);
+    VCardImportCount count;
+    try {
+        count = VCardImport(table(), fileName, &progress);
+    } catch (...) {
+        wait.Close();
+        throw;
+    }
+    wait.Close();
     QString text = QStringLiteral("vCard: %1 neu, %2 aktualisiert.").arg(count.added).arg(count.updated);
+    if (count.aborted)
+        text += QStringLiteral(" Abgebrochen, die übrigen Karten wurden nicht eingelesen.");
     if (DBErrorList().isEmpty()) {
         ShowMsg(text);
         return;
@@ -386,8 +415,8 @@ QString TAddrForm::AddrNaviFunc(TDBNavi *navigator, const QString &command)
         (form->*commands.value(command))();
         return QString();
     }
-    if (form && command.startsWith(QLatin1String("sort:"))) {
-        form->table().setSortFields(command.mid(5));
+    if (form && command == u"duplicate") {
+        form->duplicateAddress();
         return QString();
     }
     return ListNaviFunc(navigator, command);

@@ -56,13 +56,16 @@ public:
     void mnLabelsClick();
     void mnLetterSettingsClick();
     void chgNamesClick();
+    // "Datensatz duplizieren": a new address holding the current one's
+    // values but its number, address number and dates, left open to edit.
+    void duplicateAddress();
 
     // Docks a letter's RTF file in the editor; set by the launcher.
     std::function<void(const QString &)> OpenDocument;
 
     // The navigator hook of the list: "close" closes the list, "sort:"
-    // words sort the address table, the other words run the entries of its
-    // tools menu.
+    // words sort the address table, "duplicate" runs duplicateAddress, the
+    // other words run the entries of its tools menu; the rest as ListNaviFunc.
     static QString AddrNaviFunc(TDBNavi *navigator, const QString &command);
 
 private:

@@ -7,11 +7,15 @@
 #include "database_ui/widgets/tdbcombobox.h"
 #include "database_ui/widgets/tdbedit.h"
 #include "database_ui/widgets/tdbmemo.h"
+#include "foundation/error.h"
+#include "foundation/messages.h"
+#include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/dockform.h"
 #include "foundation/widgets/shellopen.h"
 #include "foundation/widgets/guarded.h"
 #include "modules/ratingcolor.h"
+#include "foundation/widgets/wrapbar.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,9 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QShowEvent>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,13 +46,28 @@ TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField,
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    ListControl = new QWidget(this);
+    // The list above, the record below; the user moves the line between them.
+    m_split = new QSplitter(Qt::Vertical, this);
+    m_split->setObjectName(QStringLiteral("ListSplitter"));
+    m_split->setChildrenCollapsible(false);
+    layout->addWidget(m_split);
+    ListControl = new QWidget(m_split);
     ListControl->setObjectName(QStringLiteral("ListControl"));
     ListControl->setLayout(new QVBoxLayout);
     ListControl->layout()->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ListControl, 1);
+    // The record scrolls where the window is too low for all of it.
+    auto *recordArea = new QScrollArea(m_split);
+    recordArea->setObjectName(QStringLiteral("RecordArea"));
+    recordArea->setFrameShape(QFrame::NoFrame);
+    recordArea->setWidgetResizable(true);
+    auto *record = new QWidget(recordArea);
+    auto *recordLayout = new QVBoxLayout(record);
+    recordLayout->setContentsMargins(0, 0, 0, 0);
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 0);
+    connect(m_split, &QSplitter::splitterMoved, this, &TModuleForm::saveSplit);
 
-    m_toolBar = new QWidget(this);
+    m_toolBar = new QWidget(record);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
     auto *bar = new QHBoxLayout(m_toolBar);
     bar->setContentsMargins(4, 2, 4, 2);
@@ -55,9 +75,9 @@ TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField,
                                    QStringLiteral("Ok"), QStringLiteral("Abbruch"), QStringLiteral("Schliessen")})
         bar->addWidget(addButton(m_toolBar, QString(), caption));
     bar->addStretch();
-    layout->addWidget(m_toolBar);
+    recordLayout->addWidget(m_toolBar);
 
-    m_detail = new QWidget(this);
+    m_detail = new QWidget(record);
     m_detail->setObjectName(QStringLiteral("Detail"));
     auto *detail = new QHBoxLayout(m_detail);
     detail->setContentsMargins(4, 4, 4, 4);
@@ -70,7 +90,8 @@ TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField,
         m_pages->addTab(page, QLatin1String(caption));
     }
     detail->addWidget(m_pages, 1);
-    layout->addWidget(m_detail);
+    recordLayout->addWidget(m_detail, 1);
+    recordArea->setWidget(record);
 
     QFormLayout *notes = pageLayout(QStringLiteral("Notizen"));
     notes->addRow(boundBox<TDBMemo>(QStringLiteral("Note"), page(QStringLiteral("Notizen"))));
@@ -124,7 +145,7 @@ void TModuleForm::createListArea(const QString &listName, const QString &searchF
 void TModuleForm::addSearchButton(QToolButton *button)
 {
     m_searchForm->AddButton(button);
-    auto *bar = m_searchForm->findChild<QToolBar *>(QStringLiteral("ToolBar"));
+    auto *bar = m_searchForm->findChild<WrapBar *>(QStringLiteral("ToolBar"));
     const QList<QAction *> actions = bar->actions();
     QAction *added = actions.last();
     for (int i = 0; i + 1 < actions.size(); ++i) {
@@ -164,10 +185,17 @@ TModuleForm *TModuleForm::formOf(TDBNavi *navigator)
 QString TModuleForm::ListNaviFunc(TDBNavi *navigator, const QString &command)
 {
     TModuleForm *form = formOf(navigator);
-    if (!form || command != u"close")
-        return command;
-    form->closeList();
-    return QString();
+    if (form && command == u"close") {
+        form->closeList();
+        return QString();
+    }
+    if (form && command.startsWith(QLatin1String("sort:"))) {
+        const QString sortFields = command.mid(5);
+        ShowMsg(sortFields, QStringLiteral("i"));
+        form->m_table.setSortFields(sortFields);
+        return QString();
+    }
+    return command;
 }
 
 void TModuleForm::closeList()
@@ -322,8 +350,40 @@ void TModuleForm::edRatingChange()
     m_ratingLabel->setPalette(palette);
 }
 
+QString TModuleForm::splitSetting() const
+{
+    return objectName() + QStringLiteral("Split");
+}
+
+void TModuleForm::saveSplit()
+{
+    const QList<int> sizes = m_split->sizes();
+    try {
+        WriteIniValue(QString(), splitSetting(), QStringLiteral("%1,%2").arg(sizes.value(0)).arg(sizes.value(1)));
+    } catch (const VelmoraError &) {
+        // A place that cannot be kept is no reason to stop the user dragging.
+    }
+}
+
+void TModuleForm::restoreSplit()
+{
+    const QStringList sizes = ReadIniValue(QString(), splitSetting()).split(u',');
+    const int list = sizes.value(0).toInt();
+    const int record = sizes.value(1).toInt();
+    if (list > 0 && record > 0) {
+        m_split->setSizes({list, record});
+        return;
+    }
+    // At first the record as high as it needs, but never more than half.
+    const int total = m_split->height() > 0 ? m_split->height() : height();
+    const QWidget *recordPart = static_cast<QScrollArea *>(m_split->widget(1))->widget();
+    const int recordHeight = qMin(recordPart->sizeHint().height(), total / 2);
+    m_split->setSizes({total - recordHeight, recordHeight});
+}
+
 void TModuleForm::FormShow()
 {
+    restoreSplit();
     OpenDB();
     if (!InList(QStringLiteral("list"), Option))
         return;
@@ -346,8 +406,36 @@ void TModuleForm::showEvent(QShowEvent *event)
     }
 }
 
+bool TModuleForm::FormCloseQuery()
+{
+    const DataSet::State state = m_table.isActive() ? m_table.state() : DataSet::State::Browse;
+    if (state == DataSet::State::Browse || !m_table.isModified())
+        return true;
+    switch (MsgDialog(QStringLiteral("Die Änderungen am aktuellen Datensatz speichern?"),
+                      Interaction::DialogType::Confirmation, Interaction::Yes | Interaction::No | Interaction::Cancel)) {
+    case Interaction::Yes:
+        return DBCmd(&m_table, QStringLiteral("post"), DBErrShow);
+    case Interaction::No:
+        m_table.cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TModuleForm::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    bool close = false;
+    try {
+        close = FormCloseQuery();
+        if (close)
+            FormClose();
+    } catch (...) {
+        ShowCurrentException();
+    }
+    if (!close) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }

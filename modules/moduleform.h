@@ -10,6 +10,7 @@ class QComboBox;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TDBComboBox;
@@ -49,7 +50,8 @@ public:
     void closeList();
     // The form whose list holds navigator; null for any other navigator.
     static TModuleForm *formOf(TDBNavi *navigator);
-    // The list's navigator hook: "close" closes the list.
+    // The list's navigator hook: "close" closes the list, "sort:" words say
+    // the order chosen and sort the table by it.
     static QString ListNaviFunc(TDBNavi *navigator, const QString &command);
 
     // The handler of every button of the tool bar and the pages, by sender.
@@ -69,6 +71,9 @@ protected:
                 const QString &listName, const QString &searchFields, QWidget *parent = nullptr);
 
     void FormShow();
+    // An unposted change of the current record is saved, dropped or keeps
+    // the form open, as the user answers; false keeps it open.
+    bool FormCloseQuery();
     void FormClose();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -105,6 +110,10 @@ private:
     void openPictureTool();
     void openLinkBox(const QString &boxName, const QString &prefix);
     void touchDateMut();
+    // The heights of list and record as the user left them, kept in the ini file.
+    QString splitSetting() const;
+    void saveSplit();
+    void restoreSplit();
 
     SqlTable m_table;
     TDataSource m_source;
@@ -112,6 +121,7 @@ private:
     QString m_pictureField;
     bool m_keepListBound;
     TdbSearchForm *m_searchForm = nullptr;
+    QSplitter *m_split = nullptr;
     QWidget *m_toolBar = nullptr;
     QWidget *m_detail = nullptr;
     QTabWidget *m_pages = nullptr;

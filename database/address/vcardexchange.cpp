@@ -6,6 +6,7 @@
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/bulkwrite.h"
 #include "database/dbmod/dbstate.h"
+#include "database/dbmod/exportprogress.h"
 #include "database/engines/databaseerror.h"
 #include "database/vcard/vcardreader.h"
 #include "database/vcard/vcardwriter.h"
@@ -127,7 +128,7 @@ int VCardExport(DataSet &dataSet, const QString &file, bool all)
     return written;
 }
 
-VCardImportCount VCardImport(DataSet &dataSet, const QString &file)
+VCardImportCount VCardImport(DataSet &dataSet, const QString &file, ExportProgress *progress)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -149,8 +150,22 @@ VCardImportCount VCardImport(DataSet &dataSet, const QString &file)
     };
     const AddressCard::FieldIndex fields(dataSet);
     BulkWrite batch(&dataSet);
+    const RecordKept place(dataSet);
+    const ControlsDisabled quiet(dataSet);
+    // The cards are read as they come, so their number is not known ahead.
+    if (progress)
+        progress->started(0);
+    int done = 0;
     VCard card;
     while (reader.next(card)) {
+        if (progress && done > 0 && done % ExportProgress::CheckEvery == 0) {
+            progress->advanced(done);
+            if (progress->aborted()) {
+                count.aborted = true;
+                break;
+            }
+        }
+        ++done;
         QList<AddressCard::Skip> skipped;
         try {
             if (store(dataSet, fields, card, links, skipped))

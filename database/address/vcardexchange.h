@@ -12,10 +12,13 @@ class DataSet;
 // cannot be written.
 int VCardExport(DataSet &dataSet, const QString &file, bool all);
 
+class ExportProgress;
+
 struct VCardImportCount
 {
     int added = 0;
     int updated = 0;   // a card whose UID names a record's AddrId, changed or not
+    bool aborted = false;   // progress stopped it; the cards before stay stored
 };
 
 // Reads the cards of file into dataSet through its normal post, so that
@@ -25,6 +28,8 @@ struct VCardImportCount
 // record with what the card carries; any other is added. A card that cannot
 // be read or stored, and a property no field holds, go to DBErrorList by
 // their line, and the rest are read on. The file is read as a stream and
-// the records committed in batches. Raises DatabaseError when the file
-// cannot be read at all.
-VCardImportCount VCardImport(DataSet &dataSet, const QString &file);
+// the records committed in batches. The dataset's controls rest meanwhile,
+// and it returns to the record it was on; progress, when given, counts the
+// cards and may stop the import. Raises DatabaseError when the file cannot
+// be read at all.
+VCardImportCount VCardImport(DataSet &dataSet, const QString &file, ExportProgress *progress = nullptr);

@@ -16,6 +16,21 @@ ControlsDisabled::~ControlsDisabled()
     m_dataSet.enableControls();
 }
 
+RecordKept::RecordKept(DataSet &dataSet) : m_dataSet(dataSet), m_mark(dataSet.isActive() ? dataSet.bookmark() : DataSet::Bookmark())
+{
+}
+
+RecordKept::~RecordKept()
+{
+    if (!m_mark.isValid() || !m_dataSet.isActive())
+        return;
+    try {
+        m_dataSet.gotoBookmark(m_mark);
+    } catch (const DatabaseError &) {
+        // The work's own failure is what the user hears of.
+    }
+}
+
 DataSet::DataSet(QObject *parent) : QObject(parent)
 {
 }
@@ -407,6 +422,7 @@ void DataSet::postBuffer(bool readBack)
     requireActive();
     if (m_state == State::Browse)
         return;
+    Q_EMIT aboutToPost();
     if (!m_unconverted.isEmpty())
         throw DatabaseError(m_unconverted.cbegin().value());
     if (m_beforePost)

@@ -205,6 +205,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged(DataSet::State state);
+    // A post begins: a control holding back the user's edit writes it now.
+    void aboutToPost();
     // Records were added, removed, reloaded or re-ordered.
     void dataChanged();
     // The cursor moved to another record.
@@ -320,4 +322,20 @@ private:
     int m_disableCount = 0;
     quint64 m_revision = 0;
     BeforePostHook m_beforePost;
+};
+
+// Goes back at its end to the record the dataset was on at its start, as
+// work that walks the records must leave the user where they were; a
+// record no longer shown leaves the cursor where the work left it.
+class RecordKept
+{
+public:
+    explicit RecordKept(DataSet &dataSet);
+    ~RecordKept();
+    RecordKept(const RecordKept &) = delete;
+    RecordKept &operator=(const RecordKept &) = delete;
+
+private:
+    DataSet &m_dataSet;
+    DataSet::Bookmark m_mark;
 };

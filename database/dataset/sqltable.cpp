@@ -124,7 +124,7 @@ QString SqlTable::orderBy() const
         const Field *sorted = field(key.field);
         QString term = m_engine->quoteName(sorted->name());
         if (isStringType(sorted->type()) || isMemoType(sorted->type()))
-            term = m_engine->foldExpression(term);
+            term = m_engine->sortExpression(term);
         if (key.descending)
             term += QLatin1String(" DESC");
         terms.append(term);

@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -60,6 +62,9 @@ int DBExportFile(DataSet *dataSet, const QString &fileName, const QString &field
 {
     if (fileName.isEmpty())
         return 0;
+    std::optional<RecordKept> place;
+    if (dataSet)
+        place.emplace(*dataSet);
     const QString extension = lowerExtension(fileName);
     if (extension == ".xls"_L1)
         return DBExportXls(dataSet, fileName, fields, 0);

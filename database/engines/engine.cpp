@@ -91,6 +91,19 @@ QString Engine::caseBlindCandidates(const QString &, const QString &, bool, QVar
     return {};
 }
 
+QString Engine::sortExpression(const QString &expr) const
+{
+    switch (dialect()) {
+    case EngineDialect::MySql:
+        // Whatever the column's character set.
+        return QStringLiteral("convert(") + expr + QStringLiteral(" using utf8mb4) collate utf8mb4_german2_ci");
+    case EngineDialect::SqlServer:
+        return expr + QStringLiteral(" collate German_PhoneBook_CI_AS");
+    default:
+        return foldExpression(expr);
+    }
+}
+
 Transaction::Transaction(Engine &engine)
     : m_engine(engine)
 {

@@ -133,6 +133,9 @@ public:
     // the engine has none.
     virtual QString caseBlindCandidates(const QString &column, const QString &text, bool prefix,
                                         QVariantList &parameters) const;
+    // An SQL expression that orders texts in German order (GermanSortKey):
+    // the server's German collation where it has one, else the folded form.
+    virtual QString sortExpression(const QString &expr) const;
 };
 
 // Rolls back on destruction unless committed.

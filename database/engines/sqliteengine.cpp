@@ -834,3 +834,8 @@ QString SqliteEngine::caseBlindCandidates(const QString &column, const QString &
     parameters.append(values);
     return u'(' + terms.join(QLatin1String(" OR ")) + u')';
 }
+
+QString SqliteEngine::sortExpression(const QString &expr) const
+{
+    return QStringLiteral("velmora_sortkey(") + expr + u')';
+}

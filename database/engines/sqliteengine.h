@@ -60,6 +60,7 @@ public:
     // Answered by an index on "column COLLATE NOCASE".
     QString caseBlindCandidates(const QString &column, const QString &text, bool prefix,
                                 QVariantList &parameters) const override;
+    QString sortExpression(const QString &expr) const override;
 
     // Milliseconds a statement waits for another program's lock while that
     // program makes no progress; as long as it writes, the wait goes on.

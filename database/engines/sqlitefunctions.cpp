@@ -1,5 +1,6 @@
 #include "database/engines/sqlitefunctions.h"
 
+#include "database/engines/germansortkey.h"
 #include "database/filter/textmatch.h"
 
 #include <sqlite3.h>
@@ -49,6 +50,17 @@ void sqliteFold(sqlite3_context *context, int, sqlite3_value **values)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+void sqliteSortKey(sqlite3_context *context, int, sqlite3_value **values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
+    const QByteArray key = GermanSortKey(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))).toUtf8();
+    sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 int registerSqliteFilterFunctions(sqlite3 *db)
@@ -62,5 +74,9 @@ int registerSqliteFilterFunctions(sqlite3 *db)
         rc = sqlite3_create_function(db, "velmora_fold", 1,
                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                      sqliteFold, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "velmora_sortkey", 1,
+                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                     sqliteSortKey, nullptr, nullptr);
     return rc;
 }

@@ -10,11 +10,14 @@ QString LoadPictureFromBlob(DataSet *dataSet, const QString &field, Picture &pic
 {
     picture = Picture();
     const QString type = BlobFileType(dataSet, field);
-    static const QStringList pictureTypes = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("wmf"),
-                                             QStringLiteral("ico")};
-    if (pictureTypes.contains(type))
+    // Every picture the picture page can show and store (PNG, GIF, TIFF too)
+    // comes back to it; documents and tables never go through a picture reader.
+    static const QStringList documentTypes = {QStringLiteral("pdf"),  QStringLiteral("exe"), QStringLiteral("rtf"),
+                                              QStringLiteral("abs"),  QStringLiteral("tdbd"), QStringLiteral("cds"),
+                                              QStringLiteral("mdb"),  QStringLiteral("doc")};
+    if (!documentTypes.contains(type) && BlobSize(dataSet, field) > 0)
         picture = Picture::fromData(FieldBySpec(dataSet, field)->asBytes());
-    return type;
+    return type.isEmpty() && !picture.isEmpty() ? picture.format() : type;
 }
 
 bool SavePictureToBlob(const Picture &picture, DataSet *dataSet, const QString &field)

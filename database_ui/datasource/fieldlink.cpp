@@ -21,6 +21,7 @@ void FieldLink::follow(TDataSource *dataSource)
     connect(dataSource, &TDataSource::scrolled, this, &FieldLink::announce);
     connect(dataSource, &TDataSource::stateChanged, this, &FieldLink::announce);
     connect(dataSource, &TDataSource::fieldChanged, this, &FieldLink::fieldValueChanged);
+    connect(dataSource, &TDataSource::aboutToPost, this, &FieldLink::aboutToPost);
 }
 
 void FieldLink::setDataSource(TDataSource *dataSource)

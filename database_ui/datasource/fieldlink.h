@@ -57,6 +57,8 @@ public:
 Q_SIGNALS:
     // The control must show value() anew; also when it becomes editable or not.
     void changed();
+    // The dataset begins a post: a control that holds back an edit writes it.
+    void aboutToPost();
 
 private:
     void hold(const QString &message);

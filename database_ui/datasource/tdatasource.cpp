@@ -11,6 +11,7 @@ void TDataSource::follow(DataSet *dataSet)
     connect(dataSet, &DataSet::dataChanged, this, &TDataSource::dataChanged);
     connect(dataSet, &DataSet::scrolled, this, &TDataSource::scrolled);
     connect(dataSet, &DataSet::stateChanged, this, &TDataSource::stateChanged);
+    connect(dataSet, &DataSet::aboutToPost, this, &TDataSource::aboutToPost);
     connect(dataSet, &DataSet::fieldChanged, this, &TDataSource::fieldChanged);
     connect(dataSet, &DataSet::recordChanged, this, &TDataSource::recordChanged);
     connect(dataSet, &DataSet::recordsInserted, this, &TDataSource::recordsInserted);

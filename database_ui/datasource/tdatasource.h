@@ -30,6 +30,7 @@ Q_SIGNALS:
     void dataChanged();
     void scrolled();
     void stateChanged(DataSet::State state);
+    void aboutToPost();
     void fieldChanged(Field *field);
     void recordChanged(int recNo);
     void recordsInserted(int recNo, int count);

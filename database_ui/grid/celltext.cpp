@@ -7,12 +7,14 @@
 
 QString cellText(const QVariant &value, FieldType type, bool memoFirstLine)
 {
+    // A row without a picture or binary value shows nothing, so the ones with one stand out.
+    if (type == FieldType::Boolean || value.isNull() || !value.isValid()
+        || (isBinaryType(type) && value.toByteArray().isEmpty()))
+        return QString();
     if (type == FieldType::Graphic)
         return QStringLiteral("(GRAPHIC)");
     if (isBinaryType(type))
         return QStringLiteral("(BLOB)");
-    if (type == FieldType::Boolean || value.isNull() || !value.isValid())
-        return QString();
     if (isMemoType(type)) {
         if (!memoFirstLine)
             return QStringLiteral("(MEMO)");

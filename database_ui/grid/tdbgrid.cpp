@@ -14,6 +14,8 @@
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 TDBGrid::Options TDBGrid::defaultOptions()
 {
     return Editing | Titles | Indicator | ColumnResize | ColLines | RowLines | Tabs | AlwaysShowSelection
@@ -73,7 +75,6 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(
     setModel(m_model);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGrid::sizeNewColumns);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::sectionClicked);
-    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { m_columnMoved = true; });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { Q_EMIT cellDoubleClicked(m_model->field(index.column())); });
     setOptions(defaultOptions());
@@ -86,7 +87,16 @@ TDataSource *TDBGrid::dataSource() const
 
 void TDBGrid::setDataSource(TDataSource *dataSource)
 {
+    if (TDataSource *former = m_model->dataSource())
+        former->disconnect(this);
     m_model->setDataSource(dataSource);
+    m_ownInsert = false;
+    if (dataSource) {
+        connect(dataSource, &TDataSource::stateChanged, this, [this](DataSet::State state) {
+            if (state != DataSet::State::Insert)
+                m_ownInsert = false;
+        });
+    }
 }
 
 void TDBGrid::setOption(Option option, bool on)
@@ -196,8 +206,6 @@ void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &prev
 
 void TDBGrid::sectionClicked(int logicalIndex)
 {
-    if (std::exchange(m_columnMoved, false))
-        return;
     if (m_options.testFlag(TitleClick))
         Q_EMIT titleClicked(m_model->field(logicalIndex));
 }
@@ -208,7 +216,10 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
     const bool editing = m_model->isEditable();
     const bool editState = dataSet && (dataSet->state() == DataSet::State::Edit || dataSet->state() == DataSet::State::Insert);
     if (dataSet && editing && event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier)
-        RunGuarded([&] { dataSet->insert(); });
+        RunGuarded([&] {
+            dataSet->insert();
+            m_ownInsert = true;
+        });
     else if (dataSet && editing && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier)
         RunGuarded([&] { deleteRecord(); });
     else if (editState && event->key() == Qt::Key_Escape)
@@ -236,7 +247,7 @@ void TDBGrid::focusOutEvent(QFocusEvent *event)
     DataSet *dataSet = m_model->dataSet();
     const QWidget *next = QApplication::focusWidget();
     const bool left = !next || (next != this && !isAncestorOf(next));
-    if (left && m_options.testFlag(CancelOnExit) && dataSet && dataSet->state() == DataSet::State::Insert
-        && !dataSet->isModified())
+    if (left && std::exchange(m_ownInsert, false) && m_options.testFlag(CancelOnExit) && dataSet
+        && dataSet->state() == DataSet::State::Insert && !dataSet->isModified())
         dataSet->cancel();
 }

@@ -26,7 +26,7 @@ public:
         Tabs = 0x40,          // Tab moves between cells instead of leaving the grid
         AlwaysShowSelection = 0x80,
         ConfirmDelete = 0x100,
-        CancelOnExit = 0x200,   // leaving the grid drops a new record nothing was typed into
+        CancelOnExit = 0x200,   // leaving the grid drops a new record it began that nothing was typed into
         TitleClick = 0x400,
         RowSelect = 0x800,
     };
@@ -56,7 +56,8 @@ public:
     int defaultColumnWidth(const Field *field) const;
 
 Q_SIGNALS:
-    // A title was clicked (not the end of moving a column), with TitleClick.
+    // A title was clicked, with TitleClick; the release that ends a column
+    // move is no click.
     void titleClicked(Field *field);
     // A cell was double-clicked; the current cell is the one clicked.
     void cellDoubleClicked(Field *field);
@@ -77,7 +78,9 @@ private:
     DBGridModel *m_model;
     Options m_options;
     bool m_following = false;      // the view follows the cursor, which need not move
-    bool m_columnMoved = false;    // the next title click only ends a column move
+    // The record the grid itself began with Insert; one begun by a button
+    // beside it is filled in elsewhere and outlives the grid's focus.
+    bool m_ownInsert = false;
     QStringList m_sizedFields;     // the columns sized last; a reset of the same keeps their widths
 };
 

@@ -17,12 +17,12 @@
 #include "foundation/messages.h"
 #include "foundation/widgets/guarded.h"
 #include "foundation/widgets/singleform.h"
+#include "foundation/widgets/wrapbar.h"
 
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,14 +37,13 @@ const QString &backupFilter()
 } // namespace
 
 TDBNavi::TDBNavi(QWidget *parent)
-    : QFrame(parent), m_toolBar(new QToolBar(this)), m_toolMenu(new QMenu(this)), m_recordCounter(new QToolButton(this))
+    : QFrame(parent), m_toolBar(new WrapBar(this)), m_toolMenu(new QMenu(this)), m_recordCounter(new QToolButton(this))
 {
     setObjectName(QStringLiteral("DBNavi"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_toolBar);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolMenu->setObjectName(QStringLiteral("mnTool"));
 
     m_recordCounter->setObjectName(QStringLiteral("lRec"));

@@ -11,7 +11,7 @@
 
 class QAction;
 class QMenu;
-class QToolBar;
+class WrapBar;
 class QToolButton;
 class ToolForm;
 
@@ -63,7 +63,7 @@ public:
     // The record counter's text.
     QString recordCounterText() const;
     QMenu *toolMenu() const { return m_toolMenu; }
-    QToolBar *toolBar() const { return m_toolBar; }
+    WrapBar *toolBar() const { return m_toolBar; }
 
     // The handlers of the counter and of the copy, paste, backup, restore and
     // record editor entries.
@@ -90,7 +90,7 @@ private:
     bool isOpen() const { return dbx.isActive(); }
     QString importFields() const { return ImportFelder.isEmpty() ? ExportFelder : ImportFelder; }
 
-    QToolBar *m_toolBar;
+    WrapBar *m_toolBar;
     QMenu *m_toolMenu;
     QToolButton *m_recordCounter;
     QHash<QString, QAction *> m_parts;   // by component name; those the navigator owns

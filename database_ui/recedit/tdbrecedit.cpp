@@ -204,7 +204,10 @@ bool TdbRecEdit::eventFilter(QObject *watched, QEvent *event)
     // rows, so that it never turns a date or number it passes over.
     if (event->type() != QEvent::Wheel || qobject_cast<TDBMemo *>(QApplication::focusWidget()))
         return QDialog::eventFilter(watched, event);
-    const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
+    // A fine wheel or a touchpad sends parts of a notch; they add up.
+    m_wheelRest += static_cast<QWheelEvent *>(event)->angleDelta().y();
+    const int steps = m_wheelRest / 120;
+    m_wheelRest -= steps * 120;
     QScrollBar *bar = ScrollBox->verticalScrollBar();
     bar->setValue(bar->value() - steps * bar->singleStep());
     return true;

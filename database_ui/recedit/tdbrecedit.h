@@ -65,4 +65,5 @@ private:
     // The generated labels and editors.
     QList<QPointer<QWidget>> m_objList;
     QList<QPointer<QWidget>> m_editors;
+    int m_wheelRest = 0;   // the wheel's turn short of a whole notch
 };

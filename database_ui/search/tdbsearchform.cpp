@@ -8,12 +8,14 @@
 #include "database_ui/navigator/navifunctions.h"
 #include "database_ui/search/searchfilter.h"
 #include "foundation/error.h"
+#include "foundation/history.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/applycolor.h"
 #include "foundation/widgets/dockform.h"
 #include "foundation/widgets/guarded.h"
 #include "foundation/widgets/windowhelpers.h"
+#include "foundation/widgets/wrapbar.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,7 +83,7 @@ QString TdbSearchForm::DefaultSetFilter(TdbSearchForm *, const QString &filter)
 
 TdbSearchForm::TdbSearchForm(QWidget *parent)
     : QWidget(parent, Qt::Window),
-      ToolBar(new QToolBar(this)),
+      ToolBar(new WrapBar(this)),
       eSearch(historyBox(QStringLiteral("eSearch"), ToolBar)),
       sQFilter(new QComboBox(ToolBar)),
       pSearchExt(new QWidget(this)),
@@ -487,7 +488,7 @@ void TdbSearchForm::FormShow()
     if (!Name.isEmpty()) {
         const QString text = eSearch->currentText();
         eSearch->clear();
-        eSearch->addItems(ReadIniValue(QString(), settingName()).split(u',', Qt::SkipEmptyParts));
+        eSearch->addItems(HistoryFromSetting(ReadIniValue(QString(), settingName())));
         eSearch->setEditText(text);
         DBFrame()->LoadPos(settingName());
     }
@@ -510,7 +511,7 @@ void TdbSearchForm::FormClose()
         for (int i = 0; i < eSearch->count(); ++i)
             history.append(eSearch->itemText(i));
         try {
-            WriteIniValue(QString(), settingName(), history.join(u','));
+            WriteIniValue(QString(), settingName(), HistorySetting(history));
         } catch (const VelmoraError &error) {
             ShowError(error.message(), LineMarks::Keep);
         }

@@ -11,7 +11,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QToolBar;
+class WrapBar;
 class QToolButton;
 
 // The list view of a business module: a grid frame under a search bar. A
@@ -95,7 +95,7 @@ private:
     void tell(const QString &action);
     QString settingName() const { return QStringLiteral("Sear_") + Name; }
 
-    QToolBar *ToolBar;
+    WrapBar *ToolBar;
     QComboBox *eSearch;
     QComboBox *sQFilter;
     QWidget *pSearchExt;

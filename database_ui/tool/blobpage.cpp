@@ -28,7 +28,7 @@ const QString AnyFile = u"alle Dateien (*)"_s;
 
 } // namespace
 
-BlobPage::BlobPage(TdbTool &tool) : ToolPage(tool, u"tabBlob"_s, u"Blob"_s, {460, 150})
+BlobPage::BlobPage(TdbTool &tool) : ToolPage(tool, u"tabBlob"_s, u"Blob"_s, {460, 150}, true)
 {
     lBlobSize = new QLabel(u"Size: 0"_s, this);
     lBlobSize->setObjectName(u"lBlobSize"_s);

@@ -27,7 +27,6 @@
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 #include "foundation/texts.h"
-#include "foundation/widgets/windowhelpers.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -132,8 +131,15 @@ void TdbTool::showEvent(QShowEvent *event)
 {
     Resu = false;
     QDialog::showEvent(event);
-    // Gives the page's first control the focus.
-    SendTab(PageControl->currentWidget());
+    // The page's first control takes the keys typed next, once the window is active.
+    QWidget *page = PageControl->currentWidget();
+    for (QWidget *control = page->nextInFocusChain(); control != page; control = control->nextInFocusChain()) {
+        if (page->isAncestorOf(control) && (control->focusPolicy() & Qt::TabFocus) && control->isEnabled()
+            && control->isVisibleTo(page)) {
+            control->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
 }
 
 void TdbTool::Search(DataSet *db, const QString &Felder, const QString &Feld)

@@ -9,7 +9,8 @@ class QTextEdit;
 // Binds a rich-text box to a memo or binary field that holds RTF, read and
 // written by the suite's own RTF reader and writer. A value that is not RTF
 // is shown as plain text; an edit stores RTF, or the plain text while the
-// box shows plain text only.
+// box shows plain text only. The first key of an edit writes the document;
+// later keys are written when the box loses the focus or the record posts.
 class RichTextLink : public QObject
 {
     Q_OBJECT
@@ -23,12 +24,19 @@ public:
     // edits keep none; switching back shows the record as stored.
     void setPlainText(bool plainText);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showValue();
     void userChanged();
+    // Writes the document held back since the last write, if any.
+    void writePending();
+    void writeDocument();
 
     QTextEdit *m_editor;
     FieldLink m_link;
     bool m_showing = false;
     bool m_plainText = false;
+    bool m_pending = false;   // edits typed since the document was last written
 };

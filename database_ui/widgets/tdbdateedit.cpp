@@ -1,57 +1,36 @@
 #include "database_ui/widgets/tdbdateedit.h"
 
-#include "database/dataset/field.h"
+#include "foundation/texts.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QScopedValueRollback>
+#include <algorithm>
 
-namespace {
-
-// The box's minimum stands for no date; no stored date is that old.
-const QDate &emptyDate()
+TDBDateEdit::TDBDateEdit(QWidget *parent) : TDBEdit(parent)
 {
-    static const QDate date(100, 1, 1);
-    return date;
-}
-
-} // namespace
-
-TDBDateEdit::TDBDateEdit(QWidget *parent) : QDateEdit(parent)
-{
-    setMinimumDate(emptyDate());
-    setSpecialValueText(QStringLiteral(" "));
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    connect(&m_link, &FieldLink::changed, this, &TDBDateEdit::showValue);
-    connect(this, &QDateEdit::dateChanged, this, &TDBDateEdit::userChanged);
-    showValue();
+    setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
+    // A whole date stays readable in a narrow row.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 2 * 6);
 }
 
 QDate TDBDateEdit::shownDate() const
 {
-    return date() == emptyDate() ? QDate() : date();
+    const QString text = valueText(this->text()).trimmed();
+    return text.isEmpty() ? QDate() : StrToDateTimeLoose(text).date();
 }
 
-void TDBDateEdit::showValue()
+void TDBDateEdit::setDate(QDate date)
 {
-    const QScopedValueRollback<bool> showing(m_showing, true);
-    const QDate value = m_link.value().toDate();
-    setDate(value.isValid() ? value : emptyDate());
-    setReadOnly(!m_link.canEdit());
+    const QString text = date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    setText(text);
+    Q_EMIT textEdited(text);
 }
 
-void TDBDateEdit::keyPressEvent(QKeyEvent *event)
+QString TDBDateEdit::valueText(const QString &typed) const
 {
-    const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
-    if (erase && !isReadOnly() && lineEdit()->selectedText() == lineEdit()->text()) {
-        setDate(emptyDate());
-        return;
-    }
-    QDateEdit::keyPressEvent(event);
-}
-
-void TDBDateEdit::userChanged(QDate date)
-{
-    if (!m_showing)
-        m_link.write(date == emptyDate() ? QVariant() : QVariant(date));
+    // Day, month and year in digits without marks: ddMMyyyy or ddMMyy.
+    const QString digits = typed.trimmed();
+    const bool allDigits =
+        !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!allDigits || (digits.size() != 8 && digits.size() != 6))
+        return typed;
+    return digits.left(2) + u'.' + digits.mid(2, 2) + u'.' + digits.mid(4);
 }

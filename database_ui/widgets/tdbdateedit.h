@@ -1,29 +1,25 @@
 #pragma once
 
-#include "database_ui/datasource/fieldlink.h"
+#include "database_ui/widgets/tdbedit.h"
 
-#include <QDateEdit>
+#include <QDate>
 
-// A date box bound to a date field. An empty date shows as a blank box;
-// Delete or Backspace over the whole text empties it.
-class TDBDateEdit : public QDateEdit
+// A date box bound to a date field: typed as people write a date
+// ("15.03.1990", "15.3.90", or the digits alone, "15031990", "150390"),
+// stored when the text makes a date and refused with a message when typing
+// ends on one that makes none ("31.02.1990"). An empty box is no date.
+class TDBDateEdit : public TDBEdit
 {
     Q_OBJECT
 
 public:
     explicit TDBDateEdit(QWidget *parent = nullptr);
-    FieldLink &link() { return m_link; }
 
-    // The date shown; null for an empty box.
+    // The date shown; null for an empty box or a text that is no date.
     QDate shownDate() const;
+    // Puts date into the box as a user typing it would; null empties it.
+    void setDate(QDate date);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void showValue();
-    void userChanged(QDate date);
-
-    FieldLink m_link;
-    bool m_showing = false;
+    QString valueText(const QString &typed) const override;
 };

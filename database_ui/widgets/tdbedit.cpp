@@ -16,14 +16,43 @@ TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent)
 void TDBEdit::showValue()
 {
     const Field *field = m_link.field();
+    const int chars = field ? field->displayWidth() : 0;
+    if (chars != m_chars) {
+        m_chars = chars;
+        updateGeometry();
+    }
     setMaxLength(m_link.maxLength());
     setText(field ? field->displayText() : QString());
     setReadOnly(!m_link.canEdit());
     m_refused.clear();
 }
 
-void TDBEdit::userEdited(const QString &text)
+int TDBEdit::widthFor(int chars) const
 {
+    // QLineEdit's own hint is 17 characters wide; its frame and margins come on top.
+    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    return QLineEdit::sizeHint().width() - 17 * charWidth + chars * charWidth;
+}
+
+QSize TDBEdit::sizeHint() const
+{
+    QSize hint = QLineEdit::sizeHint();
+    if (m_chars > 0)
+        hint.setWidth(widthFor(qBound(4, m_chars, 30)));
+    return hint;
+}
+
+QSize TDBEdit::minimumSizeHint() const
+{
+    QSize hint = QLineEdit::minimumSizeHint();
+    if (m_chars > 0)
+        hint.setWidth(qMax(hint.width(), widthFor(qMin(m_chars, 8))));
+    return hint;
+}
+
+void TDBEdit::userEdited(const QString &typed)
+{
+    const QString text = valueText(typed);
     m_refused.clear();
     if (const Field *field = m_link.field()) {
         try {

@@ -16,11 +16,24 @@ public:
     explicit TDBEdit(QWidget *parent = nullptr);
     FieldLink &link() { return m_link; }
 
+    // As wide as the field's value (its display width, within reason), so
+    // that a postcode or a name shows whole.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    // The text the field is given for the text typed.
+    virtual QString valueText(const QString &typed) const { return typed; }
+
 private:
     void showValue();
     void userEdited(const QString &text);
     void finished();
 
+    // A width of chars characters, with the box's frame and margins.
+    int widthFor(int chars) const;
+
     FieldLink m_link;
+    int m_chars = 0;     // the bound field's display width; 0 without a field
     QString m_refused;   // why the text typed last made no value; empty when it did
 };

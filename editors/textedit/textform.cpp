@@ -13,6 +13,7 @@
 #include "foundation/widgets/shellopen.h"
 #include "foundation/textfile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -161,13 +162,14 @@ void TTextForm::createActions()
     connect(addAction(QStringLiteral("acNew"), QStringLiteral("&Neu"),
                       QStringLiteral("Neu|Neues Dokument anlegen"), QStringLiteral("document-new")),
             &QAction::triggered, this, Guarded([this] { mnNewClick(); }));
-    connect(addAction(QStringLiteral("acOpen"), QStringLiteral("&Öffnen ..."),
-                      QStringLiteral("Öffnen|Datei öffnen"), QStringLiteral("document-open")),
-            &QAction::triggered, this, Guarded([this] { mnOpenClick(); }));
-    connect(addAction(QStringLiteral("acSave"), QStringLiteral("&Speichern"),
-                      QStringLiteral("Speichern|Datei speichern"),
-                      QStringLiteral("document-save")),
-            &QAction::triggered, this, Guarded([this] { mnSaveClick(); }));
+    QAction *open = addAction(QStringLiteral("acOpen"), QStringLiteral("&Öffnen ..."),
+                              QStringLiteral("Öffnen|Datei öffnen"), QStringLiteral("document-open"));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, Guarded([this] { mnOpenClick(); }));
+    QAction *save = addAction(QStringLiteral("acSave"), QStringLiteral("&Speichern"),
+                              QStringLiteral("Speichern|Datei speichern"), QStringLiteral("document-save"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, Guarded([this] { mnSaveClick(); }));
     connect(addAction(QStringLiteral("acSaveAs"), QStringLiteral("Speichern &unter ..."),
                       QStringLiteral("Speichern unter|Datei unter neuem Namen speichern"),
                       QStringLiteral("document-save-as")),
@@ -420,8 +422,13 @@ bool TTextForm::runModal()
     const Qt::WindowFlags flags = windowFlags();
     const Qt::WindowModality modality = windowModality();
     hide();
-    if (!isWindow())
-        setWindowFlags(flags | Qt::Dialog);
+    Qt::WindowFlags shown = isWindow() ? flags : flags | Qt::Dialog;
+    // Opened from a dialog that stays on top (the tool dialog), it must stand above it.
+    if (const QWidget *opener = QApplication::activeModalWidget();
+        opener && opener->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        shown |= Qt::WindowStaysOnTopHint;
+    if (shown != flags)
+        setWindowFlags(shown);
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     const QMetaObject::Connection quit =

@@ -1,5 +1,7 @@
 #include "foundation/widgets/qtinteraction.h"
 
+#include "foundation/widgets/dockform.h"
+
 #include "foundation/folders.h"
 #include "foundation/messages.h"
 
@@ -60,7 +62,14 @@ QMessageBox::Icon iconOf(Interaction::DialogType type)
 
 QWidget *dialogParent()
 {
-    return QApplication::activeWindow();
+    // Above the dialog that holds the user, even when no window is active
+    // just after another box closed: a message under an always-on-top tool
+    // dialog would leave the program looking frozen.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return MainForm();
 }
 
 QString startFolder(const QString &folder)

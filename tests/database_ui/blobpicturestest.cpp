@@ -41,20 +41,33 @@ protected:
 
 } // namespace
 
-TEST_F(PictureTable, LoadsBitmapsAndJpegsButNotPng)
+// What the picture page stored, the next "Bearbeiten..." shows again.
+TEST_F(PictureTable, LoadsEveryPictureItCanShowAndNoDocument)
 {
-    struct Case { const char *format; const char *type; bool loaded; };
-    const Case cases[] = {{"BMP", "bmp", true}, {"JPG", "jpg", true}, {"PNG", "png", false}};
-    for (const Case &c : cases) {
-        store(imageBytes(c.format));
+    // Qt writes no GIF: the smallest one there is, a transparent dot.
+    const QByteArray gif = QByteArrayLiteral("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04"
+                                             "\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;");
+    const struct
+    {
+        const char *format;
+        QByteArray bytes;
+        QSize size;
+    } cases[] = {{"BMP", imageBytes("BMP"), {3, 2}},  {"JPG", imageBytes("JPG"), {3, 2}},
+                 {"PNG", imageBytes("PNG"), {3, 2}},  {"TIFF", imageBytes("TIFF"), {3, 2}},
+                 {"GIF", gif, {1, 1}}};
+    for (const auto &c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty()) << "no writer for " << c.format;
+        store(c.bytes);
         Picture picture = Picture::fromData(imageBytes("BMP"));
-        EXPECT_EQ(LoadPictureFromBlob(&table, QStringLiteral("Picture"), picture), QString::fromLatin1(c.type));
-        EXPECT_EQ(!picture.isEmpty(), c.loaded) << c.format;
-        if (c.loaded) {
-            EXPECT_EQ(picture.image().size(), QSize(3, 2)) << c.format;
-        }
-        EXPECT_EQ(LoadPictureHook()(&table, QStringLiteral("Picture"), picture), QString::fromLatin1(c.type));
+        LoadPictureHook()(&table, QStringLiteral("Picture"), picture);
+        ASSERT_FALSE(picture.isEmpty()) << c.format;
+        EXPECT_EQ(picture.image().size(), c.size) << c.format;
     }
+    const QByteArray document = QByteArrayLiteral("%PDF-1.4\n") + imageBytes("PNG");
+    store(document);
+    Picture picture;
+    EXPECT_EQ(LoadPictureFromBlob(&table, QStringLiteral("Picture"), picture), QStringLiteral("pdf"));
+    EXPECT_TRUE(picture.isEmpty());
 }
 
 TEST_F(PictureTable, SavingAppendsOnAnEmptyTableAndAnEmptyPictureClears)

@@ -53,8 +53,10 @@ TEST(CellTextTest, EachKindOfFieldShowsAsTheGridShowsIt)
         {QStringLiteral("nur eine"), FieldType::WideMemo, true, QStringLiteral("nur eine")},
         {QVariant(), FieldType::Memo, false, QString()},
         {QByteArray("\x89PNG"), FieldType::Graphic, false, QStringLiteral("(GRAPHIC)")},
-        {QVariant(), FieldType::Graphic, false, QStringLiteral("(GRAPHIC)")},
+        {QVariant(), FieldType::Graphic, false, QString()},
         {QByteArray("ab"), FieldType::Blob, false, QStringLiteral("(BLOB)")},
+        {QVariant(), FieldType::Blob, false, QString()},
+        {QByteArray(), FieldType::Blob, false, QString()},
         {true, FieldType::Boolean, false, QString()},
         {QDate(1970, 3, 5), FieldType::Date, false, QLocale().toString(QDate(1970, 3, 5), QLocale::ShortFormat)},
         {QDateTime(QDate(2001, 7, 1), QTime(8, 30)), FieldType::DateTime, false,
@@ -101,7 +103,7 @@ TEST_F(GridTest, ShowsEveryVisibleFieldOrTheColumnsNamed)
     EXPECT_EQ(cell(grid, 0, QStringLiteral("Note")), QStringLiteral("(MEMO)"));
     grid.gridModel()->setMemoFirstLine(true);
     EXPECT_EQ(cell(grid, 0, QStringLiteral("Note")), QStringLiteral("erste Zeile"));
-    EXPECT_EQ(cell(grid, 0, QStringLiteral("Picture")), QStringLiteral("(GRAPHIC)"));
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Picture")), QString()) << "a row without a picture";
     EXPECT_EQ(cell(grid, 0, QStringLiteral("Active"), Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(cell(grid, 2, QStringLiteral("Active"), Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
 
@@ -295,13 +297,25 @@ TEST_F(GridTest, DeleteAsksFirst)
     EXPECT_EQ(cell(grid, 1, QStringLiteral("Name")), QStringLiteral("Özdemir"));
 }
 
-TEST_F(GridTest, TitleClickThatEndsAColumnMoveDoesNotCount)
+// A column dragged by its title to another place: the release that ends the
+// drag is no click, and the next click on a title is one.
+TEST_F(GridTest, AColumnDraggedByItsTitleLeavesTheNextTitleClickAClick)
 {
     QSignalSpy clicked(&grid, &TDBGrid::titleClicked);
-    grid.horizontalHeader()->moveSection(1, 3);
+    grid.show();
+    QHeaderView *titles = grid.horizontalHeader();
+    const auto centre = [titles](int column) {
+        return QPoint(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
+    };
+    const QPoint from = centre(1);
+    // Past the middle of the fourth title, so the column lands there.
+    const QPoint to = centre(3) + QPoint(titles->sectionSize(3) / 3, 0);
+    QTest::mousePress(titles->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(titles->viewport(), from + (to - from) * step / 4);
+    QTest::mouseRelease(titles->viewport(), Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_EQ(grid.shownFields().mid(0, 4),
               (QStringList{QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Amount"), QStringLiteral("Name")}));
-    clickTitle(grid, 1);
     EXPECT_EQ(clicked.count(), 0);
     clickTitle(grid, 1);
     ASSERT_EQ(clicked.count(), 1);

@@ -5,11 +5,11 @@
 #include "scriptedtool.h"
 
 #include "database_ui/navigator/tdbnavi.h"
+#include "foundation/widgets/wrapbar.h"
 
 #include <gtest/gtest.h>
 
 #include <QMenu>
-#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>

@@ -187,6 +187,13 @@ TEST(RecEditTest, TheWheelScrollsTheRowsUnlessAMemoHasTheFocus)
     EXPECT_EQ(table->fieldByName(QStringLiteral("Born"))->value(), born);
     wheel(editor.ScrollBox->viewport(), 120);
     EXPECT_EQ(bar->value(), 0);
+    // Four quarter notches of a fine wheel make one.
+    for (int i = 0; i < 3; ++i)
+        wheel(editor.ScrollBox->viewport(), -30);
+    EXPECT_EQ(bar->value(), 0);
+    wheel(editor.ScrollBox->viewport(), -30);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    wheel(editor.ScrollBox->viewport(), 120);
 
     auto *memo = qobject_cast<TDBMemo *>(editor.editors().value(7));
     ASSERT_TRUE(memo);

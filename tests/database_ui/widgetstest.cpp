@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
@@ -254,6 +255,39 @@ TEST_F(WidgetsTest, MemoAndRichTextBoxStoreTheirText)
     table->next();
     table->prior();
     EXPECT_EQ(rich.toPlainText(), QStringLiteral("erste Zeile\nzweite Zeile!"));
+    EXPECT_EQ(table->state(), DataSet::State::Browse);
+}
+
+// Writing RTF takes its time in a long letter: the document goes out on
+// the first key, then when the box is left or the record posted.
+TEST_F(WidgetsTest, RichTextBoxWritesItsDocumentOnLeavingAndBeforeThePost)
+{
+    const auto stored = [this] {
+        QTextDocument document;
+        RtfReader().read(value("Note").toString().toLatin1(), &document);
+        return document.toPlainText();
+    };
+    QWidget window;
+    auto *rich = new TDBRichEdit(&window);
+    auto *elsewhere = new QLineEdit(&window);
+    bind(*rich, "Note");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    rich->setFocus();
+    rich->moveCursor(QTextCursor::End);
+    QTest::keyClicks(rich, QStringLiteral("!"));
+    EXPECT_EQ(stored(), QStringLiteral("erste Zeile\nzweite!"));
+    QTest::keyClicks(rich, QStringLiteral("?"));
+    EXPECT_EQ(stored(), QStringLiteral("erste Zeile\nzweite!")) << "held back while typing";
+    elsewhere->setFocus();
+    EXPECT_EQ(stored(), QStringLiteral("erste Zeile\nzweite!?"));
+
+    rich->setFocus();
+    rich->moveCursor(QTextCursor::End);
+    QTest::keyClicks(rich, QStringLiteral("#"));
+    table->post();
+    EXPECT_EQ(stored(), QStringLiteral("erste Zeile\nzweite!?#"));
     EXPECT_EQ(table->state(), DataSet::State::Browse);
 }
 

@@ -357,6 +357,16 @@ TEST_F(ExportTest, LinesCountsAndTheRecordReturnedTo)
     EXPECT_TRUE(lines.isEmpty());
 }
 
+TEST_F(ExportTest, EveryFileFormatReturnsToTheRecordItWasOn)
+{
+    for (const char *name : {"r.csv", "r.txt", "r.htm", "r.xml", "r.xls", "r.xlsx"}) {
+        m_table->first();
+        EXPECT_EQ(DBExportFile(m_table.get(), path(QLatin1String(name)), u"Name"_s, QString(), 0), 2) << name;
+        EXPECT_EQ(m_table->recNo(), 1) << name;
+        EXPECT_FALSE(m_table->eof()) << name;
+    }
+}
+
 TEST_F(ExportTest, TableWritersCloseTheirTableOnAnError)
 {
     FailingTable broken(3, 1);

@@ -51,3 +51,17 @@ TEST(AddToHistory, FailedSaveShowsError)
     EXPECT_EQ(scripted.lastText(), u"Datei kann nicht gesichert werden!"_s);
     EXPECT_EQ(scripted.messages.first().type, Interaction::DialogType::Error);
 }
+
+TEST(HistorySetting, EntriesWithCommasAndQuotesReadBackWhole)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("Müller, Hans"), QStringLiteral("Bern")},
+        {QStringLiteral("\"zitiert\""), QStringLiteral("a\"b"), QStringLiteral(",")},
+        {QStringLiteral("eins")},
+        {},
+    };
+    for (const QStringList &entries : cases)
+        EXPECT_EQ(HistoryFromSetting(HistorySetting(entries)), entries) << qPrintable(HistorySetting(entries));
+    // A list as earlier versions wrote it.
+    EXPECT_EQ(HistoryFromSetting(QStringLiteral("Bern,,Thun")), (QStringList{QStringLiteral("Bern"), QStringLiteral("Thun")}));
+}

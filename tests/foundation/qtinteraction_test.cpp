@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QMessageBox>
@@ -63,6 +64,25 @@ TEST(QtInteraction, GermanCaptionsAndButtons)
         sortedExpected.sort();
         EXPECT_EQ(sortedSeen, sortedExpected);
     }
+}
+
+// A message raised from a modal tool dialog that stays on top, once no
+// window is active, still stands above that dialog.
+TEST(QtInteraction, AMessageFromAToolDialogStandsAboveIt)
+{
+    QDialog tool(nullptr, Qt::WindowStaysOnTopHint);
+    tool.setWindowModality(Qt::ApplicationModal);
+    tool.show();
+    QApplication::setActiveWindow(nullptr);
+    auto parent = std::make_shared<QWidget *>(nullptr);
+    QTimer::singleShot(0, [parent] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *parent = box->parentWidget();
+        box->buttons().first()->click();
+    });
+    QtInteraction().message(u"gesichert"_s, Type::Information, Interaction::Ok);
+    EXPECT_EQ(*parent, &tool);
 }
 
 // "Sans Serif" is no family of the dialog's list but a name the system maps

@@ -5,6 +5,7 @@
 #include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/widgets/tdbedit.h"
 #include "database_ui/search/tdbsearchform.h"
+#include "foundation/widgets/wrapbar.h"
 #include "modules/addrform.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -337,7 +337,7 @@ TEST_P(AddrFormTest, TheListIsTheSearchFormWithTheTelephoneSearchBesideItsSearch
     TdbSearchForm *list = form->SearchForm();
     EXPECT_EQ(list->Name, QStringLiteral("Addr"));
     EXPECT_EQ(list->SearFields, QStringLiteral("Id,AddrId,Company,Name,Firstname"));
-    auto *bar = list->findChild<QToolBar *>(QStringLiteral("ToolBar"));
+    auto *bar = list->findChild<WrapBar *>(QStringLiteral("ToolBar"));
     QStringList order;
     for (QAction *action : bar->actions()) {
         if (QWidget *widget = bar->widgetForAction(action))

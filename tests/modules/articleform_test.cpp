@@ -1,5 +1,6 @@
 #include "moduledatabases.h"
 #include "scriptedinteraction.h"
+#include "scriptedtool.h"
 
 #include "database/adolib/adolib.h"
 #include "database/dbmod/dbcmd.h"
@@ -127,6 +128,37 @@ TEST_P(ArticleFormTest, TheListOptionDocksAtOnceAndHidesTheButton)
     connection.close();
     EXPECT_FALSE(table().isActive());
     EXPECT_FALSE(form.OpenDB());
+}
+
+// "Sortieren" in the list's bar, the order picked on the sort page.
+TEST_P(ArticleFormTest, SortingTheListFollowsGermanOrder)
+{
+    const char *const titles[] = {"Brunner", "Zürcher", "Bauer", "bach", "Bärtschi", "Ärger", "Straße", "Strasser"};
+    int number = 0;
+    for (const char *title : titles) {
+        table().append();
+        set("ArticleNo", QStringLiteral("A-%1").arg(++number));
+        set("Title", QString::fromUtf8(title));
+        table().post();
+    }
+    ScriptedTool tool;
+    tool.chosenSort = QStringLiteral("Title");
+    form.Option = QStringLiteral("list");
+    form.show();
+    auto *sort = form.searchNavigator()->findChild<QToolButton *>(QStringLiteral("btSort"));
+    ASSERT_NE(sort, nullptr);
+    ASSERT_TRUE(sort->isVisible());
+    QTest::mouseClick(sort, Qt::LeftButton);
+
+    EXPECT_EQ(tool.calls, QStringList{QStringLiteral("sort:3")});
+    ASSERT_FALSE(answers.messages.isEmpty());
+    EXPECT_EQ(answers.lastText(), QStringLiteral("Title"));
+    EXPECT_EQ(answers.messages.last().type, Interaction::DialogType::Information);
+    QStringList order;
+    for (table().first(); !table().eof(); table().next())
+        order.append(table().fieldByName(QStringLiteral("Title"))->value().toString());
+    // "ß" as "ss", "ä" as "ae": "Straße" before "Strasser", "Bärtschi" before "Bauer".
+    EXPECT_EQ(order.join(u','), QStringLiteral("Ärger,bach,Bärtschi,Bauer,Brunner,Straße,Strasser,Zürcher"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArticleFormTest, ::testing::ValuesIn(ModuleBackends));

@@ -4,6 +4,7 @@
 
 #include "database_ui/tool/dbtool.h"
 #include "foundation/widgets/singleform.h"
+#include "database_ui/tool/blobpage.h"
 #include "database_ui/tool/dokpage.h"
 #include "database_ui/tool/fieldpage.h"
 #include "database_ui/tool/filterpage.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -92,6 +94,22 @@ TEST_F(ToolPages, SearchFindsOnAndReportsTheEndOfTheMatches)
     EXPECT_EQ(fieldBox, (QStringList{u"*"_s, u"Id"_s, u"Name"_s, u"City"_s, u"Amount"_s, u"Born"_s, u"Active"_s}));
     EXPECT_EQ(notFound, u"Nicht gefunden \"zürich\""_s);
     EXPECT_EQ(m_tool.tabSearch->eSuch->itemText(0), u"zürich"_s) << "the value went to the history";
+}
+
+// The keys typed as the dialog comes up reach its page's first control.
+TEST_F(ToolPages, ThePagesFirstControlTakesTheFirstKeys)
+{
+    QWidget *focused = nullptr;
+    QString field;
+    WhenShown(m_tool, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_tool));
+        focused = QApplication::focusWidget();
+        QTest::keyClicks(focused, u"Na"_s);
+        field = m_tool.tabSearch->eSuchFeld->currentText();
+    });
+    m_tool.Search(m_table.get(), QString(), u"City"_s);
+    EXPECT_EQ(focused, m_tool.tabSearch->eSuchFeld);
+    EXPECT_EQ(field, u"Name"_s);
 }
 
 TEST_F(ToolPages, SearchFilterCancelledLeavesTheFilter)
@@ -368,6 +386,15 @@ TEST_F(ToolPages, ThePageMarkerSizesTheDialog)
     });
     m_tool.Dok(QStringList{u"x"_s});
     EXPECT_TRUE(dokResizable) << "the document page may be resized";
+
+    // A long file name shows whole once the user widens the binary page.
+    bool blobResizable = false;
+    WhenShown(m_tool, [&] {
+        blobResizable = m_tool.minimumSize() != m_tool.maximumSize();
+        click(m_tool.tabBlob->btOk);
+    });
+    m_tool.Blob(m_table.get(), u"Name"_s, QString());
+    EXPECT_TRUE(blobResizable) << "the binary page may be resized";
 }
 
 TEST(DbToolInstance, OneDialogForTheRunFreedAtTheEnd)

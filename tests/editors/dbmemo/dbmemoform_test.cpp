@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -206,6 +207,24 @@ TEST_F(DbMemoFormTest, LinesComeBackOnlyWhenAsked)
     }});
     EXPECT_TRUE(form.execStr(text, u"Text"_s, true));
     EXPECT_EQ(text, u"alter"_s);
+}
+
+// Opened from the tool dialog, which stays on top, the editor stands above
+// it, and is an ordinary window again afterwards.
+TEST_F(DbMemoFormTest, OpenedFromADialogThatStaysOnTopItStandsAboveIt)
+{
+    QDialog tool(nullptr, Qt::WindowStaysOnTopHint);
+    tool.setWindowModality(Qt::ApplicationModal);
+    tool.show();
+    bool onTop = false;
+    QString text = u"Notiz"_s;
+    ModalScript script(&form, {[&] {
+        onTop = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        form.close();
+    }});
+    form.execStr(text, u"Memo"_s, true);
+    EXPECT_TRUE(onTop);
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(DbMemoFormTest, SavedToAFileThenUnchangedStillReportsTheChange)

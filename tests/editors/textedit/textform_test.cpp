@@ -437,6 +437,26 @@ TEST_F(TextFormTest, ClipboardGoesThroughTheInteraction)
     EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("neu"));
 }
 
+TEST_F(TextFormTest, CtrlSSavesAndCtrlOOpens)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Editor()->setFocus();
+    QTest::keyClicks(form.Editor(), QStringLiteral("Hallo"));
+    interaction.fileAnswers.enqueue(path(QStringLiteral("taste.txt")));
+    QTest::keyClick(form.Editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readBytes(path(QStringLiteral("taste.txt"))), QByteArray("Hallo"));
+
+    QFile other(path(QStringLiteral("anderer.txt")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("Anderer Text");
+    other.close();
+    interaction.fileAnswers.enqueue(other.fileName());
+    QTest::keyClick(form.Editor(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(form.Editor()->toPlainText(), QStringLiteral("Anderer Text"));
+}
+
 TEST_F(TextFormTest, DeleteKeyWorksWithAndWithoutSelection)
 {
     form.show();
