@@ -1,9 +1,10 @@
-// libFuzzer entry for Jet database files: any bytes open and read, or are
-// refused with a message, without a crash or a sanitizer report.
+// libFuzzer entry for Jet database files, read in process as the reader
+// program reads them: any bytes open and read, or are refused with a
+// message, without a crash, a hang or a sanitizer report.
 #include "fuzzinputfile.h"
 
 #include "database/engines/databaseerror.h"
-#include "database/jet/jetfile.h"
+#include "database/jet/jetreader.h"
 
 #include <cstdlib>
 
@@ -17,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString fileName = FuzzInputFile(data, size, QStringLiteral("fuzz.mdb"));
     try {
-        JetFile jet(fileName);
+        JetReader jet(fileName);
         for (const QString &name : jet.tableNames()) {
-            const std::unique_ptr<JetTable> table = jet.table(name);
+            const std::unique_ptr<JetReaderTable> table = jet.table(name);
             for (int row = 0; table && row < 1000 && table->next(); ++row) {
             }
         }
