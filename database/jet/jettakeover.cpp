@@ -197,10 +197,9 @@ QList<JetTableCopy> TakeOverJetDatabase(const QString &file, const QStringList &
             CreateJetDatabase(temporary, QString());
             lib.ADOOpen(&connection, QStringLiteral("DRIVER=Microsoft Access Driver (*.mdb); DBQ=") + temporary + u';');
             JetMigration migration(source, lib);
-            const QStringList tables = migration.tables({});
-            migration.check(tables);
-            for (const QString &table : tables)
-                copies.append(migration.copy(table, report));
+            copies = migration.copyAll(migration.tables({}), [&report](const QString &table, qint64 done, qint64 total) {
+                return report(table, done, total);
+            });
         } catch (...) {
             connection.close();
             throw;
