@@ -87,4 +87,60 @@ TEST_F(AddrTakeOver, NoLeavesTheFileAndThePageSaysWhy)
     EXPECT_FALSE(QFile::exists(original()));
 }
 
+// What a take-over that did not finish leaves: the Jet file as
+// "Address.jet" beside an address book without records, or none.
+TEST_F(AddrTakeOver, AJetFileBesideAnEmptyAddressBookIsOfferedAgain)
+{
+    for (const bool emptyBook : {false, true}) {
+        SCOPED_TRACE(emptyBook ? "empty address book" : "no address book");
+        form.CloseDB();
+        QFile::remove(original());
+        ASSERT_TRUE(QFile::rename(file(), original()));
+        if (emptyBook) {
+            SqliteEngine db(file(), SqliteEngine::OpenMode::CreateFile);
+            db.open();
+            db.exec(QStringLiteral("create table Address (Id integer)"));
+        }
+        answers.messages.clear();
+        answers.buttonAnswers.enqueue(Interaction::Yes);
+        TAddrForm again;
+        again.AddrFile = file();
+        again.AddrConnection.clear();
+        ASSERT_TRUE(again.OpenDB());
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_TRUE(answers.lastText().contains(QStringLiteral("ist leer, daneben liegt aber"))) << answers.lastText().toStdString();
+        EXPECT_TRUE(answers.lastText().contains(original()));
+        EXPECT_TRUE(again.ADOCon.engine()->tableNames().contains(QStringLiteral("Umsätze")));
+        EXPECT_EQ(contents(original()), contents(sample()));
+        again.CloseDB();
+        // Put back for the next round: the Jet file under its own name.
+        QFile::remove(file());
+        ASSERT_TRUE(QFile::rename(original(), file()));
+    }
+}
+
+// A copy of the sample that hangs libmdb: the address book says so and keeps
+// the file as it was, under its name.
+TEST_F(AddrTakeOver, AFileTheReaderCannotReadIsRefusedAndKept)
+{
+    QFile in(file());
+    ASSERT_TRUE(in.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(in.seek(1531376));
+    in.write("\x01", 1);
+    in.close();
+    const QByteArray damaged = contents(file());
+    answers.buttonAnswers.enqueue(Interaction::Yes);
+    try {
+        form.OpenDB();
+        ADD_FAILURE() << "a damaged file was taken over";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("nichts geliefert"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(file()));
+    }
+    EXPECT_EQ(contents(file()), damaged);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Address.mdb")});
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->inherits("TfrmWait") && widget->isVisible());
+}
+
 } // namespace
