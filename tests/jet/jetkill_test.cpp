@@ -1,4 +1,5 @@
 #include "jetfixture.h"
+#include "killedrun.h"
 
 #include "database/engines/jetheader.h"
 #include "database/engines/sqliteengine.h"
@@ -10,13 +11,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <chrono>
-#include <iostream>
-#include <thread>
+#include <cstdio>
 
 namespace {
 
@@ -27,33 +24,21 @@ QByteArray contents(const QString &file)
     return in.readAll();
 }
 
-// The sample as "office.mdb" of a folder of its own, taken over by the child program.
-class KilledTakeOver
+// The sample as "office.mdb" of a folder of its own, for the child program to take over.
+class SampleFolder
 {
 public:
-    KilledTakeOver() { QFile::copy(JetFixture::sampleFile(), file()); }
+    SampleFolder() { QFile::copy(JetFixture::sampleFile(), file()); }
 
     QString file() const { return m_dir.filePath(QStringLiteral("office.mdb")); }
     QString original() const { return m_dir.filePath(QStringLiteral("office.jet")); }
     QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
 
-    void start()
-    {
-        m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_child.start(QStringLiteral(JET_TAKEOVER_CHILD), {file()});
-        ASSERT_TRUE(m_child.waitForStarted());
-    }
-    void kill()
-    {
-        m_child.kill();
-        m_child.waitForFinished();
-    }
-    bool finish() { return m_child.waitForFinished(120000) && m_child.exitStatus() == QProcess::NormalExit && m_child.exitCode() == 0; }
-
 private:
     QTemporaryDir m_dir;
-    QProcess m_child;
 };
+
+const QString Child = QStringLiteral(JET_TAKEOVER_CHILD);
 
 // The complete new database: every table of the sample with its records.
 void expectComplete(const QString &file)
@@ -72,48 +57,37 @@ void expectComplete(const QString &file)
 TEST(JetTakeOverKilled, LeavesTheJetFileOrTheCompleteDatabaseNeverAnEmptyOne)
 {
     const QByteArray sample = contents(JetFixture::sampleFile());
-    // How long a whole take-over runs here, to kill it anywhere within.
-    qint64 whole = 0;
+    KilledRun kills;
+    // A tenth beyond a whole run, so that some kills come after its end.
+    qint64 span = 0;
     {
-        KilledTakeOver run;
+        SampleFolder folder;
         QElapsedTimer clock;
         clock.start();
-        run.start();
-        ASSERT_TRUE(run.finish());
-        whole = clock.nsecsElapsed() / 1000;
-        expectComplete(run.file());
+        ASSERT_EQ(kills.complete(Child, {folder.file()}), 0) << kills.lastOutput().constData();
+        span = clock.elapsed() * 11 / 10 + 1;
+        expectComplete(folder.file());
     }
-    const quint32 seed = qEnvironmentVariableIsSet("JET_KILL_SEED") ? quint32(qEnvironmentVariableIntValue("JET_KILL_SEED"))
-                                                                     : QRandomGenerator::global()->generate();
-    std::cout << "JET_KILL_SEED=" << seed << '\n';
-    QRandomGenerator random(seed);
     int jet = 0;
-    int complete = 0;
     for (int round = 0; round < 30; ++round) {
-        KilledTakeOver run;
-        const qint64 moment = random.bounded(whole * 11 / 10 + 1);
-        SCOPED_TRACE(::testing::Message() << "round " << round << ", killed after " << moment << " µs, seed " << seed);
-        run.start();
-        std::this_thread::sleep_for(std::chrono::microseconds(moment));
-        run.kill();
-        if (IsJetFile(run.file())) {
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", VELMORA_KILL_SEED=" << kills.seed());
+        SampleFolder folder;
+        kills.killWithin(Child, {folder.file()}, span);
+        if (IsJetFile(folder.file())) {
             ++jet;
-            EXPECT_EQ(contents(run.file()), sample);
-            if (QFile::exists(run.original())) {
-                EXPECT_EQ(contents(run.original()), sample);
+            EXPECT_EQ(contents(folder.file()), sample);
+            if (QFile::exists(folder.original())) {
+                EXPECT_EQ(contents(folder.original()), sample);
             }
             // The next start asks again, and the take-over then goes through.
-            run.start();
-            ASSERT_TRUE(run.finish());
-        } else {
-            ++complete;
+            ASSERT_EQ(kills.complete(Child, {folder.file()}), 0) << kills.lastOutput().constData();
         }
-        EXPECT_EQ(contents(run.original()), sample);
-        expectComplete(run.file());
-        EXPECT_FALSE(HasUnfinishedJetTakeOver(run.file()));
-        EXPECT_EQ(run.files(), (QStringList{QStringLiteral("office.jet"), QStringLiteral("office.mdb")}));
+        EXPECT_EQ(contents(folder.original()), sample);
+        expectComplete(folder.file());
+        EXPECT_FALSE(HasUnfinishedJetTakeOver(folder.file()));
+        EXPECT_EQ(folder.files(), (QStringList{QStringLiteral("office.jet"), QStringLiteral("office.mdb")}));
     }
-    std::cout << jet << " times the Jet file, " << complete << " times the complete database\n";
+    std::printf("%d times the Jet file, %d times the complete database\n", jet, 30 - jet);
 }
 
 } // namespace
