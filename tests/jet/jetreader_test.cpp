@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -197,22 +198,29 @@ TEST(JetPublicFiles, ArriveAsMdbExportPrintsThem)
     }
 }
 
-// Copies of the sample that hang libmdb in its catalog: truncated, and with
-// one byte changed.
-TEST(JetDamagedFiles, AReaderThatHangsIsStoppedAndTheFileRefused)
+// Copies of the sample that hang libmdb in its catalog (truncated, and
+// with one byte changed), and a file cut from its start on which libmdb
+// crashes there: each is refused, and the program goes on.
+TEST(JetDamagedFiles, AReaderThatHangsOrCrashesIsStoppedAndTheFileRefused)
 {
     QFile sample(JetFixture::sampleFile());
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     const QByteArray bytes = sample.readAll();
     QByteArray flipped = bytes;
     flipped[1531376] = char(0x01);
+    QFile crashing(testFile("crash-catalog.mdb"));
+    ASSERT_TRUE(crashing.open(QIODevice::ReadOnly));
+    const QString hang = QStringLiteral("%1 Sekunden lang nichts geliefert und wurde beendet; die Datei ist wohl beschädigt.")
+                             .arg(JetFile::StallSeconds);
     const struct
     {
         const char *name;
         QByteArray bytes;
+        QString why;
     } cases[] = {
-        {"cut.mdb", bytes.left(1530000)},
-        {"flipped.mdb", flipped},
+        {"cut.mdb", bytes.left(1530000), hang},
+        {"flipped.mdb", flipped, hang},
+        {"crash.mdb", crashing.readAll(), QStringLiteral("abgestürzt; die Datei ist wohl beschädigt.")},
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
@@ -223,13 +231,16 @@ TEST(JetDamagedFiles, AReaderThatHangsIsStoppedAndTheFileRefused)
         out.close();
         const ToolRun result = run({QStringLiteral("migrate"), file, dir.filePath(QStringLiteral("t.db"))});
         EXPECT_EQ(result.exitCode, 1) << c.name;
-        EXPECT_EQ(result.err, QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: Das Leseprogramm hat beim Lesen des "
-                                             "Inhaltsverzeichnisses %2 Sekunden lang nichts geliefert und wurde beendet; die "
-                                             "Datei ist wohl beschädigt.\n")
-                                  .arg(file)
-                                  .arg(JetFile::StallSeconds))
-            << c.name;
-        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("t.db")))) << c.name;
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: Das Leseprogramm hat "
+                                                         "beim Lesen des Inhaltsverzeichnisses ")
+                                              .arg(file))
+                    || result.err.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: Das Leseprogramm ist "
+                                                            "beim Lesen des Inhaltsverzeichnisses ")
+                                                 .arg(file)))
+            << result.err.toStdString();
+        EXPECT_TRUE(result.err.endsWith(c.why + u'\n')) << result.err.toStdString();
+        EXPECT_EQ(result.err.count(u'\n'), 1) << "libmdb's own messages stay off the terminal";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromUtf8(c.name)}) << c.name;
     }
 }
 
