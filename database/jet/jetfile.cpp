@@ -76,11 +76,16 @@ public:
             m_stream >> m_message;
             if (m_stream.commitTransaction())
                 break;
+            // Taken first: what alive's events and the wait read is new.
+            const qint64 buffered = m_process.bytesAvailable();
             if (m_alive && !m_alive())
                 throw stop(QStringLiteral("Das Lesen wurde abgebrochen."));
             if (m_process.waitForReadyRead(100)) {
                 quiet.restart();
-            } else if (m_process.state() == QProcess::NotRunning && m_process.bytesAvailable() == 0) {
+            } else if (m_process.state() == QProcess::NotRunning) {
+                // What it wrote before it ended may have come with its end.
+                if (m_process.bytesAvailable() != buffered)
+                    continue;
                 throw stop(m_process.exitStatus() == QProcess::CrashExit
                                ? QStringLiteral("Das Leseprogramm ist %1 abgestürzt; die Datei ist wohl beschädigt.").arg(where())
                                : QStringLiteral("Das Leseprogramm hat %1 vorzeitig aufgehört.").arg(where()));

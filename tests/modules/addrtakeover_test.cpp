@@ -2,6 +2,7 @@
 
 #include "database/engines/jetheader.h"
 #include "database/engines/sqliteengine.h"
+#include "database_ui/wait/frmwait.h"
 #include "modules/addrform.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -141,6 +145,40 @@ TEST_F(AddrTakeOver, AFileTheReaderCannotReadIsRefusedAndKept)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Address.mdb")});
     for (QWidget *widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->inherits("TfrmWait") && widget->isVisible());
+}
+
+// The wait dialog is there while libmdb still reads the catalog, here one
+// that never ends: its cancel button stops the reading with nothing changed.
+TEST_F(AddrTakeOver, TheWaitDialogStopsTheReadingOfTheCatalog)
+{
+    QFile in(file());
+    ASSERT_TRUE(in.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(in.seek(1531376));
+    in.write("\x01", 1);
+    in.close();
+    const QByteArray damaged = contents(file());
+    answers.buttonAnswers.enqueue(Interaction::Yes);
+    bool clicked = false;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *wait = qobject_cast<TfrmWait *>(widget);
+            if (wait && wait->isVisible() && !clicked) {
+                clicked = true;
+                QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
+            }
+        }
+    });
+    clicker.start(50);
+    try {
+        form.OpenDB();
+        ADD_FAILURE() << "the reading went on";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("abgebrochen"))) << error.message().toStdString();
+    }
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(contents(file()), damaged);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Address.mdb")});
 }
 
 } // namespace
