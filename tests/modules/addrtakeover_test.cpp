@@ -123,9 +123,11 @@ TEST_F(AddrTakeOver, AJetFileBesideAnEmptyAddressBookIsOfferedAgain)
     }
 }
 
-// A copy of the sample that hangs libmdb: the address book says so and keeps
-// the file as it was, under its name.
-TEST_F(AddrTakeOver, AFileTheReaderCannotReadIsRefusedAndKept)
+// A copy of the sample on which libmdb never ends its catalog. The wait
+// dialog is there from the start of the reading: its cancel button stops
+// it, or the reader is stopped when it sends nothing for a while. Either
+// way the address book says so and keeps the file as it was, under its name.
+TEST_F(AddrTakeOver, AFileTheReaderCannotFinishIsRefusedAndKept)
 {
     QFile in(file());
     ASSERT_TRUE(in.open(QIODevice::ReadWrite));
@@ -133,52 +135,46 @@ TEST_F(AddrTakeOver, AFileTheReaderCannotReadIsRefusedAndKept)
     in.write("\x01", 1);
     in.close();
     const QByteArray damaged = contents(file());
-    answers.buttonAnswers.enqueue(Interaction::Yes);
-    try {
-        form.OpenDB();
-        ADD_FAILURE() << "a damaged file was taken over";
-    } catch (const DatabaseError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("nichts geliefert"))) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(file()));
-    }
-    EXPECT_EQ(contents(file()), damaged);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Address.mdb")});
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        EXPECT_FALSE(widget->inherits("TfrmWait") && widget->isVisible());
-}
-
-// The wait dialog is there while libmdb still reads the catalog, here one
-// that never ends: its cancel button stops the reading with nothing changed.
-TEST_F(AddrTakeOver, TheWaitDialogStopsTheReadingOfTheCatalog)
-{
-    QFile in(file());
-    ASSERT_TRUE(in.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(in.seek(1531376));
-    in.write("\x01", 1);
-    in.close();
-    const QByteArray damaged = contents(file());
-    answers.buttonAnswers.enqueue(Interaction::Yes);
-    bool clicked = false;
-    QTimer clicker;
-    QObject::connect(&clicker, &QTimer::timeout, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *wait = qobject_cast<TfrmWait *>(widget);
-            if (wait && wait->isVisible() && !clicked) {
-                clicked = true;
-                QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
+    const struct
+    {
+        bool cancel;
+        const char *messagePart;
+    } cases[] = {
+        {true, "abgebrochen"},
+        {false, "nichts geliefert"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.messagePart);
+        TAddrForm book;
+        book.AddrFile = file();
+        book.AddrConnection.clear();
+        answers.buttonAnswers.enqueue(Interaction::Yes);
+        bool shown = false;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *wait = qobject_cast<TfrmWait *>(widget);
+                if (wait && wait->isVisible() && !shown) {
+                    shown = true;
+                    if (c.cancel)
+                        QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
+                }
             }
+        });
+        watcher.start(50);
+        try {
+            book.OpenDB();
+            ADD_FAILURE() << "a damaged file was taken over";
+        } catch (const DatabaseError &error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.messagePart))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(file()));
         }
-    });
-    clicker.start(50);
-    try {
-        form.OpenDB();
-        ADD_FAILURE() << "the reading went on";
-    } catch (const DatabaseError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("abgebrochen"))) << error.message().toStdString();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(contents(file()), damaged);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Address.mdb")});
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            EXPECT_FALSE(widget->inherits("TfrmWait") && widget->isVisible());
     }
-    EXPECT_TRUE(clicked);
-    EXPECT_EQ(contents(file()), damaged);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Address.mdb")});
 }
 
 } // namespace
