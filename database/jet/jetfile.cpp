@@ -86,7 +86,9 @@ public:
                 // What it wrote before it ended may have come with its end.
                 if (m_process.bytesAvailable() != buffered)
                     continue;
-                throw stop(m_process.exitStatus() == QProcess::CrashExit
+                // An exit code without a message is a crash that a sanitizer caught.
+                const bool crashed = m_process.exitStatus() == QProcess::CrashExit || m_process.exitCode() != 0;
+                throw stop(crashed
                                ? QStringLiteral("Das Leseprogramm ist %1 abgestürzt; die Datei ist wohl beschädigt.").arg(where())
                                : QStringLiteral("Das Leseprogramm hat %1 vorzeitig aufgehört.").arg(where()));
             } else if (quiet.elapsed() > JetFile::StallSeconds * 1000) {
