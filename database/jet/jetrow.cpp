@@ -42,11 +42,11 @@ bool varOffsets(const RowBytes &row, bool jet3, int maskSize, QList<int> &offset
         if (count < 0)
             return false;
         int jumps = (row.size() - 1) / 256;
-        const int table = last - maskSize - jumps - 1;
-        // The last jump is a dummy when the offsets before it do not reach it.
-        if (jumps > 0 && (table - count) / 256 < jumps)
-            --jumps;
+        // The offsets start before the jump table, a dummy last jump included.
         const int first = last - maskSize - jumps - 1;
+        // The last jump is a dummy when the offsets before it do not reach it.
+        if (jumps > 0 && (first - count) / 256 < jumps)
+            --jumps;
         if (first - count < 1)
             return false;
         int used = 0;

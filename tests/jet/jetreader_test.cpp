@@ -124,16 +124,16 @@ const QRegularExpression GuidText(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0
 
 // mdb-export prints a replication ID as the hexadecimal of its text, and
 // that without the last hyphen: the cells compare as texts without
-// hyphens, and ours must have all four. It prints "?" for
+// hyphens, and ours must have all four. In Jet 3 texts it prints "?" for
 // the five bytes that Windows-1252 leaves free, which Windows reads as the
 // controls U+0081, U+008D, U+008F, U+0090 and U+009D, and so do we.
-QStringList comparable(QStringList row, bool ours)
+QStringList comparable(QStringList row, bool ours, bool jet3)
 {
     for (QString &cell : row) {
         const QString text = QString::fromLatin1(QByteArray::fromHex(cell.toLatin1()));
         if (!ours && QRegularExpression(QStringLiteral("^\\{[0-9A-F-]{35,36}\\}$")).match(text).hasMatch())
             cell = text;
-        if (ours) {
+        if (ours && jet3) {
             for (const char16_t free : {u'\u0081', u'\u008D', u'\u008F', u'\u0090', u'\u009D'})
                 cell.replace(QChar(free), u'?');
         }
@@ -163,6 +163,8 @@ TEST(JetPublicFiles, ArriveAsMdbExportPrintsThem)
         {"delColTestV2000.mdb", 4, "deleted columns: gaps in the column numbers", 0},
         {"overflowTestV2000.mdb", 4, "records older than added columns", 0},
         {"testIndexCodesV1997.mdb", 3, "replication IDs", 40},
+        {"test2V1997.mdb", 3, "records over 256 bytes: a jump table", 0},
+        {"testUnicodeCompV2003.mdb", 4, "compressed texts of every character", 0},
         {"nwind.mdb", 3, "all types of Jet 3", 0},
     };
     for (const auto &c : cases) {
@@ -182,8 +184,8 @@ TEST(JetPublicFiles, ArriveAsMdbExportPrintsThem)
             const QList<QStringList> got = JetFixture::migrated(db, source, table);
             ASSERT_EQ(got.size(), expected.size()) << table.toStdString();
             for (qsizetype row = 0; row < got.size(); ++row) {
-                QStringList ours = comparable(got.at(row), true);
-                const QStringList theirs = comparable(expected.at(row), false);
+                QStringList ours = comparable(got.at(row), true, c.version == 3);
+                const QStringList theirs = comparable(expected.at(row), false, c.version == 3);
                 // mdb-export prints this for any date before 1900.
                 for (qsizetype i = 0; i < qMin(ours.size(), theirs.size()); ++i) {
                     if (theirs.at(i) == u"1900-01-00 00:00:00" && ours.at(i).left(4).toInt() < 1900)
