@@ -90,7 +90,7 @@ public:
                 const bool crashed = m_process.exitStatus() == QProcess::CrashExit || m_process.exitCode() != 0;
                 throw stop(crashed
                                ? QStringLiteral("Das Leseprogramm ist %1 abgestürzt; die Datei ist wohl beschädigt.").arg(where())
-                               : QStringLiteral("Das Leseprogramm hat %1 vorzeitig aufgehört.").arg(where()));
+                               : QStringLiteral("Das Leseprogramm hat %1 vorzeitig aufgehört; die Datei ist wohl beschädigt.").arg(where()));
             } else if (quiet.elapsed() > JetFile::StallSeconds * 1000) {
                 throw stop(QStringLiteral("Das Leseprogramm hat %1 %2 Sekunden lang nichts geliefert und wurde beendet; "
                                           "die Datei ist wohl beschädigt.")
