@@ -33,6 +33,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "migrate_bench: mdb-export (Debian mdbtools) and sqlite3 are needed\n");
         return 2;
     }
+    // The Jet reader program of the build.
+    qputenv("VELMORA_PROGRAM_DIR", QByteArrayLiteral(VELMORA_PROGRAM_DIR));
     const QStringList tables = JetFile(source).tableNames();
     const QString ours = QDir(folder).filePath(QStringLiteral("migrated.db"));
     const QString theirs = QDir(folder).filePath(QStringLiteral("imported.db"));

@@ -136,15 +136,16 @@ endfunction()
 set(VELMORA_FUZZ_SECONDS 5 CACHE STRING "How long ctest runs each fuzz target")
 set(VELMORA_FUZZ_RUN "${PROJECT_SOURCE_DIR}/tests/common/fuzzing.sh")
 
-# velmora_fuzz(name SOURCES ... LIBS ... [INCLUDES ...] SEEDS folder MAX_LEN bytes [DICT file])
+# velmora_fuzz(name SOURCES ... LIBS ... [INCLUDES ...] SEEDS folder MAX_LEN bytes [DICT file] [TIMEOUT seconds])
 # A libFuzzer target, built only in the sanitizer build. Its test runs it for
 # VELMORA_FUZZ_SECONDS (or the environment's VELMORA_FUZZ_SECONDS) on a corpus
-# seeded from the folder.
+# seeded from the folder. TIMEOUT is the limit for one input, where a reader
+# must never hang.
 function(velmora_fuzz name)
     if(NOT VELMORA_SANITIZE)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SEEDS;MAX_LEN;DICT" "SOURCES;LIBS;INCLUDES" ${ARGN})
+    cmake_parse_arguments(ARG "" "SEEDS;MAX_LEN;DICT;TIMEOUT" "SOURCES;LIBS;INCLUDES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -153,6 +154,9 @@ function(velmora_fuzz name)
     set(options -max_len=${ARG_MAX_LEN})
     if(ARG_DICT)
         list(APPEND options -dict=${ARG_DICT})
+    endif()
+    if(ARG_TIMEOUT)
+        list(APPEND options -timeout=${ARG_TIMEOUT})
     endif()
     add_test(NAME ${name}
         COMMAND bash "${VELMORA_FUZZ_RUN}" $<TARGET_FILE:${name}> "${CMAKE_CURRENT_BINARY_DIR}/${name}_run"

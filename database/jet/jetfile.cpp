@@ -1,309 +1,193 @@
 #include "database/jet/jetfile.h"
 
 #include "database/engines/databaseerror.h"
-#include "foundation/textfile.h"
+#include "database/jet/jetstream.h"
 
-#include <mdbtools.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 
-#include <QDateTime>
-#include <QFile>
-#include <QtEndian>
+#include <sys/prctl.h>
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <csignal>
 
 namespace {
 
-// Access counts days from 30 December 1899.
-const QDate JetEpoch(1899, 12, 30);
-
-// Currency beyond this many ten thousandths has more than 15 digits, more
-// than a double keeps exactly.
-constexpr qint64 ExactCurrencyLimit = 1000000000000000LL;
-
-struct Kind
+// Looked for beside the running program and in its bin folder, then in the
+// program folder a test run names.
+QString readerProgram()
 {
-    int jetType;
-    JetKind kind;
-    const char *typeName;
-};
-
-const Kind Kinds[] = {
-    {MDB_BOOL, JetKind::Boolean, "Ja/Nein"},
-    {MDB_BYTE, JetKind::Integer, "Byte"},
-    {MDB_INT, JetKind::Integer, "Integer"},
-    {MDB_LONGINT, JetKind::Integer, "Long Integer"},
-    {MDB_MONEY, JetKind::Currency, "Währung"},
-    {MDB_FLOAT, JetKind::Float, "Single"},
-    {MDB_DOUBLE, JetKind::Float, "Double"},
-    {MDB_DATETIME, JetKind::DateTime, "Datum/Uhrzeit"},
-    {MDB_BINARY, JetKind::Binary, "Binär"},
-    {MDB_TEXT, JetKind::Text, "Text"},
-    {MDB_OLE, JetKind::Binary, "OLE-Objekt"},
-    {MDB_MEMO, JetKind::Memo, "Memo"},
-    {MDB_REPID, JetKind::Guid, "Replikations-ID"},
-    {MDB_NUMERIC, JetKind::Unmapped, "Dezimal"},
-    {MDB_COMPLEX, JetKind::Unmapped, "Anlage"},
-};
-
-JetColumn describe(const MdbColumn *col, bool jet3)
-{
-    JetColumn column;
-    column.name = QString::fromUtf8(col->name);
-    column.typeName = QStringLiteral("Typ %1").arg(col->col_type);
-    for (const Kind &kind : Kinds) {
-        if (kind.jetType == col->col_type) {
-            column.kind = kind.kind;
-            column.typeName = QString::fromUtf8(kind.typeName);
-        }
+    const QString name = QStringLiteral("velmora-jetread");
+    QStringList folders = {QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/bin")};
+    const QString programs = qEnvironmentVariable("VELMORA_PROGRAM_DIR");
+    if (!programs.isEmpty())
+        folders.append(programs + QStringLiteral("/bin"));
+    for (const QString &folder : folders) {
+        const QFileInfo program(QDir(folder).filePath(name));
+        if (program.isExecutable())
+            return program.filePath();
     }
-    // Jet 4 keeps texts as UCS-2, two bytes a character.
-    if (column.kind == JetKind::Text)
-        column.size = jet3 ? col->col_size : col->col_size / 2;
-    else if (column.kind == JetKind::Guid)
-        column.size = 38;
-    return column;
-}
-
-// Jet 4 texts are UCS-2, optionally "compressed": after the mark FF FE, a
-// zero byte switches between one byte a character (the high byte zero) and
-// two.
-QString decodeJet4(const char *data, qsizetype size)
-{
-    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
-    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        QString text;
-        text.reserve(size);
-        bool compressed = true;
-        for (qsizetype i = 2; i < size;) {
-            if (bytes[i] == 0) {
-                compressed = !compressed;
-                ++i;
-            } else if (compressed) {
-                text.append(QChar(char16_t(bytes[i++])));
-            } else if (i + 1 < size) {
-                text.append(QChar(char16_t(bytes[i] | (bytes[i + 1] << 8))));
-                i += 2;
-            } else {
-                break;
-            }
-        }
-        return text;
-    }
-    QString text(size / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = QChar(char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
-    return text;
-}
-
-// The double Access shows for a single: the one its shortest decimal text reads as.
-double singleAsShown(float value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
+    return name;
 }
 
 } // namespace
 
-struct JetFile::Handle
+// One run of the reader program and the messages it sends.
+class JetReaderProcess
 {
-    MdbHandle *mdb = nullptr;
-    ~Handle()
+public:
+    JetReaderProcess(const QString &fileName, const QString &table, const JetAlive &alive)
+        : m_fileName(fileName), m_table(table), m_alive(alive)
     {
-        if (mdb)
-            mdb_close(mdb);
+        m_stream.setVersion(JetStreamVersion);
+        m_stream.setDevice(&m_process);
+        // libmdb's English warnings stay off the terminal; the messages that
+        // matter come back in the stream.
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        QStringList arguments = {fileName};
+        if (!table.isEmpty())
+            arguments.append(table);
+        m_process.start(readerProgram(), arguments, QIODevice::ReadOnly);
+        if (!m_process.waitForStarted())
+            throw DatabaseError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: Das Leseprogramm "
+                                               "velmora-jetread lässt sich nicht starten (%2).")
+                                    .arg(m_fileName, m_process.errorString()));
     }
+
+    ~JetReaderProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // Waits for the next message and leaves its values in body(); raises for
+    // a failure the reader sends, its crash, its silence and a stop.
+    JetMessage next()
+    {
+        QElapsedTimer quiet;
+        quiet.start();
+        for (;;) {
+            m_stream.startTransaction();
+            m_stream >> m_message;
+            if (m_stream.commitTransaction())
+                break;
+            // Taken first: what alive's events and the wait read is new.
+            const qint64 buffered = m_process.bytesAvailable();
+            if (m_alive && !m_alive())
+                throw stop(QStringLiteral("Das Lesen wurde abgebrochen."));
+            if (m_process.waitForReadyRead(100)) {
+                quiet.restart();
+            } else if (m_process.state() == QProcess::NotRunning) {
+                // What it wrote before it ended may have come with its end.
+                if (m_process.bytesAvailable() != buffered)
+                    continue;
+                // An exit code without a message is a crash that a sanitizer caught.
+                const bool crashed = m_process.exitStatus() == QProcess::CrashExit || m_process.exitCode() != 0;
+                throw stop(crashed
+                               ? QStringLiteral("Das Leseprogramm ist %1 abgestürzt; die Datei ist wohl beschädigt.").arg(where())
+                               : QStringLiteral("Das Leseprogramm hat %1 vorzeitig aufgehört; die Datei ist wohl beschädigt.").arg(where()));
+            } else if (quiet.elapsed() > JetFile::StallSeconds * 1000) {
+                throw stop(QStringLiteral("Das Leseprogramm hat %1 %2 Sekunden lang nichts geliefert und wurde beendet; "
+                                          "die Datei ist wohl beschädigt.")
+                               .arg(where())
+                               .arg(JetFile::StallSeconds));
+            }
+        }
+        m_body = std::make_unique<QDataStream>(m_message);
+        m_body->setVersion(JetStreamVersion);
+        JetMessage tag{};
+        *m_body >> tag;
+        if (tag == JetMessage::Failure) {
+            QString message;
+            *m_body >> message;
+            throw stop(message);
+        }
+        return tag;
+    }
+
+    QDataStream &body() { return *m_body; }
+
+    // Raises for values the program did not expect from the reader.
+    void check(bool expected)
+    {
+        if (!expected || m_body->status() != QDataStream::Ok)
+            throw stop(QStringLiteral("Das Leseprogramm hat %1 unverständliche Daten geliefert.").arg(where()));
+    }
+
+private:
+    QString where() const
+    {
+        return m_table.isEmpty() ? QStringLiteral("beim Lesen des Inhaltsverzeichnisses")
+                                 : QStringLiteral("beim Lesen der Tabelle \"%1\"").arg(m_table);
+    }
+
+    DatabaseError stop(const QString &why)
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+        if (why.contains(m_fileName))
+            return DatabaseError(why);
+        return DatabaseError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(m_fileName, why));
+    }
+
+    QString m_fileName;
+    QString m_table;
+    JetAlive m_alive;
+    QProcess m_process;
+    QDataStream m_stream;
+    QByteArray m_message;
+    std::unique_ptr<QDataStream> m_body;
 };
 
-struct JetTable::State
+JetFile::JetFile(const QString &fileName, JetAlive alive)
+    : m_fileName(fileName), m_alive(std::move(alive))
 {
-    MdbHandle *mdb = nullptr;
-    MdbTableDef *table = nullptr;
-    bool jet3 = false;
-    QList<MdbField> fields;
-    // Where libmdb copies the pieces of a memo or OLE value; a page at most.
-    QByteArray chunk;
-    ~State()
-    {
-        if (table)
-            mdb_free_tabledef(table);
-    }
-};
-
-JetFile::JetFile(const QString &fileName)
-    : m_fileName(fileName), m_handle(std::make_unique<Handle>())
-{
-    if (!QFile::exists(fileName))
+    if (!QFileInfo::exists(fileName))
         throw DatabaseError(QStringLiteral("Die Datei \"%1\" gibt es nicht.").arg(fileName));
-    m_handle->mdb = mdb_open(QFile::encodeName(fileName).constData(), MDB_NOFLAGS);
-    if (!m_handle->mdb || !mdb_read_catalog(m_handle->mdb, MDB_TABLE))
-        throw DatabaseError(QStringLiteral("Die Datei \"%1\" ist keine lesbare Access-Datenbank (Jet).").arg(fileName));
+    JetReaderProcess reader(fileName, QString(), m_alive);
+    const JetMessage tag = reader.next();
+    qint32 version = 0;
+    reader.body() >> version >> m_tables;
+    reader.check(tag == JetMessage::Catalog && (version == 3 || version == 4));
+    m_version = version;
 }
 
 JetFile::~JetFile() = default;
 
-int JetFile::version() const
-{
-    return m_handle->mdb->f->jet_version == MDB_VER_JET3 ? 3 : 4;
-}
-
-QStringList JetFile::tableNames() const
-{
-    QStringList names;
-    GPtrArray *catalog = m_handle->mdb->catalog;
-    for (guint i = 0; i < catalog->len; ++i) {
-        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(catalog, i));
-        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
-            names.append(QString::fromUtf8(entry->object_name));
-    }
-    return names;
-}
-
 std::unique_ptr<JetTable> JetFile::table(const QString &name)
 {
-    MdbHandle *mdb = m_handle->mdb;
-    MdbCatalogEntry *entry = mdb_get_catalogentry_by_name(mdb, name.toUtf8().constData());
-    if (!entry || entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
-        throw DatabaseError(QStringLiteral("Die Tabelle \"%1\" gibt es in \"%2\" nicht.").arg(name, m_fileName));
-    auto state = std::make_unique<JetTable::State>();
-    state->mdb = mdb;
-    state->jet3 = version() == 3;
-    state->table = mdb_read_table(entry);
-    if (!state->table || !mdb_read_columns(state->table))
-        throw DatabaseError(QStringLiteral("Die Tabelle \"%1\" in \"%2\" kann nicht gelesen werden.").arg(name, m_fileName));
-    mdb_rewind_table(state->table);
-    state->fields.resize(state->table->num_cols);
-    state->chunk = QByteArray(MDB_PGSIZE * 2, '\0');
-    const QString tableName = QString::fromUtf8(state->table->name);
-    return std::unique_ptr<JetTable>(new JetTable(tableName, std::move(state)));
+    auto reader = std::make_unique<JetReaderProcess>(m_fileName, name, m_alive);
+    return std::unique_ptr<JetTable>(new JetTable(std::move(reader)));
 }
 
-JetTable::JetTable(const QString &name, std::unique_ptr<State> state)
-    : m_name(name), m_state(std::move(state))
+JetTable::JetTable(std::unique_ptr<JetReaderProcess> reader)
+    : m_reader(std::move(reader))
 {
-    for (guint i = 0; i < m_state->table->num_cols; ++i)
-        m_columns.append(describe(static_cast<MdbColumn *>(g_ptr_array_index(m_state->table->columns, i)), m_state->jet3));
+    const JetMessage tag = m_reader->next();
+    m_reader->body() >> m_name >> m_rowCount >> m_columns;
+    m_reader->check(tag == JetMessage::Table);
     m_row.resize(m_columns.size());
 }
 
 JetTable::~JetTable() = default;
 
-qint64 JetTable::rowCount() const
-{
-    return m_state->table->num_rows;
-}
-
 bool JetTable::next()
 {
-    MdbTableDef *table = m_state->table;
-    MdbHandle *mdb = m_state->mdb;
-    if (!mdb_fetch_row(table))
+    if (!m_reader)
         return false;
-    // Nothing is bound: libmdb's texts would lose the nulls and cut long
-    // memos. The values come raw from the record fetched last, still on the page.
-    int start = 0;
-    size_t size = 0;
-    if (mdb_find_row(mdb, int(table->cur_row) - 1, &start, &size) != 0)
-        throw DatabaseError(QStringLiteral("Ein Datensatz der Tabelle \"%1\" kann nicht gelesen werden.").arg(m_name));
-    MdbField *fields = m_state->fields.data();
-    const int count = mdb_crack_row(table, start & 0x1fff, size, fields);
-    if (count < int(table->num_cols))
-        throw DatabaseError(QStringLiteral("Ein Datensatz der Tabelle \"%1\" kann nicht gelesen werden.").arg(m_name));
-    for (int i = 0; i < count; ++i) {
-        const MdbField &field = fields[i];
-        m_row[field.colnum] = value(field.colnum, field.start, field.siz, field.is_null);
+    const JetMessage tag = m_reader->next();
+    if (tag == JetMessage::End) {
+        m_reader.reset();
+        return false;
     }
+    m_reader->body() >> m_row;
+    m_reader->check(tag == JetMessage::Row && m_row.size() == m_columns.size());
     return true;
-}
-
-QVariant JetTable::value(int column, int start, int size, bool isNull)
-{
-    MdbHandle *mdb = m_state->mdb;
-    auto *col = static_cast<MdbColumn *>(g_ptr_array_index(m_state->table->columns, column));
-    // A yes/no column keeps its value in the null mask: never null.
-    if (col->col_type == MDB_BOOL)
-        return QVariant(!isNull);
-    if (isNull)
-        return QVariant();
-    unsigned char *page = mdb->pg_buf;
-    const auto *data = reinterpret_cast<const char *>(page + start);
-    const auto refuse = [&](const QString &why) {
-        return DatabaseError(QStringLiteral("Der Wert des Feldes \"%1\" in der Tabelle \"%2\" %3.")
-                                 .arg(QString::fromUtf8(col->name), m_name, why));
-    };
-    switch (col->col_type) {
-    case MDB_BYTE:
-        return QVariant(qint64(mdb_get_byte(page, start)));
-    case MDB_INT:
-        return QVariant(qint64(qint16(mdb_get_int16(page, start))));
-    case MDB_LONGINT:
-        return QVariant(qint64(qint32(mdb_get_int32(page, start))));
-    case MDB_FLOAT:
-        return QVariant(singleAsShown(mdb_get_single(page, start)));
-    case MDB_DOUBLE:
-        return QVariant(mdb_get_double(page, start));
-    case MDB_MONEY: {
-        const qint64 tenThousandths = qFromLittleEndian<qint64>(data);
-        if (tenThousandths >= ExactCurrencyLimit || tenThousandths <= -ExactCurrencyLimit)
-            throw refuse(QStringLiteral("hat mehr Stellen, als die Datenbank genau halten kann"));
-        return QVariant(double(tenThousandths) / 10000.0);
-    }
-    case MDB_DATETIME: {
-        // Whole days before the point, the time of day after it; before
-        // 1899 the days count back and the time still counts forward.
-        const double stamp = mdb_get_double(page, start);
-        if (!std::isfinite(stamp) || std::fabs(stamp) > 3000000.0)
-            throw refuse(QStringLiteral("ist kein gültiges Datum"));
-        const double days = std::trunc(stamp);
-        qint64 seconds = std::llround(std::fabs(stamp - days) * 86400.0);
-        QDate date = JetEpoch.addDays(qint64(days));
-        if (seconds == 86400) {
-            date = date.addDays(1);
-            seconds = 0;
-        }
-        if (date.year() < 1 || date.year() > 9999)
-            throw refuse(QStringLiteral("liegt außerhalb der Jahre 1 bis 9999"));
-        const QTime time = QTime(0, 0).addSecs(int(seconds));
-        // A time that a change to summer time skips still is the time the file holds.
-        const QDateTime local(date, time);
-        return QVariant(local.isValid() ? local : QDateTime(date, time, Qt::UTC));
-    }
-    case MDB_TEXT:
-        return QVariant(m_state->jet3 ? DecodeWindows1252(QByteArray(data, size)) : decodeJet4(data, size));
-    case MDB_BINARY:
-        return QVariant(QByteArray(data, size));
-    case MDB_REPID: {
-        char *text = mdb_uuid_to_string(page, start);
-        const QString guid = QString::fromLatin1(text);
-        g_free(text);
-        return QVariant(guid);
-    }
-    case MDB_MEMO:
-    case MDB_OLE: {
-        if (size < MDB_MEMO_OVERHEAD)
-            throw refuse(QStringLiteral("kann nicht gelesen werden"));
-        const quint32 declared = qFromLittleEndian<quint32>(data) & 0x3FFFFFFF;
-        // libmdb takes the value's head from the bound buffer and copies the
-        // pieces there; the head is on the page that the read swaps out.
-        col->cur_value_start = start;
-        col->cur_value_len = size;
-        memcpy(m_state->chunk.data(), data, MDB_MEMO_OVERHEAD);
-        col->bind_ptr = m_state->chunk.data();
-        size_t length = 0;
-        void *bytes = mdb_ole_read_full(mdb, col, &length);
-        col->bind_ptr = nullptr;
-        const QByteArray raw(static_cast<const char *>(bytes), qsizetype(length));
-        free(bytes);
-        if (raw.size() != qsizetype(declared))
-            throw refuse(QStringLiteral("ist unvollständig (%1 von %2 Bytes lesbar)").arg(raw.size()).arg(declared));
-        if (col->col_type == MDB_OLE)
-            return QVariant(raw);
-        return QVariant(m_state->jet3 ? DecodeWindows1252(raw) : decodeJet4(raw.constData(), raw.size()));
-    }
-    default:
-        throw refuse(QStringLiteral("hat den Typ %1, den das Programm nicht übernehmen kann").arg(m_columns.at(column).typeName));
-    }
 }

@@ -1,58 +1,61 @@
 #pragma once
 
+#include "database/jet/jetcolumn.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
-// What a column of a Jet table holds, as far as the suite can take it over.
-enum class JetKind { Text, Memo, Integer, Currency, Float, DateTime, Boolean, Binary, Guid, Unmapped };
-
-struct JetColumn
-{
-    QString name;
-    JetKind kind = JetKind::Unmapped;
-    // Characters of a text column; 0 for the other kinds.
-    int size = 0;
-    // The type as Access names it, for messages.
-    QString typeName;
-};
-
 class JetTable;
+class JetReaderProcess;
 
-// A database file of Microsoft's Jet engine (Access 97 to 2003), read
-// through libmdb. Read only: the file is opened for reading and never
-// written. Raises DatabaseError when the file cannot be read.
+// Asked every tenth of a second while the reader works; false stops it.
+using JetAlive = std::function<bool()>;
+
+// A database file of Microsoft's Jet engine (Access 97 to 2003). The file
+// is read by the reader program velmora-jetread, a child process, so that
+// a damaged file that crashes or hangs libmdb cannot take the program with
+// it: a reader that crashes, fails or sends nothing for StallSeconds is
+// stopped and the file refused. Read only. Raises DatabaseError with a
+// message naming the file (and the table) when the file cannot be read, and
+// when alive answered false.
 class JetFile
 {
 public:
-    explicit JetFile(const QString &fileName);
+    static constexpr int StallSeconds = 5;
+
+    explicit JetFile(const QString &fileName, JetAlive alive = {});
     ~JetFile();
     JetFile(const JetFile &) = delete;
     JetFile &operator=(const JetFile &) = delete;
 
     QString fileName() const { return m_fileName; }
     // 3 or 4.
-    int version() const;
+    int version() const { return m_version; }
     // The user tables in the order of the catalog; system tables are left out.
-    QStringList tableNames() const;
+    QStringList tableNames() const { return m_tables; }
     std::unique_ptr<JetTable> table(const QString &name);
 
 private:
-    struct Handle;
     QString m_fileName;
-    std::unique_ptr<Handle> m_handle;
+    JetAlive m_alive;
+    int m_version = 0;
+    QStringList m_tables;
 };
 
 // A forward reader over the records of one table.
 //
 // Values come as QVariant: null, qint64 (integers), QString (texts, memos,
-// GUIDs), double (single and double numbers, where a single becomes the
-// double of its shortest decimal text, as Access shows it; currency, whose
-// four decimals a double keeps exactly up to 10^11), QDateTime (whole
-// seconds), bool, QByteArray (OLE objects and binary columns, byte for byte).
+// replication IDs as {8-4-4-4-12}), double (single and double numbers, where
+// a single becomes the double of its shortest decimal text, as Access shows
+// it; currency, whose four decimals a double keeps exactly up to 10^11),
+// QDateTime (whole seconds), bool, QByteArray (OLE objects and binary
+// columns, byte for byte). A column added after a record was written is null
+// in it (no for a yes/no column).
 class JetTable
 {
 public:
@@ -63,20 +66,19 @@ public:
     QString name() const { return m_name; }
     const QList<JetColumn> &columns() const { return m_columns; }
     // The record count the table's definition keeps.
-    qint64 rowCount() const;
+    qint64 rowCount() const { return m_rowCount; }
     // Reads the next record; false after the last. Raises DatabaseError for
-    // a value that cannot be read exactly.
+    // a record or value that cannot be read exactly.
     bool next();
     const QVariantList &row() const { return m_row; }
 
 private:
     friend class JetFile;
-    struct State;
-    JetTable(const QString &name, std::unique_ptr<State> state);
-    QVariant value(int column, int start, int size, bool isNull);
+    explicit JetTable(std::unique_ptr<JetReaderProcess> reader);
 
+    std::unique_ptr<JetReaderProcess> m_reader;
     QString m_name;
-    std::unique_ptr<State> m_state;
+    qint64 m_rowCount = 0;
     QList<JetColumn> m_columns;
     QVariantList m_row;
 };

@@ -7,8 +7,10 @@
 #include "database/schema/schematext.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -97,6 +99,8 @@ struct JetMigration::Plan
     QStringList fieldLines; // the Jet definition, for a table made from it
     QList<Target> targets;  // one per Jet column
 };
+
+const QString JetMigration::UnfinishedTable = QStringLiteral("velmora_unfinished_migration");
 
 JetMigration::JetMigration(JetFile &source, TADOLib &target)
     : m_source(source), m_target(target)
@@ -230,8 +234,12 @@ JetTableCopy JetMigration::copy(const QString &table, const JetProgress &progres
     Engine *engine = m_target.ADOCon->engine();
     std::unique_ptr<JetTable> source = m_source.table(table);
 
+    const bool server = engine->dialect() != EngineDialect::Sqlite;
     bool created = false;
     if (!plan.exists) {
+        // Noted before it is made: a run killed after the CREATE leaves the name.
+        if (m_noteMade)
+            engine->exec(QStringLiteral("insert into %1 (TableName) values (?)").arg(UnfinishedTable), {plan.table});
         if (plan.known) {
             m_target.CreateAllTables(plan.table);
         } else {
@@ -261,7 +269,10 @@ JetTableCopy JetMigration::copy(const QString &table, const JetProgress &progres
             names.append(engine->quoteName(target.name));
             marks.append(QStringLiteral("?"));
         }
-        Transaction transaction(*engine);
+        // Inside copyAll's transaction on SQLite, the table is part of it.
+        std::optional<Transaction> transaction;
+        if (!engine->inTransaction())
+            transaction.emplace(*engine);
         const std::unique_ptr<Statement> insert =
             engine->prepare(QStringLiteral("insert into %1 (%2) values (%3)")
                                 .arg(engine->quoteName(plan.table), names.join(u','), marks.join(u',')));
@@ -276,7 +287,7 @@ JetTableCopy JetMigration::copy(const QString &table, const JetProgress &progres
             throw stop();
         // A server table that keeps no transactions (MyISAM) and had records
         // before would keep what arrived before a refusal: read it once first.
-        if (plan.exists && engine->dialect() != EngineDialect::Sqlite) {
+        if (plan.exists && server) {
             const std::unique_ptr<JetTable> dry = m_source.table(table);
             for (qint64 record = 1; dry->next(); ++record)
                 checkRecord(plan, dry->row(), record);
@@ -305,10 +316,48 @@ JetTableCopy JetMigration::copy(const QString &table, const JetProgress &progres
                                     .arg(result.written));
         if (stopped())
             throw stop();
-        transaction.commit();
+        if (transaction)
+            transaction->commit();
     } catch (...) {
         dropCreated();
         throw;
     }
     return result;
+}
+
+void JetMigration::dropUnfinished()
+{
+    Engine *engine = m_target.ADOCon->engine();
+    engine->exec(QStringLiteral("create table if not exists %1 (TableName varchar(200))").arg(UnfinishedTable));
+    QStringList left;
+    const auto names = engine->query(QStringLiteral("select TableName from %1").arg(UnfinishedTable));
+    while (names->next())
+        left.append(names->value(0).toString());
+    for (const QString &table : left)
+        engine->exec(QStringLiteral("drop table if exists ") + engine->quoteName(table));
+    engine->exec(QStringLiteral("delete from %1").arg(UnfinishedTable));
+}
+
+QList<JetTableCopy> JetMigration::copyAll(const QStringList &tables, const JetProgress &progress)
+{
+    Engine *engine = m_target.ADOCon ? m_target.ADOCon->engine() : nullptr;
+    if (!engine)
+        throw DatabaseError(QStringLiteral("Keine Zieldatenbank geöffnet."));
+    QList<JetTableCopy> copies;
+    if (engine->dialect() == EngineDialect::Sqlite) {
+        check(tables);
+        Transaction transaction(*engine);
+        for (const QString &table : tables)
+            copies.append(copy(table, progress));
+        transaction.commit();
+        return copies;
+    }
+    dropUnfinished();
+    check(tables);
+    m_noteMade = true;
+    const auto noMore = qScopeGuard([this] { m_noteMade = false; });
+    for (const QString &table : tables)
+        copies.append(copy(table, progress));
+    engine->exec(QStringLiteral("drop table %1").arg(UnfinishedTable));
+    return copies;
 }

@@ -30,6 +30,11 @@ using JetProgress = std::function<bool(const QString &table, qint64 done, qint64
 // whole or not at all, and a table made for it goes again. Anything that
 // cannot be taken over exactly raises DatabaseError with a message that
 // names table, field and reason.
+//
+// copyAll copies a whole run. On SQLite it is one transaction: every table
+// arrives or none. A server commits each table on its own: the tables a run
+// makes are noted in the table UnfinishedTable until the run is through,
+// and the next run first drops those that a refused or killed run left.
 class JetMigration
 {
 public:
@@ -42,13 +47,22 @@ public:
     // before anything is written.
     void check(const QStringList &tables);
     JetTableCopy copy(const QString &table, const JetProgress &progress = {});
+    // The tables asked for, checked before the first is written.
+    QList<JetTableCopy> copyAll(const QStringList &tables, const JetProgress &progress = {});
+
+    // Where a server keeps the names of the tables a run made until it is through.
+    static const QString UnfinishedTable;
 
 private:
     struct Plan;
     Plan plan(const QString &table);
     // Raises for a value of record number record that its field cannot hold.
     static void checkRecord(const Plan &plan, const QVariantList &row, qint64 record);
+    // On a server: drops the tables an unfinished run made.
+    void dropUnfinished();
 
     JetFile &m_source;
     TADOLib &m_target;
+    // Within copyAll on a server: tables made are noted in UnfinishedTable.
+    bool m_noteMade = false;
 };

@@ -17,7 +17,8 @@ public:
     TableCopyWait(const TableCopyWait &) = delete;
     TableCopyWait &operator=(const TableCopyWait &) = delete;
 
-    // Shows done of total records of table; false once the user stopped.
+    // Shows done of total records of table, for an empty table that the
+    // file is read; false once the user stopped.
     bool advance(const QString &table, qint64 done, qint64 total);
 
 private:

@@ -418,7 +418,8 @@ int restoreTable(const Options &options, QTextStream &out, QTextStream &err)
 }
 
 // Copies the tables of a Jet file: all are checked before the first is
-// written, and each arrives whole or not at all.
+// written. Into SQLite the run arrives whole or not at all, a new file made
+// under a temporary name first; on a server see JetMigration::copyAll.
 int migrate(const Options &options, QTextStream &out, QTextStream &err)
 {
     if (options.positional.size() != 2) {
@@ -431,32 +432,32 @@ int migrate(const Options &options, QTextStream &out, QTextStream &err)
         return 1;
     const QString targetFile = sqliteFileName(target);
     const bool created = !targetFile.isEmpty() && !QFileInfo::exists(targetFile);
-    int copied = 0;
+    const QString temporary = targetFile + QStringLiteral(".neu");
     try {
         JetFile jet(source);
         TADOLib lib;
         // The office schema holds every table of the address schema too.
         lib.DBCom = OfficeSchema();
         Connection connection;
-        if (created)
-            CreateJetDatabase(targetFile, QString());
-        lib.ADOOpen(&connection, target);
+        if (created) {
+            removeDatabaseFiles(temporary);
+            CreateJetDatabase(temporary, QString());
+        }
+        lib.ADOOpen(&connection, created ? temporary : target);
         JetMigration migration(jet, lib);
         QStringList asked;
         for (const QString &name : options.tables.split(u',', Qt::SkipEmptyParts))
             asked.append(name.trimmed());
-        const QStringList tables = migration.tables(asked);
-        migration.check(tables);
-        for (const QString &table : tables) {
-            const JetTableCopy copy = migration.copy(table);
-            ++copied;
+        const QList<JetTableCopy> copies = migration.copyAll(migration.tables(asked));
+        connection.close();
+        if (created && !QFile::rename(temporary, targetFile))
+            throw DatabaseError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.").arg(targetFile));
+        for (const JetTableCopy &copy : copies)
             out << QStringLiteral("%1: %2 gelesen, %3 geschrieben").arg(copy.table).arg(copy.read).arg(copy.written)
                 << Qt::endl;
-        }
-        connection.close();
     } catch (const VelmoraError &error) {
-        if (created && copied == 0)
-            removeDatabaseFiles(targetFile);
+        if (created)
+            removeDatabaseFiles(temporary);
         err << error.message() << Qt::endl;
         return 1;
     }

@@ -422,6 +422,7 @@ TEST_F(OfficeDatabase, AJetFileIsTakenOverWhenTheUserSaysYes)
     ScriptedInteraction scripted;
     scripted.buttonAnswers.enqueue(Interaction::Yes);
     QStringList tables;
+    // The first report, with no table, is the reading of the Jet file.
     m_dbx->TakeOverProgress = [&](const QString &table, qint64, qint64) {
         if (!tables.contains(table))
             tables.append(table);
@@ -431,7 +432,8 @@ TEST_F(OfficeDatabase, AJetFileIsTakenOverWhenTheUserSaysYes)
     ASSERT_EQ(scripted.messages.size(), 1);
     EXPECT_EQ(scripted.messages.at(0).type, Interaction::DialogType::Confirmation);
     EXPECT_TRUE(scripted.lastText().contains(DocFolder() + QStringLiteral("office.jet")));
-    EXPECT_EQ(tables.size(), 9);
+    EXPECT_EQ(tables.size(), 10);
+    EXPECT_EQ(tables.value(0), QString());
     QFile original(DocFolder() + QStringLiteral("office.jet"));
     QFile fixture(sample);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly) && fixture.open(QIODevice::ReadOnly));

@@ -10,8 +10,9 @@ namespace JetFixture {
 
 namespace {
 
-const QChar Field(0x1f);
-const QChar Record(0x1e);
+// Separators no value of the test files holds: some hold every character.
+const QString Field = QStringLiteral("\x1f\x1c\x1f");
+const QString Record = QStringLiteral("\x1e\x1d\x1e");
 const QString Null(QChar(0x02));
 const QString DateFormat = QStringLiteral("%Y-%m-%d %H:%M:%S");
 
@@ -32,7 +33,7 @@ QList<QStringList> mdbExport(const QString &file, const QString &table)
     QProcess process;
     process.start(QStringLiteral("mdb-export"),
                   {QStringLiteral("-H"), QStringLiteral("-Q"), QStringLiteral("-b"), QStringLiteral("hex"),
-                   QStringLiteral("-d"), QString(Field), QStringLiteral("-R"), QString(Record), QStringLiteral("-0"),
+                   QStringLiteral("-d"), Field, QStringLiteral("-R"), Record, QStringLiteral("-0"),
                    Null, QStringLiteral("-D"), DateFormat, QStringLiteral("-T"), DateFormat, file, table});
     process.waitForFinished(60000);
     QList<QStringList> rows;

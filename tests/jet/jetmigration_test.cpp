@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -165,13 +166,22 @@ TEST_F(JetMigrate, ADamagedFileCopiesNothing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damaged);
         file.close();
-        const ToolRun result = run({QStringLiteral("migrate"), path("damaged.mdb"), path("t.db")});
+        // A new target is not made; one that was there keeps what it had,
+        // without the tables before the damaged one.
+        const ToolRun result = run({QStringLiteral("migrate"), path("damaged.mdb"), path("new.db")});
         EXPECT_EQ(result.exitCode, 1) << c.page;
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.messagePart))) << result.err.toStdString();
+        EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("new.db*")}, QDir::Files), QStringList()) << c.page;
+        {
+            SqliteEngine db(path("t.db"), SqliteEngine::OpenMode::CreateFile);
+            db.open();
+            db.exec(QStringLiteral("create table Kept (Id integer)"));
+            db.exec(QStringLiteral("insert into Kept values (1)"));
+        }
+        EXPECT_EQ(run({QStringLiteral("migrate"), path("damaged.mdb"), path("t.db")}).exitCode, 1) << c.page;
         SqliteEngine db(path("t.db"));
         db.open();
-        const QString table = c.page == 570 ? QStringLiteral("Products") : QStringLiteral("Employees");
-        EXPECT_FALSE(db.hasTable(table)) << c.page;
+        EXPECT_EQ(db.tableNames(), QStringList{QStringLiteral("Kept")}) << c.page;
         db.close();
         QFile::remove(path("t.db"));
     }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace {
 
 TEST(JetServer, EveryTableArrivesInMariaDbAsMdbExportPrintsIt)
@@ -59,6 +62,44 @@ TEST(JetServer, ARefusalLeavesATableWithoutTransactionsAsItWas)
     ASSERT_TRUE(rows->next());
     EXPECT_EQ(rows->value(0).toInt(), 9);
     EXPECT_FALSE(rows->next());
+}
+
+// A run refused at a damaged table leaves the tables before it; the next
+// run replaces them.
+TEST(JetServer, ARepeatedRunReplacesWhatARefusedRunLeft)
+{
+    VELMORA_REQUIRE_SERVER();
+    TestServer::ScratchDatabase scratch;
+    QTemporaryDir dir;
+    QFile sample(JetFixture::sampleFile());
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray damaged = sample.readAll();
+    damaged.replace(570 * 2048, 2048, QByteArray(2048, '\0'));
+    const QString file = dir.filePath(QStringLiteral("damaged.mdb"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(damaged);
+    out.close();
+
+    const ToolRun refused = run({QStringLiteral("migrate"), file, scratch.connectionString()});
+    ASSERT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Tabelle \"Products\""))) << refused.err.toStdString();
+    {
+        const std::unique_ptr<Engine> db = createEngine(scratch.connectionString());
+        db->open();
+        EXPECT_FALSE(db->hasTable(QStringLiteral("Products")));
+        EXPECT_TRUE(db->hasTable(QStringLiteral("Order Details")));
+        EXPECT_TRUE(db->hasTable(JetMigration::UnfinishedTable));
+    }
+
+    const ToolRun repeated = run({QStringLiteral("migrate"), JetFixture::sampleFile(), scratch.connectionString()});
+    ASSERT_EQ(repeated.exitCode, 0) << repeated.err.toStdString();
+    const std::unique_ptr<Engine> db = createEngine(scratch.connectionString());
+    db->open();
+    EXPECT_EQ(db->tableNames().size(), 9);
+    const auto count = db->query(QStringLiteral("select count(*) from `Order Details`"));
+    ASSERT_TRUE(count->next());
+    EXPECT_EQ(count->value(0).toInt(), 2155);
 }
 
 } // namespace

@@ -65,8 +65,9 @@ TEST_F(JetTakeOver, TheOriginalIsKeptBesideTheNewDatabase)
     const QByteArray original = contents(JetFixture::sampleFile());
     write(path("office.mdb"), original);
     QStringList seen;
+    // While the reader works between two reports, the last one comes again.
     const QList<JetTableCopy> copies = TakeOverJetDatabase(path("office.mdb"), OfficeSchema(), [&](const QString &table, qint64 done, qint64 total) {
-        if (seen.isEmpty() || seen.last() != table)
+        if (!seen.contains(table))
             seen.append(table);
         EXPECT_LE(done, total) << table.toStdString();
         return true;
@@ -74,7 +75,8 @@ TEST_F(JetTakeOver, TheOriginalIsKeptBesideTheNewDatabase)
     EXPECT_EQ(contents(path("office.jet")), original);
     EXPECT_FALSE(IsJetFile(path("office.mdb")));
     EXPECT_EQ(copies.size(), 9);
-    EXPECT_EQ(seen.size(), 9);
+    EXPECT_EQ(seen.size(), 10);
+    EXPECT_EQ(seen.value(0), QString()) << "the wait begins with the reading of the file";
     {
         SqliteEngine db(path("office.mdb"));
         db.open();

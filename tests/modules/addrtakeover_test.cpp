@@ -2,6 +2,7 @@
 
 #include "database/engines/jetheader.h"
 #include "database/engines/sqliteengine.h"
+#include "database_ui/wait/frmwait.h"
 #include "modules/addrform.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -85,6 +89,92 @@ TEST_F(AddrTakeOver, NoLeavesTheFileAndThePageSaysWhy)
     EXPECT_EQ(answers.messages.size(), 2);
     EXPECT_EQ(contents(file()), contents(sample()));
     EXPECT_FALSE(QFile::exists(original()));
+}
+
+// What a take-over that did not finish leaves: the Jet file as
+// "Address.jet" beside an address book without records, or none.
+TEST_F(AddrTakeOver, AJetFileBesideAnEmptyAddressBookIsOfferedAgain)
+{
+    for (const bool emptyBook : {false, true}) {
+        SCOPED_TRACE(emptyBook ? "empty address book" : "no address book");
+        form.CloseDB();
+        QFile::remove(original());
+        ASSERT_TRUE(QFile::rename(file(), original()));
+        if (emptyBook) {
+            SqliteEngine db(file(), SqliteEngine::OpenMode::CreateFile);
+            db.open();
+            db.exec(QStringLiteral("create table Address (Id integer)"));
+        }
+        answers.messages.clear();
+        answers.buttonAnswers.enqueue(Interaction::Yes);
+        TAddrForm again;
+        again.AddrFile = file();
+        again.AddrConnection.clear();
+        ASSERT_TRUE(again.OpenDB());
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_TRUE(answers.lastText().contains(QStringLiteral("ist leer, daneben liegt aber"))) << answers.lastText().toStdString();
+        EXPECT_TRUE(answers.lastText().contains(original()));
+        EXPECT_TRUE(again.ADOCon.engine()->tableNames().contains(QStringLiteral("Umsätze")));
+        EXPECT_EQ(contents(original()), contents(sample()));
+        again.CloseDB();
+        // Put back for the next round: the Jet file under its own name.
+        QFile::remove(file());
+        ASSERT_TRUE(QFile::rename(original(), file()));
+    }
+}
+
+// A copy of the sample on which libmdb never ends its catalog. The wait
+// dialog is there from the start of the reading: its cancel button stops
+// it, or the reader is stopped when it sends nothing for a while. Either
+// way the address book says so and keeps the file as it was, under its name.
+TEST_F(AddrTakeOver, AFileTheReaderCannotFinishIsRefusedAndKept)
+{
+    QFile in(file());
+    ASSERT_TRUE(in.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(in.seek(1531376));
+    in.write("\x01", 1);
+    in.close();
+    const QByteArray damaged = contents(file());
+    const struct
+    {
+        bool cancel;
+        const char *messagePart;
+    } cases[] = {
+        {true, "abgebrochen"},
+        {false, "nichts geliefert"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.messagePart);
+        TAddrForm book;
+        book.AddrFile = file();
+        book.AddrConnection.clear();
+        answers.buttonAnswers.enqueue(Interaction::Yes);
+        bool shown = false;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *wait = qobject_cast<TfrmWait *>(widget);
+                if (wait && wait->isVisible() && !shown) {
+                    shown = true;
+                    if (c.cancel)
+                        QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
+                }
+            }
+        });
+        watcher.start(50);
+        try {
+            book.OpenDB();
+            ADD_FAILURE() << "a damaged file was taken over";
+        } catch (const DatabaseError &error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.messagePart))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(file()));
+        }
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(contents(file()), damaged);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Address.mdb")});
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            EXPECT_FALSE(widget->inherits("TfrmWait") && widget->isVisible());
+    }
 }
 
 } // namespace

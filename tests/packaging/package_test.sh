@@ -15,7 +15,7 @@ deb=${debs[0]}
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 for path in /usr/bin/velmora /usr/bin/scrivane /usr/bin/velmora-editor /usr/bin/velmora-db \
     /usr/lib/velmora/velmora /usr/lib/velmora/bin/scrivane /usr/lib/velmora/bin/editor \
-    /usr/lib/velmora/bin/velmora-db /usr/lib/velmora/bin/velmora-send \
+    /usr/lib/velmora/bin/velmora-db /usr/lib/velmora/bin/velmora-send /usr/lib/velmora/bin/velmora-jetread \
     /usr/lib/velmora/setup/_bt_mini.ini /usr/lib/velmora/help/handbuch.html \
     /usr/share/applications/de.brakkow.Velmora.desktop \
     /usr/share/applications/de.brakkow.Scrivane.desktop \
