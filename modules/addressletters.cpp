@@ -79,20 +79,32 @@ auto keepingCursor(DataSet &addresses, Work work)
     return work();
 }
 
-enum class Output { Printer, File, None };
-
-// Printed or saved: the user says which.
-Output askOutput(const QString &what)
+// Where a serial letter or labels go: the printer the user picked, or a file.
+struct Destination
 {
-    switch (MsgDialog(QStringLiteral("%1 drucken? Mit \"Nein\" wird als Datei gespeichert.").arg(what),
-                      Interaction::DialogType::Confirmation, Interaction::Yes | Interaction::No | Interaction::Cancel)) {
-    case Interaction::Yes:
-        return Output::Printer;
-    case Interaction::No:
-        return Output::File;
-    default:
-        return Output::None;
-    }
+    QPrinter printer;
+    QString file;   // empty: the printer
+};
+
+// Asks whether to print, then for the printer or the file (with the
+// extension of the chosen filter); false when the user cancelled.
+bool chooseDestination(Destination &destination, const QString &what, const QString &caption,
+                       const QString &fileName, const QString &filter, const QStringList &suffixes)
+{
+    const Interaction::Button answer =
+        MsgDialog(QStringLiteral("%1 drucken? Mit \"Nein\" wird als Datei gespeichert.").arg(what),
+                  Interaction::DialogType::Confirmation, Interaction::Yes | Interaction::No | Interaction::Cancel);
+    if (answer == Interaction::Yes)
+        return interaction().choosePrinter(destination.printer);
+    if (answer != Interaction::No)
+        return false;
+    Interaction::FileDialog dialog;
+    dialog.caption = caption;
+    dialog.folder = DocFolder();
+    dialog.fileName = fileName;
+    dialog.filter = filter;
+    destination.file = saveTarget(dialog, suffixes);
+    return !destination.file.isEmpty();
 }
 
 void sayUnknownPlaceholders(const QStringList &names)
@@ -194,24 +206,12 @@ void AddressLetters::serialLetter()
         return;
     if (m_addresses.state() != DataSet::State::Browse)
         m_addresses.post();
-    const Output output = askOutput(QStringLiteral("Den Serienbrief"));
-    if (output == Output::None)
+    Destination destination;
+    if (!chooseDestination(destination, QStringLiteral("Den Serienbrief"), QStringLiteral("Serienbrief speichern"),
+                           QStringLiteral("Serienbrief.pdf"), QStringLiteral("PDF-Dokument (*.pdf);;RTF-Dokument (*.rtf)"),
+                           {QStringLiteral("pdf"), QStringLiteral("rtf")}))
         return;
-    QPrinter printer;
-    QString file;
-    if (output == Output::Printer) {
-        if (!interaction().choosePrinter(printer))
-            return;
-    } else {
-        Interaction::FileDialog dialog;
-        dialog.caption = QStringLiteral("Serienbrief speichern");
-        dialog.folder = DocFolder();
-        dialog.fileName = QStringLiteral("Serienbrief.pdf");
-        dialog.filter = QStringLiteral("PDF-Dokument (*.pdf);;RTF-Dokument (*.rtf)");
-        file = saveTarget(dialog, {QStringLiteral("pdf"), QStringLiteral("rtf")});
-        if (file.isEmpty())
-            return;
-    }
+    const QString &file = destination.file;
     SerialLetter letters(templateRtf(), sender(), QDate::currentDate(), subject());
     TfrmWait wait;
     wait.Show(QStringLiteral("Serienbrief wird erstellt…"));
@@ -229,8 +229,8 @@ void AddressLetters::serialLetter()
         ShowMsg(QStringLiteral("Der Serienbrief wurde abgebrochen; es wurde nichts gespeichert."));
         return;
     }
-    if (output == Output::Printer) {
-        LetterOutput::print(*document, printer);
+    if (file.isEmpty()) {
+        LetterOutput::print(*document, destination.printer);
         wait.Close();
         sayUnknownPlaceholders(letters.unknownPlaceholders());
         return;
@@ -273,24 +273,10 @@ void AddressLetters::labels()
         ShowMsg(QStringLiteral("Das erste Etikett muss zwischen 1 und %1 liegen.").arg(sheet->labelsPerSheet()), QStringLiteral("w"));
         return;
     }
-    const Output output = askOutput(QStringLiteral("Die Etiketten"));
-    if (output == Output::None)
+    Destination destination;
+    if (!chooseDestination(destination, QStringLiteral("Die Etiketten"), QStringLiteral("Etiketten speichern"),
+                           QStringLiteral("Etiketten.pdf"), QStringLiteral("PDF-Dokument (*.pdf)"), {QStringLiteral("pdf")}))
         return;
-    QPrinter printer;
-    QString file;
-    if (output == Output::Printer) {
-        if (!interaction().choosePrinter(printer))
-            return;
-    } else {
-        Interaction::FileDialog dialog;
-        dialog.caption = QStringLiteral("Etiketten speichern");
-        dialog.folder = DocFolder();
-        dialog.fileName = QStringLiteral("Etiketten.pdf");
-        dialog.filter = QStringLiteral("PDF-Dokument (*.pdf)");
-        file = saveTarget(dialog, {QStringLiteral("pdf")});
-        if (file.isEmpty())
-            return;
-    }
     const QString home = sender().country;
     const QList<QStringList> addresses = keepingCursor(m_addresses, [&] {
         QList<QStringList> lines;
@@ -298,10 +284,11 @@ void AddressLetters::labels()
             lines.append(LetterAddress::fromRecord(m_addresses).lines(home));
         return lines;
     });
-    if (output == Output::Printer) {
-        LabelOutput::print(addresses, *sheet, start, printer);
+    if (destination.file.isEmpty()) {
+        LabelOutput::print(addresses, *sheet, start, destination.printer);
         return;
     }
-    SaveFile(file, LabelOutput::pdf(addresses, *sheet, start));
-    ShowMsg(QStringLiteral("%1 Etiketten gespeichert: %2").arg(addresses.size()).arg(file), QStringLiteral("i"), LineMarks::Keep);
+    SaveFile(destination.file, LabelOutput::pdf(addresses, *sheet, start));
+    ShowMsg(QStringLiteral("%1 Etiketten gespeichert: %2").arg(addresses.size()).arg(destination.file), QStringLiteral("i"),
+            LineMarks::Keep);
 }
