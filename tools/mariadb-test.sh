@@ -40,19 +40,8 @@ if [[ ${#socket} -gt 100 ]]; then
     socket=$(mktemp -d /tmp/velmora-mariadb.XXXXXX)/mysqld.sock
 fi
 
-free_port() {
-    local port
-    for _ in $(seq 1 200); do
-        port=$((20000 + RANDOM % 40000))
-        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-            echo "$port"
-            return 0
-        fi
-    done
-    return 1
-}
 
-port=$(free_port) || unavailable "no free loopback port found" "$@"
+port=$("$(dirname "$0")/free-port.sh") || unavailable "no free loopback port found" "$@"
 user_args=()
 [[ $(id -u) -eq 0 ]] && user_args=(--user=root)
 

@@ -404,14 +404,15 @@ void DataSet::post()
         return;
     if (!m_unconverted.isEmpty())
         throw DatabaseError(m_unconverted.cbegin().value());
+    const bool inserted = m_state == State::Insert;
+    const QVector<QVariant> unhooked = inserted ? m_buffer : QVector<QVariant>();
     if (m_beforePost)
         m_beforePost(*this);
     checkRequiredFields(m_buffer);
-    const bool inserted = m_state == State::Insert;
     const int shownRow = inserted ? m_insertRow : m_row;
     QVector<QVariant> values = m_buffer;
     if (inserted) {
-        m_row = insertRow(qBound(0, m_insertRow, rowCount()), values);
+        m_row = insertNumbered(qBound(0, m_insertRow, rowCount()), unhooked, values);
         m_insertRow = -1;
     } else if (m_changed.contains(true)) {
         updateRow(m_row, m_buffer, m_changed);
@@ -432,6 +433,28 @@ void DataSet::post()
     else
         notifyReset();
     notifyDataChanged();
+}
+
+int DataSet::insertNumbered(int before, const QVector<QVariant> &unhooked, QVector<QVariant> &values)
+{
+    // Another program may take the same highest number plus one between the
+    // hook's look-up and the insert; each attempt looks up again, until the
+    // hook gives nothing new (the duplicate is the record's own).
+    constexpr int Attempts = 50;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return insertRow(before, values);
+        } catch (const DatabaseError &error) {
+            if (!error.isDuplicateKey() || !m_beforePost || attempt == Attempts || m_buffer == unhooked)
+                throw;
+            m_buffer = unhooked;
+            m_beforePost(*this);
+            checkRequiredFields(m_buffer);
+            if (m_buffer == values)
+                throw;
+            values = m_buffer;
+        }
+    }
 }
 
 void DataSet::addRecord(const QVector<QVariant> &values, bool append)
@@ -509,13 +532,19 @@ void DataSet::remove()
     if (rowCount() == 0)
         throw DatabaseError(QStringLiteral("Die Datenmenge enthält keine Datensätze."));
     requireModifiable();
+    // The delete lands only on the record as the user saw it.
+    if (m_state == State::Browse && m_bufferUnread)
+        loadCurrent();
+    if (m_gone)
+        throw recordGoneError();
+    const QVector<QVariant> read = m_state == State::Edit ? m_original : m_buffer;
     if (m_state == State::Edit) {
         m_modified = false;
         setState(State::Browse);
     }
     const int removedRow = m_row;
     try {
-        deleteRow(m_row);
+        deleteRow(m_row, read);
     } catch (const DatabaseError &) {
         loadCurrent();   // a record gone behind the dataset's back shows as gone
         throw;

@@ -46,7 +46,7 @@ protected:
     int insertRow(int before, QVector<QVariant> &values) override;
     int addRow(int before, QVector<QVariant> &values) override;
     void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) override;
-    void deleteRow(int row) override;
+    void deleteRow(int row, const QVector<QVariant> &read) override;
     int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options) override;
     std::optional<QVector<int>> candidateRows(const QVector<int> &fieldIndexes, const QString &text) override;
 
@@ -55,6 +55,10 @@ private:
     QString orderBy() const;
     // The insert of the fields marked '1' in given, prepared once.
     Statement &insertStatement(const QByteArray &given);
+    // The WHERE condition of a compare-and-set write of row: its key, and
+    // each compared column's value as stored; its values go to parameters.
+    QString unchangedCondition(int row, const QVector<QVariant> &read, const QVector<bool> &compared,
+                               QVariantList &parameters);
     // Writes a new record leaving out its null values; returns its key.
     QVariant writeNewRow(const QVector<QVariant> &values);
 
