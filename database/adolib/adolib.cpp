@@ -29,7 +29,7 @@ QList<MapEntry> dialectEntries(const QString &dialect, bool postgreSql)
         return {{u"memo", u"text"}, {u"blob", u"bytea"}, {u"image", u"bytea"}, {u"double", u"double precision"},
                 {u"float", u"double precision"}, {u"datetime", u"timestamp"}, {u"logical", u"boolean"},
                 {u"currency", u"numeric(19,4)"}, {u"autoinc", u"serial"}, {u"FieldStart", u"\""},
-                {u"FieldEnd", u"\""}};
+                {u"FieldEnd", u"\""}, {u"QuoteTables", u"1"}};
     if (dialect == u"Acc")
         return {{u"autoinc", u"autoincrement"}, {u"blob", u"image"}, {u"float", u"double"},
                 {u"FieldStart", u"["}, {u"FieldEnd", u"]"}};
@@ -168,7 +168,10 @@ QString TADOLib::quoted(const QString &name) const
 
 QString TADOLib::getCreateTable(const QString &tab, const QStringList &fl) const
 {
-    QString sql = QStringLiteral("create table ") + tab + QStringLiteral(" (");
+    // PostgreSQL folds an unquoted name to lower case, where every later
+    // statement names the table quoted, as the schema spells it.
+    const bool quoteTable = engMapValue(QStringLiteral("QuoteTables")) == u"1";
+    QString sql = QStringLiteral("create table ") + (quoteTable ? quoted(tab) : tab) + QStringLiteral(" (");
     bool first = true;
     for (const QString &line : fl) {
         SchemaText::FieldLine field;

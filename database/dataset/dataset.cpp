@@ -4,7 +4,9 @@
 #include "database/dataset/expressionfilter.h"
 #include "database/dataset/valuecompare.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 
 ControlsDisabled::ControlsDisabled(DataSet &dataSet) : m_dataSet(dataSet)
 {
@@ -447,6 +449,9 @@ int DataSet::insertNumbered(int before, const QVector<QVariant> &unhooked, QVect
         } catch (const DatabaseError &error) {
             if (!error.isDuplicateKey() || !m_beforePost || attempt == Attempts || m_buffer == unhooked)
                 throw;
+            // Programs that met go on after waits of chance, so that one of
+            // many adding at once is not beaten to every number.
+            QThread::msleep(QRandomGenerator::global()->bounded(attempt + 1));
             m_buffer = unhooked;
             m_beforePost(*this);
             checkRequiredFields(m_buffer);

@@ -59,8 +59,16 @@ TEST(ServerSchema, BothSchemasCreateInTheMySqlDialect)
         EXPECT_EQ(column(engine, "Address", "Note").declaredType, u"text");
         EXPECT_EQ(column(engine, "Address", "Picture").declaredType, u"blob");
         EXPECT_EQ(lib.getMaxId(QStringLiteral("Address"), QStringLiteral("Id"), 1), 1);
+        // The unique index refuses the second record, and the transactional
+        // table the first with it: the statement lands whole or not at all.
         EXPECT_THROW(engine.exec(QStringLiteral("insert into Address (Id, AddrId) values (1, 'A'), (2, 'A')")),
                      DatabaseError);
+        EXPECT_EQ(lib.getRecCt(QStringLiteral("Address")), 0);
+        engine.exec(QStringLiteral("insert into Address (Id, AddrId) values (1, 'A')"));
+        const auto storage = engine.query(QStringLiteral(
+            "select engine from information_schema.tables where table_schema = database() and table_name = 'Address'"));
+        ASSERT_TRUE(storage->next());
+        EXPECT_EQ(storage->value(0).toString(), u"InnoDB");
         if (QByteArray(schema.name) == "office") {
             const ColumnInfo price = column(engine, "Article", "Price");
             EXPECT_EQ(price.declaredType, u"decimal");
