@@ -170,7 +170,7 @@ QString TADOLib::getCreateTable(const QString &tab, const QStringList &fl) const
 {
     // PostgreSQL folds an unquoted name to lower case, where every later
     // statement names the table quoted, as the schema spells it.
-    const bool quoteTable = engMapValue(QStringLiteral("QuoteTables")) == u"1";
+    const bool quoteTable = engMapValue(QStringLiteral("QuoteTables")) == u"1" && !tab.startsWith(FieldStart);
     QString sql = QStringLiteral("create table ") + (quoteTable ? quoted(tab) : tab) + QStringLiteral(" (");
     bool first = true;
     for (const QString &line : fl) {

@@ -232,7 +232,9 @@ QVariant SqlTable::writeNewRow(const QVector<QVariant> &values)
         parameters.append(values.at(i));
     }
     insertStatement(given).exec(parameters);
-    if (m_keyField < 0 || field(m_keyField)->type() == FieldType::AutoInc || values.at(m_keyField).isNull())
+    // A key given, to an auto-increment column too, is the key: PostgreSQL
+    // has no last value to tell where its sequence was not drawn.
+    if (m_keyField < 0 || values.at(m_keyField).isNull())
         return m_engine->lastInsertId();
     return values.at(m_keyField);
 }

@@ -216,6 +216,11 @@ qint64 QtSqlEngine::exec(const QString &sql, const QVariantList &params)
                                 .arg(displayName(), cleaned(query.lastError().text())),
                             duplicate ? DatabaseError::Kind::DuplicateKey : DatabaseError::Kind::General);
     }
+    // QPSQL asks the server for lastval() here, which fails, and so aborts a
+    // transaction, after an insert that drew no sequence: lastInsertId() asks
+    // only when a key is wanted.
+    if (m_settings.dialect == EngineDialect::PostgreSql)
+        return query.numRowsAffected();
     const QVariant id = query.lastInsertId();
     if (id.isValid() && !id.isNull() && id.toLongLong() != 0)
         m_lastInsertId = id;
