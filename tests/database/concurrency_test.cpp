@@ -7,15 +7,19 @@
 #include "database/engines/enginefactory.h"
 #include "database/engines/sqliteengine.h"
 #include "database/schema/schemas.h"
+#include "delayproxy.h"
 #include "testserver.h"
 
 #include <gtest/gtest.h>
 
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -76,33 +80,33 @@ QString answer(QProcess &process)
 }
 
 // Two programs read one record, each edits it, and both post at the same
-// moment: one lands, the other is refused and keeps its edit.
-TEST_P(ConcurrencyTest, OfTwoEditsFromTheSameReadOnlyOneLands)
+// moment, rounds times: one lands, the other is refused and keeps its edit.
+// The programs reach the database through childConnection.
+void raceRounds(const QString &connection, const QString &childConnection, int rounds, const char *name,
+                const std::function<std::unique_ptr<QProcess>(const QStringList &)> &start)
 {
-    if (HasFatalFailure() || IsSkipped())
-        return;
-    const std::unique_ptr<Engine> engine = createEngine(m_connection);
+    const std::unique_ptr<Engine> engine = createEngine(connection);
     engine->open();
+    const QString table = engine->quoteName(QStringLiteral("Race"));
+    if (engine->hasTable(QStringLiteral("Race")))
+        engine->exec(QStringLiteral("DROP TABLE ") + table);
     engine->exec(QStringLiteral("CREATE TABLE %1 (%2 integer primary key, %3 varchar(30))")
-                     .arg(engine->quoteName(QStringLiteral("Race")), engine->quoteName(QStringLiteral("Id")),
-                          engine->quoteName(QStringLiteral("Name"))));
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ?").arg(engine->quoteName(QStringLiteral("Race")),
-                                                                       engine->quoteName(QStringLiteral("Name")));
-    engine->exec(QStringLiteral("INSERT INTO %1 VALUES (1, 'start')").arg(engine->quoteName(QStringLiteral("Race"))));
+                     .arg(table, engine->quoteName(QStringLiteral("Id")), engine->quoteName(QStringLiteral("Name"))));
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, engine->quoteName(QStringLiteral("Name")));
+    engine->exec(QStringLiteral("INSERT INTO %1 VALUES (1, 'start')").arg(table));
     const std::unique_ptr<QProcess> first =
-        start({QStringLiteral("race"), m_connection, QStringLiteral("Race"), QStringLiteral("erster")});
+        start({QStringLiteral("race"), childConnection, QStringLiteral("Race"), QStringLiteral("erster")});
     const std::unique_ptr<QProcess> second =
-        start({QStringLiteral("race"), m_connection, QStringLiteral("Race"), QStringLiteral("zweiter")});
-    constexpr int Rounds = 200;
+        start({QStringLiteral("race"), childConnection, QStringLiteral("Race"), QStringLiteral("zweiter")});
     int bothLanded = 0;
     int firstLanded = 0;
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         engine->exec(update, {QStringLiteral("start %1").arg(round)});
         first->write("read\n");
         second->write("read\n");
         ASSERT_EQ(answer(*first), u"ready");
         ASSERT_EQ(answer(*second), u"ready");
-        // Both go from one write, so that they post within microseconds.
+        // Both go at once, so that they post within microseconds.
         first->write("post\n");
         second->write("post\n");
         first->waitForBytesWritten();
@@ -120,12 +124,36 @@ TEST_P(ConcurrencyTest, OfTwoEditsFromTheSameReadOnlyOneLands)
         firstLanded += one == u"landed";
     }
     EXPECT_EQ(bothLanded, 0) << "rounds in which one edit overwrote the other unseen";
-    std::cout << GetParam().name << ": the first landed in " << firstLanded << " of " << Rounds << " rounds"
-              << std::endl;
+    std::cout << name << ": the first landed in " << firstLanded << " of " << rounds << " rounds" << std::endl;
     first->write("quit\n");
     second->write("quit\n");
     EXPECT_TRUE(first->waitForFinished(10000));
     EXPECT_TRUE(second->waitForFinished(10000));
+}
+
+TEST_P(ConcurrencyTest, OfTwoEditsFromTheSameReadOnlyOneLands)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    raceRounds(m_connection, m_connection, 200, GetParam().name,
+               [this](const QStringList &arguments) { return start(arguments); });
+}
+
+// The same over a network of 10 ms round trips, where the re-read of an
+// older check left every round to the later writer.
+TEST_P(ConcurrencyTest, OfTwoEditsOverASlowNetworkOnlyOneLands)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    if (GetParam().kind == Kind::Sqlite)
+        GTEST_SKIP() << "a SQLite file has no network";
+    static const QRegularExpression port(QStringLiteral("Port=(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = port.match(m_connection);
+    ASSERT_TRUE(match.hasMatch());
+    const DelayProxy proxy(match.captured(1).toInt(), 5);
+    ASSERT_NE(proxy.port(), 0);
+    const QString slow = QString(m_connection).replace(port, QStringLiteral("Port=%1").arg(proxy.port()));
+    raceRounds(m_connection, slow, 60, GetParam().name, [this](const QStringList &arguments) { return start(arguments); });
 }
 
 // Twenty programs add addresses and edit the first ones for a while, each
