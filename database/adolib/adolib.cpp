@@ -41,9 +41,11 @@ QList<MapEntry> dialectEntries(const QString &dialect, bool postgreSql)
                 {u"datetime", u"timestamp"}, {u"FieldStart", u"\""}, {u"FieldEnd", u"\""}};
     if (dialect == u"MySQL")
         // MySQL knows no "currency"; decimal(19,4) holds what Access's currency holds.
+        // utf8mb4 holds every character; a memo of 64 KB would then end at
+        // 16,000 of them, so memos are mediumtext.
         return {{u"autoinc", u"int(11) auto_increment"}, {u"image", u"blob"}, {u"logical", u"tinyint(1)"},
-                {u"memo", u"text"}, {u"currency", u"decimal(19,4)"}, {u"FieldStart", u"`"}, {u"FieldEnd", u"`"},
-                {u"CreateOpt", u"ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci"}};
+                {u"memo", u"mediumtext"}, {u"currency", u"decimal(19,4)"}, {u"FieldStart", u"`"}, {u"FieldEnd", u"`"},
+                {u"CreateOpt", u"ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci"}};
     return {};
 }
 

@@ -58,7 +58,7 @@ TEST(ServerSchema, BothSchemasCreateInTheMySqlDialect)
         EXPECT_EQ(addrId.size, 20);
         EXPECT_TRUE(addrId.notNull);
         EXPECT_EQ(column(engine, "Address", "Flag_Select").declaredType, u"tinyint");
-        EXPECT_EQ(column(engine, "Address", "Note").declaredType, u"text");
+        EXPECT_EQ(column(engine, "Address", "Note").declaredType, u"mediumtext");
         EXPECT_EQ(column(engine, "Address", "Picture").declaredType, u"blob");
         EXPECT_EQ(lib.getMaxId(QStringLiteral("Address"), QStringLiteral("Id"), 1), 1);
         // The unique index refuses the second record, and the transactional
