@@ -40,7 +40,6 @@ ScratchDatabase::ScratchDatabase(Server server)
         m_admin->exec(QStringLiteral("create database ") + m_name
                       + QStringLiteral(" character set utf8mb4 collate utf8mb4_unicode_ci"));
     } else {
-        m_admin->exec(QStringLiteral("drop database if exists ") + m_name + QStringLiteral(" with (force)"));
         m_admin->exec(QStringLiteral("create database ") + m_name);
     }
 }
