@@ -6,7 +6,9 @@
 # ends, also on failure or interruption. The command finds the connection
 # string in VELMORA_TEST_PGSQL. When the server cannot start, the command
 # runs without it, except in CI (CI=true), where that is a failure.
-# PostgreSQL refuses to run as root; root runs it as the user postgres.
+# PostgreSQL refuses to run as root; root runs it as the user postgres. Its
+# time zone is one of odd offset, so that a program's date and time that
+# passes through a zone conversion shows in the tests.
 set -euo pipefail
 
 dir=${1:?usage: postgresql-test.sh DIR -- COMMAND...}
@@ -74,7 +76,7 @@ trap stop_server EXIT
 trap 'exit 130' INT TERM
 
 if ! "${as_server[@]}" "$bindir/pg_ctl" -D "$data" -l "$dir/postgresql.log" -w -t 30 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -k $sockets -c max_connections=200 -c fsync=off" \
+        -o "-c listen_addresses=127.0.0.1 -p $port -k $sockets -c max_connections=200 -c fsync=off -c timezone=Pacific/Chatham" \
         start >/dev/null 2>&1; then
     cat "$dir/postgresql.log" >&2 || true
     stop_server

@@ -189,16 +189,29 @@ QSqlDatabase QtSqlEngine::checkedDatabase() const
 
 namespace {
 
+// A value as the driver is to bind it.
+QVariant boundValue(const QVariant &param, EngineDialect dialect)
+{
+    // A text of bad UTF-8 goes as its bytes; the server takes or refuses them.
+    if (param.typeId() == qMetaTypeId<RawText>())
+        return param.value<RawText>().bytes;
+    // QPSQL sends a date and time with the program's UTC offset, which the
+    // server turns into its own zone's wall-clock time in a timestamp
+    // column; the wall-clock time alone is stored and compared as it is.
+    if (dialect == EngineDialect::PostgreSql && param.typeId() == QMetaType::QDateTime && !param.isNull())
+        return param.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return param;
+}
+
 // Runs sql on query, binding params in order when there are any.
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &params)
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &params, EngineDialect dialect)
 {
     if (params.isEmpty())
         return query.exec(sql);
     if (!query.prepare(sql))
         return false;
-    // A text of bad UTF-8 goes as its bytes; the server takes or refuses them.
     for (const QVariant &param : params)
-        query.addBindValue(param.typeId() == qMetaTypeId<RawText>() ? QVariant(param.value<RawText>().bytes) : param);
+        query.addBindValue(boundValue(param, dialect));
     return query.exec();
 }
 
@@ -207,7 +220,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &params)
 qint64 QtSqlEngine::exec(const QString &sql, const QVariantList &params)
 {
     QSqlQuery query(checkedDatabase());
-    const bool ok = run(query, sql, params);
+    const bool ok = run(query, sql, params, m_settings.dialect);
     if (!ok) {
         // MySQL's ER_DUP_ENTRY, or the SQLSTATE of a unique violation.
         const QString code = query.lastError().nativeErrorCode();
@@ -231,7 +244,7 @@ std::unique_ptr<Cursor> QtSqlEngine::query(const QString &sql, const QVariantLis
 {
     QSqlQuery query(checkedDatabase());
     query.setForwardOnly(true);
-    const bool ok = run(query, sql, params);
+    const bool ok = run(query, sql, params, m_settings.dialect);
     if (!ok)
         throw DatabaseError(QStringLiteral("Die Abfrage kann nicht ausgeführt werden (%1): %2")
                                 .arg(displayName(), cleaned(query.lastError().text())));

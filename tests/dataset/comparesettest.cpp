@@ -151,6 +151,7 @@ TEST_P(CompareSetTest, AnEditLandsUnlessTheFieldWasChangedElsewhere)
         table.refresh();
         const QVariant landed = field->value();
         EXPECT_NE(landed, read);
+        EXPECT_EQ(landed, field->convert(type.typed));
 
         // Another program's smallest change of the field refuses the edit,
         // which stays to be redone, and the other program's value stays.
