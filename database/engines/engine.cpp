@@ -101,7 +101,8 @@ QString Engine::storedValueMatch(const QString &quotedColumn, const QVariant &st
     case EngineDialect::Odbc:
         break;
     }
-    return stored.isNull() ? quotedColumn + QStringLiteral(" IS NULL AND ? IS NULL") : quotedColumn + QStringLiteral(" = ?");
+    // The column gives the parameter its type, which a bare "? IS NULL" lacks.
+    return stored.isNull() ? QStringLiteral("(%1 IS NULL OR %1 = ?)").arg(quotedColumn) : quotedColumn + QStringLiteral(" = ?");
 }
 
 QString Engine::foldExpression(const QString &expr) const
