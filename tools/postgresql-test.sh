@@ -49,7 +49,6 @@ if [[ ${#sockets} -gt 90 ]]; then
 fi
 
 
-port=$("$(dirname "$0")/free-port.sh") || unavailable "no free loopback port found" "$@"
 password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
 
 rm -rf "$data"
@@ -75,9 +74,22 @@ stop_server() {
 trap stop_server EXIT
 trap 'exit 130' INT TERM
 
-if ! "${as_server[@]}" "$bindir/pg_ctl" -D "$data" -l "$dir/postgresql.log" -w -t 30 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -k $sockets -c max_connections=200 -c fsync=off -c timezone=Pacific/Chatham" \
-        start >/dev/null 2>&1; then
+# A port found free may be taken by another program before the server binds
+# it; then the server tries another.
+started=false
+for _ in 1 2 3; do
+    port=$("$(dirname "$0")/free-port.sh") || unavailable "no free loopback port found" "$@"
+    : >"$dir/postgresql.log"
+    [[ ${#as_server[@]} -gt 0 ]] && chown postgres: "$dir/postgresql.log"
+    if "${as_server[@]}" "$bindir/pg_ctl" -D "$data" -l "$dir/postgresql.log" -w -t 30 \
+            -o "-c listen_addresses=127.0.0.1 -p $port -k $sockets -c max_connections=200 -c fsync=off -c timezone=Pacific/Chatham" \
+            start >/dev/null 2>&1; then
+        started=true
+        break
+    fi
+    grep -q "could not bind" "$dir/postgresql.log" || break
+done
+if ! $started; then
     cat "$dir/postgresql.log" >&2 || true
     stop_server
     trap - EXIT

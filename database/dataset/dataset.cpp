@@ -442,16 +442,17 @@ int DataSet::insertNumbered(int before, const QVector<QVariant> &unhooked, QVect
     // Another program may take the same highest number plus one between the
     // hook's look-up and the insert; each attempt looks up again, until the
     // hook gives nothing new (the duplicate is the record's own).
-    constexpr int Attempts = 50;
+    constexpr int Attempts = 100;
     for (int attempt = 1;; ++attempt) {
         try {
             return insertRow(before, values);
         } catch (const DatabaseError &error) {
             if (!error.isDuplicateKey() || !m_beforePost || attempt == Attempts || m_buffer == unhooked)
                 throw;
-            // Programs that met go on after waits of chance, so that one of
-            // many adding at once is not beaten to every number.
-            QThread::msleep(QRandomGenerator::global()->bounded(attempt + 1));
+            // Programs that met go on after waits of chance, longer the more
+            // often they met, so that one of many adding at once is not
+            // beaten to every number.
+            QThread::msleep(QRandomGenerator::global()->bounded(1 + 2 * qMin(attempt, 25)));
             m_buffer = unhooked;
             m_beforePost(*this);
             checkRequiredFields(m_buffer);
