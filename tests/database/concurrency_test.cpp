@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -234,6 +235,55 @@ TEST_P(ConcurrencyTest, TwentyProgramsAddAndEditAddressesAtOnce)
     EXPECT_EQ(stored, addrIdOfId.size());
     std::cout << GetParam().name << ": " << addrIdOfId.size() << " adds, " << edits << " edits, " << refused
               << " refused" << std::endl;
+}
+
+// Two vCard imports into one address table at once: every card of both
+// lands, each with numbers of its own.
+TEST_P(ConcurrencyTest, TwoVCardImportsAtOnceTakeEveryCard)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    {
+        TADOLib lib;
+        lib.DBCom = AddressSchema();
+        Connection connection;
+        lib.ADOOpen(&connection, m_connection);
+        lib.CreateAllTables(QStringLiteral("Address"));
+    }
+    constexpr int Cards = 300;
+    QStringList files;
+    for (const char *program : {"a", "b"}) {
+        QByteArray text;
+        for (int card = 0; card < Cards; ++card)
+            text += QStringLiteral("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Muster\r\nN:Muster;Anna %1%2;;;\r\nEND:VCARD\r\n")
+                        .arg(QLatin1String(program))
+                        .arg(card)
+                        .toUtf8();
+        files.append(m_folder.filePath(QStringLiteral("cards-%1.vcf").arg(QLatin1String(program))));
+        QFile out(files.last());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    std::vector<std::unique_ptr<QProcess>> imports;
+    for (const QString &file : std::as_const(files)) {
+        imports.push_back(std::make_unique<QProcess>());
+        imports.back()->start(QStringLiteral(VELMORA_DB_PROGRAM), {QStringLiteral("vcard-import"), m_connection, file});
+    }
+    for (const std::unique_ptr<QProcess> &import : imports) {
+        ASSERT_TRUE(import->waitForFinished(120000));
+        EXPECT_EQ(import->exitCode(), 0) << import->readAllStandardError().toStdString();
+        EXPECT_EQ(import->readAllStandardOutput().trimmed(), QByteArray::number(Cards));
+    }
+    const std::unique_ptr<Engine> engine = createEngine(m_connection);
+    engine->open();
+    const std::unique_ptr<Cursor> cursor = engine->query(
+        QStringLiteral("SELECT count(*), count(DISTINCT %1), count(DISTINCT %2) FROM %3")
+            .arg(engine->quoteName(QStringLiteral("Id")), engine->quoteName(QStringLiteral("AddrId")),
+                 engine->quoteName(QStringLiteral("Address"))));
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0).toInt(), 2 * Cards);
+    EXPECT_EQ(cursor->value(1).toInt(), 2 * Cards);
+    EXPECT_EQ(cursor->value(2).toInt(), 2 * Cards);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEngines, ConcurrencyTest, ::testing::ValuesIn(engineCases),
