@@ -40,19 +40,6 @@ if [[ ${#socket} -gt 100 ]]; then
     socket=$(mktemp -d /tmp/velmora-mariadb.XXXXXX)/mysqld.sock
 fi
 
-free_port() {
-    local port
-    for _ in $(seq 1 200); do
-        port=$((20000 + RANDOM % 40000))
-        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-            echo "$port"
-            return 0
-        fi
-    done
-    return 1
-}
-
-port=$(free_port) || unavailable "no free loopback port found" "$@"
 user_args=()
 [[ $(id -u) -eq 0 ]] && user_args=(--user=root)
 
@@ -64,13 +51,9 @@ if ! "$install_db" --no-defaults --datadir="$data" --auth-root-authentication-me
     unavailable "the data directory cannot be set up" "$@"
 fi
 
-"$mysqld" --no-defaults --datadir="$data" --socket="$socket" --port="$port" --bind-address=127.0.0.1 \
-    --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.log" --skip-name-resolve \
-    --innodb-buffer-pool-size=32M --max-connections=200 "${user_args[@]}" &
-server=$!
-
+server=
 stop_server() {
-    if kill -0 "$server" 2>/dev/null; then
+    if [[ -n "$server" ]] && kill -0 "$server" 2>/dev/null; then
         kill "$server" 2>/dev/null || true
         wait "$server" 2>/dev/null || true
     fi
@@ -78,10 +61,22 @@ stop_server() {
 trap stop_server EXIT
 trap 'exit 130' INT TERM
 
-for _ in $(seq 1 100); do
-    [[ -S "$socket" ]] && "$client" --no-defaults --socket="$socket" -uroot -e "select 1" >/dev/null 2>&1 && break
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.2
+# A port found free may be taken by another program before the server binds
+# it; then the server tries another.
+for _ in 1 2 3; do
+    port=$("$(dirname "$0")/free-port.sh") || unavailable "no free loopback port found" "$@"
+    : >"$dir/mysqld.log"
+    "$mysqld" --no-defaults --datadir="$data" --socket="$socket" --port="$port" --bind-address=127.0.0.1 \
+        --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.log" --skip-name-resolve \
+        --innodb-buffer-pool-size=32M --max-connections=200 "${user_args[@]}" &
+    server=$!
+    for _ in $(seq 1 100); do
+        [[ -S "$socket" ]] && "$client" --no-defaults --socket="$socket" -uroot -e "select 1" >/dev/null 2>&1 && break
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.2
+    done
+    grep -q "Address already in use" "$dir/mysqld.log" || break
+    stop_server
 done
 if ! "$client" --no-defaults --socket="$socket" -uroot -e "select 1" >/dev/null 2>&1; then
     cat "$dir/mysqld.log" >&2 || true

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Velmora with its tests and runs every suite: widget suites offscreen,
 # X11 suites each on an Xvfb display of their own, server suites against a
-# private MariaDB that lives for the run. Then the headless suites and the
+# private MariaDB and a private PostgreSQL that live for the run. Then the headless suites and the
 # fuzz targets run once more, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any finding fails the run.
 set -euo pipefail
@@ -11,6 +11,6 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPI
     -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_TESTS=ON >/dev/null
 cmake --build build-sanitize --parallel "$(nproc)"
 export UBSAN_OPTIONS=print_stacktrace=1
-tools/mariadb-test.sh build/mariadb -- bash -c '
+tools/servers-test.sh build -- bash -c '
     ctest --test-dir build --output-on-failure --parallel "$(nproc)" &&
     ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"'

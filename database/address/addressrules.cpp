@@ -36,7 +36,8 @@ QString NextAddrId(DataSet &dataSet, TADOLib &lib)
         result = stem;
         // The stem is a bound value: a firm name may hold quotes or backslashes.
         const QString column = lib.FieldStart + QStringLiteral("AddrId") + lib.FieldEnd;
-        lib.QueryOpen(QStringLiteral("select max(%1) as Idx from Address where %1>? and %1<?").arg(column),
+        const QString table = lib.FieldStart + QStringLiteral("Address") + lib.FieldEnd;
+        lib.QueryOpen(QStringLiteral("select max(%1) as Idx from %2 where %1>? and %1<?").arg(column, table),
                       QStringLiteral("*"),
                       QVariantList{QString(stem + QStringLiteral("0000")), QString(stem + QStringLiteral("9999"))});
         SqlQuery &answer = *lib.ADOQuery;

@@ -21,9 +21,15 @@ struct MapEntry
     const char16_t *value;
 };
 
-// The entries each dialect adds to the engine map.
-QList<MapEntry> dialectEntries(const QString &dialect)
+// The entries each dialect adds to the engine map. PostgreSQL speaks the
+// "SQL" dialect but knows neither "image" nor "datetime".
+QList<MapEntry> dialectEntries(const QString &dialect, bool postgreSql)
 {
+    if (dialect == u"SQL" && postgreSql)
+        return {{u"memo", u"text"}, {u"blob", u"bytea"}, {u"image", u"bytea"}, {u"double", u"double precision"},
+                {u"float", u"double precision"}, {u"datetime", u"timestamp"}, {u"logical", u"boolean"},
+                {u"currency", u"numeric(19,4)"}, {u"autoinc", u"serial"}, {u"FieldStart", u"\""},
+                {u"FieldEnd", u"\""}, {u"QuoteTables", u"1"}};
     if (dialect == u"Acc")
         return {{u"autoinc", u"autoincrement"}, {u"blob", u"image"}, {u"float", u"double"},
                 {u"FieldStart", u"["}, {u"FieldEnd", u"]"}};
@@ -35,9 +41,11 @@ QList<MapEntry> dialectEntries(const QString &dialect)
                 {u"datetime", u"timestamp"}, {u"FieldStart", u"\""}, {u"FieldEnd", u"\""}};
     if (dialect == u"MySQL")
         // MySQL knows no "currency"; decimal(19,4) holds what Access's currency holds.
+        // utf8mb4 holds every character; a memo of 64 KB would then end at
+        // 16,000 of them, so memos are mediumtext.
         return {{u"autoinc", u"int(11) auto_increment"}, {u"image", u"blob"}, {u"logical", u"tinyint(1)"},
-                {u"memo", u"text"}, {u"currency", u"decimal(19,4)"}, {u"FieldStart", u"`"}, {u"FieldEnd", u"`"},
-                {u"CreateOpt", u"ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci"}};
+                {u"memo", u"mediumtext"}, {u"currency", u"decimal(19,4)"}, {u"FieldStart", u"`"}, {u"FieldEnd", u"`"},
+                {u"CreateOpt", u"ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci"}};
     return {};
 }
 
@@ -75,7 +83,7 @@ QString TADOLib::DetectDialect(const QString &connectionString)
     {
         const char16_t *marker;
         const char16_t *dialect;
-    } rules[] = {{u"MySQL", u"MySQL"},  {u"Microsoft Access", u"Acc"}, {u"*.mdb", u"Acc"},
+    } rules[] = {{u"MySQL", u"MySQL"},  {u"MariaDB", u"MySQL"}, {u"Microsoft Access", u"Acc"}, {u"*.mdb", u"Acc"},
                  {u"Firebird", u"FBD"}, {u"InterBase", u"FBD"}};
     for (const auto &rule : rules) {
         if (connectionString.contains(QStringView(rule.marker)))
@@ -147,7 +155,8 @@ void TADOLib::CreaEngMap(const QString &eng)
         EngMap.clear();
     SQLDialect = dialect;
     setEngMapValue(QStringLiteral("Engine"), dialect);
-    const QList<MapEntry> entries = dialectEntries(dialect);
+    const bool postgreSql = ADOCon && ADOCon->engine() && ADOCon->engine()->dialect() == EngineDialect::PostgreSql;
+    const QList<MapEntry> entries = dialectEntries(dialect, postgreSql);
     for (const MapEntry &entry : entries)
         setEngMapValue(QString::fromUtf16(entry.key), QString::fromUtf16(entry.value));
     FieldStart = engMapValue(QStringLiteral("FieldStart"));
@@ -161,7 +170,10 @@ QString TADOLib::quoted(const QString &name) const
 
 QString TADOLib::getCreateTable(const QString &tab, const QStringList &fl) const
 {
-    QString sql = QStringLiteral("create table ") + tab + QStringLiteral(" (");
+    // PostgreSQL folds an unquoted name to lower case, where every later
+    // statement names the table quoted, as the schema spells it.
+    const bool quoteTable = engMapValue(QStringLiteral("QuoteTables")) == u"1" && !tab.startsWith(FieldStart);
+    QString sql = QStringLiteral("create table ") + (quoteTable ? quoted(tab) : tab) + QStringLiteral(" (");
     bool first = true;
     for (const QString &line : fl) {
         SchemaText::FieldLine field;

@@ -4,7 +4,9 @@
 #include "database/dataset/expressionfilter.h"
 #include "database/dataset/valuecompare.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 
 ControlsDisabled::ControlsDisabled(DataSet &dataSet) : m_dataSet(dataSet)
 {
@@ -425,15 +427,15 @@ void DataSet::postBuffer(bool readBack)
     Q_EMIT aboutToPost();
     if (!m_unconverted.isEmpty())
         throw DatabaseError(m_unconverted.cbegin().value());
+    const bool inserted = m_state == State::Insert;
+    const QVector<QVariant> unhooked = inserted ? m_buffer : QVector<QVariant>();
     if (m_beforePost)
         m_beforePost(*this);
     checkRequiredFields(m_buffer);
-    const bool inserted = m_state == State::Insert;
     const int shownRow = inserted ? m_insertRow : m_row;
     QVector<QVariant> values = m_buffer;
     if (inserted) {
-        const int before = qBound(0, m_insertRow, rowCount());
-        m_row = readBack ? insertRow(before, values) : addRow(before, values);
+        m_row = insertNumbered(qBound(0, m_insertRow, rowCount()), unhooked, values, readBack);
         m_insertRow = -1;
     } else if (m_changed.contains(true)) {
         updateRow(m_row, m_buffer, m_changed);
@@ -455,6 +457,32 @@ void DataSet::postBuffer(bool readBack)
     else
         notifyReset();
     notifyDataChanged();
+}
+
+int DataSet::insertNumbered(int before, const QVector<QVariant> &unhooked, QVector<QVariant> &values, bool readBack)
+{
+    // Another program may take the same highest number plus one between the
+    // hook's look-up and the insert; each attempt looks up again, until the
+    // hook gives nothing new (the duplicate is the record's own).
+    constexpr int Attempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return readBack ? insertRow(before, values) : addRow(before, values);
+        } catch (const DatabaseError &error) {
+            if (!error.isDuplicateKey() || !m_beforePost || attempt == Attempts || m_buffer == unhooked)
+                throw;
+            // Programs that met go on after waits of chance, longer the more
+            // often they met, so that one of many adding at once is not
+            // beaten to every number.
+            QThread::msleep(QRandomGenerator::global()->bounded(1 + 2 * qMin(attempt, 25)));
+            m_buffer = unhooked;
+            m_beforePost(*this);
+            checkRequiredFields(m_buffer);
+            if (m_buffer == values)
+                throw;
+            values = m_buffer;
+        }
+    }
 }
 
 void DataSet::addRecord(const QVector<QVariant> &values, bool append)
@@ -532,13 +560,19 @@ void DataSet::remove()
     if (rowCount() == 0)
         throw DatabaseError(QStringLiteral("Die Datenmenge enthält keine Datensätze."));
     requireModifiable();
+    // The delete lands only on the record as the user saw it.
+    if (m_state == State::Browse && m_bufferUnread)
+        loadCurrent();
+    if (m_gone)
+        throw recordGoneError();
+    const QVector<QVariant> read = m_state == State::Edit ? m_original : m_buffer;
     if (m_state == State::Edit) {
         m_modified = false;
         setState(State::Browse);
     }
     const int removedRow = m_row;
     try {
-        deleteRow(m_row);
+        deleteRow(m_row, read);
     } catch (const DatabaseError &) {
         loadCurrent();   // a record gone behind the dataset's back shows as gone
         throw;

@@ -156,6 +156,10 @@ public:
     virtual QVector<QVariant> newRecordValues() const;
 
     // Called by post() before the record is written; raising DatabaseError refuses the post.
+    // A new record whose insert meets a duplicate key while the hook had
+    // filled fields in (a number from the highest one stored) gets those
+    // fields back as they were and the hook again, so that programs adding
+    // records at once each land with a number of their own.
     void setBeforePost(BeforePostHook hook) { m_beforePost = std::move(hook); }
     // A control shows text for field index that makes no value of its type
     // (message says why; empty when it no longer does). post() refuses the
@@ -242,11 +246,13 @@ protected:
     // Writes a new record like insertRow() without reading it back: values
     // receive only a generated key.
     virtual int addRow(int before, QVector<QVariant> &values) { return insertRow(before, values); }
-    // Both raise recordGoneError() when the storage no longer holds the record;
-    // an update raises recordChangedError() when a storage shared with other
-    // programs holds it changed since originalValues() were read.
+    // Both raise recordGoneError() when the storage no longer holds the record,
+    // and when a storage shared with other programs holds it changed since it
+    // was read (recordChangedError() where that is known before writing): the
+    // changed fields of originalValues() for an update, every field of read
+    // (the record as the user saw it) for a delete.
     virtual void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
-    virtual void deleteRow(int row) = 0;
+    virtual void deleteRow(int row, const QVector<QVariant> &read) = 0;
     virtual bool storageCanModify() const { return true; }
     // Why a change is refused when storageCanModify() is false.
     virtual QString storageReadOnlyMessage() const;
@@ -291,6 +297,10 @@ private:
     void startNew(int before);
     // post() of the buffer; a new record is read back unless readBack is false.
     void postBuffer(bool readBack);
+    // insertRow() (addRow() without readBack) of the new record, numbered
+    // again on a duplicate key; unhooked holds the record as it was before
+    // the hook.
+    int insertNumbered(int before, const QVector<QVariant> &unhooked, QVector<QVariant> &values, bool readBack);
     void checkRequiredFields(const QVector<QVariant> &values) const;
     void notifyScrolled();
     void notifyDataChanged();

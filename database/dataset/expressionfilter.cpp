@@ -46,6 +46,8 @@ SqlFilterDialect filterDialect(EngineDialect dialect)
         return SqlFilterDialect::Sqlite;
     case EngineDialect::MySql:
         return SqlFilterDialect::MySql;
+    case EngineDialect::PostgreSql:
+        return SqlFilterDialect::PostgreSql;
     default:
         return SqlFilterDialect::Generic;
     }

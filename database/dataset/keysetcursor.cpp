@@ -159,7 +159,7 @@ QVector<QVariant> KeysetCursor::convertRow(const Cursor &cursor, int firstColumn
     return values;
 }
 
-QVector<QVariant> KeysetCursor::values(int row)
+const KeysetCursor::CachedRow &KeysetCursor::cachedRow(int row)
 {
     const int page = row / PageSize;
     auto found = m_pages.constFind(page);
@@ -168,6 +168,16 @@ QVector<QVariant> KeysetCursor::values(int row)
         found = m_pages.constFind(page);
     }
     return found->at(row % PageSize);
+}
+
+QVector<QVariant> KeysetCursor::values(int row)
+{
+    return cachedRow(row).values;
+}
+
+QVector<QVariant> KeysetCursor::storedValues(int row)
+{
+    return cachedRow(row).stored;
 }
 
 void KeysetCursor::fetchPage(int page)
@@ -184,7 +194,7 @@ void KeysetCursor::fetchPage(int page)
         position.insert(rowKey.toString(), row - first);
     }
     // A row another program deleted stays empty.
-    QVector<QVector<QVariant>> rows(last - first);
+    QVector<CachedRow> rows(last - first);
     if (!keys.isEmpty()) {
         const QString sql = QLatin1String("SELECT ") + keyName() + QLatin1String(", ") + selectList()
             + QLatin1String(" FROM ") + m_engine.quoteName(m_table) + QLatin1String(" WHERE ") + keyName()
@@ -192,8 +202,13 @@ void KeysetCursor::fetchPage(int page)
         const std::unique_ptr<Cursor> cursor = m_engine.query(sql, keys);
         while (cursor->next()) {
             const auto at = position.constFind(cursor->value(0).toString());
-            if (at != position.constEnd())
-                rows[*at] = convertRow(*cursor, 1);
+            if (at == position.constEnd())
+                continue;
+            CachedRow &cached = rows[*at];
+            cached.values = convertRow(*cursor, 1);
+            cached.stored.reserve(m_columns.size());
+            for (int i = 0; i < m_columns.size(); ++i)
+                cached.stored.append(cursor->value(1 + i));
         }
     }
     if (m_pages.size() >= CachedPages)

@@ -50,6 +50,9 @@ public:
     // Field values of a row, converted to the field types; empty when the
     // row is gone from the table.
     QVector<QVariant> values(int row);
+    // The same row's values as the engine gave them, unconverted: what a
+    // compare-and-set write checks the row against.
+    QVector<QVariant> storedValues(int row);
     // Asks the table now whether it holds the row with key.
     bool holds(const QVariant &key) const;
     // The values of the row with key, read now; empty when it is gone.
@@ -72,6 +75,13 @@ public:
     QString keyName() const;
 
 private:
+    struct CachedRow
+    {
+        QVector<QVariant> values;
+        QVector<QVariant> stored;
+    };
+
+    const CachedRow &cachedRow(int row);
     QString selectSql(const QString &columns, bool ordered) const;
     void fetchPage(int page);
     void loadMatching(Cursor &cursor, const RecordFilter &memoryFilter);
@@ -95,7 +105,7 @@ private:
     QVector<QVariant> m_keys;
     RowIndex m_intRows;
     mutable QHash<QString, int> m_keyRows;   // for variant keys; empty until needed
-    // A row the database no longer has is held as an empty vector.
-    QHash<int, QVector<QVector<QVariant>>> m_pages;
+    // A row the database no longer has is held with empty vectors.
+    QHash<int, QVector<CachedRow>> m_pages;
     QList<int> m_pageAge;   // least recently fetched first
 };

@@ -115,7 +115,7 @@ void MemTable::updateRow(int row, const QVector<QVariant> &values, const QVector
     m_store.update(row, values, changed);
 }
 
-void MemTable::deleteRow(int row)
+void MemTable::deleteRow(int row, const QVector<QVariant> &)
 {
     m_store.remove(row);
 }

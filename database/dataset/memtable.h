@@ -46,7 +46,7 @@ protected:
     int rowOfKey(const QVariant &key) const override;
     int insertRow(int before, QVector<QVariant> &values) override;
     void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) override;
-    void deleteRow(int row) override;
+    void deleteRow(int row, const QVector<QVariant> &read) override;
 
 private:
     void requireClosed() const;

@@ -109,7 +109,7 @@ void SqlQuery::updateRow(int, const QVector<QVariant> &, const QVector<bool> &)
     throw readOnlyError();
 }
 
-void SqlQuery::deleteRow(int)
+void SqlQuery::deleteRow(int, const QVector<QVariant> &)
 {
     throw readOnlyError();
 }

@@ -35,7 +35,7 @@ protected:
     int rowOfKey(const QVariant &key) const override { return m_store.rowOfKey(key); }
     int insertRow(int before, QVector<QVariant> &values) override;
     void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) override;
-    void deleteRow(int row) override;
+    void deleteRow(int row, const QVector<QVariant> &read) override;
     bool storageCanModify() const override { return false; }
 
 private:

@@ -7,8 +7,6 @@
 
 #include <QSet>
 
-#include <optional>
-
 namespace {
 
 // A row of a keyset scan: the key, then the fields scanned, as stored.
@@ -255,7 +253,9 @@ QVariant SqlTable::writeNewRow(const QVector<QVariant> &values)
         }
         insert.exec(parameters);
     }
-    if (m_keyField < 0 || field(m_keyField)->type() == FieldType::AutoInc || values.at(m_keyField).isNull())
+    // A key given, to an auto-increment column too, is the key: PostgreSQL
+    // has no last value to tell where its sequence was not drawn.
+    if (m_keyField < 0 || values.at(m_keyField).isNull())
         return m_engine->lastInsertId();
     return values.at(m_keyField);
 }
@@ -281,8 +281,37 @@ int SqlTable::addRow(int before, QVector<QVariant> &values)
     return qBound(0, before, rowCount() - 1);
 }
 
+QString SqlTable::unchangedCondition(int row, const QVector<QVariant> &read, const QVector<bool> &compared,
+                                     QVariantList &parameters)
+{
+    // The values the engine gave back stand for what was read, so the
+    // condition compares like with like whatever the column's type; a row
+    // whose cached values already differ from what was read is refused here.
+    const QVector<QVariant> stored = m_keyset->storedValues(row);
+    if (stored.isEmpty()) {
+        m_keyset->invalidate();
+        throw recordGoneError();
+    }
+    QString condition = m_keyset->keyName() + QLatin1String(" = ?");
+    parameters.append(m_keyset->key(row));
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (!compared.at(i))
+            continue;
+        if (valueFromStorage(stored.at(i), field(i)->type()) != read.at(i)) {
+            m_keyset->invalidate();
+            throw recordChangedError();
+        }
+        condition += QLatin1String(" AND ") + m_engine->storedValueMatch(m_engine->quoteName(field(i)->name()), stored.at(i));
+        parameters.append(stored.at(i));
+    }
+    return condition;
+}
+
 void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed)
 {
+    // Compare and set in one statement: the update lands only while every
+    // changed column still holds what was read when the edit began, so no
+    // other program's change is overwritten unseen, on any engine.
     QStringList assignments;
     QVariantList parameters;
     for (int i = 0; i < fieldCount(); ++i) {
@@ -291,30 +320,15 @@ void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector
         assignments.append(m_engine->quoteName(field(i)->name()) + QLatin1String(" = ?"));
         parameters.append(values.at(i));
     }
-    const QVariant key = m_keyset->key(row);
-    parameters.append(key);
-    // Optimistic check: the record must still hold what was read when the
-    // edit began, or another program's change would be overwritten unseen.
-    // Read and write go in one transaction, which on SQLite holds the write
-    // lock from the start.
-    std::optional<Transaction> transaction;
-    if (!m_engine->inTransaction())
-        transaction.emplace(*m_engine);
-    const QVector<QVariant> stored = m_keyset->fetchByKey(key);
-    if (stored.isEmpty()) {
+    const QString where = unchangedCondition(row, originalValues(), changed, parameters);
+    const qint64 affected = m_engine->exec(QLatin1String("UPDATE ") + m_engine->quoteName(m_tableName)
+                                               + QLatin1String(" SET ") + assignments.join(QLatin1String(", "))
+                                               + QLatin1String(" WHERE ") + where,
+                                           parameters);
+    if (affected == 0) {
         m_keyset->invalidate();
         throw recordGoneError();
     }
-    if (stored != originalValues()) {
-        m_keyset->invalidate();
-        throw recordChangedError();
-    }
-    m_engine->exec(QLatin1String("UPDATE ") + m_engine->quoteName(m_tableName) + QLatin1String(" SET ")
-                       + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ")
-                       + m_keyset->keyName() + QLatin1String(" = ?"),
-                   parameters);
-    if (transaction)
-        transaction->commit();
     if (m_keyField >= 0 && changed.at(m_keyField))
         m_keyset->setKey(row, values.at(m_keyField));
     else
@@ -325,12 +339,13 @@ void SqlTable::updateRow(int row, const QVector<QVariant> &values, const QVector
     }
 }
 
-void SqlTable::deleteRow(int row)
+void SqlTable::deleteRow(int row, const QVector<QVariant> &read)
 {
+    QVariantList parameters;
+    const QString where = unchangedCondition(row, read, QVector<bool>(fieldCount(), true), parameters);
     const qint64 affected = m_engine->exec(QLatin1String("DELETE FROM ") + m_engine->quoteName(m_tableName)
-                                               + QLatin1String(" WHERE ") + m_keyset->keyName()
-                                               + QLatin1String(" = ?"),
-                                           {m_keyset->key(row)});
+                                               + QLatin1String(" WHERE ") + where,
+                                           parameters);
     if (affected == 0) {
         m_keyset->invalidate();
         throw recordGoneError();

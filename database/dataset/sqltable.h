@@ -47,7 +47,7 @@ protected:
     int insertRow(int before, QVector<QVariant> &values) override;
     int addRow(int before, QVector<QVariant> &values) override;
     void updateRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) override;
-    void deleteRow(int row) override;
+    void deleteRow(int row, const QVector<QVariant> &read) override;
     int findRow(const QVector<int> &fieldIndexes, const QVariantList &values, int options) override;
     std::optional<QVector<int>> candidateRows(const QVector<int> &fieldIndexes, const QString &text) override;
 
@@ -57,6 +57,10 @@ private:
     // The insert of every field but those of m_leftOutWhenNull marked '0'
     // in given, prepared once.
     Statement &insertStatement(const std::string &given);
+    // The WHERE condition of a compare-and-set write of row: its key, and
+    // each compared column's value as stored; its values go to parameters.
+    QString unchangedCondition(int row, const QVector<QVariant> &read, const QVector<bool> &compared,
+                               QVariantList &parameters);
     // Writes a new record leaving out its null values; returns its key.
     QVariant writeNewRow(const QVector<QVariant> &values);
 

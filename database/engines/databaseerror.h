@@ -8,5 +8,17 @@
 class DatabaseError : public VelmoraError
 {
 public:
-    using VelmoraError::VelmoraError;
+    // A duplicate key is told apart, so that numbering can take the next number.
+    enum class Kind { General, DuplicateKey };
+
+    explicit DatabaseError(const QString &message, Kind kind = Kind::General)
+        : VelmoraError(message), m_kind(kind)
+    {
+    }
+
+    Kind kind() const { return m_kind; }
+    bool isDuplicateKey() const { return m_kind == Kind::DuplicateKey; }
+
+private:
+    Kind m_kind;
 };

@@ -81,6 +81,30 @@ QString Engine::quoteName(const QString &name) const
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+QString Engine::storedValueMatch(const QString &quotedColumn, const QVariant &stored) const
+{
+    const bool text = stored.userType() == QMetaType::QString;
+    switch (dialect()) {
+    case EngineDialect::Sqlite:
+        // A column's own collation (NOCASE) must not decide.
+        return quotedColumn + (text ? QStringLiteral(" IS ? COLLATE BINARY") : QStringLiteral(" IS ?"));
+    case EngineDialect::MySql:
+        // Its collations ignore letter case and pad with blanks; bytes do neither.
+        if (text)
+            return QStringLiteral("CAST(CONVERT(%1 USING utf8mb4) AS BINARY) <=> CAST(CONVERT(? USING utf8mb4) AS BINARY)")
+                .arg(quotedColumn);
+        return quotedColumn + QStringLiteral(" <=> ?");
+    case EngineDialect::PostgreSql:
+    case EngineDialect::Firebird:
+        return quotedColumn + QStringLiteral(" IS NOT DISTINCT FROM ?");
+    case EngineDialect::SqlServer:
+    case EngineDialect::Odbc:
+        break;
+    }
+    // The column gives the parameter its type, which a bare "? IS NULL" lacks.
+    return stored.isNull() ? QStringLiteral("(%1 IS NULL OR %1 = ?)").arg(quotedColumn) : quotedColumn + QStringLiteral(" = ?");
+}
+
 QString Engine::foldExpression(const QString &expr) const
 {
     return QStringLiteral("lower(") + expr + u')';

@@ -75,6 +75,10 @@ std::unique_ptr<Engine> createEngine(const QString &connectionString, const QStr
         if (!socket.isEmpty())
             settings.options = QStringLiteral("UNIX_SOCKET=") + socket
                 + (settings.options.isEmpty() ? QString() : u';' + settings.options);
+        // An update that writes what a row already holds still counts as
+        // landed; MySQL counts only the rows it changed otherwise.
+        settings.options = QStringLiteral("CLIENT_FOUND_ROWS")
+            + (settings.options.isEmpty() ? QString() : u';' + settings.options);
     } else if (driverIs(driver, {u"Firebird", u"InterBase"})) {
         settings.driver = QStringLiteral("QIBASE");
         settings.dialect = EngineDialect::Firebird;

@@ -191,16 +191,29 @@ QSqlDatabase QtSqlEngine::checkedDatabase() const
 
 namespace {
 
+// A value as the driver is to bind it.
+QVariant boundValue(const QVariant &param, EngineDialect dialect)
+{
+    // A text of bad UTF-8 goes as its bytes; the server takes or refuses them.
+    if (param.typeId() == qMetaTypeId<RawText>())
+        return param.value<RawText>().bytes;
+    // QPSQL sends a date and time with the program's UTC offset, which the
+    // server turns into its own zone's wall-clock time in a timestamp
+    // column; the wall-clock time alone is stored and compared as it is.
+    if (dialect == EngineDialect::PostgreSql && param.typeId() == QMetaType::QDateTime && !param.isNull())
+        return param.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return param;
+}
+
 // Runs sql on query, binding params in order when there are any.
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &params)
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &params, EngineDialect dialect)
 {
     if (params.isEmpty())
         return query.exec(sql);
     if (!query.prepare(sql))
         return false;
-    // A text of bad UTF-8 goes as its bytes; the server takes or refuses them.
     for (const QVariant &param : params)
-        query.addBindValue(param.typeId() == qMetaTypeId<RawText>() ? QVariant(param.value<RawText>().bytes) : param);
+        query.addBindValue(boundValue(param, dialect));
     return query.exec();
 }
 
@@ -209,10 +222,20 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &params)
 qint64 QtSqlEngine::exec(const QString &sql, const QVariantList &params)
 {
     QSqlQuery query(checkedDatabase());
-    const bool ok = run(query, sql, params);
-    if (!ok)
+    const bool ok = run(query, sql, params, m_settings.dialect);
+    if (!ok) {
+        // MySQL's ER_DUP_ENTRY, or the SQLSTATE of a unique violation.
+        const QString code = query.lastError().nativeErrorCode();
+        const bool duplicate = code == u"1062" || code == u"23505";
         throw DatabaseError(QStringLiteral("Die Anweisung kann nicht ausgeführt werden (%1): %2")
-                                .arg(displayName(), cleaned(query.lastError().text())));
+                                .arg(displayName(), cleaned(query.lastError().text())),
+                            duplicate ? DatabaseError::Kind::DuplicateKey : DatabaseError::Kind::General);
+    }
+    // QPSQL asks the server for lastval() here, which fails, and so aborts a
+    // transaction, after an insert that drew no sequence: lastInsertId() asks
+    // only when a key is wanted.
+    if (m_settings.dialect == EngineDialect::PostgreSql)
+        return query.numRowsAffected();
     const QVariant id = query.lastInsertId();
     if (id.isValid() && !id.isNull() && id.toLongLong() != 0)
         m_lastInsertId = id;
@@ -223,7 +246,7 @@ std::unique_ptr<Cursor> QtSqlEngine::query(const QString &sql, const QVariantLis
 {
     QSqlQuery query(checkedDatabase());
     query.setForwardOnly(true);
-    const bool ok = run(query, sql, params);
+    const bool ok = run(query, sql, params, m_settings.dialect);
     if (!ok)
         throw DatabaseError(QStringLiteral("Die Abfrage kann nicht ausgeführt werden (%1): %2")
                                 .arg(displayName(), cleaned(query.lastError().text())));
@@ -264,10 +287,59 @@ QList<ColumnInfo> QtSqlEngine::mySqlColumns(const QString &table)
     return infos;
 }
 
+QList<ColumnInfo> QtSqlEngine::postgreSqlColumns(const QString &table)
+{
+    // The driver's record() folds an unquoted name to lower case; the
+    // schemas create quoted, mixed-case names.
+    QList<ColumnInfo> infos;
+    const std::unique_ptr<Cursor> cursor = query(
+        QStringLiteral("select c.column_name, c.data_type, c.character_maximum_length, c.numeric_precision, "
+                       "c.numeric_scale, c.is_nullable, coalesce(c.column_default, ''), c.is_identity, "
+                       "k.ordinal_position from information_schema.columns c "
+                       "left join information_schema.table_constraints t on t.table_schema = c.table_schema "
+                       "and t.table_name = c.table_name and t.constraint_type = 'PRIMARY KEY' "
+                       "left join information_schema.key_column_usage k on k.constraint_schema = t.constraint_schema "
+                       "and k.constraint_name = t.constraint_name and k.column_name = c.column_name "
+                       "where c.table_schema = current_schema() and c.table_name = ? order by c.ordinal_position"),
+        {table});
+    while (cursor->next()) {
+        QString type = cursor->value(1).toString();
+        if (type.startsWith(QLatin1String("timestamp")))
+            type = QStringLiteral("timestamp");
+        else if (type.startsWith(QLatin1String("time")))
+            type = QStringLiteral("time");
+        else if (!cursor->value(2).isNull())
+            type = QStringLiteral("varchar(%1)").arg(cursor->value(2).toInt());
+        else if (type == u"numeric" && !cursor->value(3).isNull())
+            type = QStringLiteral("numeric(%1,%2)").arg(cursor->value(3).toInt()).arg(cursor->value(4).toInt());
+        ColumnInfo info = JetSyntax::declaredColumn(cursor->value(0).toString(), type);
+        info.notNull = cursor->value(5).toString() == u"NO";
+        info.keyPosition = cursor->value(8).toInt();
+        info.primaryKey = info.keyPosition != 0;
+        info.autoIncrement = cursor->value(6).toString().startsWith(QLatin1String("nextval("))
+            || cursor->value(7).toString() == u"YES";
+        info.hasDefault = !cursor->value(6).toString().isEmpty() || cursor->value(7).toString() == u"YES";
+        infos.append(info);
+    }
+    return infos;
+}
+
+QVariant QtSqlEngine::lastInsertId()
+{
+    // QPSQL reports an OID, which tables have not had for long; the
+    // session's last sequence value is the serial key just drawn.
+    if (m_settings.dialect != EngineDialect::PostgreSql)
+        return m_lastInsertId;
+    const std::unique_ptr<Cursor> cursor = query(QStringLiteral("select lastval()"));
+    return cursor->next() ? cursor->value(0) : QVariant();
+}
+
 QList<ColumnInfo> QtSqlEngine::columns(const QString &table)
 {
     if (m_settings.dialect == EngineDialect::MySql)
         return mySqlColumns(table);
+    if (m_settings.dialect == EngineDialect::PostgreSql)
+        return postgreSqlColumns(table);
     QSqlDatabase db = checkedDatabase();
     const QSqlRecord record = db.record(table);
     const QSqlIndex key = db.primaryIndex(table);

@@ -33,7 +33,7 @@ public:
 
     qint64 exec(const QString &sql, const QVariantList &params = {}) override;
     std::unique_ptr<Cursor> query(const QString &sql, const QVariantList &params = {}) override;
-    QVariant lastInsertId() override { return m_lastInsertId; }
+    QVariant lastInsertId() override;
 
     QStringList tableNames() override;
     QList<ColumnInfo> columns(const QString &table) override;
@@ -47,6 +47,7 @@ private:
     QString cleaned(const QString &message) const;
     QSqlDatabase checkedDatabase() const;
     QList<ColumnInfo> mySqlColumns(const QString &table);
+    QList<ColumnInfo> postgreSqlColumns(const QString &table);
 
     Settings m_settings;
     QString m_connectionName;

@@ -219,7 +219,10 @@ bool hasAutoIncrement(const QString &createSql)
     const QString reason = code == SQLITE_BUSY
         ? QStringLiteral("Die Datenbank ist von einem anderen Programm gesperrt.")
         : sqliteMessage(db);
-    throw DatabaseError(QStringLiteral("%1 (%2): %3").arg(what, fileName, reason));
+    const int extended = sqlite3_extended_errcode(db);
+    const bool duplicate = extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY;
+    throw DatabaseError(QStringLiteral("%1 (%2): %3").arg(what, fileName, reason),
+                        duplicate ? DatabaseError::Kind::DuplicateKey : DatabaseError::Kind::General);
 }
 
 // Whether this program may write the file and create the journal or the

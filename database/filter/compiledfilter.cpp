@@ -480,6 +480,11 @@ CompiledFilter::Sql CompiledFilter::toSql(SqlFilterDialect dialect) const
             sql.parameters.append(node.operand);
             return u'(' + column + op + QStringLiteral("?)");
         case Node::Mode::Boolean:
+            // PostgreSQL keeps a boolean of its own, which no number compares with.
+            if (dialect == SqlFilterDialect::PostgreSql) {
+                sql.parameters.append(node.operand.toBool());
+                return u'(' + column + op + QStringLiteral("?)");
+            }
             // Stored true may be 1 or -1.
             sql.parameters.append(node.operand.toBool() ? 1 : 0);
             return QStringLiteral("((") + column + QStringLiteral(" <> 0)") + op + QStringLiteral("?)");

@@ -26,7 +26,7 @@ struct FilterField
 
 using FilterFieldResolver = std::function<std::optional<FilterField>(const QString &name)>;
 
-enum class SqlFilterDialect { Sqlite, MySql, Generic };
+enum class SqlFilterDialect { Sqlite, MySql, PostgreSql, Generic };
 
 // A filter expression bound to the fields of one dataset: every literal is
 // converted once to its field's kind. The same conversions serve the in-memory

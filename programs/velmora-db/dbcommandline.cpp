@@ -41,7 +41,7 @@ namespace {
 
 const char *const Usage =
     "Aufruf:\n"
-    "  velmora-db create DATEI [--schema office|address]\n"
+    "  velmora-db create DATEI|VERBINDUNG [--schema office|address]\n"
     "  velmora-db schema --schema office|address --dialect Acc|SQL|FBD|MySQL\n"
     "  velmora-db sql VERBINDUNG ANWEISUNG\n"
     "  velmora-db count VERBINDUNG TABELLE [--filter TEXT]\n"
@@ -142,16 +142,19 @@ int create(const Options &options, QTextStream &out, QTextStream &err)
         err << Usage;
         return 2;
     }
-    const QString file = options.positional.first();
+    // A file name or a file's connection makes the SQLite file; a server's
+    // connection gets the tables in the database it names.
+    const QString target = options.positional.first();
+    const QString file = sqliteFileName(target);
     const bool office = options.schema.isEmpty() || options.schema == u"office";
-    const bool created = !QFileInfo::exists(file);
+    const bool created = !file.isEmpty() && !QFileInfo::exists(file);
     try {
         if (created)
             CreateJetDatabase(file, QString());
         TADOLib lib;
         lib.DBCom = text;
         Connection connection;
-        lib.ADOOpen(&connection, accessConnection(file));
+        lib.ADOOpen(&connection, file.isEmpty() ? target : accessConnection(file));
         const QStringList before = connection.engine()->tableNames();
         // The office database gets the tables Tdbx.OpenDB makes.
         lib.CreateAllTables(office ? QStringLiteral("Company,Ini,Article") : QString());

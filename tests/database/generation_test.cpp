@@ -50,7 +50,7 @@ TEST(CreateTable, AddressBeginsAndEndsAsAccessWritesIt)
 
     lib.CreaEngMap(QStringLiteral("MySQL"));
     EXPECT_TRUE(lib.getCreateTable(QStringLiteral("Ini"), SchemaText::section(OfficeSchema(), QStringLiteral("Ini")))
-                    .endsWith(crlf("\n) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci")));
+                    .endsWith(crlf("\n) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci")));
 }
 
 TEST(CreateTable, FieldFormsGiveTheSameTextInEveryDialect)
@@ -69,7 +69,7 @@ TEST(CreateTable, FieldFormsGiveTheSameTextInEveryDialect)
         {"SQL", "create table T (\n \"Name\" varchar(30),\n \"Flag\" logical\n)"},
         {"FBD", "create table T (\n \"Name\" varchar(30),\n \"Flag\" logical\n)"},
         {"MySQL", "create table T (\n `Name` varchar(30),\n `Flag` tinyint(1)\n) "
-                  "ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci"},
+                  "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci"},
         {"", "create table T (\n Name varchar(30),\n Flag logical\n)"},
     };
     for (const auto &c : cases) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -56,11 +58,19 @@ TEST(ServerSchema, BothSchemasCreateInTheMySqlDialect)
         EXPECT_EQ(addrId.size, 20);
         EXPECT_TRUE(addrId.notNull);
         EXPECT_EQ(column(engine, "Address", "Flag_Select").declaredType, u"tinyint");
-        EXPECT_EQ(column(engine, "Address", "Note").declaredType, u"text");
+        EXPECT_EQ(column(engine, "Address", "Note").declaredType, u"mediumtext");
         EXPECT_EQ(column(engine, "Address", "Picture").declaredType, u"blob");
         EXPECT_EQ(lib.getMaxId(QStringLiteral("Address"), QStringLiteral("Id"), 1), 1);
+        // The unique index refuses the second record, and the transactional
+        // table the first with it: the statement lands whole or not at all.
         EXPECT_THROW(engine.exec(QStringLiteral("insert into Address (Id, AddrId) values (1, 'A'), (2, 'A')")),
                      DatabaseError);
+        EXPECT_EQ(lib.getRecCt(QStringLiteral("Address")), 0);
+        engine.exec(QStringLiteral("insert into Address (Id, AddrId) values (1, 'A')"));
+        const auto storage = engine.query(QStringLiteral(
+            "select engine from information_schema.tables where table_schema = database() and table_name = 'Address'"));
+        ASSERT_TRUE(storage->next());
+        EXPECT_EQ(storage->value(0).toString(), u"InnoDB");
         if (QByteArray(schema.name) == "office") {
             const ColumnInfo price = column(engine, "Article", "Price");
             EXPECT_EQ(price.declaredType, u"decimal");
@@ -111,5 +121,91 @@ TEST(ServerSchema, ToolRunsStatementsOnTheServer)
         EXPECT_EQ(err.isEmpty(), step.exitCode == 0) << err.toStdString();
     }
 }
+
+} // namespace
+
+namespace {
+
+int runTool(const QStringList &arguments, QString &out, QString &err)
+{
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int code = RunDbCommandLine(arguments, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return code;
+}
+
+class ServerToolTest : public ::testing::TestWithParam<TestServer::Server>
+{
+};
+
+// The command-line tool sets up a server as it sets up a file: both
+// schemas, then an import and a vCard import into their tables.
+TEST_P(ServerToolTest, CreatesBothSchemasAndImportsIntoThem)
+{
+    VELMORA_REQUIRE_SERVER_OF(GetParam());
+    TestServer::ScratchDatabase scratch(GetParam());
+    // MariaDB by its own name speaks the MySQL dialect as well.
+    const QString connection =
+        scratch.connectionString().replace(QStringLiteral("Driver=MySQL"), QStringLiteral("Driver=MariaDB"));
+    QTemporaryDir folder;
+    const struct
+    {
+        const char *schema;
+        const char *out;
+    } creates[] = {
+        {"address", "Tabelle AddrContact angelegt.\nTabelle Address angelegt.\nTabelle Ini angelegt.\n"
+                    "Tabelle Status angelegt.\n"},
+        {"office", "Tabelle Article angelegt.\nTabelle Company angelegt.\n"},
+        {"office", ""},
+    };
+    for (const auto &create : creates) {
+        QString out;
+        QString err;
+        EXPECT_EQ(runTool({QStringLiteral("create"), connection, QStringLiteral("--schema"), QLatin1String(create.schema)},
+                          out, err),
+                  0)
+            << err.toStdString();
+        EXPECT_EQ(out, QString::fromUtf8(create.out));
+    }
+
+    const QString articles = folder.filePath(QStringLiteral("articles.txt"));
+    const QString cards = folder.filePath(QStringLiteral("cards.vcf"));
+    for (const auto &[file, text] : {std::pair{articles, "ArticleNo;Title;Price\r\nA-1;Schraube;1.5\r\nA-2;Mutter;0,25\r\n"},
+                                     std::pair{cards, "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Muster\r\nN:Muster;Anna;;;\r\n"
+                                                      "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nFN:Beat Muster\r\n"
+                                                      "N:Muster;Beat;;;\r\nEND:VCARD\r\n"}}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    const struct
+    {
+        QStringList arguments;
+        const char *out;
+    } steps[] = {
+        {{QStringLiteral("import"), connection, QStringLiteral("Article"), articles}, "2\n"},
+        {{QStringLiteral("vcard-import"), connection, cards}, "2\n"},
+        {{QStringLiteral("count"), connection, QStringLiteral("Address"), QStringLiteral("--filter"),
+          QStringLiteral("AddrId = 'MusterAn0001' or AddrId = 'MusterBe0001'")},
+         "2\n"},
+        {{QStringLiteral("count"), connection, QStringLiteral("Article"), QStringLiteral("--filter"),
+          QStringLiteral("Price = 0.25")},
+         "1\n"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.arguments.first().toStdString());
+        QString out;
+        QString err;
+        EXPECT_EQ(runTool(step.arguments, out, err), 0) << err.toStdString();
+        EXPECT_EQ(out, QString::fromUtf8(step.out));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothServers, ServerToolTest, ::testing::ValuesIn(TestServer::all()),
+                         [](const ::testing::TestParamInfo<TestServer::Server> &info) {
+                             return TestServer::name(info.param).toStdString();
+                         });
 
 } // namespace

@@ -2,24 +2,33 @@
 
 #include "database/engines/engine.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
 
-// The MariaDB server that tools/mariadb-test.sh starts for the test run.
+// The servers that the test command starts for the run: a MariaDB
+// (tools/mariadb-test.sh) and a PostgreSQL (tools/postgresql-test.sh).
 namespace TestServer {
 
-// The connection string from VELMORA_TEST_MYSQL; empty when no server runs.
-QString connectionString();
+enum class Server { MariaDb, PostgreSql };
+
+// The connection string from VELMORA_TEST_MYSQL or VELMORA_TEST_PGSQL; empty
+// when that server does not run.
+QString connectionString(Server server = Server::MariaDb);
+QString name(Server server);
 // True in CI, where a missing server is a failure and not a reason to skip.
 bool required();
+// Both servers, for suites that run on each (VELMORA_REQUIRE_SERVER_OF skips
+// or fails those that do not run).
+QList<Server> all();
 
 // A database of its own for one test, dropped again on destruction, so that
 // suites running side by side never meet.
 class ScratchDatabase
 {
 public:
-    ScratchDatabase();
+    explicit ScratchDatabase(Server server = Server::MariaDb);
     ~ScratchDatabase();
     ScratchDatabase(const ScratchDatabase &) = delete;
     ScratchDatabase &operator=(const ScratchDatabase &) = delete;
@@ -29,18 +38,23 @@ public:
     QString connectionString() const;
 
 private:
+    Server m_server;
     QString m_name;
     std::unique_ptr<Engine> m_admin;
 };
 
 } // namespace TestServer
 
-// Skips without a server, fails in CI.
-#define VELMORA_REQUIRE_SERVER()                                                                   \
+// Skips without the server, fails in CI.
+#define VELMORA_REQUIRE_SERVER_OF(server)                                                          \
     do {                                                                                           \
-        if (TestServer::connectionString().isEmpty()) {                                            \
+        if (TestServer::connectionString(server).isEmpty()) {                                      \
             if (TestServer::required())                                                            \
-                FAIL() << "VELMORA_TEST_MYSQL is not set: the MariaDB server did not start";       \
-            GTEST_SKIP() << "no MariaDB server (run the tests through tools/test.sh)";             \
+                FAIL() << TestServer::name(server).toStdString()                                  \
+                       << " is not running: the test command did not start it";                  \
+            GTEST_SKIP() << "no " << TestServer::name(server).toStdString()                       \
+                         << " server (run the tests through tools/test.sh)";                      \
         }                                                                                          \
     } while (false)
+
+#define VELMORA_REQUIRE_SERVER() VELMORA_REQUIRE_SERVER_OF(TestServer::Server::MariaDb)

@@ -6,6 +6,7 @@
 #include "database/engines/enginefactory.h"
 #include "database/engines/sqliteengine.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -92,7 +93,9 @@ public:
     {
         QStringList result;
         const std::unique_ptr<Cursor> cursor =
-            engine().query(QStringLiteral("SELECT Name FROM %1 ORDER BY Id").arg(engine().quoteName(m_table)));
+            engine().query(QStringLiteral("SELECT %2 FROM %1 ORDER BY %3")
+                               .arg(engine().quoteName(m_table), engine().quoteName(QStringLiteral("Name")),
+                                    engine().quoteName(QStringLiteral("Id"))));
         while (cursor->next())
             result.append(cursor->value(0).toString());
         return result;
@@ -136,34 +139,47 @@ private:
     std::unique_ptr<SqliteEngine> m_engine;
 };
 
-class MariaDbBackend final : public EngineBackend
+// A table on a server the test command started.
+class ServerBackend final : public EngineBackend
 {
 public:
-    using EngineBackend::EngineBackend;
+    ServerBackend(const QString &table, QString name, const char *variable, QString statement)
+        : EngineBackend(table), m_name(std::move(name)), m_variable(variable), m_statement(std::move(statement))
+    {
+    }
 
-    QString name() const override { return QStringLiteral("MariaDB"); }
+    QString name() const override { return m_name; }
+
+    // The suites write their statements as MySQL takes them; PostgreSQL
+    // folds unquoted names to lower case, so the table's names are quoted.
+    bool exec(const QString &sql) override
+    {
+        if (engine().dialect() != EngineDialect::PostgreSql)
+            return EngineBackend::exec(sql);
+        static const QRegularExpression names(QStringLiteral("\\b(Id|Name|City|Amount|Born|Active|Extra|Person)\\b"));
+        return EngineBackend::exec(QString(sql).replace(names, QStringLiteral("\"\\1\"")));
+    }
 
 protected:
     Engine &engine() override
     {
         if (!m_engine) {
-            const QString connection = qEnvironmentVariable("VELMORA_TEST_MYSQL");
+            const QString connection = qEnvironmentVariable(m_variable);
             if (connection.isEmpty())
-                throw DatabaseError(QStringLiteral("VELMORA_TEST_MYSQL is not set: no MariaDB server for the tests"));
+                throw DatabaseError(QStringLiteral("%1 is not set: no %2 server for the tests")
+                                        .arg(QLatin1String(m_variable), m_name));
             m_engine = createEngine(connection);
             m_engine->open();
         }
         return *m_engine;
     }
 
-    QString createStatement() const override
-    {
-        return QStringLiteral("CREATE TABLE %1 (Id int(11) auto_increment primary key, Name varchar(30) not null, "
-                              "City varchar(30), Amount double, Born date, Active tinyint(1)) "
-                              "ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci");
-    }
+    QString createStatement() const override { return m_statement; }
 
 private:
+    QString m_name;
+    const char *m_variable;
+    QString m_statement;
     std::unique_ptr<Engine> m_engine;
 };
 
@@ -175,16 +191,30 @@ std::unique_ptr<Backend> makeBackend(const QString &name, const QString &table)
         return std::make_unique<MemBackend>();
     if (name == QLatin1String("SQLite"))
         return std::make_unique<SqliteBackend>(table);
+    // A table of MyISAM, as older installations made them, keeps no
+    // transactions: the checks of a write must hold in one statement.
     if (name == QLatin1String("MariaDB"))
-        return std::make_unique<MariaDbBackend>(table);
+        return std::make_unique<ServerBackend>(
+            table, name, "VELMORA_TEST_MYSQL",
+            QStringLiteral("CREATE TABLE %1 (Id int(11) auto_increment primary key, Name varchar(30) not null, "
+                           "City varchar(30), Amount double, Born date, Active tinyint(1)) "
+                           "ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci"));
+    if (name == QLatin1String("PostgreSQL"))
+        return std::make_unique<ServerBackend>(
+            table, name, "VELMORA_TEST_PGSQL",
+            QStringLiteral("CREATE TABLE %1 (\"Id\" serial primary key, \"Name\" varchar(30) not null, "
+                           "\"City\" varchar(30), \"Amount\" double precision, \"Born\" date, \"Active\" boolean)"));
     return nullptr;
 }
 
 QStringList backendNames()
 {
     QStringList names = {QStringLiteral("MemTable"), QStringLiteral("SQLite")};
-    if (qEnvironmentVariableIsSet("VELMORA_TEST_MYSQL") || qEnvironmentVariable("CI") == QLatin1String("true"))
+    const bool ci = qEnvironmentVariable("CI") == QLatin1String("true");
+    if (qEnvironmentVariableIsSet("VELMORA_TEST_MYSQL") || ci)
         names.append(QStringLiteral("MariaDB"));
+    if (qEnvironmentVariableIsSet("VELMORA_TEST_PGSQL") || ci)
+        names.append(QStringLiteral("PostgreSQL"));
     return names;
 }
 

@@ -38,8 +38,9 @@ public:
 // table names the table, so that suites running at the same time on one
 // server keep apart.
 std::unique_ptr<Backend> makeBackend(const QString &name, const QString &table = QStringLiteral("Person"));
-// MemTable and SQLite always; MariaDB when the test command started a server
-// (VELMORA_TEST_MYSQL), and in CI, where a missing server must fail.
+// MemTable and SQLite always; MariaDB and PostgreSQL when the test command
+// started them (VELMORA_TEST_MYSQL, VELMORA_TEST_PGSQL), and in CI, where a
+// missing server must fail.
 QStringList backendNames();
 
 // Five rows with umlauts, a null date and mixed letter case.

@@ -148,7 +148,16 @@ TEST_P(EditingTest, AnEditOfARecordChangedSinceItWasReadIsRefused)
         GTEST_SKIP() << "no other program reaches an in-memory table";
     SqlTable other(sql->engine(), sql->tableName());
     other.open();
-    for (const char *changed : {"City", "Amount"}) {
+    // The second program writes City: over the first's City it must not
+    // write unseen; beside the first's Amount it lands, and both stay.
+    const struct
+    {
+        const char *changed;
+        bool lands;
+    } cases[] = {{"City", false}, {"Amount", true}};
+    for (const auto &c : cases) {
+        const char *changed = c.changed;
+        SCOPED_TRACE(changed);
         table->first();
         other.first();
         table->edit();
@@ -156,12 +165,18 @@ TEST_P(EditingTest, AnEditOfARecordChangedSinceItWasReadIsRefused)
         field(changed)->setValue(field(changed)->convert(QStringLiteral("7")));
         other.fieldByName(QStringLiteral("City"))->setValue(QStringLiteral("Verloren"));
         table->post();
-        // Whichever field the first one changed, the second must not write over it unseen.
+        if (c.lands) {
+            other.post();
+            table->refresh();
+            EXPECT_EQ(field("City")->value().toString(), QStringLiteral("Verloren"));
+            EXPECT_EQ(field(changed)->displayText(), QStringLiteral("7"));
+            continue;
+        }
         try {
             other.post();
             FAIL() << "the second post went through after " << changed;
         } catch (const DatabaseError &error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen")))
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Der Datensatz wurde inzwischen")))
                 << qPrintable(error.message());
         }
         EXPECT_EQ(other.state(), DataSet::State::Edit);
@@ -393,13 +408,15 @@ TEST(ReadOnlyTable, ATableTheUserMayOnlyReadRefusesChangesSayingWhy)
     EXPECT_EQ(code, 0);
 }
 
-// An edit of a record that another program changed after it was read is
-// refused instead of overwriting that change; cancelling shows the new values.
-TEST_P(EditingTest, AnEditOfARecordChangedElsewhereIsRefused)
+// An edit lands only while the fields it changes still hold what was read:
+// one that another program changed after the read is refused, the user's
+// value stays in the edit and cancelling shows the new values; a change of
+// other fields is no conflict and is kept.
+TEST_P(EditingTest, AnEditOfAFieldChangedElsewhereIsRefused)
 {
     table->setRecNo(2);
     const QString shown = name();
-    if (!backend->exec(QStringLiteral("UPDATE %1 SET City = 'Chur' WHERE Name = '") + shown + u'\''))
+    if (!backend->exec(QStringLiteral("UPDATE %1 SET Amount = 5 WHERE Name = '") + shown + u'\''))
         GTEST_SKIP() << "a table in memory has no other writer";
     table->edit();
     field("Amount")->setValue(7);
@@ -407,12 +424,13 @@ TEST_P(EditingTest, AnEditOfARecordChangedElsewhereIsRefused)
         table->post();
         ADD_FAILURE() << "the edit overwrote the other program's change";
     } catch (const DatabaseError &error) {
-        EXPECT_TRUE(error.message().startsWith(
-            QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Programm geändert")))
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Der Datensatz wurde inzwischen")))
             << error.message().toStdString();
     }
+    EXPECT_EQ(table->state(), DataSet::State::Edit);
+    EXPECT_DOUBLE_EQ(field("Amount")->value().toDouble(), 7);
     table->cancel();
-    EXPECT_EQ(field("City")->displayText(), QStringLiteral("Chur"));
+    EXPECT_DOUBLE_EQ(field("Amount")->value().toDouble(), 5);
 
     // Read anew, the record takes the edit.
     table->edit();
@@ -420,6 +438,29 @@ TEST_P(EditingTest, AnEditOfARecordChangedElsewhereIsRefused)
     table->post();
     table->refresh();
     EXPECT_EQ(name(), shown);
-    EXPECT_EQ(field("City")->displayText(), QStringLiteral("Chur"));
     EXPECT_DOUBLE_EQ(field("Amount")->value().toDouble(), 7);
+
+    backend->exec(QStringLiteral("UPDATE %1 SET City = 'Chur' WHERE Name = '") + shown + u'\'');
+    table->edit();
+    field("Amount")->setValue(8);
+    table->post();
+    table->refresh();
+    EXPECT_EQ(field("City")->displayText(), QStringLiteral("Chur"));
+    EXPECT_DOUBLE_EQ(field("Amount")->value().toDouble(), 8);
+}
+
+// A delete lands only on the record as it was read.
+TEST_P(EditingTest, ADeleteOfARecordChangedElsewhereIsRefused)
+{
+    table->setRecNo(2);
+    const QString shown = name();
+    if (!backend->exec(QStringLiteral("UPDATE %1 SET City = 'Chur' WHERE Name = '") + shown + u'\''))
+        GTEST_SKIP() << "a table in memory has no other writer";
+    EXPECT_THROW(table->remove(), DatabaseError);
+    EXPECT_EQ(backend->storedNames().size(), 5);
+    table->refresh();
+    table->setRecNo(2);
+    EXPECT_EQ(field("City")->displayText(), QStringLiteral("Chur"));
+    table->remove();
+    EXPECT_EQ(backend->storedNames().size(), 4);
 }

@@ -181,8 +181,8 @@ TEST_F(ConcurrentImportTest, CountsExportsAndEditsBesideAnImport)
     EXPECT_EQ(count(QStringLiteral("City = 'Runde ") + QString::number(round) + u'\''), 1);
 }
 
-// A record another program changed after this one read it is not
-// overwritten by this one's edit.
+// A field another program changed after this one read it is not
+// overwritten by this one's edit; an edit of other fields lands beside it.
 TEST_F(ConcurrentImportTest, AnEditAfterAnotherProgramsChangeIsRefused)
 {
     SqliteEngine engine(database());
@@ -193,7 +193,12 @@ TEST_F(ConcurrentImportTest, AnEditAfterAnotherProgramsChangeIsRefused)
     table.first();
     runTool({QStringLiteral("sql"), database(), QStringLiteral("update T set City = 'Chur' where Name = 'Huber'")});
     table.edit();
-    table.fieldByName(QStringLiteral("Name"))->setValue(QStringLiteral("Huber-Meier"));
+    table.fieldByName(QStringLiteral("City"))->setValue(QStringLiteral("Bern"));
     EXPECT_THROW(table.post(), DatabaseError);
     EXPECT_EQ(count(QStringLiteral("Name = 'Huber' and City = 'Chur'")), 1);
+    table.cancel();
+    table.edit();
+    table.fieldByName(QStringLiteral("Name"))->setValue(QStringLiteral("Huber-Meier"));
+    table.post();
+    EXPECT_EQ(count(QStringLiteral("Name = 'Huber-Meier' and City = 'Chur'")), 1);
 }

@@ -14,11 +14,15 @@
 
 namespace {
 
-TEST(JetServer, EveryTableArrivesInMariaDbAsMdbExportPrintsIt)
+class JetServerTest : public ::testing::TestWithParam<TestServer::Server>
 {
-    VELMORA_REQUIRE_SERVER();
+};
+
+TEST_P(JetServerTest, EveryTableArrivesAsMdbExportPrintsIt)
+{
+    VELMORA_REQUIRE_SERVER_OF(GetParam());
     REQUIRE_MDB_EXPORT();
-    TestServer::ScratchDatabase scratch;
+    TestServer::ScratchDatabase scratch(GetParam());
     const QString source = JetFixture::sampleFile();
     const ToolRun result = run({QStringLiteral("migrate"), source, scratch.connectionString()});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -36,7 +40,13 @@ TEST(JetServer, EveryTableArrivesInMariaDbAsMdbExportPrintsIt)
     EXPECT_EQ(db->tableNames().size(), 9);
 }
 
-// The MySQL schema makes MyISAM tables, which keep no transactions.
+INSTANTIATE_TEST_SUITE_P(BothServers, JetServerTest, ::testing::ValuesIn(TestServer::all()),
+                         [](const ::testing::TestParamInfo<TestServer::Server> &info) {
+                             return TestServer::name(info.param).toStdString();
+                         });
+
+// A refused copy into a table that was there before leaves it as it was,
+// transactions or not (tables of older installations are MyISAM).
 TEST(JetServer, ARefusalLeavesATableWithoutTransactionsAsItWas)
 {
     VELMORA_REQUIRE_SERVER();

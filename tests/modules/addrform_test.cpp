@@ -256,8 +256,7 @@ TEST_P(AddrFormTest, TwoProgramsSeeEachOthersRecordsAndNeverOverwriteUnseen)
         DBCmd(&theirs, QStringLiteral("post"), DBErrRaise);
         FAIL() << "the second post overwrote the first";
     } catch (const DatabaseError &error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen "
-                                                              "Programm geändert.")))
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Der Datensatz wurde inzwischen")))
             << qPrintable(error.message());
     }
     EXPECT_EQ(theirs.state(), DataSet::State::Edit);

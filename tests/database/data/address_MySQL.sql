@@ -1,14 +1,14 @@
 create table Ini (
  `Name` varchar(60) not null,
  `Value` varchar(255)
-) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 
 alter table `Ini` add primary key idx_Ini (`Name`)
 
 create table Status (
  `Code` integer not null,
  `Text` varchar(20)
-) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 
 alter table `Status` add primary key idx_Starus (`Code`)
 
@@ -50,9 +50,9 @@ create table Address (
  `Field1` varchar(255),
  `Field2` varchar(255),
  `Field3` varchar(255),
- `Note` text,
+ `Note` mediumtext,
  `Picture` blob
-) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 
 alter table `Address` add primary key idx_Address (`Id`)
 
@@ -63,6 +63,6 @@ create table AddrContact (
  `AddrId` varchar(20) not null,
  `Type` varchar(3),
  `Text` varchar(120)
-) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 
 alter table `AddrContact` add primary key idx_AddrContact (`Id`)

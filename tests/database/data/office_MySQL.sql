@@ -10,21 +10,21 @@ create table Company (
  `T1To` double,
  `T2Day` varchar(7),
  `Header` blob
-) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 
 alter table `Company` add primary key idx_Company (`Id`)
 
 create table Ini (
  `Name` varchar(60) not null,
  `Value` varchar(255)
-) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 
 alter table `Ini` add primary key idx_Ini (`Name`)
 
 create table Status (
  `Code` integer not null,
  `Text` varchar(20)
-) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 
 alter table `Status` add primary key idx_Starus (`Code`)
 
@@ -66,9 +66,9 @@ create table Address (
  `Field1` varchar(255),
  `Field2` varchar(255),
  `Field3` varchar(255),
- `Note` text,
+ `Note` mediumtext,
  `Picture` blob
-) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 
 alter table `Address` add primary key idx_Address (`Id`)
 
@@ -79,7 +79,7 @@ create table AddrContact (
  `AddrId` varchar(20) not null,
  `Type` varchar(3),
  `Text` varchar(120)
-) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 
 alter table `AddrContact` add primary key idx_AddrContact (`Id`)
 
@@ -104,10 +104,10 @@ create table Article (
  `Field1` varchar(255),
  `Field2` varchar(255),
  `Field3` varchar(255),
- `Description` text,
- `Note` text,
+ `Description` mediumtext,
+ `Note` mediumtext,
  `Pic` blob
-) ENGINE=MyISAM DEFAULT CHARSET=latin1 COLLATE=latin1_german1_ci
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
 
 alter table `Article` add primary key idx_Article (`ArticleNo`)
 
