@@ -5,6 +5,7 @@
 #include "foundation/texts.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -64,10 +65,14 @@ QByteArray Field::asBytes() const
     return current.toString().toUtf8();
 }
 
+QString InvalidValueText(const QString &value, const QString &fieldName)
+{
+    return QStringLiteral("'%1' ist kein gültiger Wert für das Feld '%2'.").arg(value, fieldName);
+}
+
 static DatabaseError conversionError(const QVariant &value, const QString &fieldName)
 {
-    return DatabaseError(QStringLiteral("'%1' ist kein gültiger Wert für das Feld '%2'.")
-                             .arg(value.toString(), fieldName));
+    return DatabaseError(InvalidValueText(value.toString(), fieldName));
 }
 
 std::optional<qint64> exactWholeNumber(double number)
@@ -205,6 +210,44 @@ QVariant Field::convert(const QVariant &value) const
             return QString::fromUtf8(value.toByteArray());
         return value.toString();
     }
+}
+
+QVariant Field::typedValue(const QString &text) const
+{
+    if (text.trimmed().isEmpty() || !(isNumericType(m_type) || m_type == FieldType::Boolean))
+        return convert(text);
+    if (m_type == FieldType::Boolean) {
+        const QString word = text.trimmed().toLower();
+        static const QStringList noWords = QStringLiteral("n,nein,non,no,f,falsch,false,aus,off,0").split(u',');
+        if (noWords.contains(word))
+            return false;
+        if (IsYes(word))
+            return true;
+        throw conversionError(text, m_name);
+    }
+    const std::optional<QString> number = TypedNumberText(text);
+    if (!number)
+        throw conversionError(text, m_name);
+    if (isIntegerType(m_type)) {
+        // "1.234,00" is whole; "1e3" only when a double holds it exactly.
+        static const QRegularExpression zeros(QStringLiteral("\\.0*$"));
+        QString whole = *number;
+        whole.remove(zeros);
+        if (!whole.contains(u'e'))
+            return convert(whole.contains(u'.') ? QVariant(text) : QVariant(whole));
+        bool ok = false;
+        const double value = whole.toDouble(&ok);
+        const std::optional<qint64> exact = ok && std::fabs(value) <= 9007199254740992.0 ? exactWholeNumber(value)
+                                                                                         : std::nullopt;
+        if (!exact)
+            throw conversionError(text, m_name);
+        return convert(QVariant(qlonglong(*exact)));
+    }
+    bool ok = false;
+    const double value = number->toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw conversionError(text, m_name);
+    return convert(value);
 }
 
 // "dd.MM.yyyy", with " HH:mm:ss" when time is given, written by hand: the

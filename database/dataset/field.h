@@ -57,6 +57,12 @@ public:
 
     // The value converted to this field's type, or raises DatabaseError.
     QVariant convert(const QVariant &value) const;
+    // The value a user means by typing text into this field: numbers read
+    // as TypedNumberText reads them, exactly for whole-number fields, a
+    // flag from the words for yes and no ("ja", "nein", "x", "0"); other
+    // types as convert() reads text. Raises DatabaseError for a text that
+    // means no value of the type, so nothing of it is stored.
+    QVariant typedValue(const QString &text) const;
 
 private:
     DataSet *m_dataSet;
@@ -80,6 +86,8 @@ QString localeDateTimeText(QDate date, QTime time, FieldType type);
 // The whole number a double holds exactly; nullopt for a fraction, an
 // infinity or one beyond 64 bits.
 std::optional<qint64> exactWholeNumber(double number);
+// "'12x' ist kein gültiger Wert für das Feld 'Cost'."
+QString InvalidValueText(const QString &value, const QString &fieldName);
 // The whole number a value of an integer or double type, or a text of
 // digits, holds exactly; nullopt as above. otherTypes reads the values of
 // other types as QVariant converts them; without it they give nullopt.

@@ -12,7 +12,7 @@ namespace {
 struct Assignment
 {
     QString field;   // the field's index, as the value routines name it
-    QString value;
+    QVariant value;
 };
 
 QList<Assignment> parseValues(DataSet *dataSet, const QString &values)
@@ -85,7 +85,7 @@ int DBSetValues(DataSet *dataSet, const QString &values, int count, bool postEac
     return setAssignments(dataSet, parseValues(dataSet, values), count, postEach);
 }
 
-int DBSetValue(DataSet *dataSet, const QString &field, const QString &value, int count)
+int DBSetValue(DataSet *dataSet, const QString &field, const QVariant &value, int count)
 {
     if (!dataSet || !dataSet->isActive() || !dataSet->canModify())
         return 0;

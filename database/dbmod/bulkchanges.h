@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class DataSet;
 
@@ -13,9 +14,10 @@ class DataSet;
 // without postEach only the current record is changed and left in edit
 // state (result 1). Returns the number of records posted.
 int DBSetValues(DataSet *dataSet, const QString &values, int count, bool postEach);
-// The same for one field and a value taken as it is, ";" and "~" included,
-// posting each record.
-int DBSetValue(DataSet *dataSet, const QString &field, const QString &value, int count);
+// The same for one field and a value taken as it is, ";" and "~" included
+// (or a value of the field's type, as a user's typing means it), posting
+// each record.
+int DBSetValue(DataSet *dataSet, const QString &field, const QVariant &value, int count);
 // Replaces the first find in the display text of field by replace, where the
 // text equals find or, with partial, contains it (exact letter case); a
 // negative count switches the filter off for the run. Returns the number of

@@ -132,13 +132,18 @@ static QString restoreLineBreaks(const QString &text)
     return QString(text).replace(separator, QLatin1String("\r\n"));
 }
 
-// Dates and bytes handed over as such go in unchanged: their text would
-// shorten a date to the locale's short form and re-encode the bytes.
+// Dates, numbers, flags and bytes handed over as such go in unchanged: their
+// text would shorten a date to the locale's short form, round a number and
+// re-encode the bytes.
 static bool keepsTypedValue(const QString &letter, const QVariant &value)
 {
     const int type = value.userType();
     if (letter == QLatin1String("d"))
         return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
+    if (letter == QLatin1String("n"))
+        return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
+    if (letter == QLatin1String("b"))
+        return type == QMetaType::Bool;
     return letter == QLatin1String("x") && type == QMetaType::QByteArray;
 }
 

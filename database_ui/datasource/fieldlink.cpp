@@ -103,6 +103,12 @@ bool FieldLink::write(const QVariant &value, Refusal refusal)
     return false;
 }
 
+void FieldLink::hold(const QVariant &value, const QString &message)
+{
+    if (write(value, Refusal::Quiet))
+        hold(message);
+}
+
 void FieldLink::refuse(const QString &message)
 {
     hold(QString());

@@ -52,6 +52,9 @@ public:
     // or the refusal is shown.
     enum class Refusal { Shown, Quiet };
     bool write(const QVariant &value, Refusal refusal = Refusal::Shown);
+    // Writes value as write() does and holds message as the reason why the
+    // text the control shows makes no value, for the text a user is typing.
+    void hold(const QVariant &value, const QString &message);
     // Shows a refusal of a value the user has finished typing.
     void refuse(const QString &message);
 

@@ -2,7 +2,9 @@
 
 #include "database_ui/tool/dbtool.h"
 
+#include "database/dataset/dataset.h"
 #include "database/dbmod/bulkchanges.h"
+#include "database/engines/databaseerror.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/windowhelpers.h"
 
@@ -45,10 +47,22 @@ void SetValuePage::fill(const QStringList &candidates)
 void SetValuePage::ok()
 {
     const QString field = eFieldSetV->currentText();
-    if (field.isEmpty() || !ConfirmAllRecords())
+    if (field.isEmpty())
         return;
-    // The value goes in as typed, ";" and "=" included.
-    DBSetValue(m_tool.DBx, field, eValueSetV->currentText(), 0);
+    // The value goes in as typed, ";" and "=" included, a number as the user means it.
+    QVariant value = eValueSetV->currentText();
+    const Field *target = m_tool.DBx ? m_tool.DBx->findField(field) : nullptr;
+    if (target && (isNumericType(target->type()) || target->type() == FieldType::Boolean)) {
+        try {
+            value = target->typedValue(value.toString());
+        } catch (const DatabaseError &error) {
+            ShowError(error.message(), LineMarks::Keep);
+            return;
+        }
+    }
+    if (!ConfirmAllRecords())
+        return;
+    DBSetValue(m_tool.DBx, field, value, 0);
     m_tool.Resu = true;
     AddToHistory(eValueSetV, QString(), 0, 0);
     m_tool.accept();

@@ -123,12 +123,13 @@ TEST_F(WidgetsTest, HalfANumberIsRefusedWhenTypingEnds)
     EXPECT_TRUE(answers.messages.isEmpty());
     QTest::keyClicks(&edit, QStringLiteral("4,5"));
     EXPECT_DOUBLE_EQ(value("Amount").toDouble(), -4.5);
+    // Refused, the text leaves the field as it was before the typing.
     QTest::keyClicks(&edit, QStringLiteral("x"));
-    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), -4.5);
+    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), 12.5);
     QTest::keyClick(&edit, Qt::Key_Return);
     ASSERT_EQ(answers.messages.size(), 1);
     EXPECT_EQ(answers.messages.at(0).type, Interaction::DialogType::Error);
-    EXPECT_EQ(edit.text(), QStringLiteral("-4,5"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12,5"));
 }
 
 TEST_F(WidgetsTest, APostWhileTheTextMakesNoValueIsRefused)
@@ -137,10 +138,10 @@ TEST_F(WidgetsTest, APostWhileTheTextMakesNoValueIsRefused)
     bind(edit, "Amount");
     edit.selectAll();
     QTest::keyClicks(&edit, QStringLiteral("4,5x"));
-    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), 12.5);
     try {
         table->post();
-        ADD_FAILURE() << "posted with the value 4,5";
+        ADD_FAILURE() << "posted with the value 12,5";
     } catch (const DatabaseError &error) {
         EXPECT_EQ(error.message(), QStringLiteral("'4,5x' ist kein gültiger Wert für das Feld 'Amount'."));
     }
