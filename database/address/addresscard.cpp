@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -347,9 +348,51 @@ void addPhones(const VCard &card, QList<AddressCard::Value> &values)
         values.append({it.key(), it.value().isEmpty() ? QVariant() : QVariant(it.value())});
 }
 
+// The property that carries a field's value.
+QString propertyOf(const QString &field)
+{
+    static const QHash<QString, QString> properties{
+        {u"name"_s, u"N"_s},       {u"firstname"_s, u"N"_s},   {u"company"_s, u"ORG"_s},    {u"title"_s, u"TITLE"_s},
+        {u"address1"_s, u"ADR"_s}, {u"address2"_s, u"ADR"_s},  {u"city"_s, u"ADR"_s},      {u"zip"_s, u"ADR"_s},
+        {u"country"_s, u"ADR"_s},  {u"phone"_s, u"TEL"_s},     {u"phonedirect"_s, u"TEL"_s}, {u"mobile"_s, u"TEL"_s},
+        {u"fax"_s, u"TEL"_s},      {u"email"_s, u"EMAIL"_s},   {u"url"_s, u"URL"_s},        {u"language"_s, u"LANG"_s},
+        {u"addrid"_s, u"UID"_s}};
+    return properties.value(field.toLower(), Exact);
+}
+
+// A text longer than its field leaves the field empty and is kept whole at
+// the end of the note, under its property and field ("ADR Zip: 27613-3502"),
+// and said in kept: cut, the address would be wrong without a word.
+void keepLongTextsInNote(QList<AddressCard::Value> &values, DataSet &dataSet, QStringList &kept)
+{
+    const Field *noteField = dataSet.findField(u"Note"_s);
+    QStringList lines;
+    for (AddressCard::Value &value : values) {
+        const Field *field = dataSet.findField(value.field);
+        if (field == noteField || field->fits(value.value))
+            continue;
+        const QString line = u"%1 %2: %3"_s.arg(propertyOf(field->name()), field->name(), value.value.toString());
+        lines.append(line);
+        kept.append(TooLongText(field->name(), characterCount(value.value.toString()), field->size())
+                    + u" Er steht ganz in der Notiz: "_s + line);
+        value.value = QVariant();
+    }
+    if (lines.isEmpty() || !noteField)
+        return;
+    const auto note = std::find_if(values.begin(), values.end(), [&](const AddressCard::Value &value) {
+        return dataSet.findField(value.field) == noteField;
+    });
+    if (note == values.end()) {
+        values.append({noteField->name(), lines.join(u'\n')});
+        return;
+    }
+    const QString before = note->value.toString();
+    note->value = before.isEmpty() ? lines.join(u'\n') : before + u'\n' + lines.join(u'\n');
+}
+
 } // namespace
 
-QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSet)
+QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSet, QStringList &kept)
 {
     const bool legacy = card.isLegacy();
     QList<Value> values;
@@ -452,6 +495,7 @@ QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSe
     }
     values.erase(std::remove_if(values.begin(), values.end(), [&](const Value &value) { return !dataSet.findField(value.field); }),
                  values.end());
+    keepLongTextsInNote(values, dataSet, kept);
     // A card of ours holds every field that has a value: the others are empty.
     const VCardProperty *product = card.property(u"PRODID"_s);
     if (product && product->value == ProductId) {

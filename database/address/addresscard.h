@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class DataSet;
@@ -33,8 +34,9 @@ void write(VCardWriter &writer, DataSet &dataSet);
 // The values card gives the fields of dataSet. A card of ours (by its
 // PRODID) gives every field but Id, null where it holds nothing; another
 // program's only those that a property speaks of (a card without TEL
-// leaves every number as it is).
+// leaves every number as it is). A text longer than its field goes whole
+// into the note, under its property's name, and kept tells so.
 // Raises DatabaseError, naming the line, for a value that cannot be read.
-QList<Value> values(const VCard &card, DataSet &dataSet);
+QList<Value> values(const VCard &card, DataSet &dataSet, QStringList &kept);
 
 } // namespace AddressCard

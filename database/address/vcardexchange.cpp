@@ -48,10 +48,11 @@ bool holds(const Field &field, const AddressCard::Value &card)
     }
 }
 
-// Stores one card; true when it updated a record.
-bool store(DataSet &dataSet, const VCard &card)
+// Stores one card; true when it updated a record. kept tells the texts
+// that went into the note.
+bool store(DataSet &dataSet, const VCard &card, QStringList &kept)
 {
-    const QList<AddressCard::Value> values = AddressCard::values(card, dataSet);
+    const QList<AddressCard::Value> values = AddressCard::values(card, dataSet, kept);
     QString addrId;
     for (const AddressCard::Value &value : values) {
         if (value.field == u"AddrId")
@@ -124,10 +125,13 @@ VCardImportCount VCardImport(DataSet &dataSet, const QString &file)
     VCardImportCount count;
     for (const VCard &card : reader.cards()) {
         try {
-            if (store(dataSet, card))
+            QStringList kept;
+            if (store(dataSet, card, kept))
                 ++count.updated;
             else
                 ++count.added;
+            for (const QString &text : std::as_const(kept))
+                errors.append({card.line, u"Karte ab Zeile %1: %2"_s.arg(card.line).arg(text)});
         } catch (const DatabaseError &error) {
             errors.append({card.line, u"Karte ab Zeile %1: %2"_s.arg(card.line).arg(error.message())});
         }

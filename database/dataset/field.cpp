@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -212,10 +213,40 @@ QVariant Field::convert(const QVariant &value) const
     }
 }
 
+bool Field::fits(const QVariant &value) const
+{
+    if (m_size <= 0 || !isStringType(m_type) || value.userType() != QMetaType::QString)
+        return true;
+    const QString text = value.toString();
+    return text.size() <= m_size || characterCount(text) <= m_size;
+}
+
+void Field::requireFit(const QVariant &value) const
+{
+    if (!fits(value))
+        throw DatabaseError(TooLongText(displayName(), characterCount(value.toString()), m_size));
+}
+
+QString TooLongText(const QString &fieldName, qsizetype length, int size)
+{
+    return QStringLiteral("Der Text ist für das Feld '%1' zu lang: %2 Zeichen, höchstens %3.")
+        .arg(fieldName)
+        .arg(length)
+        .arg(size);
+}
+
+qsizetype characterCount(const QString &text)
+{
+    return text.size() - std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
 QVariant Field::typedValue(const QString &text) const
 {
-    if (text.trimmed().isEmpty() || !(isNumericType(m_type) || m_type == FieldType::Boolean))
-        return convert(text);
+    if (text.trimmed().isEmpty() || !(isNumericType(m_type) || m_type == FieldType::Boolean)) {
+        QVariant value = convert(text);
+        requireFit(value);
+        return value;
+    }
     if (m_type == FieldType::Boolean) {
         const QString word = text.trimmed().toLower();
         static const QStringList noWords = QStringLiteral("n,nein,non,no,f,falsch,false,aus,off,0").split(u',');

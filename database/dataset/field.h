@@ -61,8 +61,14 @@ public:
     // as TypedNumberText reads them, exactly for whole-number fields, a
     // flag from the words for yes and no ("ja", "nein", "x", "0"); other
     // types as convert() reads text. Raises DatabaseError for a text that
-    // means no value of the type, so nothing of it is stored.
+    // means no value of the type or does not fit, so nothing of it is stored.
     QVariant typedValue(const QString &text) const;
+    // Whether value fits the field: false only for a text longer than a
+    // sized text field's characters. Every engine refuses such a text, so
+    // the dataset refuses it before it reaches one (SQLite would keep it).
+    bool fits(const QVariant &value) const;
+    // Raises DatabaseError, naming the field and both lengths, unless value fits.
+    void requireFit(const QVariant &value) const;
 
 private:
     DataSet *m_dataSet;
@@ -86,6 +92,11 @@ QString localeDateTimeText(QDate date, QTime time, FieldType type);
 // The whole number a double holds exactly; nullopt for a fraction, an
 // infinity or one beyond 64 bits.
 std::optional<qint64> exactWholeNumber(double number);
+// "Der Text ist für das Feld 'Zip' zu lang: 10 Zeichen, höchstens 5."
+QString TooLongText(const QString &fieldName, qsizetype length, int size);
+// The characters of a text as a database counts them: a pair of UTF-16
+// surrogates is one.
+qsizetype characterCount(const QString &text);
 // "'12x' ist kein gültiger Wert für das Feld 'Cost'."
 QString InvalidValueText(const QString &value, const QString &fieldName);
 // The whole number a value of an integer or double type, or a text of

@@ -54,8 +54,10 @@ int FieldLink::maxLength() const
 
 int FieldLink::maxLength(const Field *field)
 {
-    return field && isStringType(field->type()) && field->size() > 0 ? field->size()
-                                                                      : std::numeric_limits<int>::max();
+    if (!field || !isStringType(field->type()) || field->size() <= 0)
+        return std::numeric_limits<int>::max();
+    // A longer text another program stored is shown whole, never cut.
+    return std::max<qsizetype>(field->size(), field->value().toString().size());
 }
 
 QVariant FieldLink::value() const

@@ -32,7 +32,8 @@ public:
     Field *field() const;
     // The field's maximum length as a line edit's limit.
     int maxLength() const;
-    // The same for any line edit showing field: its size for a sized text,
+    // The same for any line edit showing field: its size for a sized text
+    // (or the length of a longer text stored there, which is shown whole),
     // no limit otherwise, as QLineEdit's own default would cut a longer
     // memo at 32,767 characters.
     static int maxLength(const Field *field);

@@ -48,12 +48,8 @@ bool MemoFieldWrite::write(const QString &text)
     }
     // A blank text empties the field: an empty text, not null.
     QString stored = text.trimmed().isEmpty() ? u""_s : QString(text).replace(u'\n', m_lineEnd);
-    if (isStringType(target->type()) && target->size() > 0 && stored.size() > target->size()) {
-        ShowError(u"Der Text ist für das Feld '%1' zu lang: %2 Zeichen, höchstens %3."_s
-                      .arg(target->displayName())
-                      .arg(stored.size())
-                      .arg(target->size()),
-                  LineMarks::Keep);
+    if (!target->fits(stored)) {
+        ShowError(TooLongText(target->displayName(), characterCount(stored), target->size()), LineMarks::Keep);
         return false;
     }
     const bool wasBrowsing = m_dataSet->state() == DataSet::State::Browse;

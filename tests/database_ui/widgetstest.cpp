@@ -294,3 +294,33 @@ TEST(WidgetsOnSqliteTest, AnEditInABoxIsPostedToTheFile)
     table->post();
     EXPECT_EQ(backend->storedNames().value(0), QStringLiteral("Meyer"));
 }
+
+// Another program stored a text longer than the field: the box shows it
+// whole, takes no more, and shortening it by a character stores nothing cut.
+TEST(WidgetsLongText, ABoxNeverCutsALoadedValue)
+{
+    ScriptedInteraction answers;
+    std::unique_ptr<Backend> backend = makeBackend(QStringLiteral("SQLite"), QStringLiteral("LongText"));
+    std::unique_ptr<DataSet> table = backend->create(sampleRows());
+    const QString stored(45, u'a');
+    ASSERT_TRUE(backend->exec(QStringLiteral("UPDATE LongText SET City = '%1'").arg(stored)));
+    table->refresh();
+    table->first();
+    TDataSource source;
+    source.setDataSet(table.get());
+    TDBEdit edit;
+    edit.link().setDataSource(&source);
+    edit.link().setFieldName(QStringLiteral("City"));
+    EXPECT_EQ(edit.text(), stored);
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, QStringLiteral("b"));
+    EXPECT_EQ(edit.text(), stored);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("City"))->value().toString(), stored) << "nothing cut stored";
+    QTest::keyClick(&edit, Qt::Key_Return);
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages.at(0).text.contains(QStringLiteral("zu lang"))) << answers.messages.at(0).text.toStdString();
+    EXPECT_EQ(edit.text(), stored);
+    table->cancel();
+}

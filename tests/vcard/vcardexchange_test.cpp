@@ -343,6 +343,28 @@ TEST_F(VCardExchange, CardsOfVersion30AreImported)
     EXPECT_FALSE(value("Flag_Customer").toBool());
 }
 
+// A US ZIP+4 code in Zip varchar(5) is neither cut nor lost: the whole text
+// stands in the note under its property, and the import says so.
+TEST_F(VCardExchange, ATextLongerThanItsFieldGoesWholeIntoTheNoteAndIsListed)
+{
+    write("long.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Miller;Ann;;;\r\n"
+                      "ADR;TYPE=WORK:;;1 Main St;Springfield;VA;27613-3502;USA\r\n"
+                      "NOTE:Kundin seit 2020\r\nEND:VCARD\r\n");
+    AddressBook book(path("a.mdb"));
+    DBErrorList().clear();
+    const VCardImportCount count = VCardImport(*book.table, path("long.vcf"));
+    EXPECT_EQ(count.added, 1);
+    ASSERT_EQ(book.table->recordCount(), 1);
+    book.table->first();
+    EXPECT_TRUE(book.table->fieldByName(u"Zip"_s)->isNull()) << "not cut to 27613";
+    EXPECT_EQ(book.table->fieldByName(u"City"_s)->value(), u"Springfield"_s);
+    EXPECT_EQ(book.table->fieldByName(u"Note"_s)->value(), u"Kundin seit 2020\nADR Zip: 27613-3502"_s);
+    ASSERT_EQ(DBErrorList().size(), 1);
+    EXPECT_TRUE(DBErrorList().at(0).startsWith(u"Karte ab Zeile 1: "_s)) << DBErrorList().at(0).toStdString();
+    EXPECT_TRUE(DBErrorList().at(0).contains(u"Zip"_s));
+    EXPECT_TRUE(DBErrorList().at(0).contains(u"27613-3502"_s));
+}
+
 TEST_F(VCardExchange, ACardOfVersion21WithQuotedPrintableIsImported)
 {
     write("old.vcf", "BEGIN:VCARD\r\n"
