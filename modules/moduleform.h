@@ -103,7 +103,8 @@ private:
     void createListArea(const QString &listName, const QString &searchFields);
     void toggleList();
     void openPictureTool();
-    void openLinkBox(const QString &boxName, const QString &prefix);
+    enum class LinkKind { Web, Mail };
+    void openLinkBox(const QString &boxName, LinkKind kind);
     void touchDateMut();
 
     SqlTable m_table;
