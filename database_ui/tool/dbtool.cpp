@@ -274,6 +274,11 @@ bool TdbTool::Memo(DataSet *db, const QString &F, bool ReadOnly)
     Ok = false;
     FileName.clear();
     Fieldx = F;
+    // An empty name would be the first field, the record's number.
+    if (F.trimmed().isEmpty() || !FieldBySpec(db, F)) {
+        ShowError(u"Das Feld '%1' gibt es in der Tabelle nicht."_s.arg(F), LineMarks::Keep);
+        return false;
+    }
     tabMemo->bind(db, F, ReadOnly);
     run(tabMemo, db);
     if (tabMemo->unbind(Ok))

@@ -6,6 +6,7 @@
 #include "database/dataset/dataset.h"
 #include "database_ui/datasource/memoeditor.h"
 #include "database/dbmod/dbcmd.h"
+#include "database/engines/databaseerror.h"
 #include "database/dbmod/fieldvalues.h"
 #include "foundation/messages.h"
 #include "foundation/textfile.h"
@@ -64,12 +65,18 @@ void MemoPage::bind(DataSet *db, const QString &field, bool readOnly)
 bool MemoPage::unbind(bool confirmed)
 {
     QString text = dbMemo->toPlainText();
-    const bool changed = !dbMemo->isReadOnly() && text != m_original;
+    bool changed = !dbMemo->isReadOnly() && text != m_original;
     if (changed) {
         if (confirmed && text.trimmed().isEmpty())
             text.clear();
-        if (DBCmd(m_dataSet, u"editadd"_s))
-            FieldBySpec(m_dataSet, m_field)->setValue(text.isEmpty() ? QVariant() : QVariant(text.replace(u'\n', m_lineEnd)));
+        // A text the field cannot take (longer than a varchar) is said and stores nothing.
+        try {
+            if (DBCmd(m_dataSet, u"editadd"_s))
+                FieldBySpec(m_dataSet, m_field)->setValue(text.isEmpty() ? QVariant() : QVariant(text.replace(u'\n', m_lineEnd)));
+        } catch (const DatabaseError &error) {
+            ShowError(error.message(), LineMarks::Keep);
+            changed = false;
+        }
     }
     dbMemo->clear();
     m_dataSet = nullptr;

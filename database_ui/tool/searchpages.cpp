@@ -101,6 +101,8 @@ void FieldFilterPage::setFilter(const QString &prefix)
 
 void FieldFilterPage::clearFilter()
 {
+    if (!m_tool.DBx)
+        return;
     m_tool.DBx->setFilterText(QString());
     m_tool.DBx->setFiltered(false);
     m_tool.Resu = true;

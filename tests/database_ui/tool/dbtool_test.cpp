@@ -385,3 +385,11 @@ TEST(DbToolInstance, OneDialogForTheRunFreedAtTheEnd)
     EXPECT_EQ(again->parentWidget(), nullptr) << "made on the spot when used first";
     SingleForm<TdbTool>::destroy();
 }
+
+TEST(FieldFilterWithoutData, ClearingTheFilterWithoutADatasetChangesNothing)
+{
+    ScriptedInteraction ui;
+    TdbTool tool;
+    WhenShown(tool, [&] { click(tool.tabFieldFilter->btClearFilter); });
+    EXPECT_FALSE(tool.FieldFilter(nullptr, u"Name"_s, u"Name"_s));
+}
