@@ -3,6 +3,7 @@
 #include "database/dataset/dataset.h"
 #include "database/dbmod/bulkwrite.h"
 #include "database/dbmod/dbcmd.h"
+#include "database/dbmod/dbstate.h"
 #include "database/dbmod/fieldvalues.h"
 
 using namespace Qt::StringLiterals;
@@ -48,6 +49,12 @@ int runLength(DataSet *dataSet, int count)
     return dataSet->recordCount();
 }
 
+// Lists a record left unchanged and why, by its number in the run.
+void refused(int record, const QString &reason)
+{
+    DBErrorList().append(u"Datensatz %1: %2"_s.arg(record).arg(reason));
+}
+
 int setAssignments(DataSet *dataSet, const QList<Assignment> &assignments, int count, bool postEach)
 {
     if (assignments.isEmpty())
@@ -58,14 +65,22 @@ int setAssignments(DataSet *dataSet, const QList<Assignment> &assignments, int c
     int posted = 0;
     for (int n = 0; n < records && !dataSet->isEmpty(); ++n) {
         const int countBefore = dataSet->recordCount();
-        for (const Assignment &assignment : assignments)
-            PutFieldValue(dataSet, assignment.field, assignment.value);
+        // A record takes all its values or none: half of them would be half a change.
+        QString reason;
+        for (const Assignment &assignment : assignments) {
+            if (!PutFieldValue(dataSet, assignment.field, assignment.value, &reason))
+                break;
+        }
         if (!postEach)
-            return 1;
-        if (DBCmd(dataSet, u"post"_s, DBErrSilent)) {
+            return reason.isEmpty() ? 1 : 0;
+        if (reason.isEmpty() && DBCmd(dataSet, u"post"_s, DBErrSilent)) {
             ++posted;
             bulk.written();
         } else {
+            // A refused post noted its bare message already.
+            if (reason.isEmpty() && !DBErrorList().isEmpty())
+                reason = DBErrorList().takeLast();
+            refused(n + 1, reason);
             DBCmd(dataSet, u"cancel"_s, DBErrSilent);
         }
         moveOn(dataSet, countBefore);
@@ -90,8 +105,10 @@ int DBSetValue(DataSet *dataSet, const QString &field, const QVariant &value, in
     if (!dataSet || !dataSet->isActive() || !dataSet->canModify())
         return 0;
     const Field *target = dataSet->findField(field);
-    if (!target)
+    if (!target) {
+        NoteDBError(u"Das Feld '%1' gibt es in der Tabelle nicht."_s.arg(field));
         return 0;
+    }
     return setAssignments(dataSet, {{QString::number(target->index()), value}}, count, true);
 }
 
@@ -100,9 +117,16 @@ int DBReplaceText(DataSet *dataSet, const QString &field, const QString &find, c
 {
     if (!dataSet || !dataSet->isActive() || !dataSet->canModify() || find == replace)
         return 0;
-    Field *target = FieldBySpec(dataSet, field);
-    if (!target)
+    // An empty text is part of every text: each record would get replace in front.
+    if (partial && find.isEmpty()) {
+        NoteDBError(u"Ein leerer alter Wert kann nicht als Teil ersetzt werden."_s);
         return 0;
+    }
+    Field *target = field.trimmed().isEmpty() ? nullptr : FieldBySpec(dataSet, field);
+    if (!target) {
+        NoteDBError(u"Das Feld '%1' gibt es in der Tabelle nicht."_s.arg(field));
+        return 0;
+    }
     const DataSet::Bookmark mark = dataSet->bookmark();
     const bool wasFiltered = dataSet->isFiltered();
     const ControlsDisabled quiet(*dataSet);
@@ -123,7 +147,8 @@ int DBReplaceText(DataSet *dataSet, const QString &field, const QString &find, c
                     dataSet->post();
                     ++changed;
                     bulk.written();
-                } catch (const DatabaseError &) {
+                } catch (const DatabaseError &error) {
+                    refused(n + 1, error.message());
                     DBCmd(dataSet, u"cancel"_s, DBErrSilent);
                 }
             }

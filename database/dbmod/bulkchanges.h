@@ -6,8 +6,10 @@
 class DataSet;
 
 // Changes on a run of records: count 0 covers all records from the first, a
-// positive count that many from the current one. Failed records are
-// cancelled; neither routine raises for a single record.
+// positive count that many from the current one. A record that refuses a
+// value or the post is cancelled whole and listed in DBErrorList with its
+// number in the run and the reason; no routine raises for a single record.
+// A field that does not exist changes nothing and is noted as the error.
 
 // Stores the value list "Field=value;Field=value" (entries separated by "~"
 // when there is no ";") into each record with PutFieldValue and posts it;
@@ -21,6 +23,6 @@ int DBSetValue(DataSet *dataSet, const QString &field, const QVariant &value, in
 // Replaces the first find in the display text of field by replace, where the
 // text equals find or, with partial, contains it (exact letter case); a
 // negative count switches the filter off for the run. Returns the number of
-// records changed.
+// records changed; an empty find with partial is refused.
 int DBReplaceText(DataSet *dataSet, const QString &field, const QString &find, const QString &replace, bool partial,
                   int count);

@@ -177,11 +177,14 @@ QVariant TextFieldValue(QChar letter, const QString &text)
     return value;
 }
 
-bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value)
+bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value, QString *reason)
 {
     const QString letter = FieldTypeLetter(dataSet, field);
-    if (!TakesText(letter))
+    if (!TakesText(letter)) {
+        if (reason)
+            *reason = QStringLiteral("Das Feld '%1' nimmt keinen Wert.").arg(field);
         return false;
+    }
     try {
         const bool typed = !value.isNull() && keepsTypedValue(letter, value);
         if (!DBCmd(dataSet, QStringLiteral("edit"), DBErrSilent))
@@ -194,7 +197,9 @@ bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value
                                             : (value.userType() == QMetaType::QString ? value.toString() : VarToStrSafe(value));
         FieldBySpec(dataSet, field)->setValue(TextFieldValue(letter.at(0), text));
         return true;
-    } catch (const DatabaseError &) {
+    } catch (const DatabaseError &error) {
+        if (reason)
+            *reason = error.message();
         return false;
     }
 }
