@@ -194,25 +194,18 @@ void LineImporter::finish()
 
 bool LineImporter::readAgain(const QList<Line> &lines)
 {
-    QString text = lines.first().text;
-    qsizetype next = 1;
-    for (; next < lines.size() && !isWholeRecord(lines.at(next).text); ++next)
-        text += lines.at(next).end + lines.at(next).text;
+    // The record ends at its own line end: the lines after it are records of
+    // their own, however few values they have, so one stray quote costs one
+    // record, not every shorter one after it.
     reject(TranslateText(u"dbMod.e_import_open_quote"_s,
-                         u"Ein Wert in Anführungszeichen wird nicht geschlossen. Die Zeilen bis zum nächsten "
-                         u"vollständigen Datensatz werden nicht eingelesen."_s),
-           text);
-    for (; next < lines.size(); ++next) {
+                         u"Ein Wert in Anführungszeichen wird nicht geschlossen. Die Zeile wird nicht eingelesen; "
+                         u"die folgenden Zeilen werden als eigene Datensätze gelesen."_s),
+           lines.first().text);
+    for (qsizetype next = 1; next < lines.size(); ++next) {
         if (!add(lines.at(next).text, lines.at(next).end))
             return false;
     }
     return true;
-}
-
-bool LineImporter::isWholeRecord(const QString &line) const
-{
-    DelimitedRecord record(m_separator);
-    return record.start(line) && record.size() == m_names;
 }
 
 void LineImporter::reject(const QString &message, const QString &text)

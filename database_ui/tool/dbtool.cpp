@@ -20,6 +20,7 @@
 #include "database/pictures/blobpictures.h"
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/dbtabledoc.h"
+#include "database/dbmod/delimitedrecord.h"
 #include "database/dbmod/exportlines.h"
 #include "database/dbmod/fieldlists.h"
 #include "database/dbmod/blobs.h"
@@ -239,9 +240,12 @@ bool TdbTool::selField(DataSet *db, QString &F2)
 bool TdbTool::selFields(const QString &f1, DataSet *db2, const QString &df)
 {
     const QString separator = DetectSeparator(f1);
+    // Read as the import reads its header: "Name";"Ort" names Name and Ort.
+    DelimitedRecord header(separator);
+    header.start(f1);
     QStringList sources;
-    for (const QString &column : f1.split(separator))
-        sources.append(column.trimmed());
+    for (qsizetype i = 0; i < header.size(); ++i)
+        sources.append(header.value(i).toString().trimmed());
     const QString targetList = df.isEmpty() ? FieldListText(db2, QString()) : df;
     tabSelFields->fill(sources, listEntries(targetList, DetectSeparator(targetList)), separator);
     run(tabSelFields, db2);
