@@ -309,9 +309,14 @@ static QString fixedDateText(QDate date, const QTime *time = nullptr)
     return QString(reinterpret_cast<const QChar *>(text), out - text);
 }
 
+bool IsTimeOnly(const QDateTime &stamp)
+{
+    return stamp.date() == QDate(1899, 12, 30);
+}
+
 QString localeDateTimeText(QDate date, QTime time, FieldType type)
 {
-    if (type == FieldType::Time)
+    if (type == FieldType::Time || (type != FieldType::Date && date == QDate(1899, 12, 30)))
         return time.toString(QStringLiteral("HH:mm:ss"));
     if (time == QTime(0, 0) || type == FieldType::Date)
         return fixedDateText(date);

@@ -87,8 +87,12 @@ private:
 // The text of a value in the user's locale (numbers with the locale's decimal
 // mark, dates as dd.MM.yyyy with the time when it is not midnight).
 QString localeValueText(const QVariant &value, FieldType type);
-// The same for the date and time of a stamp in a field of type.
+// The same for the date and time of a stamp in a field of type; a time of
+// day alone (see IsTimeOnly) is its time.
 QString localeDateTimeText(QDate date, QTime time, FieldType type);
+// Whether a date-time holds a time of day alone: it falls on 30 December
+// 1899, the day 0 on which Access and the spreadsheets keep times.
+bool IsTimeOnly(const QDateTime &stamp);
 // The whole number a double holds exactly; nullopt for a fraction, an
 // infinity or one beyond 64 bits.
 std::optional<qint64> exactWholeNumber(double number);
