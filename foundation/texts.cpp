@@ -718,6 +718,16 @@ std::optional<qint64> WholeNumberOfText(QStringView text)
     return value;
 }
 
+QString LineEndOf(const QString &text)
+{
+    return text.contains(u"\r\n"_s) ? u"\r\n"_s : text.contains(u'\r') ? u"\r"_s : u"\n"_s;
+}
+
+QString WithLineFeeds(const QString &text)
+{
+    return QString(text).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+}
+
 QString FormatAmount(double number)
 {
     if (!std::isfinite(number))

@@ -100,6 +100,10 @@ std::optional<QString> TypedNumberText(QStringView text);
 // A text of digits with an optional sign read exactly; nullopt for any
 // other text and beyond 64 bits.
 std::optional<qint64> WholeNumberOfText(QStringView text);
+// The line end a text uses: CR LF, else a lone CR, else LF.
+QString LineEndOf(const QString &text);
+// The text with each CR LF and lone CR as LF, as a text box shows it.
+QString WithLineFeeds(const QString &text);
 // Two decimals with a point and no grouping; zero gives "0.00".
 QString FormatAmount(double number);
 QString FormatAmountText(const QString &text);

@@ -10,6 +10,7 @@
 #include "database/dbmod/fieldvalues.h"
 #include "foundation/messages.h"
 #include "foundation/textfile.h"
+#include "foundation/texts.h"
 #include "foundation/widgets/printlines.h"
 
 #include <QPlainTextEdit>
@@ -52,8 +53,8 @@ void MemoPage::bind(DataSet *db, const QString &field, bool readOnly)
     const QString stored = FieldAsText(db, field);
     // The editor shows line feeds only (it turns a lone CR into one too);
     // the field keeps the line ends it has.
-    m_lineEnd = stored.contains(u"\r\n"_s) ? u"\r\n"_s : stored.contains(u'\r') ? u"\r"_s : u"\n"_s;
-    m_original = QString(stored).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    m_lineEnd = LineEndOf(stored);
+    m_original = WithLineFeeds(stored);
     dbMemo->setPlainText(m_original);
     dbMemo->setReadOnly(readOnly);
     for (QPushButton *each : {btLoad, btDelete})
