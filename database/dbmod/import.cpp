@@ -286,6 +286,21 @@ int DBImportFile(DataSet *dataSet, const QString &fileName)
         for (;;) {
             const bool read = file.readLine(line);
             lineEnd = file.lineEnd();
+            if (read && file.lineDamaged()) {
+                const QString encoding = file.encodingName();
+                if (header)
+                    throw DatabaseError(TranslateText(u"dbMod.e_import_damaged_header"_s,
+                                                      u"Nichts eingelesen: die erste Zeile enthält Bytes, die kein "
+                                                      u"gültiges %1 sind."_s)
+                                            .arg(encoding));
+                // Listed, not stored with U+FFFD in place of what the file held.
+                NoteDBError(TranslateText(u"dbMod.e_import_damaged_line"_s,
+                                          u"Die Zeile enthält Bytes, die kein gültiges %1 sind, und wurde nicht "
+                                          u"eingelesen."_s)
+                                .arg(encoding));
+                DBErrorList().append(line);
+                continue;
+            }
             if (!read || !file.lineTooLong()) {
                 header = false;
                 return read;

@@ -202,6 +202,41 @@ TEST_F(Delimited, AQuoteNeverClosedCostsOnlyItsOwnRecord)
     EXPECT_EQ(DBErrorList().size(), 2);
 }
 
+// Bytes the file's own encoding does not allow are listed with their
+// line, not stored as U+FFFD.
+TEST_F(Delimited, InvalidBytesOfTheFilesEncodingAreListed)
+{
+    QByteArray utf16 = "\xFF\xFE";
+    const auto add16 = [&](const QString &text) {
+        for (const QChar c : text) {
+            utf16.append(char(c.unicode() & 0xFF));
+            utf16.append(char(c.unicode() >> 8));
+        }
+    };
+    add16(u"Name;City\r\nGut;Bern\r\nKaputt;B"_s);
+    utf16.append("\x00\xDC", 2);   // a low surrogate alone
+    add16(u"rn\r\nAuch;Thun\r\n"_s);
+    const struct
+    {
+        const char *file;
+        QByteArray text;
+        const char *encoding;
+    } cases[] = {
+        {"utf8.csv", "\xEF\xBB\xBFName;City\r\nGut;Bern\r\nKaputt;B\xFFrn\r\nAuch;Thun\r\n", "UTF-8"},
+        {"utf16.csv", utf16, "UTF-16"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        DBErrorList().clear();
+        m_table = makeCustomerTable();
+        EXPECT_EQ(DBImportFile(m_table.get(), writeFile(c.file, c.text)), 2);
+        EXPECT_EQ(column(*m_table, u"Name"_s), (QStringList{u"Gut"_s, u"Auch"_s}));
+        ASSERT_EQ(DBErrorList().size(), 2) << DBErrorList().join(u'\n').toStdString();
+        EXPECT_TRUE(DBErrorList().at(0).contains(QString::fromUtf8(c.encoding))) << DBErrorList().at(0).toStdString();
+        EXPECT_TRUE(DBErrorList().at(1).startsWith(u"Kaputt;B"_s));
+    }
+}
+
 TEST_F(Delimited, ImportFilesSplitAtEveryLineEnd)
 {
     // 30 records with CR LF, LF and CR by turns, and a quoted value holding each.
