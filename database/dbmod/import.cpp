@@ -288,12 +288,17 @@ int DBImportFile(DataSet *dataSet, const QString &fileName)
             lineEnd = file.lineEnd();
             if (read && file.lineDamaged()) {
                 const QString encoding = file.encodingName();
-                if (header)
-                    throw DatabaseError(TranslateText(u"dbMod.e_import_damaged_header"_s,
-                                                      u"Nichts eingelesen: die erste Zeile enthält Bytes, die kein "
-                                                      u"gültiges %1 sind."_s)
-                                            .arg(encoding));
                 // Listed, not stored with U+FFFD in place of what the file held.
+                // A damaged header still names the columns it can; the one
+                // it cannot names no field.
+                if (header) {
+                    NoteDBError(TranslateText(u"dbMod.e_import_damaged_header"_s,
+                                              u"Die erste Zeile enthält Bytes, die kein gültiges %1 sind."_s)
+                                    .arg(encoding));
+                    DBErrorList().append(line);
+                    header = false;
+                    return true;
+                }
                 NoteDBError(TranslateText(u"dbMod.e_import_damaged_line"_s,
                                           u"Die Zeile enthält Bytes, die kein gültiges %1 sind, und wurde nicht "
                                           u"eingelesen."_s)
