@@ -75,6 +75,15 @@ bool lockOwn(int handle, const QByteArray &path)
         && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// Only a regular file is ever replaced: a FIFO, a device or a socket under
+// the chosen name stays what it is.
+void refuseSpecialFile(const QString &fileName)
+{
+    struct stat existing {};
+    if (::stat(QFile::encodeName(fileName).constData(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        throw VelmoraError(u"%1 ist keine gewöhnliche Datei und wird nicht ersetzt."_s.arg(fileName));
+}
+
 bool writeAll(int handle, const char *bytes, qint64 size)
 {
     while (size > 0) {
@@ -93,6 +102,7 @@ bool writeAll(int handle, const char *bytes, qint64 size)
 
 AtomicFile::AtomicFile(const QString &fileName) : m_fileName(linkTarget(fileName))
 {
+    refuseSpecialFile(m_fileName);
     const QString folder = QFileInfo(m_fileName).absolutePath();
     if (!QDir().mkpath(folder))
         throw VelmoraError(u"Ordner %1 kann nicht angelegt werden."_s.arg(folder));
@@ -223,6 +233,12 @@ void AtomicFile::commit()
     if (::close(handle) != 0) {
         ::unlink(QFile::encodeName(m_temporary).constData());
         fail(systemError());
+    }
+    try {
+        refuseSpecialFile(m_fileName);
+    } catch (...) {
+        ::unlink(QFile::encodeName(m_temporary).constData());
+        throw;
     }
     if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_fileName).constData()) != 0) {
         const QString reason = systemError();

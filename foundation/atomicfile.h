@@ -11,7 +11,8 @@
 // never a truncated one; the data reaches the disk before the rename. A new
 // file gets the rights any new file of the user gets (the umask holds, so
 // private files stay private), a replaced one keeps its rights, and a
-// symbolic link is followed to the file it names. Missing folders are
+// symbolic link is followed to the file it names; anything but a regular
+// file there (a FIFO, a device, a folder) is refused. Missing folders are
 // created. Without commit() the temporary file is removed, and the
 // temporary files that writers killed before their rename left behind are
 // removed by the next writer of the same file. Raises

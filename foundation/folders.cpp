@@ -137,13 +137,19 @@ DerivedFolders DeriveFolders(const FolderInputs &inputs)
     // A missing root falls back to the user's data folder, never to the
     // program folder: a build's program folder goes with "rm -rf build", and
     // an installed one is not the user's to write.
+    // Nor does a root that appears later (a new ~/Documents) move what an
+    // earlier run kept there: while the root has no folder of ours, the
+    // folder found in the data home stays in use, so the address book and
+    // the settings are never silently replaced by new empty ones.
     const QString dataHome = withTrailingSlash(slashed(inputs.dataHomeRoot));
-    if (!isExistingFolder(docRoot))
-        docRoot = dataHome;
-    if (!isExistingFolder(appRoot))
-        appRoot = dataHome;
-    result.docFolder = docRoot + subfolder;
-    result.dataFolder = appRoot + subfolder;
+    const auto folderUnder = [&](const QString &root) {
+        const bool rootServes = isExistingFolder(root)
+            && (isExistingFolder(root + subfolder) || !isExistingFolder(dataHome + subfolder));
+        return (rootServes ? root : dataHome) + subfolder;
+    };
+    result.docFolder = folderUnder(docRoot);
+    result.dataFolder = folderUnder(appRoot);
+    docRoot = result.docFolder.left(result.docFolder.size() - subfolder.size());
     if (docRoot == result.programFolder)
         result.docFolder = result.programFolder + "data/"_L1;
 

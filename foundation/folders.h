@@ -45,7 +45,8 @@ struct FolderInputs
     QString title;
     QString documentsRoot;    // the user's documents folder; may be missing
     QString appDataRoot;      // the roaming application-data folder; may be missing
-    QString dataHomeRoot;     // the XDG data folder, for either root that is missing
+    QString dataHomeRoot;     // the XDG data folder, for either root that is missing or
+                              // has no folder of ours while the data home has one
     int portableMode = -1;    // -1: read from the program folder's ini file
     int useEnvFolders = -1;
     QString envDoc;           // "Velmora_Doc"

@@ -599,6 +599,99 @@ std::optional<double> NumberOfText(const QString &text)
     return value;
 }
 
+namespace {
+
+bool isGroupMark(QChar c)
+{
+    return c == u'\'' || c == u'\u2019' || c == u' ' || c == u'\u00A0' || c == u'\u202F';
+}
+
+// Whether the digits before the decimal mark are grouped by mark in
+// threes, the first group of one to three digits.
+bool groupedInThrees(QStringView digits, QChar mark)
+{
+    const QList<QStringView> groups = digits.split(mark);
+    if (groups.first().isEmpty() || groups.first().size() > 3)
+        return false;
+    for (qsizetype i = 1; i < groups.size(); ++i) {
+        if (groups.at(i).size() != 3)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> TypedNumberText(QStringView text)
+{
+    text = text.trimmed();
+    QString sign;
+    if (text.startsWith(u'-') || text.startsWith(u'\u2212')) {
+        sign = u"-"_s;
+        text = text.mid(1);
+    } else if (text.startsWith(u'+')) {
+        text = text.mid(1);
+    }
+    QStringView exponent;
+    const qsizetype e = std::max(text.indexOf(u'e'), text.indexOf(u'E'));
+    if (e >= 0) {
+        exponent = text.mid(e + 1);
+        text = text.left(e);
+        const QStringView digits = exponent.startsWith(u'-') || exponent.startsWith(u'+') ? exponent.mid(1) : exponent;
+        if (digits.isEmpty() || !IsDigits(digits.toString()))
+            return std::nullopt;
+    }
+    // Which mark is the decimal one: of a point and a comma the last; a
+    // single point or comma alone, unless the locale groups with it and it
+    // is followed by exactly three digits ("1.234" is 1234 to a German).
+    const qsizetype point = text.lastIndexOf(u'.');
+    const qsizetype comma = text.lastIndexOf(u',');
+    const QChar localeGroup = QLocale().groupSeparator().size() == 1 ? QLocale().groupSeparator().at(0) : QChar();
+    QChar decimal;
+    QChar group;
+    if (point >= 0 && comma >= 0) {
+        decimal = point > comma ? u'.' : u',';
+        group = point > comma ? u',' : u'.';
+    } else if (point >= 0 || comma >= 0) {
+        const QChar mark = point >= 0 ? u'.' : u',';
+        const qsizetype at = std::max(point, comma);
+        const bool once = text.indexOf(mark) == at;
+        const bool threeAfter = text.size() - at - 1 == 3 && exponent.isEmpty();
+        if (once && !(mark == localeGroup && threeAfter && at > 0))
+            decimal = mark;
+        else
+            group = mark;
+    }
+    const qsizetype decimalAt = decimal.isNull() ? -1 : text.indexOf(decimal);
+    if (decimalAt >= 0 && text.lastIndexOf(decimal) != decimalAt)
+        return std::nullopt;
+    QStringView whole = decimalAt < 0 ? text : text.left(decimalAt);
+    const QStringView fraction = decimalAt < 0 ? QStringView() : text.mid(decimalAt + 1);
+    if (group.isNull()) {
+        for (const QChar c : whole) {
+            if (isGroupMark(c)) {
+                group = c;
+                break;
+            }
+        }
+    }
+    QString digits = whole.toString();
+    if (!group.isNull() && whole.contains(group)) {
+        if (!groupedInThrees(whole, group))
+            return std::nullopt;
+        digits.remove(group);
+    }
+    if ((digits.isEmpty() && fraction.isEmpty()) || (!digits.isEmpty() && !IsDigits(digits))
+        || (!fraction.isEmpty() && !IsDigits(fraction.toString())))
+        return std::nullopt;
+    QString result = sign + (digits.isEmpty() ? u"0"_s : digits);
+    if (!fraction.isEmpty())
+        result += u'.' + fraction;
+    if (!exponent.isEmpty())
+        result += u'e' + exponent;
+    return result;
+}
+
 std::optional<qint64> WholeNumberOfText(QStringView text)
 {
     text = text.trimmed();
@@ -623,6 +716,16 @@ std::optional<qint64> WholeNumberOfText(QStringView text)
         value = -value;
     }
     return value;
+}
+
+QString LineEndOf(const QString &text)
+{
+    return text.contains(u"\r\n"_s) ? u"\r\n"_s : text.contains(u'\r') ? u"\r"_s : u"\n"_s;
+}
+
+QString WithLineFeeds(const QString &text)
+{
+    return QString(text).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
 }
 
 QString FormatAmount(double number)

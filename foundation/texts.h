@@ -90,9 +90,20 @@ double StrToFloatLocal(const QString &text);
 // around it allowed; nullopt when anything is left over ("3.5 kg", and
 // "1.234,56", which those rules would cut to 1.234), or for no number.
 std::optional<double> NumberOfText(const QString &text);
+// A number as a user types it, German ("1.234,5", "7,75", "1.234"), Swiss
+// ("1'234.50") or with a point ("12.5", "1e5"), as digits with "." as
+// decimal mark and no grouping ("1234.5"); nullopt for anything else
+// ("12x", "1.2.3", "1.23,4" with groups not of three). A single point or
+// comma is the decimal mark, unless it is the locale's grouping mark with
+// three digits after it.
+std::optional<QString> TypedNumberText(QStringView text);
 // A text of digits with an optional sign read exactly; nullopt for any
 // other text and beyond 64 bits.
 std::optional<qint64> WholeNumberOfText(QStringView text);
+// The line end a text uses: CR LF, else a lone CR, else LF.
+QString LineEndOf(const QString &text);
+// The text with each CR LF and lone CR as LF, as a text box shows it.
+QString WithLineFeeds(const QString &text);
 // Two decimals with a point and no grouping; zero gives "0.00".
 QString FormatAmount(double number);
 QString FormatAmountText(const QString &text);

@@ -19,6 +19,7 @@
 #include "database_ui/widgets/tdbdateedit.h"
 #include "database_ui/widgets/tdbedit.h"
 #include "foundation/folders.h"
+#include "foundation/savefiledialog.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/guarded.h"
@@ -349,11 +350,9 @@ void TAddrForm::mnVCardExportClick()
     const QString addrId = table().fieldByName(QStringLiteral("AddrId"))->value().toString();
     dialog.fileName = all || addrId.isEmpty() ? QStringLiteral("Adressen.vcf") : addrId + QStringLiteral(".vcf");
     dialog.filter = QStringLiteral("vCard (*.vcf);;Alle Dateien (*)");
-    QString fileName = interaction().saveFileName(dialog);
+    const QString fileName = AskSaveFileName(dialog, QStringLiteral(".vcf"));
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".vcf");
     const int written = VCardExport(table(), fileName, all);
     ShowMsg(QStringLiteral("%1 als vCard gespeichert: %2").arg(addressCount(written), fileName), QStringLiteral("i"),
             LineMarks::Keep);

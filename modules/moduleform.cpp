@@ -8,11 +8,11 @@
 #include "database_ui/widgets/tdbedit.h"
 #include "database_ui/widgets/tdbmemo.h"
 #include "foundation/error.h"
+#include "foundation/linkaddress.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/dockform.h"
-#include "foundation/widgets/shellopen.h"
 #include "foundation/widgets/guarded.h"
 #include "modules/ratingcolor.h"
 #include "foundation/widgets/wrapbar.h"
@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -305,9 +306,9 @@ void TModuleForm::FuncClick(QObject *sender)
     } else if (name == u"btPicture")
         openPictureTool();
     else if (name == u"btMail")
-        openLinkBox(QStringLiteral("edEMail"), QStringLiteral("mailto:"));
+        openLinkBox(QStringLiteral("edEMail"), LinkKind::Mail);
     else if (name == u"btUrl")
-        openLinkBox(QStringLiteral("edUrl"), QString());
+        openLinkBox(QStringLiteral("edUrl"), LinkKind::Web);
     else if (name == u"btDateMut")
         touchDateMut();
 }
@@ -330,11 +331,23 @@ void TModuleForm::openPictureTool()
         tool->image(&m_table, m_pictureField, QString());
 }
 
-void TModuleForm::openLinkBox(const QString &boxName, const QString &prefix)
+void TModuleForm::openLinkBox(const QString &boxName, LinkKind kind)
 {
     const auto *box = findChild<QLineEdit *>(boxName);
-    if (box && !box->text().isEmpty())
-        ShellOpen(prefix + box->text());
+    if (!box || box->text().trimmed().isEmpty())
+        return;
+    // Only a web or mail address is opened: a path or program name from a
+    // record (a card's URL) would start that program.
+    const QUrl url = kind == LinkKind::Mail ? MailAddressOf(box->text()) : WebAddressOf(box->text());
+    if (url.isEmpty()) {
+        ShowError((kind == LinkKind::Mail ? QStringLiteral("'%1' ist keine E-Mail-Adresse.")
+                                          : QStringLiteral("'%1' ist keine Webadresse (http oder https) und wird nicht geöffnet."))
+                      .arg(box->text()),
+                  LineMarks::Keep);
+        return;
+    }
+    if (!QDesktopServices::openUrl(url))
+        ShowError(QStringLiteral("%1 kann nicht geöffnet werden.").arg(url.toString()), LineMarks::Keep);
 }
 
 void TModuleForm::touchDateMut()

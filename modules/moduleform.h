@@ -108,7 +108,8 @@ private:
     void createListArea(const QString &listName, const QString &searchFields);
     void toggleList();
     void openPictureTool();
-    void openLinkBox(const QString &boxName, const QString &prefix);
+    enum class LinkKind { Web, Mail };
+    void openLinkBox(const QString &boxName, LinkKind kind);
     void touchDateMut();
     // The heights of list and record as the user left them, kept in the ini file.
     QString splitSetting() const;

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -487,7 +488,51 @@ void addNames(const VCard &card, const QString &company, AddressCard::Reading &r
         reading.values.append({u"Title"_s, parts.value(3)});
 }
 
+// The property that carries a field's value.
+QString propertyOf(const QString &field)
+{
+    static const QHash<QString, QString> properties{
+        {u"name"_s, u"N"_s},       {u"firstname"_s, u"N"_s},   {u"company"_s, u"ORG"_s},    {u"title"_s, u"TITLE"_s},
+        {u"address1"_s, u"ADR"_s}, {u"address2"_s, u"ADR"_s},  {u"city"_s, u"ADR"_s},      {u"zip"_s, u"ADR"_s},
+        {u"country"_s, u"ADR"_s},  {u"phone"_s, u"TEL"_s},     {u"phonedirect"_s, u"TEL"_s}, {u"mobile"_s, u"TEL"_s},
+        {u"fax"_s, u"TEL"_s},      {u"email"_s, u"EMAIL"_s},   {u"url"_s, u"URL"_s},        {u"language"_s, u"LANG"_s},
+        {u"addrid"_s, u"UID"_s}};
+    return properties.value(field.toLower(), Exact);
+}
+
+// A text longer than its field leaves the field empty and is kept whole at
+// the end of the note, under its property and field ("ADR Zip: 27613-3502"),
+// and is listed: cut, the address would be wrong without a word.
+void keepLongTextsInNote(AddressCard::Reading &reading, const AddressCard::FieldIndex &fields, int line)
+{
+    const Field *noteField = fields.find(u"Note"_s);
+    QStringList lines;
+    for (AddressCard::Value &value : reading.values) {
+        const Field *field = fields.find(value.field);
+        if (!field || field == noteField || field->fits(value.value))
+            continue;
+        const QString text = u"%1 %2: %3"_s.arg(propertyOf(field->name()), field->name(), value.value.toString());
+        lines.append(text);
+        reading.skipped.append({line, u"Karte ab Zeile %1: "_s.arg(line)
+                                          + TooLongText(field->name(), characterCount(value.value.toString()), field->size())
+                                          + u" Er steht ganz in der Notiz: "_s + text});
+        value.value = QVariant();
+    }
+    if (lines.isEmpty() || !noteField)
+        return;
+    const auto note = std::find_if(reading.values.begin(), reading.values.end(), [&](const AddressCard::Value &value) {
+        return fields.find(value.field) == noteField;
+    });
+    if (note == reading.values.end()) {
+        reading.values.append({noteField->name(), lines.join(u'\n')});
+        return;
+    }
+    const QString before = note->value.toString();
+    note->value = before.isEmpty() ? lines.join(u'\n') : before + u'\n' + lines.join(u'\n');
+}
+
 } // namespace
+
 
 AddressCard::FieldIndex::FieldIndex(DataSet &dataSet)
 {
@@ -610,6 +655,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
     }
     values.erase(std::remove_if(values.begin(), values.end(), [&](const Value &value) { return !fields.find(value.field); }),
                  values.end());
+    keepLongTextsInNote(reading, fields, card.line);
     // A card of ours holds every field that has a value: the others are empty.
     const VCardProperty *product = card.property(u"PRODID"_s);
     if (product && product->value == ProductId) {

@@ -76,7 +76,8 @@ void write(VCardWriter &writer, DataSet &dataSet, const TelTypes &telTypes = {})
 // What card gives the fields of dataSet. A card of ours (by its PRODID)
 // gives every field but Id, null where it holds nothing; another program's
 // only those that a property speaks of (a card without TEL leaves every
-// number as it is).
+// number as it is). A text longer than its field goes whole into the note,
+// under its property's name, and is listed among the skipped.
 Reading read(const VCard &card, const FieldIndex &fields);
 // The types as they are kept ("Phone=home,voice;Fax=") and back.
 QString telTypesText(const TelTypes &types);

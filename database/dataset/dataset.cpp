@@ -491,6 +491,8 @@ void DataSet::addRecord(const QVector<QVariant> &values, bool append)
     checkBrowseMode();
     requireModifiable();
     Q_ASSERT(values.size() == fieldCount());
+    for (int i = 0; i < values.size(); ++i)
+        field(i)->requireFit(values.at(i));
     const int before = append ? rowCount() : qMax(m_row, 0);
     if (m_beforePost) {
         // The hook works on the edit buffer.
@@ -740,7 +742,9 @@ void DataSet::setFieldValue(int index, const QVariant &value, bool convert)
         throw DatabaseError(QStringLiteral("Der Datensatz ist nicht im Bearbeitungsmodus."));
     if (target->isReadOnly())
         throw DatabaseError(QStringLiteral("Das Feld '%1' kann nicht geändert werden.").arg(target->displayName()));
-    m_buffer[index] = convert ? target->convert(value) : value;
+    QVariant stored = convert ? target->convert(value) : value;
+    target->requireFit(stored);
+    m_buffer[index] = std::move(stored);
     m_unconverted.remove(index);
     m_changed[index] = true;
     m_modified = true;

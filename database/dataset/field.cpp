@@ -5,7 +5,9 @@
 #include "foundation/texts.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -64,10 +66,14 @@ QByteArray Field::asBytes() const
     return current.toString().toUtf8();
 }
 
+QString InvalidValueText(const QString &value, const QString &fieldName)
+{
+    return QStringLiteral("'%1' ist kein gültiger Wert für das Feld '%2'.").arg(value, fieldName);
+}
+
 static DatabaseError conversionError(const QVariant &value, const QString &fieldName)
 {
-    return DatabaseError(QStringLiteral("'%1' ist kein gültiger Wert für das Feld '%2'.")
-                             .arg(value.toString(), fieldName));
+    return DatabaseError(InvalidValueText(value.toString(), fieldName));
 }
 
 std::optional<qint64> exactWholeNumber(double number)
@@ -207,6 +213,74 @@ QVariant Field::convert(const QVariant &value) const
     }
 }
 
+bool Field::fits(const QVariant &value) const
+{
+    if (m_size <= 0 || !isStringType(m_type) || value.userType() != QMetaType::QString)
+        return true;
+    const QString text = value.toString();
+    return text.size() <= m_size || characterCount(text) <= m_size;
+}
+
+void Field::requireFit(const QVariant &value) const
+{
+    if (!fits(value))
+        throw DatabaseError(TooLongText(displayName(), characterCount(value.toString()), m_size));
+}
+
+QString TooLongText(const QString &fieldName, qsizetype length, int size)
+{
+    return QStringLiteral("Der Text ist für das Feld '%1' zu lang: %2 Zeichen, höchstens %3.")
+        .arg(fieldName)
+        .arg(length)
+        .arg(size);
+}
+
+qsizetype characterCount(const QString &text)
+{
+    return text.size() - std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+QVariant Field::typedValue(const QString &text) const
+{
+    if (text.trimmed().isEmpty() || !(isNumericType(m_type) || m_type == FieldType::Boolean)) {
+        QVariant value = convert(text);
+        requireFit(value);
+        return value;
+    }
+    if (m_type == FieldType::Boolean) {
+        const QString word = text.trimmed().toLower();
+        static const QStringList noWords = QStringLiteral("n,nein,non,no,f,falsch,false,aus,off,0").split(u',');
+        if (noWords.contains(word))
+            return false;
+        if (IsYes(word))
+            return true;
+        throw conversionError(text, m_name);
+    }
+    const std::optional<QString> number = TypedNumberText(text);
+    if (!number)
+        throw conversionError(text, m_name);
+    if (isIntegerType(m_type)) {
+        // "1.234,00" is whole; "1e3" only when a double holds it exactly.
+        static const QRegularExpression zeros(QStringLiteral("\\.0*$"));
+        QString whole = *number;
+        whole.remove(zeros);
+        if (!whole.contains(u'e'))
+            return convert(whole.contains(u'.') ? QVariant(text) : QVariant(whole));
+        bool ok = false;
+        const double value = whole.toDouble(&ok);
+        const std::optional<qint64> exact = ok && std::fabs(value) <= 9007199254740992.0 ? exactWholeNumber(value)
+                                                                                         : std::nullopt;
+        if (!exact)
+            throw conversionError(text, m_name);
+        return convert(QVariant(qlonglong(*exact)));
+    }
+    bool ok = false;
+    const double value = number->toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw conversionError(text, m_name);
+    return convert(value);
+}
+
 // "dd.MM.yyyy", with " HH:mm:ss" when time is given, written by hand: the
 // general formatter costs more than reading the record for long exports.
 static QString fixedDateText(QDate date, const QTime *time = nullptr)
@@ -235,9 +309,14 @@ static QString fixedDateText(QDate date, const QTime *time = nullptr)
     return QString(reinterpret_cast<const QChar *>(text), out - text);
 }
 
+bool IsTimeOnly(const QDateTime &stamp)
+{
+    return stamp.date() == QDate(1899, 12, 30);
+}
+
 QString localeDateTimeText(QDate date, QTime time, FieldType type)
 {
-    if (type == FieldType::Time)
+    if (type == FieldType::Time || (type != FieldType::Date && date == QDate(1899, 12, 30)))
         return time.toString(QStringLiteral("HH:mm:ss"));
     if (time == QTime(0, 0) || type == FieldType::Date)
         return fixedDateText(date);

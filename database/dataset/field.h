@@ -57,6 +57,18 @@ public:
 
     // The value converted to this field's type, or raises DatabaseError.
     QVariant convert(const QVariant &value) const;
+    // The value a user means by typing text into this field: numbers read
+    // as TypedNumberText reads them, exactly for whole-number fields, a
+    // flag from the words for yes and no ("ja", "nein", "x", "0"); other
+    // types as convert() reads text. Raises DatabaseError for a text that
+    // means no value of the type or does not fit, so nothing of it is stored.
+    QVariant typedValue(const QString &text) const;
+    // Whether value fits the field: false only for a text longer than a
+    // sized text field's characters. Every engine refuses such a text, so
+    // the dataset refuses it before it reaches one (SQLite would keep it).
+    bool fits(const QVariant &value) const;
+    // Raises DatabaseError, naming the field and both lengths, unless value fits.
+    void requireFit(const QVariant &value) const;
 
 private:
     DataSet *m_dataSet;
@@ -75,11 +87,22 @@ private:
 // The text of a value in the user's locale (numbers with the locale's decimal
 // mark, dates as dd.MM.yyyy with the time when it is not midnight).
 QString localeValueText(const QVariant &value, FieldType type);
-// The same for the date and time of a stamp in a field of type.
+// The same for the date and time of a stamp in a field of type; a time of
+// day alone (see IsTimeOnly) is its time.
 QString localeDateTimeText(QDate date, QTime time, FieldType type);
+// Whether a date-time holds a time of day alone: it falls on 30 December
+// 1899, the day 0 on which Access and the spreadsheets keep times.
+bool IsTimeOnly(const QDateTime &stamp);
 // The whole number a double holds exactly; nullopt for a fraction, an
 // infinity or one beyond 64 bits.
 std::optional<qint64> exactWholeNumber(double number);
+// "Der Text ist für das Feld 'Zip' zu lang: 10 Zeichen, höchstens 5."
+QString TooLongText(const QString &fieldName, qsizetype length, int size);
+// The characters of a text as a database counts them: a pair of UTF-16
+// surrogates is one.
+qsizetype characterCount(const QString &text);
+// "'12x' ist kein gültiger Wert für das Feld 'Cost'."
+QString InvalidValueText(const QString &value, const QString &fieldName);
 // The whole number a value of an integer or double type, or a text of
 // digits, holds exactly; nullopt as above. otherTypes reads the values of
 // other types as QVariant converts them; without it they give nullopt.

@@ -3,6 +3,7 @@
 #include "database/dataset/dataset.h"
 #include "database/dbmod/bulkwrite.h"
 #include "database/dbmod/dbcmd.h"
+#include "database/dbmod/dbstate.h"
 #include "database/dbmod/fieldvalues.h"
 
 #include <functional>
@@ -14,7 +15,7 @@ namespace {
 struct Assignment
 {
     QString field;   // the field's index, as the value routines name it
-    QString value;
+    QVariant value;
 };
 
 QList<Assignment> parseValues(DataSet *dataSet, const QString &values)
@@ -50,15 +51,22 @@ int runLength(DataSet *dataSet, int count)
     return dataSet->recordCount();
 }
 
+// Lists a record left unchanged and why, by its number in the run.
+void refused(int record, const QString &reason)
+{
+    DBErrorList().append(u"Datensatz %1: %2"_s.arg(record).arg(reason));
+}
+
 // Runs change on up to records records from the cursor on, batched into
-// transactions; change says whether it wrote its record. Returns the records written.
-int changeRecords(DataSet *dataSet, int records, const std::function<bool()> &change)
+// transactions; change gets the record's number in the run and says whether
+// it wrote its record. Returns the records written.
+int changeRecords(DataSet *dataSet, int records, const std::function<bool(int)> &change)
 {
     BulkWrite bulk(dataSet);
     int written = 0;
     for (int n = 0; n < records && !dataSet->isEmpty(); ++n) {
         const int countBefore = dataSet->recordCount();
-        if (change()) {
+        if (change(n + 1)) {
             ++written;
             bulk.written();
         }
@@ -70,10 +78,16 @@ int changeRecords(DataSet *dataSet, int records, const std::function<bool()> &ch
     return written;
 }
 
-void assign(DataSet *dataSet, const QList<Assignment> &assignments)
+// Puts every value into the current record, or stops at the first one
+// refused: a record takes all its values or none. Empty when all went in.
+QString assign(DataSet *dataSet, const QList<Assignment> &assignments)
 {
-    for (const Assignment &assignment : assignments)
-        PutFieldValue(dataSet, assignment.field, assignment.value);
+    QString reason;
+    for (const Assignment &assignment : assignments) {
+        if (!PutFieldValue(dataSet, assignment.field, assignment.value, &reason))
+            break;
+    }
+    return reason;
 }
 
 int setAssignments(DataSet *dataSet, const QList<Assignment> &assignments, int count, bool postEach)
@@ -86,13 +100,16 @@ int setAssignments(DataSet *dataSet, const QList<Assignment> &assignments, int c
         // Only the current record, left in edit for the user to post.
         if (records <= 0 || dataSet->isEmpty())
             return 0;
-        assign(dataSet, assignments);
-        return 1;
+        return assign(dataSet, assignments).isEmpty() ? 1 : 0;
     }
-    return changeRecords(dataSet, records, [&] {
-        assign(dataSet, assignments);
-        if (DBCmd(dataSet, u"post"_s, DBErrSilent))
+    return changeRecords(dataSet, records, [&](int record) {
+        QString reason = assign(dataSet, assignments);
+        if (reason.isEmpty() && DBCmd(dataSet, u"post"_s, DBErrSilent))
             return true;
+        // A refused post noted its bare message already.
+        if (reason.isEmpty() && !DBErrorList().isEmpty())
+            reason = DBErrorList().takeLast();
+        refused(record, reason);
         DBCmd(dataSet, u"cancel"_s, DBErrSilent);
         return false;
     });
@@ -107,13 +124,15 @@ int DBSetValues(DataSet *dataSet, const QString &values, int count, bool postEac
     return setAssignments(dataSet, parseValues(dataSet, values), count, postEach);
 }
 
-int DBSetValue(DataSet *dataSet, const QString &field, const QString &value, int count)
+int DBSetValue(DataSet *dataSet, const QString &field, const QVariant &value, int count)
 {
     if (!dataSet || !dataSet->isActive() || !dataSet->canModify())
         return 0;
     const Field *target = dataSet->findField(field);
-    if (!target)
+    if (!target) {
+        NoteDBError(u"Das Feld '%1' gibt es in der Tabelle nicht."_s.arg(field));
         return 0;
+    }
     return setAssignments(dataSet, {{QString::number(target->index()), value}}, count, true);
 }
 
@@ -122,16 +141,23 @@ int DBReplaceText(DataSet *dataSet, const QString &field, const QString &find, c
 {
     if (!dataSet || !dataSet->isActive() || !dataSet->canModify() || find == replace)
         return 0;
-    Field *target = FieldBySpec(dataSet, field);
-    if (!target)
+    // An empty text is part of every text: each record would get replace in front.
+    if (partial && find.isEmpty()) {
+        NoteDBError(u"Ein leerer alter Wert kann nicht als Teil ersetzt werden."_s);
         return 0;
+    }
+    Field *target = field.trimmed().isEmpty() ? nullptr : FieldBySpec(dataSet, field);
+    if (!target) {
+        NoteDBError(u"Das Feld '%1' gibt es in der Tabelle nicht."_s.arg(field));
+        return 0;
+    }
     const DataSet::Bookmark mark = dataSet->bookmark();
     const bool wasFiltered = dataSet->isFiltered();
     const ControlsDisabled quiet(*dataSet);
     if (count < 0)
         dataSet->setFiltered(false);
     const int records = runLength(dataSet, count);
-    const int changed = changeRecords(dataSet, records, [&] {
+    const int changed = changeRecords(dataSet, records, [&](int record) {
         QString text = target->displayText();
         if (text != find && !(partial && text.contains(find)))
             return false;
@@ -141,7 +167,8 @@ int DBReplaceText(DataSet *dataSet, const QString &field, const QString &find, c
             target->setValue(text);
             dataSet->post();
             return true;
-        } catch (const DatabaseError &) {
+        } catch (const DatabaseError &error) {
+            refused(record, error.message());
             DBCmd(dataSet, u"cancel"_s, DBErrSilent);
             return false;
         }

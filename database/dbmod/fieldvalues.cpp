@@ -132,13 +132,18 @@ static QString restoreLineBreaks(const QString &text)
     return QString(text).replace(separator, QLatin1String("\r\n"));
 }
 
-// Dates and bytes handed over as such go in unchanged: their text would
-// shorten a date to the locale's short form and re-encode the bytes.
+// Dates, numbers, flags and bytes handed over as such go in unchanged: their
+// text would shorten a date to the locale's short form, round a number and
+// re-encode the bytes.
 static bool keepsTypedValue(const QString &letter, const QVariant &value)
 {
     const int type = value.userType();
     if (letter == QLatin1String("d"))
         return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
+    if (letter == QLatin1String("n"))
+        return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
+    if (letter == QLatin1String("b"))
+        return type == QMetaType::Bool;
     return letter == QLatin1String("x") && type == QMetaType::QByteArray;
 }
 
@@ -172,11 +177,14 @@ QVariant TextFieldValue(QChar letter, const QString &text)
     return value;
 }
 
-bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value)
+bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value, QString *reason)
 {
     const QString letter = FieldTypeLetter(dataSet, field);
-    if (!TakesText(letter))
+    if (!TakesText(letter)) {
+        if (reason)
+            *reason = QStringLiteral("Das Feld '%1' nimmt keinen Wert.").arg(field);
         return false;
+    }
     try {
         const bool typed = !value.isNull() && keepsTypedValue(letter, value);
         if (!DBCmd(dataSet, QStringLiteral("edit"), DBErrSilent))
@@ -189,7 +197,9 @@ bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value
                                             : (value.userType() == QMetaType::QString ? value.toString() : VarToStrSafe(value));
         FieldBySpec(dataSet, field)->setValue(TextFieldValue(letter.at(0), text));
         return true;
-    } catch (const DatabaseError &) {
+    } catch (const DatabaseError &error) {
+        if (reason)
+            *reason = error.message();
         return false;
     }
 }

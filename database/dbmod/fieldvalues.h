@@ -37,8 +37,9 @@ bool TakesText(const QString &letter);
 // conversion to read exactly and check against its type's range.
 QVariant TextFieldValue(QChar letter, const QString &text);
 // Stores a text or value into the field by its type letter, editing the
-// record first; true when it stored or cleared the field. Never raises.
-bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value);
+// record first; true when it stored or cleared the field. Never raises;
+// reason, when given, receives why a value was refused.
+bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value, QString *reason = nullptr);
 // The value; a null reads 0 for numbers and dates, false for booleans, an
 // empty text otherwise (and for an unknown field).
 QVariant FieldValueOrZero(DataSet *dataSet, const QString &field);

@@ -1,6 +1,8 @@
 #include "database/dbmod/filterconditions.h"
 
 #include "database/dataset/dataset.h"
+#include "database/dataset/field.h"
+#include "database/engines/databaseerror.h"
 #include "database/dbmod/fieldvalues.h"
 #include "database/filter/filterexpression.h"
 #include "foundation/interaction.h"
@@ -72,12 +74,25 @@ QString MakeFilterCond(DataSet *dataSet, const QString &field, const QString &op
         text.remove(u'*');
 
     if (letter == u"n") {
+        // Typed as the user writes numbers ("1.234,5"); "inf" and "nan" are
+        // none, nor is a number beyond a double ("1e999").
+        const std::optional<QString> number = TypedNumberText(QString(value).remove(u'*'));
         bool ok = false;
-        // "inf" and "nan" read as numbers but are none a filter can compare with.
-        if (!std::isfinite(text.toDouble(&ok)) || !ok)
+        const double read = number ? number->toDouble(&ok) : 0;
+        if (!ok || !std::isfinite(read))
             return {};
+        // A whole number for a whole-number field goes as digits ("1.234,00" as 1234), which the field takes.
+        const std::optional<qint64> whole = isIntegerType(FieldBySpec(dataSet, field)->type())
+                && std::fabs(read) <= 9007199254740992.0 ? exactWholeNumber(read) : std::nullopt;
+        text = whole ? QString::number(*whole) : *number;
     } else if (letter == u"b") {
-        const bool yes = IsYes(text);
+        // "ja", "nein", "wahr", "0" ...; any other word is no flag.
+        bool yes = false;
+        try {
+            yes = FieldBySpec(dataSet, field)->typedValue(text).toBool();
+        } catch (const DatabaseError &) {
+            return {};
+        }
         if (dataSet->kind() == DataSet::Kind::Memory)
             text = yes ? QStringLiteral("-1") : QStringLiteral("0");
         else
@@ -181,9 +196,17 @@ bool DBFieldFilter(DataSet *dataSet, const QString &field, const QString &input)
         }
     }
     QString value = entry.trimmed();
+    QString cond;
 
-    if (!isNullWord(value)) {
-        const QString letter = FieldTypeLetter(dataSet, field);
+    const QString letter = FieldTypeLetter(dataSet, field);
+    if (!isNullWord(value) && (letter == u"n" || letter == u"b")) {
+        cond = MakeFilterCond(dataSet, field, op, value).trimmed();
+        if (cond.isEmpty()) {
+            interaction().message(InvalidValueText(value, field),
+                                  Interaction::DialogType::Error, Interaction::Ok);
+            return false;
+        }
+    } else if (!isNullWord(value)) {
         if (letter == u"s" && op == u"=") {
             if (!value.endsWith(u'*'))
                 value += u'*';
@@ -196,7 +219,8 @@ bool DBFieldFilter(DataSet *dataSet, const QString &field, const QString &input)
             value = u'\'' + value.replace(u'\'', QStringLiteral("''")) + u'\'';
     }
 
-    const QString cond = condition(field, op, value);
+    if (cond.isEmpty())
+        cond = condition(field, op, value);
     const QString text = extend && !previous.isEmpty() ? joinable(previous) + QStringLiteral(" and ") + cond
                                                        : cond;
     try {

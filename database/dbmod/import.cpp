@@ -194,25 +194,18 @@ void LineImporter::finish()
 
 bool LineImporter::readAgain(const QList<Line> &lines)
 {
-    QString text = lines.first().text;
-    qsizetype next = 1;
-    for (; next < lines.size() && !isWholeRecord(lines.at(next).text); ++next)
-        text += lines.at(next).end + lines.at(next).text;
+    // The record ends at its own line end: the lines after it are records of
+    // their own, however few values they have, so one stray quote costs one
+    // record, not every shorter one after it.
     reject(TranslateText(u"dbMod.e_import_open_quote"_s,
-                         u"Ein Wert in Anführungszeichen wird nicht geschlossen. Die Zeilen bis zum nächsten "
-                         u"vollständigen Datensatz werden nicht eingelesen."_s),
-           text);
-    for (; next < lines.size(); ++next) {
+                         u"Ein Wert in Anführungszeichen wird nicht geschlossen. Die Zeile wird nicht eingelesen; "
+                         u"die folgenden Zeilen werden als eigene Datensätze gelesen."_s),
+           lines.first().text);
+    for (qsizetype next = 1; next < lines.size(); ++next) {
         if (!add(lines.at(next).text, lines.at(next).end))
             return false;
     }
     return true;
-}
-
-bool LineImporter::isWholeRecord(const QString &line) const
-{
-    DelimitedRecord record(m_separator);
-    return record.start(line) && record.size() == m_names;
 }
 
 void LineImporter::reject(const QString &message, const QString &text)
@@ -293,6 +286,26 @@ int DBImportFile(DataSet *dataSet, const QString &fileName)
         for (;;) {
             const bool read = file.readLine(line);
             lineEnd = file.lineEnd();
+            if (read && file.lineDamaged()) {
+                const QString encoding = file.encodingName();
+                // Listed, not stored with U+FFFD in place of what the file held.
+                // A damaged header still names the columns it can; the one
+                // it cannot names no field.
+                if (header) {
+                    NoteDBError(TranslateText(u"dbMod.e_import_damaged_header"_s,
+                                              u"Die erste Zeile enthält Bytes, die kein gültiges %1 sind."_s)
+                                    .arg(encoding));
+                    DBErrorList().append(line);
+                    header = false;
+                    return true;
+                }
+                NoteDBError(TranslateText(u"dbMod.e_import_damaged_line"_s,
+                                          u"Die Zeile enthält Bytes, die kein gültiges %1 sind, und wurde nicht "
+                                          u"eingelesen."_s)
+                                .arg(encoding));
+                DBErrorList().append(line);
+                continue;
+            }
             if (!read || !file.lineTooLong()) {
                 header = false;
                 return read;

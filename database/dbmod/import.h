@@ -60,13 +60,9 @@ private:
     bool storeUnposted();
     void reject(const QString &message, const QString &text);
     // Lists a record whose quoted value never closes (open at the end, or
-    // closed by a stray quote lines later): its first line and those that
-    // follow until one makes a record of the first line's columns by itself,
-    // where the text plainly goes on; from there the lines are read again
-    // as records. False as for add().
+    // closed by a stray quote lines later) by its first line, and reads the
+    // lines after it again as records. False as for add().
     bool readAgain(const QList<Line> &lines);
-    // Whether line by itself makes a record of as many values as columns.
-    bool isWholeRecord(const QString &line) const;
 
     DataSet *m_dataSet;
     QString m_fields;

@@ -52,6 +52,20 @@ bool wholeLineBreakAt(View text, qsizetype end, bool ended)
     return end >= 0 && (end + 1 < text.size() || text.at(end) == u'\n' || ended);
 }
 
+// Whether text holds half a surrogate pair, which Qt's UTF-16 decoder lets
+// through and no database stores.
+bool hasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ImportTextFile::ImportTextFile(const QString &fileName) : m_file(fileName)
@@ -71,12 +85,21 @@ ImportTextFile::ImportTextFile(const QString &fileName) : m_file(fileName)
     }
 }
 
-QString ImportTextFile::decode8Bit(QByteArrayView bytes) const
+QString ImportTextFile::encodingName() const
+{
+    return m_utf16.isValid() ? u"UTF-16"_s : m_utf8Bom ? u"UTF-8"_s : QString();
+}
+
+QString ImportTextFile::decode8Bit(QByteArrayView bytes)
 {
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes);
-    if (m_utf8Bom)
-        return QString::fromUtf8(bytes);
+    if (m_utf8Bom) {
+        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = strict(bytes);
+        m_damaged = strict.hasError();
+        return text;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     return utf8.hasError() ? DecodeWindows1252(bytes.toByteArray()) : text;
@@ -101,13 +124,21 @@ bool ImportTextFile::fillUtf16()
     if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError)
         throw VelmoraError(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(m_file.fileName(), SystemTextInGerman(m_file.errorString())));
     m_pending += m_utf16.decode(bytes);
+    m_utf16Errors = m_utf16Errors || m_utf16.hasError();
     return !bytes.isEmpty();
 }
 
 bool ImportTextFile::readLine(QString &line)
 {
     m_tooLong = false;
-    return m_utf16.isValid() ? readUtf16Line(line) : read8BitLine(line);
+    m_damaged = false;
+    if (!m_utf16.isValid())
+        return read8BitLine(line);
+    const bool read = readUtf16Line(line);
+    // The decoder says only that it met invalid units, not where: the lines
+    // that show a replacement character since then are the ones.
+    m_damaged = read && ((m_utf16Errors && line.contains(QChar::ReplacementCharacter)) || hasLoneSurrogate(line));
+    return read;
 }
 
 QString ImportTextFile::shown8Bit(QByteArrayView line)

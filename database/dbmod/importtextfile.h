@@ -24,6 +24,11 @@ public:
     // held: line gets its beginning only, and lineTooLong() says so.
     bool readLine(QString &line);
     bool lineTooLong() const { return m_tooLong; }
+    // Whether the line read last held bytes its file's encoding (UTF-8 or
+    // UTF-16 by the byte-order mark) does not allow; line shows them as U+FFFD.
+    bool lineDamaged() const { return m_damaged; }
+    // "UTF-8", "UTF-16" or empty without a byte-order mark.
+    QString encodingName() const;
     // The end of the line read last: "\r\n", "\n", "\r", or empty at the end
     // of the file.
     QString lineEnd() const { return m_lineEnd; }
@@ -37,7 +42,7 @@ private:
     // Read more of the file into m_bytes, or decoded into m_pending; false at its end.
     bool fill();
     bool fillUtf16();
-    QString decode8Bit(QByteArrayView bytes) const;
+    QString decode8Bit(QByteArrayView bytes);
     // The line as returned: only its beginning when it is too long.
     QString shown8Bit(QByteArrayView line);
 
@@ -50,4 +55,6 @@ private:
     bool m_ended = false; // all of the file is read
     QString m_lineEnd;
     bool m_tooLong = false;
+    bool m_damaged = false;
+    bool m_utf16Errors = false;   // the decoder met invalid UTF-16 so far
 };

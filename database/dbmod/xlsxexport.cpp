@@ -1,5 +1,6 @@
 #include "database/dbmod/xlsxexport.h"
 
+#include "database/dataset/field.h"
 #include "database/dataset/dataset.h"
 #include "database/dbmod/exportcolumns.h"
 #include "database/dbmod/exportprogress.h"
@@ -95,7 +96,10 @@ void writeCell(XlsxBook &book, int row, int column, const XlsxColumn &target, co
     const QVariant value = record.value(entry.place);
     if (value.isNull())
         return;
-    switch (target.kind) {
+    // A whole number goes through no double: past 2^53 it is written as its text.
+    const int type = value.userType();
+    const bool whole = type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::ULongLong;
+    switch (whole && target.kind == CellKind::Number ? CellKind::Integer : target.kind) {
     case CellKind::Number: {
         const double number = value.toDouble();
         if (std::isfinite(number)) {
@@ -117,6 +121,11 @@ void writeCell(XlsxBook &book, int row, int column, const XlsxColumn &target, co
         return;
     case CellKind::Date: {
         const QDateTime stamp = value.metaType().id() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
+        // A time of day alone, as a date-time field keeps it, on the day 0.
+        if (IsTimeOnly(stamp)) {
+            book.number(column, stamp.time().msecsSinceStartOfDay() / 86400000.0, XlsxBook::Style::Time);
+            return;
+        }
         double serial = 0;
         if (serialDate(stamp.date(), stamp.time(), serial)) {
             book.number(column, serial, XlsxBook::Style::Date);

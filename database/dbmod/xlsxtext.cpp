@@ -10,7 +10,7 @@ namespace {
 constexpr std::array<bool, 256> plainBytes()
 {
     std::array<bool, 256> plain{};
-    for (int c = 0x20; c < 0x7F; ++c)
+    for (int c = 0x20; c <= 0x7F; ++c)
         plain[size_t(c)] = c != '&' && c != '<' && c != '>' && c != '_';
     plain['\t'] = true;
     plain['\n'] = true;
@@ -130,13 +130,15 @@ size_t XlsxCellTextLength(QByteArrayView text)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     const size_t size = size_t(text.size());
-    size_t characters = 0;
-    for (size_t at = 0; at < size; ++characters) {
-        if (bytes[at] == '\r' && at + 1 < size && bytes[at + 1] == '\n')
-            --characters;
+    // Counted in UTF-16 units, as the spreadsheet counts them: a character
+    // beyond the 16-bit plane (4 bytes of UTF-8) takes two.
+    size_t units = 0;
+    for (size_t at = 0; at < size;) {
         const size_t length = bytes[at] >= 0x80 ? sequenceLength(bytes, at, size) : 1;
+        if (!(bytes[at] == '\r' && at + 1 < size && bytes[at + 1] == '\n'))
+            units += length == 4 ? 2 : 1;
         at += length == 0 ? 1 : length;
     }
-    return characters;
+    return units;
 }
 

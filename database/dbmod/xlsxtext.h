@@ -12,6 +12,6 @@
 // U+FFFD; true when there were such.
 bool AppendXlsxCellText(std::string &out, std::string_view text);
 
-// The characters a cell holds of the UTF-8 text, as AppendXlsxCellText writes
-// it; a cell holds at most 32,767.
+// The UTF-16 units a cell holds of the UTF-8 text, as AppendXlsxCellText
+// writes it (an emoji takes two); a cell holds at most 32,767.
 size_t XlsxCellTextLength(QByteArrayView text);

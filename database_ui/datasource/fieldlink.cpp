@@ -53,8 +53,10 @@ int FieldLink::maxLength() const
 
 int FieldLink::maxLength(const Field *field)
 {
-    return field && isStringType(field->type()) && field->size() > 0 ? field->size()
-                                                                      : std::numeric_limits<int>::max();
+    if (!field || !isStringType(field->type()) || field->size() <= 0)
+        return std::numeric_limits<int>::max();
+    // A longer text another program stored is shown whole, never cut.
+    return std::max<qsizetype>(field->size(), field->value().toString().size());
 }
 
 QVariant FieldLink::value() const
@@ -100,6 +102,12 @@ bool FieldLink::write(const QVariant &value, Refusal refusal)
     else
         hold(message);
     return false;
+}
+
+void FieldLink::hold(const QVariant &value, const QString &message)
+{
+    if (write(value, Refusal::Quiet))
+        hold(message);
 }
 
 void FieldLink::refuse(const QString &message)

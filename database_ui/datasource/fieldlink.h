@@ -31,7 +31,8 @@ public:
     Field *field() const;
     // The field's maximum length as a line edit's limit.
     int maxLength() const;
-    // The same for any line edit showing field: its size for a sized text,
+    // The same for any line edit showing field: its size for a sized text
+    // (or the length of a longer text stored there, which is shown whole),
     // no limit otherwise, as QLineEdit's own default would cut a longer
     // memo at 32,767 characters.
     static int maxLength(const Field *field);
@@ -51,6 +52,9 @@ public:
     // or the refusal is shown.
     enum class Refusal { Shown, Quiet };
     bool write(const QVariant &value, Refusal refusal = Refusal::Shown);
+    // Writes value as write() does and holds message as the reason why the
+    // text the control shows makes no value, for the text a user is typing.
+    void hold(const QVariant &value, const QString &message);
     // Shows a refusal of a value the user has finished typing.
     void refuse(const QString &message);
 

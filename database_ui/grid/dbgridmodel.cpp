@@ -328,9 +328,13 @@ bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int r
     const QString name = shownField->name();
     bool written = false;
     RunGuarded([&] {
+        // A typed number is read as the user means it, and a refused one changes nothing.
+        const QVariant typed = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked)
+            : value.userType() == QMetaType::QString      ? shownField->typedValue(value.toString())
+                                                          : value;
         if (edited->state() == DataSet::State::Browse)
             edited->edit();
-        edited->fieldByName(name)->setValue(role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value);
+        edited->fieldByName(name)->setValue(typed);
         written = true;
     });
     return written;

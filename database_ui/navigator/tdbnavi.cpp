@@ -13,6 +13,7 @@
 #include "database_ui/navigator/toolform.h"
 #include "database_ui/recedit/tdbrecedit.h"
 #include "foundation/folders.h"
+#include "foundation/savefiledialog.h"
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/guarded.h"
@@ -466,11 +467,9 @@ void TDBNavi::mnBackupClick()
     Interaction::FileDialog dialog;
     dialog.fileName = QStringLiteral("*.cds");
     dialog.filter = backupFilter();
-    QString fileName = interaction().saveFileName(dialog);
+    const QString fileName = AskSaveFileName(dialog, QStringLiteral(".cds"));
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".cds");
     DBBackup(shown, nullptr, fileName, true);
 }
 

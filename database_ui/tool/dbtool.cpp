@@ -20,6 +20,7 @@
 #include "database/pictures/blobpictures.h"
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/dbtabledoc.h"
+#include "database/dbmod/delimitedrecord.h"
 #include "database/dbmod/exportlines.h"
 #include "database/dbmod/fieldlists.h"
 #include "database/dbmod/blobs.h"
@@ -245,9 +246,12 @@ bool TdbTool::selField(DataSet *db, QString &F2)
 bool TdbTool::selFields(const QString &f1, DataSet *db2, const QString &df)
 {
     const QString separator = DetectSeparator(f1);
+    // Read as the import reads its header: "Name";"Ort" names Name and Ort.
+    DelimitedRecord header(separator);
+    header.start(f1);
     QStringList sources;
-    for (const QString &column : f1.split(separator))
-        sources.append(column.trimmed());
+    for (qsizetype i = 0; i < header.size(); ++i)
+        sources.append(header.value(i).toString().trimmed());
     const QString targetList = df.isEmpty() ? FieldListText(db2, QString()) : df;
     tabSelFields->fill(sources, listEntries(targetList, DetectSeparator(targetList)), separator);
     run(tabSelFields, db2);
@@ -280,6 +284,11 @@ bool TdbTool::Memo(DataSet *db, const QString &F, bool ReadOnly)
     Ok = false;
     FileName.clear();
     Fieldx = F;
+    // An empty name would be the first field, the record's number.
+    if (F.trimmed().isEmpty() || !FieldBySpec(db, F)) {
+        ShowError(u"Das Feld '%1' gibt es in der Tabelle nicht."_s.arg(F), LineMarks::Keep);
+        return false;
+    }
     tabMemo->bind(db, F, ReadOnly);
     run(tabMemo, db);
     if (tabMemo->unbind(Ok))

@@ -2,8 +2,10 @@
 
 #include "database_ui/tool/dbtool.h"
 
+#include "database/dataset/field.h"
 #include "database/dbmod/filterconditions.h"
 #include "foundation/history.h"
+#include "foundation/messages.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -82,6 +84,16 @@ QString FilterPage::filterText() const
 
 void FilterPage::setFilter()
 {
+    // A value no condition can be made of is said, not left out of the filter.
+    for (int row = 0; row < 3; ++row) {
+        const QString field = edFeld[row]->currentText();
+        const QString value = edWert[row]->currentText();
+        if (!field.isEmpty() && !value.isEmpty()
+            && MakeFilterCond(m_tool.DBx, field, edVer[row]->currentText(), value, m_tool.SQLDialect).isEmpty()) {
+            ShowError(InvalidValueText(value, field), LineMarks::Keep);
+            return;
+        }
+    }
     mkFilterx();
     QStringList history;
     for (int i = 0; i < edWert[0]->count(); ++i)

@@ -4,6 +4,7 @@
 #include "database_ui/tool/pagefiles.h"
 
 #include "foundation/interaction.h"
+#include "foundation/savefiledialog.h"
 #include "foundation/messages.h"
 
 #include <QCheckBox>
@@ -114,11 +115,9 @@ void ImagePage::save()
     Interaction::FileDialog dialog;
     dialog.filter = u"JPEG-Grafikdatei (*.jpg)"_s;
     dialog.fileName = m_tool.FileName;
-    QString fileName = interaction().saveFileName(dialog);
+    const QString fileName = AskSaveFileName(dialog, u".jpg"_s);
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += u".jpg"_s;
     if (!SavePicture(m_picture, fileName))
         ShowSaveFailed(fileName);
 }

@@ -6,9 +6,11 @@
 #include "database/dataset/dataset.h"
 #include "database_ui/datasource/memoeditor.h"
 #include "database/dbmod/dbcmd.h"
+#include "database/engines/databaseerror.h"
 #include "database/dbmod/fieldvalues.h"
 #include "foundation/messages.h"
 #include "foundation/textfile.h"
+#include "foundation/texts.h"
 #include "foundation/widgets/printlines.h"
 
 #include <QPlainTextEdit>
@@ -51,8 +53,8 @@ void MemoPage::bind(DataSet *db, const QString &field, bool readOnly)
     const QString stored = FieldAsText(db, field);
     // The editor shows line feeds only (it turns a lone CR into one too);
     // the field keeps the line ends it has.
-    m_lineEnd = stored.contains(u"\r\n"_s) ? u"\r\n"_s : stored.contains(u'\r') ? u"\r"_s : u"\n"_s;
-    m_original = QString(stored).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    m_lineEnd = LineEndOf(stored);
+    m_original = WithLineFeeds(stored);
     dbMemo->setPlainText(m_original);
     dbMemo->setReadOnly(readOnly);
     for (QPushButton *each : {btLoad, btDelete})
@@ -64,12 +66,18 @@ void MemoPage::bind(DataSet *db, const QString &field, bool readOnly)
 bool MemoPage::unbind(bool confirmed)
 {
     QString text = dbMemo->toPlainText();
-    const bool changed = !dbMemo->isReadOnly() && text != m_original;
+    bool changed = !dbMemo->isReadOnly() && text != m_original;
     if (changed) {
         if (confirmed && text.trimmed().isEmpty())
             text.clear();
-        if (DBCmd(m_dataSet, u"editadd"_s))
-            FieldBySpec(m_dataSet, m_field)->setValue(text.isEmpty() ? QVariant() : QVariant(text.replace(u'\n', m_lineEnd)));
+        // A text the field cannot take (longer than a varchar) is said and stores nothing.
+        try {
+            if (DBCmd(m_dataSet, u"editadd"_s))
+                FieldBySpec(m_dataSet, m_field)->setValue(text.isEmpty() ? QVariant() : QVariant(text.replace(u'\n', m_lineEnd)));
+        } catch (const DatabaseError &error) {
+            ShowError(error.message(), LineMarks::Keep);
+            changed = false;
+        }
     }
     dbMemo->clear();
     m_dataSet = nullptr;

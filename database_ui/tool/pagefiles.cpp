@@ -2,6 +2,7 @@
 
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
+#include "foundation/savefiledialog.h"
 #include "foundation/textfile.h"
 
 #include <QFileInfo>
@@ -33,11 +34,9 @@ bool SaveLinesAs(const QStringList &lines)
     Interaction::FileDialog dialog;
     dialog.caption = u"Speichern"_s;
     dialog.filter = TextFilter;
-    QString fileName = interaction().saveFileName(dialog);
+    const QString fileName = AskSaveFileName(dialog, u".txt"_s);
     if (fileName.isEmpty())
         return false;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += u".txt"_s;
     WriteTextFile(fileName, lines.join(u"\r\n"_s) + u"\r\n"_s);
     ShowSaved(fileName);
     return true;

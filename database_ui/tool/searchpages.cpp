@@ -101,10 +101,11 @@ void FieldFilterPage::setFilter(const QString &prefix)
 
 void FieldFilterPage::clearFilter()
 {
-    if (DataSet *shown = m_tool.DBx) {
-        shown->setFilterText(QString());
-        shown->setFiltered(false);
-    }
+    DataSet *shown = m_tool.DBx;
+    if (!shown)
+        return;
+    shown->setFilterText(QString());
+    shown->setFiltered(false);
     m_tool.Resu = true;
     m_tool.accept();
 }

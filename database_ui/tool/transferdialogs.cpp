@@ -14,6 +14,7 @@
 #include "foundation/error.h"
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
+#include "foundation/savefiledialog.h"
 #include "foundation/textfile.h"
 #include "foundation/texts.h"
 #include "foundation/widgets/shellopen.h"
@@ -31,12 +32,6 @@ namespace {
 const QString ExportFilter =
     u"Textdatei (txt) (*.txt);;Datei (csv) (*.csv);;HTML (htm) (*.htm);;XML (xml) (*.xml)"_s;
 
-// ".txt" for "Textdatei (txt) (*.txt)": the first "*." pattern of the entry.
-QString filterExtension(const QString &entry)
-{
-    const QRegularExpressionMatch match = QRegularExpression(u"\\*(\\.[^ ;)]+)"_s).match(entry);
-    return match.hasMatch() ? match.captured(1) : u".txt"_s;
-}
 
 // The wait cursor and the dataset's controls held back for a run; the
 // dataset returns to its first record and then to the one it was on.
@@ -78,11 +73,9 @@ int RunExportDialog(TdbTool &tool, DataSet *db, const QString &fields)
     Interaction::FileDialog dialog;
     dialog.filter = ExportFilter;
     dialog.selectedFilter = &selectedFilter;
-    QString fileName = interaction().saveFileName(dialog);
+    const QString fileName = AskSaveFileName(dialog);
     if (fileName.isEmpty())
         return 0;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += filterExtension(selectedFilter);
     const int count = DBExportFile(db, fileName, chosen, QString(), 0);
     ShowMsg(QString(QString::number(count) + u" exportiert -> "_s + fileName), u"i"_s);
     return count;

@@ -25,6 +25,7 @@ void TDBEdit::showValue()
     setText(field ? field->displayText() : QString());
     setReadOnly(!m_link.canEdit());
     m_refused.clear();
+    m_before = m_link.value();
 }
 
 int TDBEdit::widthFor(int chars) const
@@ -54,18 +55,29 @@ void TDBEdit::userEdited(const QString &typed)
 {
     const QString text = valueText(typed);
     m_refused.clear();
-    if (const Field *field = m_link.field()) {
-        try {
-            field->convert(text);
-        } catch (const DatabaseError &error) {
-            m_refused = error.message();
-        }
+    const Field *field = m_link.field();
+    if (!field) {
+        m_link.write(text);
+        return;
     }
-    m_link.write(text, m_refused.isEmpty() ? FieldLink::Refusal::Shown : FieldLink::Refusal::Quiet);
+    QVariant value;
+    try {
+        value = field->typedValue(text);
+    } catch (const DatabaseError &error) {
+        m_refused = error.message();
+    }
+    // Half a number keeps the value the field had before the typing, so the
+    // start of the text ("1.234" of "1.234,5x") never reaches the record.
+    if (m_refused.isEmpty())
+        m_link.write(value);
+    else
+        m_link.hold(m_before, m_refused);
 }
 
 void TDBEdit::finished()
 {
     if (!m_refused.isEmpty())
         m_link.refuse(std::exchange(m_refused, QString()));
+    else
+        m_before = m_link.value();
 }

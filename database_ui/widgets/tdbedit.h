@@ -5,9 +5,10 @@
 #include <QLineEdit>
 
 // A line edit bound to a field. It shows the field's text with its maximum
-// length as limit and writes every keystroke into the record; text that does
-// not make a value yet (half a number) is refused when typing ends, and a
-// post before that is refused with the same message.
+// length as limit and writes every keystroke into the record, numbers read
+// as the user means them ("1.234,5"); text that does not make a value yet
+// (half a number) leaves the field as it was before the typing, is refused
+// when typing ends, and a post before that is refused with the same message.
 class TDBEdit : public QLineEdit
 {
     Q_OBJECT
@@ -36,4 +37,5 @@ private:
     FieldLink m_link;
     int m_chars = 0;     // the bound field's display width; 0 without a field
     QString m_refused;   // why the text typed last made no value; empty when it did
+    QVariant m_before;   // the field's value before the typing began
 };

@@ -4,6 +4,7 @@
 #include "database/dbmod/dbcmd.h"
 #include "database/engines/databaseerror.h"
 #include "foundation/messages.h"
+#include "foundation/texts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,11 +14,10 @@ MemoFieldWrite::MemoFieldWrite(DataSet *dataSet, const QString &field)
     const Field *target = dataSet && dataSet->isActive() ? dataSet->findField(field) : nullptr;
     if (!target)
         return;
-    m_text = target->value().toString();
-    if (m_text.contains(u"\r\n"_s)) {
-        m_lineEnd = u"\r\n"_s;
-        m_text.replace(u"\r\n"_s, u"\n"_s);
-    }
+    // The editor shows line feeds only; the field keeps the line ends it has.
+    const QString stored = target->value().toString();
+    m_lineEnd = LineEndOf(stored);
+    m_text = WithLineFeeds(stored);
     m_inserting = dataSet->state() == DataSet::State::Insert;
     if (!m_inserting)
         m_bookmark = dataSet->bookmark();
@@ -48,12 +48,8 @@ bool MemoFieldWrite::write(const QString &text)
     }
     // A blank text empties the field: an empty text, not null.
     QString stored = text.trimmed().isEmpty() ? u""_s : QString(text).replace(u'\n', m_lineEnd);
-    if (isStringType(target->type()) && target->size() > 0 && stored.size() > target->size()) {
-        ShowError(u"Der Text ist für das Feld '%1' zu lang: %2 Zeichen, höchstens %3."_s
-                      .arg(target->displayName())
-                      .arg(stored.size())
-                      .arg(target->size()),
-                  LineMarks::Keep);
+    if (!target->fits(stored)) {
+        ShowError(TooLongText(target->displayName(), characterCount(stored), target->size()), LineMarks::Keep);
         return false;
     }
     const bool wasBrowsing = m_dataSet->state() == DataSet::State::Browse;

@@ -4,14 +4,22 @@
 #include "database/dataset/field.h"
 #include "database/dbmod/blobs.h"
 #include "database/dbmod/dbcmd.h"
+#include "database/engines/databaseerror.h"
 #include "database_ui/widgets/richtextlink.h"
 #include "editors/rtfedit/rtftextedit.h"
 #include "foundation/folders.h"
 #include "foundation/messages.h"
+#include "foundation/textfile.h"
+#include "formats/rtf/rtfreader.h"
+#include "formats/rtf/rtfwriter.h"
 #include "foundation/widgets/guarded.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextDocument>
+
+#include <algorithm>
 #include <QShowEvent>
 
 using namespace Qt::StringLiterals;
@@ -143,10 +151,46 @@ void TDBRtfForm::loadIntoField(const QString &fileName)
 {
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).isFile()
-        && LoadBlobFromFile(DBx.dataSet(), m_link->link().fieldName(), fileName))
+    Field *target = DBx.findField(m_link->link().fieldName());
+    QFile file(fileName);
+    if (target && QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly)
+        && storeFileContent(*target, file.readAll()))
         SetDocModified(true);
     SetDocName(fileName);
+}
+
+bool TDBRtfForm::storeFileContent(Field &target, const QByteArray &bytes)
+{
+    // A binary field takes RTF byte for byte, a text field 7-bit RTF as it
+    // is. A text field holds characters, not bytes: RTF with raw 8-bit bytes
+    // goes through the reader and back out as the writer's 7-bit RTF, and a plain text file is read as the text editor
+    // reads it (a BOM, UTF-8, else Windows-1252), so no umlaut becomes U+FFFD.
+    const bool binary = isBinaryType(target.type());
+    QVariant value;
+    if (RtfReader::isRtf(bytes)) {
+        const bool sevenBit = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+        if (binary) {
+            value = bytes;
+        } else if (sevenBit) {
+            value = QString::fromLatin1(bytes);
+        } else {
+            QTextDocument document;
+            RtfReader().read(bytes, &document);
+            value = QString::fromLatin1(RtfWriter::write(document));
+        }
+    } else {
+        const QString text = DecodeText(bytes);
+        value = binary ? QVariant(text.toUtf8()) : QVariant(text);
+    }
+    if (!DBCmd(DBx.dataSet(), u"editadd"_s, DBErrShow))
+        return false;
+    try {
+        target.setValue(value);
+        return true;
+    } catch (const DatabaseError &error) {
+        ShowError(error.message(), LineMarks::Keep);
+        return false;
+    }
 }
 
 void TDBRtfForm::FileSave()

@@ -4,6 +4,7 @@
 #include "editors/rtfedit/rtfform.h"
 
 class DataSet;
+class Field;
 class RichTextLink;
 
 // The RTF editor bound to one field of a dataset's current record. Callers
@@ -49,6 +50,8 @@ protected:
 private:
     bool isEditing() const;
     void loadIntoField(const QString &fileName);
+    // Stores a file's bytes into the field as its type holds them; false when refused.
+    bool storeFileContent(Field &target, const QByteArray &bytes);
 
     RichTextLink *m_link;
     QAction *m_noFormat;

@@ -9,6 +9,7 @@
 #include "editors/rtfedit/updown.h"
 #include "formats/rtf/rtfkept.h"
 #include "foundation/folders.h"
+#include "foundation/savefiledialog.h"
 #include "foundation/messages.h"
 #include "foundation/widgets/shellopen.h"
 #include "foundation/widgets/guarded.h"
@@ -798,20 +799,7 @@ QString TRtfForm::askSaveName()
     dialog.folder = DocFolder();
     dialog.fileName = FFileName == untitled() ? QString() : QFileInfo(FFileName).fileName();
     dialog.filter = FileFilter;
-    dialog.confirmOverwrite = false;  // "Ueberschreiben" below asks
-    QString fileName = interaction().saveFileName(dialog);
-    if (fileName.isEmpty())
-        return QString();
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".rtf");
-    fileName = QFileInfo(fileName).absoluteFilePath();
-    if (QFileInfo::exists(fileName)
-        && MsgDialog(QStringLiteral("Ueberschreiben %1").arg(fileName),
-                     Interaction::DialogType::Confirmation,
-                     Interaction::Yes | Interaction::No | Interaction::Cancel, LineMarks::Keep)
-               != Interaction::Yes)
-        return QString();
-    return fileName;
+    return AskSaveFileName(dialog, QStringLiteral(".rtf"));
 }
 
 void TRtfForm::FileNew()

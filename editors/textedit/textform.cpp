@@ -4,6 +4,7 @@
 #include "editors/textedit/editorbox.h"
 #include "editors/textedit/htmltagrule.h"
 #include "foundation/siteaddresses.h"
+#include "foundation/savefiledialog.h"
 #include "foundation/error.h"
 #include "foundation/folders.h"
 #include "foundation/interaction.h"
@@ -570,12 +571,10 @@ bool TTextForm::saveDocument(bool askName)
     if (m_dateiname.isEmpty() || askName) {
         const QString folder =
             m_dateiname.isEmpty() ? QDir::currentPath() : QFileInfo(m_dateiname).path();
-        QString fileName = interaction().saveFileName(
-            {QStringLiteral("Speichern unter"), folder, m_dateiname, FileFilter});
+        const QString fileName = AskSaveFileName(
+            {QStringLiteral("Speichern unter"), folder, m_dateiname, FileFilter}, QStringLiteral(".txt"));
         if (fileName.isEmpty())
             return false;
-        if (QFileInfo(fileName).suffix().isEmpty())
-            fileName += QStringLiteral(".txt");
         m_dateiname = fileName;
         setTitel();
     }

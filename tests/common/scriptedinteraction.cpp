@@ -1,5 +1,7 @@
 #include "scriptedinteraction.h"
 
+#include <QFileInfo>
+
 #ifdef VELMORA_TEST_GUI
 #include <QDialog>
 #endif
@@ -55,7 +57,10 @@ QStringList ScriptedInteraction::openFileNames(const FileDialog &dialog)
 
 QString ScriptedInteraction::saveFileName(const FileDialog &dialog)
 {
-    return openFileName(dialog);
+    const QString name = openFileName(dialog);
+    if (dialog.confirmOverwrite && !name.isEmpty() && QFileInfo::exists(name))
+        dialogOverwriteQuestions.append(name);
+    return name;
 }
 
 QString ScriptedInteraction::folderName(const QString &caption, const QString &folder)

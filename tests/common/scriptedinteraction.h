@@ -30,6 +30,10 @@ public:
     QQueue<QString> filterAnswers;   // the filter entries chosen in them, where asked
     QStringList inputPrompts;
     QList<FileDialog> fileDialogs;
+    // The names a save dialog asked about itself before giving them back, as
+    // the real one does for an existing file unless told not to; the user
+    // agrees there.
+    QStringList dialogOverwriteQuestions;
     int fontDialogs = 0;
     int printDialogs = 0;
     // When set, the print dialog's answer: it may set the printer up.

@@ -124,12 +124,13 @@ TEST_F(WidgetsTest, HalfANumberIsRefusedWhenTypingEnds)
     EXPECT_TRUE(answers.messages.isEmpty());
     QTest::keyClicks(&edit, QStringLiteral("4,5"));
     EXPECT_DOUBLE_EQ(value("Amount").toDouble(), -4.5);
+    // Refused, the text leaves the field as it was before the typing.
     QTest::keyClicks(&edit, QStringLiteral("x"));
-    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), -4.5);
+    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), 12.5);
     QTest::keyClick(&edit, Qt::Key_Return);
     ASSERT_EQ(answers.messages.size(), 1);
     EXPECT_EQ(answers.messages.at(0).type, Interaction::DialogType::Error);
-    EXPECT_EQ(edit.text(), QStringLiteral("-4,5"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12,5"));
 }
 
 TEST_F(WidgetsTest, APostWhileTheTextMakesNoValueIsRefused)
@@ -138,10 +139,10 @@ TEST_F(WidgetsTest, APostWhileTheTextMakesNoValueIsRefused)
     bind(edit, "Amount");
     edit.selectAll();
     QTest::keyClicks(&edit, QStringLiteral("4,5x"));
-    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), 12.5);
     try {
         table->post();
-        ADD_FAILURE() << "posted with the value 4,5";
+        ADD_FAILURE() << "posted with the value 12,5";
     } catch (const DatabaseError &error) {
         EXPECT_EQ(error.message(), QStringLiteral("'4,5x' ist kein gültiger Wert für das Feld 'Amount'."));
     }
@@ -326,4 +327,34 @@ TEST(WidgetsOnSqliteTest, AnEditInABoxIsPostedToTheFile)
     QTest::keyClicks(&edit, QStringLiteral("Meyer"));
     table->post();
     EXPECT_EQ(backend->storedNames().value(0), QStringLiteral("Meyer"));
+}
+
+// Another program stored a text longer than the field: the box shows it
+// whole, takes no more, and shortening it by a character stores nothing cut.
+TEST(WidgetsLongText, ABoxNeverCutsALoadedValue)
+{
+    ScriptedInteraction answers;
+    std::unique_ptr<Backend> backend = makeBackend(QStringLiteral("SQLite"), QStringLiteral("LongText"));
+    std::unique_ptr<DataSet> table = backend->create(sampleRows());
+    const QString stored(45, u'a');
+    ASSERT_TRUE(backend->exec(QStringLiteral("UPDATE LongText SET City = '%1'").arg(stored)));
+    table->refresh();
+    table->first();
+    TDataSource source;
+    source.setDataSet(table.get());
+    TDBEdit edit;
+    edit.link().setDataSource(&source);
+    edit.link().setFieldName(QStringLiteral("City"));
+    EXPECT_EQ(edit.text(), stored);
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, QStringLiteral("b"));
+    EXPECT_EQ(edit.text(), stored);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("City"))->value().toString(), stored) << "nothing cut stored";
+    QTest::keyClick(&edit, Qt::Key_Return);
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages.at(0).text.contains(QStringLiteral("zu lang"))) << answers.messages.at(0).text.toStdString();
+    EXPECT_EQ(edit.text(), stored);
+    table->cancel();
 }

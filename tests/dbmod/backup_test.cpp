@@ -14,6 +14,8 @@
 
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -205,6 +207,18 @@ TEST_F(BackupTest, AFailedBackupSaysSoAndKeepsTheOldFile)
 
     MemTable closed;
     EXPECT_FALSE(DBBackup(&closed, nullptr, path("keep.bak"), true));
+}
+
+TEST_F(BackupTest, ABackupToAFifoLeavesTheFifo)
+{
+    const QString fifo = path("pipe.cds");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(DBBackup(m_table.get(), nullptr, fifo, true));
+    EXPECT_EQ(m_ui.messages.last().type, Interaction::DialogType::Error);
+    struct stat after {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
+    EXPECT_TRUE(LastDBError().contains(u"keine gewöhnliche Datei"_s)) << LastDBError().toStdString();
 }
 
 TEST_F(BackupTest, EveryChangedOrMissingByteIsNoticedBeforeAnyRecordIsAppended)

@@ -149,7 +149,7 @@ TEST_F(Delimited, ImportSaysWhyNothingCameIn)
     } cases[] = {
         {{}, "leer"},
         {{u"Vorname;Ort"_s, u"x;y"_s}, "nennt ein Feld"},
-        {{u"Name;City"_s, u"a;\"offen"_s, u"noch offen"_s}, "nicht geschlossen"},
+        {{u"Name;City"_s, u"a;\"offen"_s}, "nicht geschlossen"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reason);
@@ -158,7 +158,7 @@ TEST_F(Delimited, ImportSaysWhyNothingCameIn)
         ASSERT_FALSE(DBErrorList().isEmpty());
         EXPECT_TRUE(DBErrorList().first().contains(QString::fromUtf8(c.reason))) << DBErrorList().first().toStdString();
     }
-    EXPECT_EQ(DBErrorList().last(), u"a;\"offen\r\nnoch offen"_s);
+    EXPECT_EQ(DBErrorList().last(), u"a;\"offen"_s);
     EXPECT_EQ(m_table->recordCount(), 0);
 }
 
@@ -173,9 +173,9 @@ TEST_F(Delimited, AQuoteNeverClosedCostsOnlyItsOwnRecord)
     } cases[] = {
         {"bis-zum-ende.csv", "Name;City;Note\r\nKeller;Chur;gut\r\nOffen;\"Bern;erste Zeile\r\nRoth;Thun;x\r\nHuber;Olten;\r\n",
          {u"Keller"_s, u"Roth"_s, u"Huber"_s}, u"Offen;\"Bern;erste Zeile"_s},
-        // Lines that make no record by themselves belong to the broken one.
-        {"zeilen.csv", "Name;City;Note\nOffen;\"Bern;erste Zeile\nzweite Zeile\nRoth;Thun;x\n", {u"Roth"_s},
-         u"Offen;\"Bern;erste Zeile\nzweite Zeile"_s},
+        // Records with fewer values than columns after it are records still.
+        {"zeilen.csv", "Name;City;Note\nOffen;\"Bern;erste Zeile\nRoth\nKeller;Chur\nHuber;Olten;x\n",
+         {u"Roth"_s, u"Keller"_s, u"Huber"_s}, u"Offen;\"Bern;erste Zeile"_s},
         // A quote lines later that closes nothing shows the first one was stray.
         {"spaeter.csv", "Name;City;Note\r\nOffen;\"Bern;x\r\nRoth;Thun;x\r\nWeiss;\"Basel\";\"y\"\r\nHuber;Olten;\r\n",
          {u"Roth"_s, u"Weiss"_s, u"Huber"_s}, u"Offen;\"Bern;x"_s},
@@ -191,6 +191,50 @@ TEST_F(Delimited, AQuoteNeverClosedCostsOnlyItsOwnRecord)
         EXPECT_EQ(DBErrorList().at(1), c.rejected);
     }
     EXPECT_EQ(column(*m_table, u"City"_s), (QStringList{u"Thun"_s, u"Basel"_s, u"Olten"_s}));
+
+    // One stray quote among thousands of short records costs one record.
+    QByteArray many = "Name;City;Note\r\nOffen;\"Bern\r\n";
+    for (int i = 0; i < 3000; ++i)
+        many += "Name" + QByteArray::number(i) + ";Ort\r\n";
+    DBErrorList().clear();
+    m_table = makeCustomerTable();
+    EXPECT_EQ(DBImportFile(m_table.get(), writeFile("viele.csv", many)), 3000);
+    EXPECT_EQ(DBErrorList().size(), 2);
+}
+
+// Bytes the file's own encoding does not allow are listed with their
+// line, not stored as U+FFFD.
+TEST_F(Delimited, InvalidBytesOfTheFilesEncodingAreListed)
+{
+    QByteArray utf16 = "\xFF\xFE";
+    const auto add16 = [&](const QString &text) {
+        for (const QChar c : text) {
+            utf16.append(char(c.unicode() & 0xFF));
+            utf16.append(char(c.unicode() >> 8));
+        }
+    };
+    add16(u"Name;City\r\nGut;Bern\r\nKaputt;B"_s);
+    utf16.append("\x00\xDC", 2);   // a low surrogate alone
+    add16(u"rn\r\nAuch;Thun\r\n"_s);
+    const struct
+    {
+        const char *file;
+        QByteArray text;
+        const char *encoding;
+    } cases[] = {
+        {"utf8.csv", "\xEF\xBB\xBFName;City\r\nGut;Bern\r\nKaputt;B\xFFrn\r\nAuch;Thun\r\n", "UTF-8"},
+        {"utf16.csv", utf16, "UTF-16"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        DBErrorList().clear();
+        m_table = makeCustomerTable();
+        EXPECT_EQ(DBImportFile(m_table.get(), writeFile(c.file, c.text)), 2);
+        EXPECT_EQ(column(*m_table, u"Name"_s), (QStringList{u"Gut"_s, u"Auch"_s}));
+        ASSERT_EQ(DBErrorList().size(), 2) << DBErrorList().join(u'\n').toStdString();
+        EXPECT_TRUE(DBErrorList().at(0).contains(QString::fromUtf8(c.encoding))) << DBErrorList().at(0).toStdString();
+        EXPECT_TRUE(DBErrorList().at(1).startsWith(u"Kaputt;B"_s));
+    }
 }
 
 TEST_F(Delimited, ImportFilesSplitAtEveryLineEnd)

@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -330,6 +333,37 @@ TEST_F(ExportTest, AFailedExportLeavesTheOldFileAndNoTemporaryOne)
     const QString unwritable = path(u"folder.csv"_s);
     QDir().mkpath(unwritable);
     EXPECT_THROW(DBExportFile(m_table.get(), unwritable, QString(), QString(), 0), VelmoraError);
+}
+
+// A FIFO (or a device, as root) under the chosen name stays what it is; a
+// link to a regular file has its target replaced and stays a link.
+TEST_F(ExportTest, OnlyARegularFileIsReplaced)
+{
+    for (const char *name : {"pipe.csv", "pipe.xls", "pipe.xml", "pipe.htm", "pipe.xlsx"}) {
+        const QString fifo = path(QString::fromUtf8(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << name;
+        EXPECT_THROW(DBExportFile(m_table.get(), fifo, QString(), QString(), 0), VelmoraError) << name;
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &after), 0) << name;
+        EXPECT_TRUE(S_ISFIFO(after.st_mode)) << name;
+        const QString link = path(u"link-"_s + QString::fromUtf8(name));
+        ASSERT_TRUE(QFile::link(fifo, link));
+        EXPECT_THROW(DBExportFile(m_table.get(), link, QString(), QString(), 0), VelmoraError) << name;
+        ::lstat(QFile::encodeName(fifo).constData(), &after);
+        EXPECT_TRUE(S_ISFIFO(after.st_mode)) << name;
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 10)
+        << "no temporary file left";
+
+    const QString target = path(u"ziel.csv"_s);
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("alt\r\n");
+    old.close();
+    ASSERT_TRUE(QFile::link(target, path(u"verweis.csv"_s)));
+    EXPECT_EQ(DBExportFile(m_table.get(), path(u"verweis.csv"_s), u"Name"_s, QString(), 0), 2);
+    EXPECT_TRUE(QFileInfo(path(u"verweis.csv"_s)).isSymLink());
+    EXPECT_TRUE(DecodeText(readAll(target)).startsWith(u"Name\r\nMüller"_s));
 }
 
 TEST_F(ExportTest, LinesCountsAndTheRecordReturnedTo)

@@ -3,6 +3,7 @@
 #include "scriptedinteraction.h"
 
 #include "database/dbmod/dbstate.h"
+#include "database/engines/databaseerror.h"
 #include "database/dbmod/exportfile.h"
 #include "database/dbmod/import.h"
 #include "database/dbmod/importtextfile.h"
@@ -90,6 +91,30 @@ TEST_P(ImportTest, RejectedLinesAreListedWithTheirMessageAndNotCounted)
     EXPECT_TRUE(DBErrorList().at(0).contains(u"Name"_s)) << DBErrorList().at(0).toStdString();
     EXPECT_EQ(DBErrorList().at(1), u";ohne Namen"_s);
     EXPECT_EQ(m_backend->storedNames(), (QStringList{u"Ok1"_s, u"Ok2"_s}));
+}
+
+// The same on every engine: SQLite would keep the long text, a server refuses it.
+TEST_P(ImportTest, ATextLongerThanItsFieldRefusesTheLineNamingTheField)
+{
+    const Field *city = m_table->fieldByName(u"City"_s);
+    ASSERT_GT(city->size(), 0);
+    const QString tooLong(city->size() + 1, u'9');
+    const QStringList lines = {u"Name;City"_s, u"Kurz;Bern"_s, u"Lang;"_s + tooLong, u"Emoji;"_s + QString(city->size(), u'x')};
+    EXPECT_EQ(DBImportLines(lines, m_table.get(), QString(), true), 2);
+    EXPECT_EQ(m_backend->storedNames(), (QStringList{u"Kurz"_s, u"Emoji"_s}));
+    ASSERT_EQ(DBErrorList().size(), 2);
+    EXPECT_EQ(DBErrorList().at(0), u"Der Text ist für das Feld 'City' zu lang: 31 Zeichen, höchstens 30."_s);
+    EXPECT_EQ(DBErrorList().at(1), u"Lang;"_s + tooLong);
+
+    // Typed or set, the same text is refused, and the record keeps what it had.
+    m_table->first();
+    m_table->edit();
+    EXPECT_THROW(m_table->fieldByName(u"City"_s)->setValue(tooLong), DatabaseError);
+    EXPECT_EQ(m_table->fieldByName(u"City"_s)->value(), u"Bern"_s);
+    // A character beyond the 16-bit plane counts once, as the database counts it.
+    const QString emoji = QString(city->size() - 1, u'x') + QString::fromUcs4(U"\U0001F600");
+    EXPECT_NO_THROW(m_table->fieldByName(u"City"_s)->setValue(emoji));
+    m_table->cancel();
 }
 
 TEST_P(ImportTest, EmptyValuesLeaveTheColumnDefaultsAndKeysAreGenerated)

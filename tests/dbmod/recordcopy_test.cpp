@@ -123,6 +123,30 @@ TEST_P(RecordCopyTest, DuplicateCopiesAllButTheCounterAndLeavesTheRecordOpen)
     m_target->post();
 }
 
+// A value the field refuses changes no record, and each is listed with the reason.
+TEST_P(RecordCopyTest, RefusedValuesAreNotCountedAndAreListed)
+{
+    const int records = m_source->recordCount();
+    DBErrorList().clear();
+    EXPECT_EQ(DBSetValue(m_source.get(), u"Amount"_s, u"abc"_s, 0), 0);
+    ASSERT_EQ(DBErrorList().size(), records);
+    EXPECT_TRUE(DBErrorList().at(0).startsWith(u"Datensatz 1: 'abc'"_s)) << qPrintable(DBErrorList().at(0));
+    EXPECT_EQ(m_source->state(), DataSet::State::Browse);
+
+    // Either value of a record refused: the record keeps both.
+    DBErrorList().clear();
+    const QStringList cities = column(*m_source, "City");
+    EXPECT_EQ(DBSetValues(m_source.get(), u"City=Olten;Amount=abc"_s, 0, true), 0);
+    EXPECT_EQ(column(*m_source, "City"), cities);
+
+    DBErrorList().clear();
+    EXPECT_EQ(DBSetValue(m_source.get(), u"Gibtsnicht"_s, u"1"_s, 0), 0);
+    EXPECT_EQ(DBErrorList().size(), 1);
+    EXPECT_EQ(DBReplaceText(m_source.get(), u"City"_s, QString(), u"X"_s, true, 0), 0);
+    EXPECT_EQ(column(*m_source, "City"), cities);
+    EXPECT_EQ(DBReplaceText(m_source.get(), u"Gibtsnicht"_s, u"a"_s, u"b"_s, true, 0), 0);
+}
+
 TEST_P(RecordCopyTest, SetValuesAndReplaceTextOnAFilteredDataset)
 {
     m_source->setFilterText(u"[Amount] > 1"_s);

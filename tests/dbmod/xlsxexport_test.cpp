@@ -10,6 +10,7 @@
 #include "commandlinerun.h"
 #include "pythonreader.h"
 #include "foundation/error.h"
+#include "foundation/textfile.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,44 @@ TEST_F(XlsxExport, TextsXmlCannotCarryAsTheyAre)
     EXPECT_EQ(cellAt(book, 3, 4).value("value"_L1).toString(), u"  zwei  "_s);
     EXPECT_EQ(cellAt(book, 3, 9).value("type"_L1).toString(), u"s"_s);
     EXPECT_FALSE(cellAt(book, 3, 9).value("value"_L1).toString().isEmpty());
+}
+
+// A whole number past 2^53 in any number field, a time kept on day 0, DEL
+// and the cell limit counted in UTF-16 units, as the spreadsheet counts.
+TEST_F(XlsxExport, ValuesACellHoldsOnlyOneWayGoThatWay)
+{
+    m_engine->exec(u"UPDATE Kunde SET Count = 9223372036854775807, Seen = '1899-12-30 12:34:56', "
+                   u"Code = ? WHERE Id = 2"_s,
+                   {QString(u"a\x7F"_s)});
+    m_table->refresh();
+    ASSERT_EQ(DBExportXlsx(m_table.get(), path("k.xlsx"), QString()), 2);
+    const QJsonObject book = readWorkbook(path("k.xlsx"));
+    if (book.isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    EXPECT_EQ(cellAt(book, 3, 7).value("type"_L1).toString(), u"s"_s);
+    EXPECT_EQ(cellAt(book, 3, 7).value("value"_L1).toString(), u"9223372036854775807"_s);
+    EXPECT_EQ(cellAt(book, 3, 11).value("value"_L1).toString(), u"12:34:56"_s) << "a time, not 30.12.1899";
+    EXPECT_EQ(cellAt(book, 3, 3).value("value"_L1).toString(), u"a\x7F"_s);
+
+    // 20,000 emoji are 40,000 UTF-16 units: more than a cell holds.
+    QString emoji;
+    for (int i = 0; i < 20000; ++i)
+        emoji += QString::fromUcs4(U"\U0001F600");
+    m_engine->exec(u"UPDATE Kunde SET Note = ? WHERE Id = 2"_s, {emoji});
+    m_table->refresh();
+    EXPECT_THROW(DBExportXlsx(m_table.get(), path("e.xlsx"), QString()), VelmoraError);
+    EXPECT_FALSE(QFile::exists(path("e.xlsx")));
+}
+
+// The text formats write a time kept on day 0 as the time it is.
+TEST_F(XlsxExport, TheTextFormatsWriteATimeAlone)
+{
+    m_engine->exec(u"UPDATE Kunde SET Seen = '1899-12-30 12:34:56' WHERE Id = 2"_s);
+    m_table->refresh();
+    ASSERT_EQ(DBExportFile(m_table.get(), path("k.csv"), u"Name,Seen"_s, QString(), 0), 2);
+    const QString text = DecodeText(readAll(path("k.csv")));
+    EXPECT_TRUE(text.contains(u";12:34:56\r\n"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"1899"_s));
 }
 
 TEST_F(XlsxExport, CommandLineToolWritesTheSameWorkbook)

@@ -87,6 +87,33 @@ TEST_F(FolderMachine, MissingRootsFallBackToTheDataHome)
     EXPECT_EQ(DeriveFolders(inputs).dataFolder, programFolder);
 }
 
+// The first run without ~/Documents and ~/.config keeps its data in the
+// data home; when both roots appear later, the next run finds it there.
+TEST_F(FolderMachine, FoldersStayWhereTheFirstRunKeptThem)
+{
+    const QString dataHome = m_root.path() + "/home/.local/share"_L1;
+    const QString kept = dataHome + "/Velmora/"_L1;
+    inputs.dataHomeRoot = dataHome;
+    QDir(documents).removeRecursively();
+    QDir(appData).removeRecursively();
+    DerivedFolders first = DeriveFolders(inputs);
+    EXPECT_EQ(first.docFolder, kept);
+    EXPECT_EQ(first.dataFolder, kept);
+    writeFile(kept + "Address.mdb"_L1, "Adressen");
+    writeFile(kept + "velmora.ini"_L1, "[velmora]\n");
+
+    QDir().mkpath(documents);
+    QDir().mkpath(appData);
+    const DerivedFolders later = DeriveFolders(inputs);
+    EXPECT_EQ(later.docFolder, kept);
+    EXPECT_EQ(later.dataFolder, kept);
+
+    // A folder of ours under a root is taken first, as on a machine that had the roots from the start.
+    QDir().mkpath(documents + "/Velmora"_L1);
+    EXPECT_EQ(DeriveFolders(inputs).docFolder, documents + "/Velmora/"_L1);
+    EXPECT_EQ(DeriveFolders(inputs).dataFolder, kept);
+}
+
 TEST_F(FolderMachine, TitleWithSlashNamesSubfolder)
 {
     inputs.title = u"A/B"_s;

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -430,4 +431,63 @@ TEST_P(AddrFormTest, TheToolsMenuExportsAndImportsVCards)
     EXPECT_EQ(table().recordCount(), 3);
 }
 
+namespace {
+
+// Takes what the desktop would be asked to open, for every scheme a text
+// could name, so that nothing is started.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedUrls()
+    {
+        for (const char *scheme : Schemes)
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char *scheme : Schemes)
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QStringList urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url.toString()); }
+
+private:
+    static constexpr const char *Schemes[] = {"http", "https", "mailto", "file", "ftp"};
+};
+
+} // namespace
+
+// A card's URL such as "/path/to/script" must not run the script.
+TEST_P(AddrFormTest, TheAtButtonsOpenOnlyWebAndMailAddresses)
+{
+    OpenedUrls opened;
+    add({"", "Keller", "Urs"});
+    const auto press = [&](const char *field, const char *button, const QString &text) {
+        table().edit();
+        set(field, text);
+        table().post();
+        opened.urls.clear();
+        answers.messages.clear();
+        QTest::mouseClick(form->findChild<QToolButton *>(QLatin1String(button)), Qt::LeftButton);
+        return opened.urls;
+    };
+    EXPECT_EQ(press("Url", "btUrl", QStringLiteral("www.firma.ch")), QStringList{QStringLiteral("http://www.firma.ch")});
+    EXPECT_EQ(press("Url", "btUrl", QStringLiteral("https://firma.ch/a")), QStringList{QStringLiteral("https://firma.ch/a")});
+    EXPECT_EQ(press("EMail", "btMail", QStringLiteral("urs@keller.ch")), QStringList{QStringLiteral("mailto:urs@keller.ch")});
+    EXPECT_TRUE(answers.messages.isEmpty());
+    for (const QString &text : {QStringLiteral("/bin/true"), QStringLiteral("true"), QStringLiteral("file:///bin/true")}) {
+        EXPECT_TRUE(press("Url", "btUrl", text).isEmpty()) << qPrintable(text);
+        ASSERT_EQ(answers.messages.size(), 1) << qPrintable(text);
+        EXPECT_EQ(answers.messages.at(0).type, Interaction::DialogType::Error);
+    }
+    EXPECT_TRUE(press("EMail", "btMail", QStringLiteral("u@k.ch?attach=/etc/passwd")).isEmpty());
+    EXPECT_EQ(answers.messages.size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AddrFormTest, ::testing::ValuesIn(ModuleBackends));
+
+#include "addrform_test.moc"

@@ -346,6 +346,28 @@ TEST_F(VCardExchange, CardsOfVersion30AreImported)
     EXPECT_FALSE(value("Flag_Customer").toBool());
 }
 
+// A US ZIP+4 code in Zip varchar(5) is neither cut nor lost: the whole text
+// stands in the note under its property, and the import says so.
+TEST_F(VCardExchange, ATextLongerThanItsFieldGoesWholeIntoTheNoteAndIsListed)
+{
+    write("long.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Miller;Ann;;;\r\n"
+                      "ADR;TYPE=WORK:;;1 Main St;Springfield;VA;27613-3502;USA\r\n"
+                      "NOTE:Kundin seit 2020\r\nEND:VCARD\r\n");
+    AddressBook book(path("a.mdb"));
+    DBErrorList().clear();
+    const VCardImportCount count = VCardImport(*book.table, path("long.vcf"));
+    EXPECT_EQ(count.added, 1);
+    ASSERT_EQ(book.table->recordCount(), 1);
+    book.table->first();
+    EXPECT_TRUE(book.table->fieldByName(u"Zip"_s)->isNull()) << "not cut to 27613";
+    EXPECT_EQ(book.table->fieldByName(u"City"_s)->value(), u"Springfield"_s);
+    EXPECT_EQ(book.table->fieldByName(u"Note"_s)->value(), u"Kundin seit 2020\nADR Zip: 27613-3502"_s);
+    ASSERT_EQ(DBErrorList().size(), 1);
+    EXPECT_TRUE(DBErrorList().at(0).startsWith(u"Karte ab Zeile 1: "_s)) << DBErrorList().at(0).toStdString();
+    EXPECT_TRUE(DBErrorList().at(0).contains(u"Zip"_s));
+    EXPECT_TRUE(DBErrorList().at(0).contains(u"27613-3502"_s));
+}
+
 TEST_F(VCardExchange, ACardOfVersion21WithQuotedPrintableIsImported)
 {
     write("old.vcf", "BEGIN:VCARD\r\n"
@@ -503,31 +525,33 @@ TEST_F(VCardExchange, OtherProgramsCardsGiveTheirFields)
         {"ezvcard-rfc6350-example.vcf", 1,
          {{u"Name"_s, u"Perreault"_s}, {u"Firstname"_s, u"Simon"_s}, {u"Company"_s, u"Viagenie"_s},
           {u"Address1"_s, u"Suite D2-630"_s}, {u"Address2"_s, u"2875 Laurier"_s}, {u"City"_s, u"Quebec"_s},
-          {u"Zip"_s, u"G1V 2M2"_s}, {u"Country"_s, u"Canada"_s}, {u"Phone"_s, u"+1-418-656-9254;ext=102"_s},
+          {u"Zip"_s, QVariant()}, {u"Country"_s, u"Canada"_s}, {u"Phone"_s, u"+1-418-656-9254;ext=102"_s},
           {u"Mobile"_s, u"+1-418-262-6501"_s}, {u"EMail"_s, u"simon.perreault@viagenie.ca"_s},
-          {u"Url"_s, u"http://nomis80.org"_s}, {u"Language"_s, u"fr"_s}, {u"Birthday"_s, QVariant()}},
-         {u"Zeile 5: Geburtstag ohne Jahr nicht übernommen."_s}},
+          {u"Url"_s, u"http://nomis80.org"_s}, {u"Language"_s, u"fr"_s}, {u"Birthday"_s, QVariant()},
+          {u"Note"_s, u"ADR Zip: G1V 2M2"_s}},
+         // A Canadian postcode is longer than Zip: kept whole in the note.
+         {u"Karte ab Zeile 1: Der Text ist für das Feld 'Zip' zu lang"_s, u"Zeile 5: Geburtstag ohne Jahr nicht übernommen."_s}},
         {"ezvcard-John_Doe_GMAIL.vcf", 1,
          {{u"Name"_s, u"Doe"_s}, {u"Firstname"_s, u"John"_s}, {u"Title"_s, u"Money Counter"_s}, {u"Company"_s, u"IBM"_s},
           {u"Phone"_s, u"905-666-1234"_s}, {u"Mobile"_s, u"905-555-1234"_s}, {u"EMail"_s, u"john.doe@ibm.com"_s},
-          {u"Address1"_s, u"Crescent moon drive\n555-asd\nNice Area, Albaney, New York 12345\nUnited States of America"_s},
+          {u"Address1"_s, QVariant()},
           {u"Url"_s, u"http://www.ibm.com"_s}, {u"Birthday"_s, QDate(1980, 3, 22)}, {u"Note"_s, note}},
-         {}},
+         // Its whole address in the extended part is longer than Address1: kept in the note.
+         {u"Karte ab Zeile 1: Der Text ist für das Feld 'Address1' zu lang"_s}},
         {"ezvcard-John_Doe_EVOLUTION.vcf", 1,
          {{u"Name"_s, u"Doe"_s}, {u"Company"_s, u"IBM, Accounting, Dungeon"_s}, {u"Phone"_s, u"905-555-1234"_s},
           {u"Mobile"_s, u"905-666-1234"_s}, {u"Address1"_s, QVariant()}, {u"Address2"_s, u"15 Crescent moon drive"_s},
-          {u"City"_s, u"Albaney"_s}, {u"Zip"_s, u"12345"_s}, {u"Country"_s, u"United States of America"_s},
-          {u"Note"_s, note}},
-         {}},
+          {u"City"_s, u"Albaney"_s}, {u"Zip"_s, u"12345"_s}, {u"Country"_s, QVariant()}, {u"Note"_s, note}},
+         {u"Karte ab Zeile 1: Der Text ist für das Feld 'Country' zu lang"_s}},
         {"ezvcard-outlook-2003.vcf", 1,
          {{u"Name"_s, u"Doe"_s}, {u"Firstname"_s, u"John"_s}, {u"Title"_s, u"The Job Title"_s},
           {u"Company"_s, u"Company, The, TheDepartment"_s}, {u"Phone"_s, u"BusinessPhone"_s},
           {u"PhoneDirect"_s, u"HomePhone"_s}, {u"Mobile"_s, u"MobilePhone"_s}, {u"Fax"_s, u"BusinessFaxPhone"_s},
           {u"Address1"_s, u"TheOffice"_s}, {u"Address2"_s, u"123 Main St"_s}, {u"City"_s, u"Austin"_s},
-          {u"Country"_s, u"United States of America"_s}, {u"Birthday"_s, QDate(1980, 3, 21)},
-          {u"Note"_s, u"This is the note field!!\r\nSecond line\r\n\r\nThird line is empty\r\n"_s},
+          {u"Country"_s, QVariant()}, {u"Birthday"_s, QDate(1980, 3, 21)},
+          {u"Note"_s, u"This is the note field!!\r\nSecond line\r\n\r\nThird line is empty\r\n\nADR Country: United States of America"_s},
           {u"EMail"_s, u"jdoe@hotmail.com"_s}, {u"Url"_s, u"http://web-page-address.com"_s}},
-         {}},
+         {u"Karte ab Zeile 1: Der Text ist für das Feld 'Country' zu lang"_s}},
         {"ezvcard-gmail-single2.vcf", 1,
          {{u"Name"_s, u"Test"_s}, {u"Firstname"_s, u"VCard"_s}, {u"Company"_s, u"TheCompany"_s},
           {u"Address2"_s, u"113 Main St"_s}, {u"City"_s, u"NY"_s}, {u"Zip"_s, u"10011"_s},

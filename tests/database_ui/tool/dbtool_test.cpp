@@ -261,8 +261,9 @@ TEST_F(ToolPages, SetAndReplaceValuesAskFirstAndChangeTheFilteredRecords)
     });
     EXPECT_TRUE(m_tool.setValue(m_table.get(), QString()));
     EXPECT_TRUE(stayed) << "declined: the page stays open";
-    ASSERT_EQ(m_ui.messages.size(), 2);
+    ASSERT_EQ(m_ui.messages.size(), 3);
     EXPECT_EQ(m_ui.messages.at(0).text, u"Werte für alle gefilterte Datensätze setzen?"_s);
+    EXPECT_EQ(m_ui.messages.at(2).text, u"3 von 3 Datensätzen geändert."_s);
     m_table->setFiltered(false);
     QStringList cities;
     for (m_table->first(); !m_table->eof(); m_table->next())
@@ -411,4 +412,59 @@ TEST(DbToolInstance, OneDialogForTheRunFreedAtTheEnd)
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(again->parentWidget(), nullptr) << "made on the spot when used first";
     SingleForm<TdbTool>::destroy();
+}
+
+TEST(FieldFilterWithoutData, ClearingTheFilterWithoutADatasetChangesNothing)
+{
+    ScriptedInteraction ui;
+    TdbTool tool;
+    WhenShown(tool, [&] { click(tool.tabFieldFilter->btClearFilter); });
+    EXPECT_FALSE(tool.FieldFilter(nullptr, u"Name"_s, u"Name"_s));
+}
+
+// "abc" for a number: nothing changes, the page says so and lists why.
+TEST_F(ToolPages, SetValuesCountsOnlyTheRecordsChangedAndListsTheRefusals)
+{
+    const auto setValue = [&](const QString &field, const QString &value) {
+        m_ui.messages.clear();
+        WhenShown(m_tool, [&] {
+            SetValuePage *page = m_tool.tabSetValue;
+            page->eFieldSetV->setEditText(field);
+            page->eValueSetV->setEditText(value);
+            m_ui.buttonAnswers.enqueue(Interaction::Yes);
+            click(page->btOk);
+        });
+        m_tool.setValue(m_table.get(), QString());
+    };
+    // A name longer than the field is refused by each record.
+    setValue(u"Name"_s, QString(31, u'x'));
+    ASSERT_EQ(m_ui.messages.size(), 2);
+    EXPECT_TRUE(m_ui.messages.at(1).text.startsWith(u"0 von 5 Datensätzen geändert.\nDatensatz 1: "_s))
+        << qPrintable(m_ui.messages.at(1).text);
+    EXPECT_EQ(m_ui.messages.at(1).text.count(u"zu lang"_s), 5);
+    EXPECT_EQ(m_ui.messages.at(1).type, Interaction::DialogType::Warning);
+    EXPECT_EQ(names(*m_table).size(), 5);
+    EXPECT_FALSE(names(*m_table).contains(QString(31, u'x')));
+
+    setValue(u"Gibtsnicht"_s, u"1"_s);
+    ASSERT_EQ(m_ui.messages.size(), 1) << "refused before the question";
+    EXPECT_EQ(m_ui.messages.at(0).type, Interaction::DialogType::Error);
+}
+
+TEST_F(ToolPages, ReplacingAnEmptyPartIsRefused)
+{
+    const QStringList before = names(*m_table);
+    WhenShown(m_tool, [&] {
+        ChgValuePage *page = m_tool.tabChgValue;
+        page->eFieldChgV->setEditText(u"Name"_s);
+        page->eValueChgOld->setEditText(QString());
+        page->eValueChgNew->setEditText(u"X"_s);
+        page->rbPart->setChecked(true);
+        m_ui.buttonAnswers.enqueue(Interaction::Yes);
+        click(page->btOk);
+    });
+    m_tool.chgValue(m_table.get(), QString());
+    EXPECT_EQ(names(*m_table), before) << "no record gets X in front";
+    ASSERT_FALSE(m_ui.messages.isEmpty());
+    EXPECT_EQ(m_ui.messages.at(0).type, Interaction::DialogType::Error);
 }

@@ -128,6 +128,16 @@ TEST_F(Transfer, MappingPairsEqualNamesAndByHand)
     EXPECT_FALSE(m_tool.selFields(u"Name;Ort;Plz"_s, table.get(), QString()));
 }
 
+TEST_F(Transfer, QuotedHeaderNamesAreMappedWithoutTheirQuotes)
+{
+    const auto table = addressTable();
+    WhenShown(m_tool, [&] {
+        EXPECT_EQ(items(m_tool.tabSelFields->ListX), (QStringList{u"Name->Name"_s, u"Plz->Plz"_s}));
+        click(m_tool.tabSelFields->btCancel);
+    });
+    EXPECT_FALSE(m_tool.selFields(u"\"Name\";\"Ort\";\"Plz\""_s, table.get(), QString()));
+}
+
 TEST_F(Transfer, ExportWithoutExtensionTakesTheChosenFilters)
 {
     const auto table = addressTable();

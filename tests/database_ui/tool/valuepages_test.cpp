@@ -358,3 +358,56 @@ TEST_F(LargeValues, SqlRunsTheUsersOwnStatementAndLogsIt)
     EXPECT_TRUE(log.startsWith(u"insert into T values ('Zürich'), ('Bern')\r\n"_s)) << log.toStdString();
     EXPECT_FALSE(log.contains(u"delete"_s));
 }
+
+namespace {
+
+// Id, a varchar(20) and a memo.
+class MemoFields : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_table.addFieldDef(u"Id"_s, FieldType::Integer);
+        m_table.addFieldDef(u"Short"_s, FieldType::String, 20);
+        m_table.addFieldDef(u"Note"_s, FieldType::Memo);
+        m_table.createDataSet();
+        m_table.append();
+        m_table.fieldByName(u"Id"_s)->setValue(7);
+        m_table.fieldByName(u"Short"_s)->setValue(u"kurz"_s);
+        m_table.post();
+    }
+
+    ScriptedInteraction m_ui;
+    MemTable m_table;
+    TdbTool m_tool;
+};
+
+} // namespace
+
+TEST_F(MemoFields, AFieldTheDatasetLacksIsSaidAndEditsNothing)
+{
+    for (const QString &name : {u"Gibtsnicht"_s, QString(), u" "_s}) {
+        m_ui.messages.clear();
+        WhenShown(m_tool, [&] {
+            m_tool.tabMemo->dbMemo->setPlainText(u"99"_s);
+            click(m_tool.tabMemo->btOk);
+        });
+        EXPECT_FALSE(m_tool.Memo(&m_table, name, false)) << qPrintable(name);
+        ASSERT_EQ(m_ui.messages.size(), 1) << qPrintable(name);
+        EXPECT_EQ(m_ui.messages.at(0).type, Interaction::DialogType::Error);
+        EXPECT_EQ(m_table.fieldByName(u"Id"_s)->value().toInt(), 7) << "an empty name edits no Id";
+        EXPECT_EQ(m_table.state(), DataSet::State::Browse);
+    }
+}
+
+TEST_F(MemoFields, ATextLongerThanTheFieldIsSaidAndNotStored)
+{
+    WhenShown(m_tool, [&] {
+        m_tool.tabMemo->dbMemo->setPlainText(QString(40, u'x'));
+        click(m_tool.tabMemo->btOk);
+    });
+    EXPECT_FALSE(m_tool.Memo(&m_table, u"Short"_s, false));
+    ASSERT_EQ(m_ui.messages.size(), 1);
+    EXPECT_TRUE(m_ui.messages.at(0).text.contains(u"zu lang"_s)) << qPrintable(m_ui.messages.at(0).text);
+    EXPECT_EQ(m_table.fieldByName(u"Short"_s)->value(), u"kurz"_s);
+}

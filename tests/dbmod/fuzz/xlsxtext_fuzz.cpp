@@ -1,7 +1,7 @@
 // libFuzzer entry for the cell texts of the .xlsx writer: whatever the bytes,
 // the text element must be well-formed XML, and a reader that turns the
 // "_xHHHH_" codes back must get the text as it was (line breaks as line
-// feeds), counted as the writer counts it.
+// feeds), counted as the writer counts it (in UTF-16 units).
 #include "database/dbmod/xlsxtext.h"
 
 #include <QRegularExpression>
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     QString expected = QString::fromUtf8(bytes);
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (back != expected || XlsxCellTextLength(QByteArrayView(bytes)) != size_t(expected.toUcs4().size()))
+    if (back != expected || XlsxCellTextLength(QByteArrayView(bytes)) != size_t(expected.size()))
         abort();
     return 0;
 }

@@ -111,17 +111,20 @@ TEST_F(DbMemoFormTest, ReadOnlyUseNeverWrites)
 
 TEST_F(DbMemoFormTest, TheFieldKeepsItsLineEnds)
 {
-    auto table = controlTable();
-    table->edit();
-    table->fieldByName(u"Note"_s)->setValue(u"a\r\nb"_s);
-    table->post();
-    ModalScript script(&form, {[&] {
-        EXPECT_EQ(form.mText()->toPlainText(), u"a\nb"_s);
-        type(u"\nc"_s);
-        form.close();
-    }});
-    EXPECT_TRUE(form.exec(table.get(), u"Note"_s, QString(), false));
-    EXPECT_EQ(table->fieldByName(u"Note"_s)->value().toString(), u"a\r\nb\r\nc"_s);
+    // CR LF, and a lone CR as old Mac files have it, as the memo page keeps them.
+    for (const QString &lineEnd : {u"\r\n"_s, u"\r"_s}) {
+        auto table = controlTable();
+        table->edit();
+        table->fieldByName(u"Note"_s)->setValue(QString(u"a"_s + lineEnd + u"b"_s));
+        table->post();
+        ModalScript script(&form, {[&] {
+            EXPECT_EQ(form.mText()->toPlainText(), u"a\nb"_s);
+            type(u"\nc"_s);
+            form.close();
+        }});
+        EXPECT_TRUE(form.exec(table.get(), u"Note"_s, QString(), false));
+        EXPECT_EQ(table->fieldByName(u"Note"_s)->value().toString(), QString(u"a"_s + lineEnd + u"b"_s + lineEnd + u"c"_s));
+    }
 }
 
 // Whatever cannot go into the field comes back to the user with the text

@@ -171,6 +171,33 @@ TEST_F(DbRtfFormTest, WithoutFormatEditsKeepNoFormatting)
     EXPECT_EQ(form.Editor()->toPlainText(), u"erste Zeile\nzweite!"_s);
 }
 
+// Umlauts of a Windows-1252 text file and of an RTF with raw 8-bit bytes
+// arrive as umlauts, not as U+FFFD.
+TEST_F(DbRtfFormTest, EightBitFilesOpenWithTheirUmlauts)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {
+        {"brief.txt", "Gr\xfc\xdf" "e aus K\xf6ln"},
+        {"roh.rtf", "{\\rtf1\\ansi\\ansicpg1252 Gr\xfc\xdf" "e aus K\xf6ln\\par}"},
+    };
+    form.setDb(table.get(), u"Note"_s);
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const QString in = folder.filePath(QString::fromUtf8(f.name));
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        interaction.fileAnswers.enqueue(in);
+        form.FileOpen();
+        EXPECT_FALSE(note().toString().contains(QChar(0xFFFD)));
+        EXPECT_EQ(form.Editor()->toPlainText().trimmed(), u"Grüße aus Köln"_s);
+    }
+}
+
 TEST_F(DbRtfFormTest, FileCommandsMoveTheStoredContent)
 {
     const QString in = folder.filePath(u"brief.rtf"_s);
