@@ -466,3 +466,52 @@ QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSe
     }
     return values;
 }
+
+namespace {
+
+bool isEmptyValue(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.userType()) {
+    case QMetaType::QString:
+        return value.toString().isEmpty();
+    case QMetaType::QByteArray:
+        return value.toByteArray().isEmpty();
+    case QMetaType::Bool:
+        return !value.toBool();
+    default:
+        return false;
+    }
+}
+
+// Whether the card's value says what the field holds already.
+bool holds(const Field &field, const AddressCard::Value &card)
+{
+    const QVariant current = field.value();
+    // An exact value tells a null apart; a standard one counts null, an
+    // empty text and false as one.
+    const auto empty = [&](const QVariant &value) { return card.exact ? value.isNull() : isEmptyValue(value); };
+    if (empty(current) || empty(card.value))
+        return empty(current) == empty(card.value);
+    try {
+        return field.convert(card.value) == current;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool AddressCard::apply(DataSet &dataSet, const QList<Value> &values)
+{
+    bool changed = false;
+    for (const Value &value : values) {
+        Field *field = dataSet.findField(value.field);
+        if (field && !holds(*field, value)) {
+            field->setValue(value.value);
+            changed = true;
+        }
+    }
+    return changed;
+}

@@ -36,5 +36,8 @@ void write(VCardWriter &writer, DataSet &dataSet);
 // leaves every number as it is).
 // Raises DatabaseError, naming the line, for a value that cannot be read.
 QList<Value> values(const VCard &card, DataSet &dataSet);
+// Sets the fields of the record being edited to values, leaving those that
+// say the same already; whether any changed.
+bool apply(DataSet &dataSet, const QList<Value> &values);
 
 } // namespace AddressCard
