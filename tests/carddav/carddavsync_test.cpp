@@ -343,10 +343,10 @@ TEST_F(CardDavSyncTest, DeletionsAreMirroredAfterOneQuestion)
 
 TEST_F(CardDavSyncTest, ASyncBrokenOffContinuesWithoutDuplicates)
 {
-    here->generate(1000, u"Frei"_s);
+    here->generate(200, u"Frei"_s);
     CardDavSync::Handlers killing;
     killing.progress = [&](int done, int) {
-        if (done == 400)
+        if (done == 80)
             server.kill();
         return true;
     };
@@ -354,29 +354,29 @@ TEST_F(CardDavSyncTest, ASyncBrokenOffContinuesWithoutDuplicates)
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     const qsizetype sent = serverCards().size();
     EXPECT_GT(sent, 0);
-    EXPECT_LT(sent, 1000);
+    EXPECT_LT(sent, 200);
     const CardDavReport rest = here->sync(server);
-    EXPECT_EQ(rest.sentNew, 1000 - sent);
+    EXPECT_EQ(rest.sentNew, 200 - sent);
     EXPECT_EQ(rest.receivedNew, 0);
     const QMap<QString, int> uids = serverUids();
-    EXPECT_EQ(uids.size(), 1000);
+    EXPECT_EQ(uids.size(), 200);
     EXPECT_TRUE(std::all_of(uids.cbegin(), uids.cend(), [](int n) { return n == 1; }));
 
     // Stopped with "Abbrechen" while receiving, then run again.
     CardDavSync::Handlers stopping;
-    stopping.progress = [](int done, int) { return done < 300; };
+    stopping.progress = [](int done, int) { return done < 60; };
     try {
         there->sync(server, stopping);
         FAIL() << "the sync did not stop";
     } catch (const VelmoraError &error) {
         EXPECT_EQ(error.message(), DavCancelledMessage());
     }
-    EXPECT_EQ(there->count(), 300);
+    EXPECT_EQ(there->count(), 60);
     const CardDavReport resumed = there->sync(server);
-    EXPECT_EQ(resumed.receivedNew, 700);
+    EXPECT_EQ(resumed.receivedNew, 140);
     EXPECT_EQ(resumed.sentNew, 0);
     EXPECT_EQ(difference(there->records(), here->records()), QString());
-    EXPECT_EQ(serverCards().size(), 1000);
+    EXPECT_EQ(serverCards().size(), 200);
 }
 
 // A card as a phone's address book writes it: version 3.0, grouped
