@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -35,7 +38,7 @@ QString &sessionPassword()
 QString readable(const QByteArray &card)
 {
     QStringList lines;
-    for (const QString &line : QString::fromUtf8(card).split(u"\r\n"_s, Qt::SkipEmptyParts)) {
+    for (const QString &line : QString::fromUtf8(card).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts)) {
         static const QStringList hidden{u"BEGIN"_s, u"END"_s, u"VERSION"_s, u"PRODID"_s, u"X-VELMORA"_s, u"PHOTO"_s, u" "_s};
         if (std::none_of(hidden.cbegin(), hidden.cend(), [&](const QString &word) { return line.startsWith(word); }))
             lines.append(line);
