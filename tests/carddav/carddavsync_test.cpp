@@ -177,7 +177,8 @@ protected:
 TEST_F(CardDavSyncTest, DiscoversTheAddressBookFromEveryStartingPoint)
 {
     DavClient davClient = client();
-    for (const QUrl &start : {server.root(), server.root().resolved(QUrl(u"anna/"_s)), bookUrl})
+    for (const QUrl &start : {server.root(), server.root().resolved(QUrl(u".well-known/carddav"_s)),
+                              server.root().resolved(QUrl(u"anna/"_s)), bookUrl})
         EXPECT_EQ(CardDavBook::discover(davClient, start), bookUrl) << start.toString().toStdString();
 }
 
