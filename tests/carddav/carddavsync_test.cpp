@@ -1,3 +1,4 @@
+#include "addressdatabase.h"
 #include "commandlinerun.h"
 #include "qtprinters.h"
 #include "radicaleserver.h"
@@ -25,23 +26,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An address database in a real SQLite file, checked and numbered as the
-// address book does it, synced with one address book.
-class Addresses
+// An address database synced with one address book.
+class Addresses : public AddressDatabase
 {
 public:
-    explicit Addresses(const QString &file)
-    {
-        CreateJetDatabase(file);
-        m_lib.DBCom = AddressSchema();
-        m_lib.ADOOpen(&m_connection, file);
-        m_lib.CreateAllTables();
-        table = std::make_unique<SqlTable>(m_connection.engine(), u"Address"_s);
-        table->setBeforePost([this](DataSet &record) { AddressBeforePost(record, m_lib); });
-        table->open();
-    }
-
-    Engine &engine() { return *table->engine(); }
+    using AddressDatabase::AddressDatabase;
 
     // count addresses named "<stem><n>", inserted in one transaction.
     void generate(int count, const QString &stem)
@@ -78,23 +67,6 @@ public:
         return table->locate(u"AddrId"_s, addrId) ? table->fieldByName(field)->value().toString() : u"(keine)"_s;
     }
 
-    // Every field but Id of every record, by AddrId.
-    QMap<QString, QVariantMap> records()
-    {
-        QMap<QString, QVariantMap> all;
-        const auto rows = engine().query(u"select * from Address"_s);
-        const QStringList names = rows->columnNames();
-        while (rows->next()) {
-            QVariantMap record;
-            for (int i = 0; i < names.size(); ++i) {
-                if (names.at(i) != u"Id")
-                    record.insert(names.at(i), rows->value(i));
-            }
-            all.insert(record.value(u"AddrId"_s).toString(), record);
-        }
-        return all;
-    }
-
     int count() { return int(records().size()); }
 
     CardDavReport sync(RadicaleServer &server, CardDavSync::Handlers handlers = {})
@@ -103,12 +75,6 @@ public:
         CardDavBook book(client, CardDavBook::discover(client, server.root()));
         return CardDavSync(*table, book, std::move(handlers)).run();
     }
-
-    std::unique_ptr<SqlTable> table;
-
-private:
-    TADOLib m_lib;
-    Connection m_connection;
 };
 
 // The first field in which two sets of records differ, empty when none. A
