@@ -1,5 +1,7 @@
 #include "modules/carddavsettings.h"
 
+#include "modules/carddavpassword.h"
+
 #include "database/carddav/carddavbook.h"
 #include "database/carddav/carddavsync.h"
 #include "database/carddav/davclient.h"
@@ -27,13 +29,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Section = u"CardDAV"_s;
-
-// Without a secret store the password lives as long as the program.
-QString &sessionPassword()
-{
-    static QString password;
-    return password;
-}
 
 QString readable(const QByteArray &card)
 {
@@ -102,15 +97,14 @@ CardDavSettingsDialog::CardDavSettingsDialog(QWidget *parent) : QDialog(parent)
     m_url->setPlaceholderText(u"https://server.example/ oder die Adresse des Adressbuchs"_s);
     m_user = new QLineEdit(ReadIniValue(Section, u"User"_s), this);
     m_user->setObjectName(u"edUser"_s);
-    m_password = new QLineEdit(sessionPassword(), this);
+    m_password = new QLineEdit(CardDavPassword::read(m_url->text(), m_user->text()), this);
     m_password->setObjectName(u"edPassword"_s);
     m_password->setEchoMode(QLineEdit::Password);
     layout->addRow(u"Adresse (URL)"_s, m_url);
     layout->addRow(u"Benutzer"_s, m_user);
     layout->addRow(u"Kennwort"_s, m_password);
-    auto *why = new QLabel(u"Das Kennwort wird nicht gespeichert, weil kein Schlüsselbund angebunden ist; "
-                           u"es gilt, bis das Programm endet."_s,
-                           this);
+    auto *why = new QLabel(CardDavPassword::whereKept(), this);
+    why->setObjectName(u"lbPasswordKept"_s);
     why->setWordWrap(true);
     layout->addRow(why);
     auto *test = new QPushButton(u"Verbindung testen"_s, this);
@@ -144,9 +138,11 @@ bool CardDavSettingsDialog::edit()
     CardDavSettingsDialog dialog;
     if (interaction().dialog(dialog) != Interaction::Ok)
         return false;
-    WriteIniValue(Section, u"Url"_s, dialog.m_url->text().trimmed());
-    WriteIniValue(Section, u"User"_s, dialog.m_user->text().trimmed());
-    sessionPassword() = dialog.m_password->text();
+    const QString url = dialog.m_url->text().trimmed();
+    const QString user = dialog.m_user->text().trimmed();
+    WriteIniValue(Section, u"Url"_s, url);
+    WriteIniValue(Section, u"User"_s, user);
+    CardDavPassword::store(url, user, dialog.m_password->text());
     return true;
 }
 
@@ -154,14 +150,15 @@ void CardDavSettingsDialog::synchronise(SqlTable &table)
 {
     if (!table.isActive())
         return;
-    if (ReadIniValue(Section, u"Url"_s).isEmpty() || (sessionPassword().isEmpty() && !ReadIniValue(Section, u"User"_s).isEmpty())) {
+    const auto password = [] { return CardDavPassword::read(ReadIniValue(Section, u"Url"_s), ReadIniValue(Section, u"User"_s)); };
+    if (ReadIniValue(Section, u"Url"_s).isEmpty() || (password().isEmpty() && !ReadIniValue(Section, u"User"_s).isEmpty())) {
         if (!edit() || ReadIniValue(Section, u"Url"_s).isEmpty())
             return;
     }
     TfrmWait wait;
     wait.setBackgroundModeAvailable(false);
     wait.Show(u"Die Adressen werden abgeglichen …"_s);
-    DavClient client(ReadIniValue(Section, u"User"_s), sessionPassword());
+    DavClient client(ReadIniValue(Section, u"User"_s), password());
     client.setCancelled([&wait] {
         QCoreApplication::processEvents();
         return wait.Terminated();

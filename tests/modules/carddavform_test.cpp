@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         VELMORA_REQUIRE_RADICALE(server);
+        // No secret store of the developer's desktop is touched.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         book = server.createAddressBook();
         SetDataFolder(dir.filePath(u"data/"_s));
         here = openForm(u"here.mdb"_s);
@@ -82,6 +84,7 @@ TEST_F(CardDavFormTest, TheToolsMenuSyncsAfterTheSettingsAndAsksAboutConflictsAn
         QTest::keyClicks(settings->urlEdit(), server.root().toString());
         QTest::keyClicks(settings->userEdit(), server.user());
         QTest::keyClicks(settings->passwordEdit(), server.password());
+        EXPECT_TRUE(settings->findChild<QLabel *>(u"lbPasswordKept"_s)->text().contains(u"nicht gespeichert, weil kein Schlüsselbund"_s));
         QTest::mouseClick(settings->findChild<QPushButton *>(u"btTest"_s), Qt::LeftButton);
         EXPECT_EQ(settings->testResult()->text(), u"Verbunden: "_s + book.toString());
         return Interaction::Ok;
