@@ -5,6 +5,7 @@
 #include "database/carddav/carddavlinks.h"
 #include "database/carddav/davclient.h"
 #include "database/dataset/sqltable.h"
+#include "database/engines/databaseerror.h"
 #include "database/engines/engine.h"
 #include "database/vcard/vcardreader.h"
 #include "database/vcard/vcardwriter.h"
@@ -140,12 +141,23 @@ private:
 
     void receive(const CardDavCard &fetched)
     {
+        try {
+            take(fetched);
+        } catch (const DatabaseError &error) {
+            // A card the address book refuses does not hold up the others.
+            m_report.notes.append(u"Die Karte %1 auf dem Server kann nicht übernommen werden: %2"_s.arg(fetched.href, error.message()));
+            m_leftOver = true;
+        }
+        step();
+    }
+
+    void take(const CardDavCard &fetched)
+    {
         const VCardReader reader(fetched.data);
         if (reader.cards().isEmpty()) {
             const QString why = reader.errors().isEmpty() ? u"keine Karte"_s : reader.errors().first().message;
             m_report.notes.append(u"Die Karte %1 auf dem Server kann nicht gelesen werden: %2"_s.arg(fetched.href, why));
             m_leftOver = true;
-            step();
             return;
         }
         const VCard &card = reader.cards().first();
@@ -175,7 +187,6 @@ private:
         } else {
             addRecord(card, &fetched);
         }
-        step();
     }
 
     // The record without a link whose AddrId is the card's UID, 0 when none.
@@ -213,9 +224,16 @@ private:
 
     bool wouldChange(qint64 id, const VCard &card)
     {
+        const QList<AddressCard::Value> values = valuesFor(card, id);
         locate(id);
         m_table.edit();
-        const bool changes = AddressCard::apply(m_table, valuesFor(card, id));
+        bool changes = false;
+        try {
+            changes = AddressCard::apply(m_table, values);
+        } catch (...) {
+            m_table.cancel();
+            throw;
+        }
         m_table.cancel();
         return changes;
     }

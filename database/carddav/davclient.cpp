@@ -123,7 +123,11 @@ DavReply DavClient::sendOnce(const QByteArray &method, const QUrl &url, const QB
         switch (reply->error()) {
         case QNetworkReply::OperationCanceledError:
         case QNetworkReply::TimeoutError:
-            throw VelmoraError(u"Der Server %1 hat nicht innerhalb von %2 Sekunden geantwortet."_s.arg(host).arg(m_timeoutMs / 1000));
+        {
+            const int seconds = (m_timeoutMs + 999) / 1000;
+            throw VelmoraError(u"Der Server %1 hat nicht innerhalb %2 geantwortet."_s.arg(
+                host, seconds == 1 ? u"einer Sekunde"_s : u"von %1 Sekunden"_s.arg(seconds)));
+        }
         case QNetworkReply::ConnectionRefusedError:
             throw VelmoraError(u"Der Server %1 nimmt keine Verbindung an."_s.arg(host));
         case QNetworkReply::HostNotFoundError:

@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -165,6 +166,20 @@ TEST_F(CardDavSyncTest, RefusedLoginsAndDeadServersAreSaidInGerman)
         FAIL() << "a stopped server answered";
     } catch (const VelmoraError &error) {
         EXPECT_TRUE(error.message().contains(u"nimmt keine Verbindung an"_s)) << error.what();
+    }
+}
+
+// A server that takes the connection and never answers.
+TEST(DavClientTest, AServerThatDoesNotAnswerTimesOutWithAGermanMessage)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    DavClient davClient(u"anna"_s, u"x"_s, 300);
+    try {
+        davClient.send("PROPFIND", QUrl(u"http://127.0.0.1:%1/"_s.arg(silent.serverPort())));
+        FAIL() << "an answer came";
+    } catch (const VelmoraError &error) {
+        EXPECT_EQ(error.message(), u"Der Server 127.0.0.1:%1 hat nicht innerhalb einer Sekunde geantwortet."_s.arg(silent.serverPort()));
     }
 }
 
@@ -372,9 +387,16 @@ TEST_F(CardDavSyncTest, AnotherClientsCardsAreReadWithTheMappingsRules)
 {
     DavClient davClient = client();
     CardDavBook book(davClient, bookUrl);
-    const CardDavBook::Written written = book.put(book.newHref(), ForeignCard, {});
-    ASSERT_TRUE(written.done);
-    EXPECT_EQ(here->sync(server).receivedNew, 1);
+    ASSERT_TRUE(book.put(book.newHref(), ForeignCard, {}).done);
+    // A card the address book refuses (neither a name nor a firm) is named; the others arrive.
+    const QString nameless = book.newHref();
+    ASSERT_TRUE(book.put(nameless, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:wer@example.org\r\nEMAIL:wer@example.org\r\nUID:wer\r\nEND:VCARD\r\n", {}).done);
+    const CardDavReport report = here->sync(server);
+    EXPECT_EQ(report.receivedNew, 1);
+    ASSERT_EQ(report.notes.size(), 1);
+    EXPECT_TRUE(report.notes.first().contains(nameless) && report.notes.first().contains(u"Firma oder Name fehlt!"_s))
+        << qPrintable(report.notes.first());
+    ASSERT_TRUE(book.remove(nameless, {}));
 
     // The same card through the vCard import: the sync reads it the same way.
     const QString file = dir.filePath(u"foreign.vcf"_s);
