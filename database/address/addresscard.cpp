@@ -142,6 +142,15 @@ bool needsExactCopy(const QString &field, const QVariant &value)
 
 } // namespace
 
+const QStringList &AddressCard::propertyNames()
+{
+    static const QStringList names{u"BEGIN"_s, u"END"_s,   u"VERSION"_s, u"PRODID"_s, u"N"_s,    u"FN"_s,
+                                   u"ORG"_s,   u"TITLE"_s, u"ADR"_s,     u"TEL"_s,    u"EMAIL"_s, u"URL"_s,
+                                   u"BDAY"_s,  u"NOTE"_s,  u"LANG"_s,    u"PHOTO"_s,  u"CATEGORIES"_s, u"UID"_s,
+                                   Exact};
+    return names;
+}
+
 void AddressCard::write(VCardWriter &writer, DataSet &dataSet)
 {
     const auto text = [&](const char *field) { return textOf(dataSet, QLatin1String(field)); };

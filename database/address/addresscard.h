@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class DataSet;
@@ -30,6 +31,9 @@ struct Value
 
 // The card of the current record of dataSet, a table of the address schema.
 void write(VCardWriter &writer, DataSet &dataSet);
+// The names of the properties write() may write (upper case); the others
+// of another program's card belong to no field.
+const QStringList &propertyNames();
 // The values card gives the fields of dataSet. A card of ours (by its
 // PRODID) gives every field but Id, null where it holds nothing; another
 // program's only those that a property speaks of (a card without TEL

@@ -7,10 +7,10 @@ using namespace Qt::StringLiterals;
 CardDavLinks::CardDavLinks(Engine &engine, const QString &book) : m_engine(engine), m_book(book)
 {
     createTables();
-    const auto links = m_engine.query(u"select AddressId, Href, ETag, Hash from CardDavLink where Book = ?"_s, {m_book});
+    const auto links = m_engine.query(u"select AddressId, Href, ETag, Hash, Card from CardDavLink where Book = ?"_s, {m_book});
     while (links->next()) {
         CardDavLink link{links->value(0).toLongLong(), links->value(1).toString(), links->value(2).toString().toUtf8(),
-                         links->value(3).toString().toUtf8()};
+                         links->value(3).toString().toUtf8(), links->value(4).toByteArray()};
         m_hrefOfAddress.insert(link.addressId, link.href);
         m_links.insert(link.href, link);
     }
@@ -24,9 +24,11 @@ CardDavLinks::CardDavLinks(Engine &engine, const QString &book) : m_engine(engin
 
 void CardDavLinks::createTables()
 {
+    // A card with a photo may exceed the 64 KB of a MySQL text.
+    const QString cardType = m_engine.dialect() == EngineDialect::MySql ? u"longblob"_s : u"blob"_s;
     if (!m_engine.hasTable(u"CardDavLink"_s))
         m_engine.exec(u"create table CardDavLink (Book varchar(255) not null, AddressId integer not null, "
-                      u"Href varchar(255) not null, ETag varchar(255), Hash varchar(40))"_s);
+                      u"Href varchar(255) not null, ETag varchar(255), Hash varchar(40), Card %1)"_s.arg(cardType));
     if (!m_engine.hasTable(u"CardDavBook"_s))
         m_engine.exec(u"create table CardDavBook (Book varchar(255) not null primary key, SyncToken varchar(255), "
                       u"DeletionsAsked integer)"_s);
@@ -46,11 +48,12 @@ const CardDavLink *CardDavLinks::ofAddress(qint64 addressId) const
 
 void CardDavLinks::store(const CardDavLink &link)
 {
-    const QVariantList values{link.addressId, QString::fromUtf8(link.etag), QString::fromUtf8(link.hash), m_book, link.href};
+    const QVariantList values{link.addressId, QString::fromUtf8(link.etag), QString::fromUtf8(link.hash), link.card, m_book,
+                              link.href};
     if (m_links.contains(link.href))
-        m_engine.exec(u"update CardDavLink set AddressId = ?, ETag = ?, Hash = ? where Book = ? and Href = ?"_s, values);
+        m_engine.exec(u"update CardDavLink set AddressId = ?, ETag = ?, Hash = ?, Card = ? where Book = ? and Href = ?"_s, values);
     else
-        m_engine.exec(u"insert into CardDavLink (AddressId, ETag, Hash, Book, Href) values (?, ?, ?, ?, ?)"_s, values);
+        m_engine.exec(u"insert into CardDavLink (AddressId, ETag, Hash, Card, Book, Href) values (?, ?, ?, ?, ?, ?)"_s, values);
     const auto old = m_links.constFind(link.href);
     if (old != m_links.cend() && old->addressId != link.addressId)
         m_hrefOfAddress.remove(old->addressId);

@@ -13,6 +13,7 @@ struct CardDavLink
     QString href;
     QByteArray etag;        // of the server's card
     QByteArray hash;        // of the record's card, hex SHA-1
+    QByteArray card;        // the server's card as last seen or sent
 };
 
 // The links of one address book and its sync state, kept in tables of

@@ -3,6 +3,7 @@
 #include "database/address/addresscard.h"
 #include "database/carddav/carddavbook.h"
 #include "database/carddav/carddavlinks.h"
+#include "database/carddav/cardmerge.h"
 #include "database/carddav/davclient.h"
 #include "database/dataset/sqltable.h"
 #include "database/engines/databaseerror.h"
@@ -183,7 +184,7 @@ private:
             if (wouldChange(id, card))
                 resolve(id, card, fetched);
             else
-                m_links.store({id, fetched.href, fetched.etag, m_local.value(id).hash});
+                m_links.store({id, fetched.href, fetched.etag, m_local.value(id).hash, fetched.data});
         } else {
             addRecord(card, &fetched);
         }
@@ -203,13 +204,16 @@ private:
     }
 
     // The values of card for the record id (0: a new one); an AddrId
-    // another record holds is left to the numbering.
+    // another record holds is left to the numbering, and a record keeps its
+    // own where the card's UID is none (another program's, too long).
     QList<AddressCard::Value> valuesFor(const VCard &card, qint64 id)
     {
         QList<AddressCard::Value> values = AddressCard::values(card, m_table);
         values.removeIf([&](const AddressCard::Value &value) {
-            if (value.field != u"AddrId" || value.value.toString().isEmpty())
+            if (value.field != u"AddrId")
                 return false;
+            if (value.value.toString().isEmpty())
+                return id != 0;
             const auto holder = m_table.engine()->query(u"select Id from Address where AddrId = ?"_s, {value.value});
             return holder->next() && holder->value(0).toLongLong() != id;
         });
@@ -257,7 +261,7 @@ private:
         post(values);
         locate(id);
         remember();
-        m_links.store({id, fetched.href, fetched.etag, m_local.value(id).hash});
+        m_links.store({id, fetched.href, fetched.etag, m_local.value(id).hash, fetched.data});
     }
 
     // A new record of card, linked to fetched when given; its Id.
@@ -271,7 +275,7 @@ private:
         remember();
         m_handled.insert(id);
         if (fetched) {
-            m_links.store({id, fetched->href, fetched->etag, m_local.value(id).hash});
+            m_links.store({id, fetched->href, fetched->etag, m_local.value(id).hash, fetched->data});
             ++m_report.receivedNew;
         }
         return id;
@@ -290,11 +294,11 @@ private:
             updateRecord(id, card, fetched);
             break;
         case CardDavResolution::Local:
-            if (!sendOver(id, fetched.href, fetched.etag))
+            if (!sendOver(id, fetched.href, fetched.etag, fetched.data))
                 return;
             break;
         case CardDavResolution::Both:
-            if (!sendOver(id, fetched.href, fetched.etag))
+            if (!sendOver(id, fetched.href, fetched.etag, fetched.data))
                 return;
             sendNew(addRecord(card, nullptr));
             break;
@@ -308,17 +312,19 @@ private:
         m_leftOver = true;
     }
 
-    // Replaces the card at href, when it is still the version etag names.
-    bool sendOver(qint64 id, const QString &href, const QByteArray &etag)
+    // Replaces the card at href, when it is still the version etag names,
+    // keeping what the mapping does not write of the server's card.
+    bool sendOver(qint64 id, const QString &href, const QByteArray &etag, const QByteArray &server)
     {
         const Local &record = m_local[id];
-        const CardDavBook::Written written = m_book.put(href, record.card, etag);
+        const QByteArray card = CardForServer(record.card, server);
+        const CardDavBook::Written written = m_book.put(href, card, etag);
         if (!written.done) {
             // Changed on the server since it was listed: the next sync compares.
             leave(record.name);
             return false;
         }
-        m_links.store({id, href, written.etag, record.hash});
+        m_links.store({id, href, written.etag, record.hash, card});
         return true;
     }
 
@@ -326,10 +332,11 @@ private:
     {
         const Local &record = m_local[id];
         const QString href = m_book.newHref();
-        const CardDavBook::Written written = m_book.put(href, record.card, {});
+        const QByteArray card = CardForServer(record.card);
+        const CardDavBook::Written written = m_book.put(href, card, {});
         if (!written.done)
             throw VelmoraError(u"Der Server hat die neue Karte %1 abgelehnt, weil es sie schon gibt."_s.arg(href));
-        m_links.store({id, href, written.etag, record.hash});
+        m_links.store({id, href, written.etag, record.hash, card});
         ++m_report.sentNew;
     }
 
@@ -398,7 +405,7 @@ private:
             if (m_handled.contains(id))
                 continue;
             if (const CardDavLink *link = m_links.ofAddress(id)) {
-                if (link->hash != m_local.value(id).hash && sendOver(id, link->href, link->etag))
+                if (link->hash != m_local.value(id).hash && sendOver(id, link->href, link->etag, link->card))
                     ++m_report.sentChanged;
             } else {
                 sendNew(id);

@@ -215,6 +215,9 @@ TEST_F(CardDavSyncTest, ChangesOnEitherSideArrive)
     EXPECT_EQ(there->value(u"HUBER0001"_s, u"City"_s), u"Bern"_s);
 
     there->set(u"HUBER0002"_s, u"Note"_s, u"Zeile eins\nZeile zwei"_s);
+    // A picture survives a server that keeps data URIs only up to their comma.
+    there->set(u"HUBER0002"_s, u"Picture"_s,
+               QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=="));
     there->sync(server);
     here->sync(server);
     EXPECT_EQ(difference(here->records(), there->records()), QString());
@@ -380,6 +383,8 @@ const QByteArray ForeignCard = "BEGIN:VCARD\r\n"
                                "item2.X-ABADR:ch\r\n"
                                "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4\r\n"
                                " 2mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==\r\n"
+                               "NICKNAME:Ursi\r\n"
+                               "X-SOCIALPROFILE;type=linkedin:https://linkedin.example/ubrunner\r\n"
                                "UID:6F1A9C2E-33B1-4D7E-9E55-1B2C3D4E5F60\r\n"
                                "END:VCARD\r\n";
 
@@ -419,6 +424,18 @@ TEST_F(CardDavSyncTest, AnotherClientsCardsAreReadWithTheMappingsRules)
     const QByteArray etag = serverCards().first().etag;
     here->sync(server);
     EXPECT_EQ(serverCards().first().etag, etag);
+
+    // A change here goes to the server with what the mapping does not carry.
+    here->set(here->records().firstKey(), u"City"_s, u"Winterthur"_s);
+    EXPECT_EQ(here->sync(server).sentChanged, 1);
+    const QList<CardDavCard> cards = book.fetch({serverCards().first().href});
+    ASSERT_EQ(cards.size(), 1);
+    for (const char *kept : {"Winterthur", "NICKNAME:Ursi", "X-SOCIALPROFILE", "linkedin.example/ubrunner"})
+        EXPECT_TRUE(cards.first().data.contains(kept)) << kept << "\n" << cards.first().data.constData();
+    Addresses third(dir.filePath(u"third.mdb"_s));
+    const CardDavReport received = third.sync(server);
+    EXPECT_EQ(received.receivedNew, 1) << qPrintable(received.notes.join(u'\n'));
+    EXPECT_EQ(difference(third.records(), here->records()), QString());
 }
 
 TEST_F(CardDavSyncTest, TheCommandLineSyncsWithThePasswordFromTheEnvironment)
