@@ -72,6 +72,28 @@ bool askDeletions(int here, int there)
            == Interaction::Yes;
 }
 
+// The address book the URL leads to. A certificate the system does not
+// trust is asked about once: accepted, its digest is kept and trusted.
+QUrl discover(DavClient &client, const QUrl &url)
+{
+    client.setAcceptedCertificate(ReadIniValue(Section, u"Certificate"_s).toLatin1());
+    try {
+        return CardDavBook::discover(client, url);
+    } catch (const DavCertificateError &error) {
+        QString fingerprint;
+        for (qsizetype i = 0; i < error.sha256().size(); i += 2)
+            fingerprint += (i > 0 ? u":"_s : QString()) + QString::fromLatin1(error.sha256().mid(i, 2)).toUpper();
+        if (MsgDialog(u"%1\n\nFingerabdruck (SHA-256): %2\n\nDiesem Zertifikat künftig vertrauen? Nur wenn der "
+                      "Fingerabdruck der des Servers ist."_s.arg(error.message(), fingerprint),
+                      Interaction::DialogType::Warning, Interaction::Yes | Interaction::No)
+            != Interaction::Yes)
+            throw;
+        WriteIniValue(Section, u"Certificate"_s, QString::fromLatin1(error.sha256()));
+        client.setAcceptedCertificate(error.sha256());
+        return CardDavBook::discover(client, url);
+    }
+}
+
 QString summary(const CardDavReport &report)
 {
     QStringList lines{u"Abgleich mit dem Adressbuch beendet."_s,
@@ -126,7 +148,7 @@ void CardDavSettingsDialog::testConnection()
 {
     DavClient client(m_user->text().trimmed(), m_password->text());
     try {
-        const QUrl book = CardDavBook::discover(client, QUrl(m_url->text().trimmed()));
+        const QUrl book = discover(client, QUrl(m_url->text().trimmed()));
         m_result->setText(u"Verbunden: %1"_s.arg(book.toDisplayString(QUrl::RemoveUserInfo)));
     } catch (const VelmoraError &error) {
         m_result->setText(error.message());
@@ -174,7 +196,7 @@ void CardDavSettingsDialog::synchronise(SqlTable &table)
     };
     CardDavReport report;
     try {
-        CardDavBook book(client, CardDavBook::discover(client, QUrl(ReadIniValue(Section, u"Url"_s))));
+        CardDavBook book(client, discover(client, QUrl(ReadIniValue(Section, u"Url"_s))));
         report = CardDavSync(table, book, handlers).run();
     } catch (...) {
         wait.Close();

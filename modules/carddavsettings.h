@@ -11,6 +11,8 @@ class SqlTable;
 // name, kept in the program's ini file (section "CardDAV"), and the
 // password, which is kept only in memory until the program ends: it never
 // goes into a file or a log. "Verbindung testen" looks for the address book.
+// A server certificate the system does not trust is shown with its
+// fingerprint; accepted once, its digest is kept (key "Certificate").
 class CardDavSettingsDialog : public QDialog
 {
     Q_OBJECT

@@ -1,11 +1,12 @@
 #include "database/carddav/davclient.h"
 
-#include "foundation/error.h"
-
 #include <QAuthenticator>
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslError>
 #include <QTimer>
 
@@ -18,6 +19,7 @@ namespace {
 constexpr int MaxRedirects = 5;
 constexpr const char *LoginTried = "velmoraLoginTried";
 constexpr const char *SslProblems = "velmoraSslProblems";
+constexpr const char *SslDigest = "velmoraSslDigest";
 
 bool isRedirect(int status)
 {
@@ -50,11 +52,18 @@ DavClient::DavClient(QString user, QString password, int timeoutMs)
                          authenticator->setPassword(m_password);
                      });
     QObject::connect(&m_manager, &QNetworkAccessManager::sslErrors, &m_manager,
-                     [](QNetworkReply *reply, const QList<QSslError> &errors) {
+                     [this](QNetworkReply *reply, const QList<QSslError> &errors) {
+                         const QSslCertificate peer = reply->sslConfiguration().peerCertificate();
+                         const QByteArray digest = peer.digest(QCryptographicHash::Sha256).toHex();
+                         if (!m_acceptedCertificate.isEmpty() && digest == m_acceptedCertificate) {
+                             reply->ignoreSslErrors(errors);
+                             return;
+                         }
                          QStringList texts;
                          for (const QSslError &error : errors)
                              texts.append(error.errorString());
                          reply->setProperty(SslProblems, texts.join(u"; "_s));
+                         reply->setProperty(SslDigest, digest);
                      });
 }
 
@@ -109,8 +118,9 @@ DavReply DavClient::sendOnce(const QByteArray &method, const QUrl &url, const QB
     const QString host = hostOf(url);
     const QString ssl = reply->property(SslProblems).toString();
     if (!ssl.isEmpty())
-        throw VelmoraError(u"Das Zertifikat des Servers %1 ist nicht vertrauenswürdig (%2). Der Abgleich wurde beendet."_s
-                               .arg(host, ssl));
+        throw DavCertificateError(u"Das Zertifikat des Servers %1 ist nicht vertrauenswürdig (%2). Der Abgleich wurde beendet."_s
+                                      .arg(host, ssl),
+                                  host, reply->property(SslDigest).toByteArray());
     DavReply answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.url = url;

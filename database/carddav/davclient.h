@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "foundation/error.h"
+
 #include <functional>
 #include <utility>
 
@@ -38,6 +40,9 @@ public:
                   const Headers &headers = {});
     // Asked while waiting; true stops the request with "Abgebrochen".
     void setCancelled(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+    // The certificate the user accepted once, by its SHA-256 digest (hex):
+    // a server showing that one is trusted in spite of its errors.
+    void setAcceptedCertificate(const QByteArray &sha256) { m_acceptedCertificate = sha256; }
 
 private:
     DavReply sendOnce(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers);
@@ -47,6 +52,25 @@ private:
     QString m_password;
     int m_timeoutMs;
     std::function<bool()> m_cancelled;
+    QByteArray m_acceptedCertificate;
+};
+
+// A certificate the system does not trust: the sync stops, and the user
+// may accept this one certificate (see setAcceptedCertificate()).
+class DavCertificateError : public VelmoraError
+{
+public:
+    DavCertificateError(const QString &message, QString host, QByteArray sha256)
+        : VelmoraError(message), m_host(std::move(host)), m_sha256(std::move(sha256))
+    {
+    }
+
+    const QString &host() const { return m_host; }
+    const QByteArray &sha256() const { return m_sha256; }
+
+private:
+    QString m_host;
+    QByteArray m_sha256;
 };
 
 // The message of a cancelled sync, so callers tell it from failures.

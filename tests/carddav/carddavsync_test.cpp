@@ -183,6 +183,27 @@ TEST(DavClientTest, AServerThatDoesNotAnswerTimesOutWithAGermanMessage)
     }
 }
 
+TEST(CardDavHttpsTest, AnUntrustedCertificateStopsUntilThatOneIsAccepted)
+{
+    RadicaleServer server(RadicaleServer::Scheme::Https);
+    VELMORA_REQUIRE_RADICALE(server);
+    ASSERT_FALSE(server.certificateDigest().isEmpty());
+    const QUrl book = server.createAddressBook();
+    DavClient client(server.user(), server.password());
+    try {
+        CardDavBook::discover(client, server.root());
+        FAIL() << "a self-signed certificate was trusted";
+    } catch (const DavCertificateError &error) {
+        EXPECT_TRUE(error.message().startsWith(u"Das Zertifikat des Servers 127.0.0.1:"_s)) << error.what();
+        EXPECT_TRUE(error.message().contains(u"nicht vertrauenswürdig"_s)) << error.what();
+        EXPECT_EQ(error.sha256(), server.certificateDigest());
+    }
+    client.setAcceptedCertificate(QByteArray(64, '0'));
+    EXPECT_THROW(CardDavBook::discover(client, server.root()), DavCertificateError);
+    client.setAcceptedCertificate(server.certificateDigest());
+    EXPECT_EQ(CardDavBook::discover(client, server.root()), book);
+}
+
 TEST_F(CardDavSyncTest, FirstSyncOfAThousandAddressesGoesEachWayAndTheNextDoesNothing)
 {
     here->generate(1000, u"Meier"_s);

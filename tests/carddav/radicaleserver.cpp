@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSslCertificate>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -12,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-RadicaleServer::RadicaleServer()
+RadicaleServer::RadicaleServer(Scheme scheme)
 {
     for (int i = 0; i < 20; ++i)
         m_password.append(QChar(u'a' + QRandomGenerator::global()->bounded(26)));
@@ -24,15 +25,26 @@ RadicaleServer::RadicaleServer()
     users.open(QIODevice::WriteOnly);
     users.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     users.write((m_user + u':' + m_password + u'\n').toUtf8());
+    QString tls;
+    if (scheme == Scheme::Https) {
+        const QString certificate = m_dir.filePath(u"cert.pem"_s);
+        const QString key = m_dir.filePath(u"key.pem"_s);
+        QProcess::execute(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"2"_s,
+                                         u"-subj"_s, u"/CN=127.0.0.1"_s, u"-keyout"_s, key, u"-out"_s, certificate});
+        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(certificate);
+        if (!certificates.isEmpty())
+            m_digest = certificates.first().digest(QCryptographicHash::Sha256).toHex();
+        tls = u"ssl = True\ncertificate = %1\nkey = %2\n"_s.arg(certificate, key);
+    }
     QFile config(m_dir.filePath(u"config"_s));
     config.open(QIODevice::WriteOnly);
-    config.write(u"[server]\nhosts = 127.0.0.1:%1\n"
-                 "[auth]\ntype = htpasswd\nhtpasswd_filename = %2\nhtpasswd_encryption = plain\ndelay = 0\n"
+    config.write(u"[server]\nhosts = 127.0.0.1:%1\n%2"
+                 "[auth]\ntype = htpasswd\nhtpasswd_filename = %3\nhtpasswd_encryption = plain\ndelay = 0\n"
                  "[rights]\ntype = owner_only\n"
-                 "[storage]\nfilesystem_folder = %3\n"
+                 "[storage]\nfilesystem_folder = %4\n"
                  "[web]\ntype = none\n"
                  "[logging]\nlevel = warning\n"_s.arg(m_port)
-                     .arg(users.fileName(), m_dir.filePath(u"collections"_s))
+                     .arg(tls, users.fileName(), m_dir.filePath(u"collections"_s))
                      .toUtf8());
 }
 
@@ -79,12 +91,13 @@ void RadicaleServer::kill()
 
 QUrl RadicaleServer::root() const
 {
-    return QUrl(u"http://127.0.0.1:%1/"_s.arg(m_port));
+    return QUrl(u"%1://127.0.0.1:%2/"_s.arg(m_digest.isEmpty() ? u"http"_s : u"https"_s).arg(m_port));
 }
 
 QUrl RadicaleServer::createAddressBook()
 {
     DavClient client(m_user, m_password);
+    client.setAcceptedCertificate(m_digest);
     const QUrl principal = root().resolved(QUrl(m_user + u'/'));
     // The principal's collection comes with its owner's first request.
     client.send("PROPFIND", principal, {}, {{"Depth", "0"}});

@@ -7,12 +7,15 @@
 
 // A private Radicale CardDAV server for one test: its own storage folder,
 // an htpasswd file with a fresh password, plain HTTP on a free loopback
-// port. Stopped on destruction; kill() and start() again keep port and
+// port (or HTTPS with a throw-away certificate). Stopped on destruction; kill() and start() again keep port and
 // storage, as a server that went down and came back.
 class RadicaleServer
 {
 public:
-    RadicaleServer();
+    // Https: with a throw-away self-signed certificate.
+    enum class Scheme { Http, Https };
+
+    explicit RadicaleServer(Scheme scheme = Scheme::Http);
     ~RadicaleServer();
 
     // The program, empty when Radicale is not installed.
@@ -27,6 +30,8 @@ public:
     const QString &user() const { return m_user; }
     const QString &password() const { return m_password; }
     const QString &error() const { return m_error; }
+    // The SHA-256 digest (hex) of the certificate, empty over plain HTTP.
+    const QByteArray &certificateDigest() const { return m_digest; }
 
 private:
     QTemporaryDir m_dir;
@@ -35,6 +40,7 @@ private:
     QString m_user = QStringLiteral("anna");
     QString m_password;
     QString m_error;
+    QByteArray m_digest;
 };
 
 // Skips without Radicale on a developer's machine, fails in CI.
