@@ -18,12 +18,12 @@
 
 using namespace Qt::StringLiterals;
 
+// What a sync keeps of each record: a few dozen bytes, so a million
+// addresses fit; the card itself is written again when it is sent.
 struct CardDavSync::Local
 {
-    QByteArray card;
     QByteArray hash;
     QString addrId;
-    QString name;
 };
 
 namespace {
@@ -91,14 +91,26 @@ private:
             remember();
     }
 
-    // Notes the current record's card; its Id.
+    // Notes the hash of the current record's card; its Id.
     qint64 remember()
+    {
+        const qint64 id = m_table.fieldByName(u"Id"_s)->value().toLongLong();
+        m_local.insert(id, {hashOf(currentCard()), textOf(m_table, "AddrId")});
+        return id;
+    }
+
+    QByteArray currentCard()
     {
         VCardWriter writer;
         AddressCard::write(writer, m_table);
-        const qint64 id = m_table.fieldByName(u"Id"_s)->value().toLongLong();
-        m_local.insert(id, {writer.data(), hashOf(writer.data()), textOf(m_table, "AddrId"), nameOf(m_table)});
-        return id;
+        return writer.data();
+    }
+
+    // The card and the name of the record id.
+    std::pair<QByteArray, QString> cardOf(qint64 id)
+    {
+        locate(id);
+        return {currentCard(), nameOf(m_table)};
     }
 
     // The server's cards that may have changed, and the hrefs gone; the
@@ -168,9 +180,9 @@ private:
             const auto record = m_local.constFind(id);
             if (record == m_local.cend()) {
                 // Deleted here, changed there: the change is not lost.
-                addRecord(card, &fetched);
+                const qint64 back = addRecord(card, &fetched);
                 m_report.notes.append(u"Die hier gelöschte Adresse %1 wurde auf dem Server geändert und ist wieder da."_s
-                                          .arg(m_local.value(m_links.ofHref(fetched.href)->addressId).name));
+                                          .arg(cardOf(back).second));
             } else if (record->hash == link->hash) {
                 updateRecord(id, card, fetched);
                 ++m_report.receivedChanged;
@@ -283,12 +295,12 @@ private:
 
     void resolve(qint64 id, const VCard &card, const CardDavCard &fetched)
     {
-        const Local &record = m_local[id];
-        const CardDavResolution choice = m_handlers.conflict ? m_handlers.conflict({record.name, record.card, fetched.data})
+        const auto [local, name] = cardOf(id);
+        const CardDavResolution choice = m_handlers.conflict ? m_handlers.conflict({name, local, fetched.data})
                                                              : CardDavResolution::Leave;
         switch (choice) {
         case CardDavResolution::Leave:
-            leave(record.name);
+            leave(name);
             return;
         case CardDavResolution::Server:
             updateRecord(id, card, fetched);
@@ -316,27 +328,27 @@ private:
     // keeping what the mapping does not write of the server's card.
     bool sendOver(qint64 id, const QString &href, const QByteArray &etag, const QByteArray &server)
     {
-        const Local &record = m_local[id];
-        const QByteArray card = CardForServer(record.card, server);
+        const auto [local, name] = cardOf(id);
+        const QByteArray card = CardForServer(local, server);
         const CardDavBook::Written written = m_book.put(href, card, etag);
         if (!written.done) {
             // Changed on the server since it was listed: the next sync compares.
-            leave(record.name);
+            leave(name);
             return false;
         }
-        m_links.store({id, href, written.etag, record.hash, card});
+        m_links.store({id, href, written.etag, hashOf(local), card});
         return true;
     }
 
     void sendNew(qint64 id)
     {
-        const Local &record = m_local[id];
+        const QByteArray local = cardOf(id).first;
         const QString href = m_book.newHref();
-        const QByteArray card = CardForServer(record.card);
+        const QByteArray card = CardForServer(local);
         const CardDavBook::Written written = m_book.put(href, card, {});
         if (!written.done)
             throw VelmoraError(u"Der Server hat die neue Karte %1 abgelehnt, weil es sie schon gibt."_s.arg(href));
-        m_links.store({id, href, written.etag, record.hash, card});
+        m_links.store({id, href, written.etag, hashOf(local), card});
         ++m_report.sentNew;
     }
 
@@ -358,7 +370,7 @@ private:
                 // Deleted there, changed here: the change goes back as a new card.
                 m_links.forget(href);
                 m_report.notes.append(
-                    u"Die auf dem Server gelöschte Adresse %1 wurde hier geändert und ist wieder auf dem Server."_s.arg(record->name));
+                    u"Die auf dem Server gelöschte Adresse %1 wurde hier geändert und ist wieder auf dem Server."_s.arg(cardOf(gone.addressId).second));
                 sendNew(gone.addressId);
             }
             step();
