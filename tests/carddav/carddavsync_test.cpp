@@ -2,6 +2,7 @@
 #include "commandlinerun.h"
 #include "qtprinters.h"
 #include "radicaleserver.h"
+#include "testserver.h"
 
 #include "database/address/addressrules.h"
 #include "database/address/vcardexchange.h"
@@ -383,6 +384,32 @@ TEST_F(CardDavSyncTest, ASyncBrokenOffContinuesWithoutDuplicates)
     EXPECT_EQ(resumed.sentNew, 0);
     EXPECT_EQ(difference(there->records(), here->records()), QString());
     EXPECT_EQ(serverCards().size(), 200);
+}
+
+// The address book on a MariaDB server: the link tables are made there, and
+// a card with a picture, larger than a MySQL text holds, fits them.
+TEST(CardDavServerDatabaseTest, AddressesOnMariaDbSyncLikeThoseOfAFile)
+{
+    VELMORA_REQUIRE_SERVER();
+    RadicaleServer server;
+    VELMORA_REQUIRE_RADICALE(server);
+    server.createAddressBook();
+    const TestServer::ScratchDatabase database;
+    QTemporaryDir dir;
+    Addresses onServer(AddressDatabase::OnServer{}, database.connectionString());
+    Addresses inFile(dir.filePath(u"file.mdb"_s));
+    onServer.generate(20, u"Moser"_s);
+    QByteArray picture(60000, '\0');
+    for (qsizetype i = 0; i < picture.size(); ++i)
+        picture[i] = char(i * 7919 % 251);
+    onServer.set(u"MOSER0003"_s, u"Picture"_s, picture);
+    EXPECT_EQ(onServer.sync(server).sentNew, 20);
+    EXPECT_EQ(inFile.sync(server).receivedNew, 20);
+    inFile.set(u"MOSER0004"_s, u"City"_s, u"Thun"_s);
+    inFile.sync(server);
+    EXPECT_EQ(onServer.sync(server).receivedChanged, 1);
+    EXPECT_EQ(difference(onServer.records(), inFile.records()), QString());
+    EXPECT_TRUE(onServer.engine().hasTable(u"CardDavLink"_s));
 }
 
 // A card as a phone's address book writes it: version 3.0, grouped

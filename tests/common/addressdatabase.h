@@ -19,13 +19,14 @@ public:
     explicit AddressDatabase(const QString &file)
     {
         CreateJetDatabase(file);
-        m_lib.DBCom = AddressSchema();
-        m_lib.ADOOpen(&m_connection, file);
-        m_lib.CreateAllTables();
-        table = std::make_unique<SqlTable>(m_connection.engine(), QStringLiteral("Address"));
-        table->setBeforePost([this](DataSet &record) { AddressBeforePost(record, m_lib); });
-        table->open();
+        open(file);
     }
+
+    // On the database a server's connection text names.
+    struct OnServer
+    {
+    };
+    AddressDatabase(OnServer, const QString &connection) { open(connection); }
 
     // Every field but Id of every record, by AddrId.
     QMap<QString, QVariantMap> records()
@@ -47,6 +48,16 @@ public:
     std::unique_ptr<SqlTable> table;
 
 private:
+    void open(const QString &connection)
+    {
+        m_lib.DBCom = AddressSchema();
+        m_lib.ADOOpen(&m_connection, connection);
+        m_lib.CreateAllTables();
+        table = std::make_unique<SqlTable>(m_connection.engine(), QStringLiteral("Address"));
+        table->setBeforePost([this](DataSet &record) { AddressBeforePost(record, m_lib); });
+        table->open();
+    }
+
     TADOLib m_lib;
     Connection m_connection;
 };
