@@ -136,4 +136,48 @@ TEST_F(CardDavFormTest, TheToolsMenuSyncsAfterTheSettingsAndAsksAboutConflictsAn
     EXPECT_FALSE(here->table().locate(u"Name"_s, u"Vogt"_s));
 }
 
+// A self-signed certificate is shown with its fingerprint; trusted once,
+// it is not asked about again.
+TEST(CardDavCertificateFormTest, AnAcceptedCertificateIsTrustedFromThenOn)
+{
+    RadicaleServer server(RadicaleServer::Scheme::Https);
+    VELMORA_REQUIRE_RADICALE(server);
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    server.createAddressBook();
+    QTemporaryDir dir;
+    SetDataFolder(dir.filePath(u"data/"_s));
+    ScriptedInteraction answers;
+    answers.dialogAnswer = [&](QDialog &dialog) {
+        auto *settings = qobject_cast<CardDavSettingsDialog *>(&dialog);
+        EXPECT_TRUE(settings);
+        QTest::keyClicks(settings->urlEdit(), server.root().toString());
+        QTest::keyClicks(settings->userEdit(), server.user());
+        QTest::keyClicks(settings->passwordEdit(), server.password());
+        return Interaction::Ok;
+    };
+    TAddrForm form;
+    form.AddrFile = dir.filePath(u"here.mdb"_s);
+    ASSERT_TRUE(form.OpenDB());
+    auto *entry = form.searchNavigator()->toolMenu()->findChild<QAction *>(u"mnCardDavSync"_s);
+    ASSERT_TRUE(entry);
+
+    QString fingerprint;
+    for (qsizetype i = 0; i < server.certificateDigest().size(); i += 2)
+        fingerprint += (i > 0 ? u":"_s : QString()) + QString::fromLatin1(server.certificateDigest().mid(i, 2)).toUpper();
+    answers.buttonAnswers.enqueue(Interaction::No);
+    entry->trigger();
+    ASSERT_GE(answers.messages.size(), 2);
+    const QString question = answers.messages.at(answers.messages.size() - 2).text;
+    EXPECT_TRUE(question.contains(u"nicht vertrauenswürdig"_s) && question.contains(fingerprint)) << qPrintable(question);
+    EXPECT_TRUE(answers.lastText().contains(u"nicht vertrauenswürdig"_s)) << qPrintable(answers.lastText());
+
+    answers.buttonAnswers.enqueue(Interaction::Yes);
+    entry->trigger();
+    EXPECT_TRUE(answers.lastText().startsWith(u"Abgleich mit dem Adressbuch beendet."_s)) << qPrintable(answers.lastText());
+    const qsizetype asked = answers.messages.size();
+    entry->trigger();
+    EXPECT_EQ(answers.messages.size(), asked + 1) << "asked about the certificate again";
+    EXPECT_TRUE(answers.lastText().startsWith(u"Abgleich mit dem Adressbuch beendet."_s)) << qPrintable(answers.lastText());
+}
+
 } // namespace
