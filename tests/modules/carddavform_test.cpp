@@ -21,6 +21,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Types the server's address and login into the settings, as a user does.
+CardDavSettingsDialog *typeSettings(QDialog &dialog, const RadicaleServer &server)
+{
+    auto *settings = qobject_cast<CardDavSettingsDialog *>(&dialog);
+    EXPECT_TRUE(settings);
+    QTest::keyClicks(settings->urlEdit(), server.root().toString());
+    QTest::keyClicks(settings->userEdit(), server.user());
+    QTest::keyClicks(settings->passwordEdit(), server.password());
+    return settings;
+}
+
 class CardDavFormTest : public ::testing::Test
 {
 protected:
@@ -79,11 +90,7 @@ TEST_F(CardDavFormTest, TheToolsMenuSyncsAfterTheSettingsAndAsksAboutConflictsAn
     add(*here, u"Vogt"_s);
     // No settings yet: the first sync asks for them; the test button finds the book.
     answers.dialogAnswer = [&](QDialog &dialog) {
-        auto *settings = qobject_cast<CardDavSettingsDialog *>(&dialog);
-        EXPECT_TRUE(settings);
-        QTest::keyClicks(settings->urlEdit(), server.root().toString());
-        QTest::keyClicks(settings->userEdit(), server.user());
-        QTest::keyClicks(settings->passwordEdit(), server.password());
+        CardDavSettingsDialog *settings = typeSettings(dialog, server);
         EXPECT_TRUE(settings->findChild<QLabel *>(u"lbPasswordKept"_s)->text().contains(u"nicht gespeichert, weil kein Schlüsselbund"_s));
         QTest::mouseClick(settings->findChild<QPushButton *>(u"btTest"_s), Qt::LeftButton);
         EXPECT_EQ(settings->testResult()->text(), u"Verbunden: "_s + book.toString());
@@ -148,11 +155,7 @@ TEST(CardDavCertificateFormTest, AnAcceptedCertificateIsTrustedFromThenOn)
     SetDataFolder(dir.filePath(u"data/"_s));
     ScriptedInteraction answers;
     answers.dialogAnswer = [&](QDialog &dialog) {
-        auto *settings = qobject_cast<CardDavSettingsDialog *>(&dialog);
-        EXPECT_TRUE(settings);
-        QTest::keyClicks(settings->urlEdit(), server.root().toString());
-        QTest::keyClicks(settings->userEdit(), server.user());
-        QTest::keyClicks(settings->passwordEdit(), server.password());
+        typeSettings(dialog, server);
         return Interaction::Ok;
     };
     TAddrForm form;
