@@ -10,8 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int MultigetBatch = 200;
-
 const QByteArray PropFindDiscovery = R"(<?xml version="1.0" encoding="utf-8"?>
 <d:propfind xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:carddav">
  <d:prop><d:resourcetype/><d:current-user-principal/><c:addressbook-home-set/></d:prop>
@@ -179,11 +177,11 @@ std::optional<CardDavChanges> CardDavBook::changesSince(const QByteArray &token)
 QList<CardDavCard> CardDavBook::fetch(const QStringList &hrefs)
 {
     QList<CardDavCard> cards;
-    for (qsizetype start = 0; start < hrefs.size(); start += MultigetBatch) {
+    for (qsizetype start = 0; start < hrefs.size(); start += FetchBatch) {
         QByteArray body = R"(<?xml version="1.0" encoding="utf-8"?>
 <c:addressbook-multiget xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:carddav">
 <d:prop><d:getetag/><c:address-data/></d:prop>)";
-        for (const QString &href : hrefs.mid(start, MultigetBatch))
+        for (const QString &href : hrefs.mid(start, FetchBatch))
             body += "<d:href>" + xmlEscaped(href.toUtf8()) + "</d:href>";
         body += "</c:addressbook-multiget>";
         const DavReply reply = m_client.send("REPORT", m_url, body, {{"Depth", "1"}});

@@ -38,6 +38,9 @@ struct CardDavChanges
 class CardDavBook
 {
 public:
+    // The cards one addressbook-multiget asks for.
+    static constexpr int FetchBatch = 200;
+
     CardDavBook(DavClient &client, const QUrl &url);
 
     // The address book a URL leads to: the URL itself when it names one,
@@ -52,7 +55,8 @@ public:
     // The changes since token (empty: every card) through sync-collection;
     // nothing when the server offers no sync-collection or refuses the token.
     std::optional<CardDavChanges> changesSince(const QByteArray &token);
-    // The cards of hrefs (addressbook-multiget); a card gone meanwhile is left out.
+    // The cards of hrefs (addressbook-multiget, FetchBatch at a time); a card
+    // gone meanwhile is left out.
     QList<CardDavCard> fetch(const QStringList &hrefs);
 
     struct Written

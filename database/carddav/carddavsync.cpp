@@ -73,10 +73,12 @@ public:
             if (!link || link->etag != entry.etag || entry.etag.isEmpty())
                 changed.append(entry.href);
         }
-        const QList<CardDavCard> cards = m_book.fetch(changed);
-        m_total = int(cards.size() + removed.size() + m_local.size() + m_links.all().size());
-        for (const CardDavCard &card : cards)
-            receive(card);
+        m_total = int(changed.size() + removed.size() + m_local.size() + m_links.all().size());
+        // A batch at a time, so that cards with pictures need no more memory than that.
+        for (qsizetype start = 0; start < changed.size(); start += CardDavBook::FetchBatch) {
+            for (const CardDavCard &card : m_book.fetch(changed.mid(start, CardDavBook::FetchBatch)))
+                receive(card);
+        }
         mirrorDeletions(removed);
         sendLocal();
         if (!m_leftOver && !token.isEmpty())
