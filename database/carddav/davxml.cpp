@@ -11,11 +11,12 @@ namespace {
 constexpr QStringView Dav = u"DAV:";
 constexpr QStringView CardDav = u"urn:ietf:params:xml:ns:carddav";
 
-// "HTTP/1.1 404 Not Found" gives 404.
+// "HTTP/1.1 404 Not Found" gives 404; a line without a status gives 0.
 int statusCode(const QString &line)
 {
     const QStringList words = line.simplified().split(u' ');
-    return words.size() >= 2 ? words.at(1).toInt() : 0;
+    const int code = words.size() >= 2 ? words.at(1).toInt() : 0;
+    return code >= 100 && code <= 599 ? code : 0;
 }
 
 bool is(const QXmlStreamReader &xml, QStringView ns, QStringView name)

@@ -9,7 +9,7 @@
 struct DavResponse
 {
     QString href;   // percent-encoded, as the server wrote it
-    int status = 0;   // the response's own status (404 for a removed card), 0 when it has none
+    int status = 0;   // the response's own status (404 for a removed card), 0 when it has none or none from 100 to 599
     QByteArray etag;
     bool addressBook = false;
     QString principal;   // current-user-principal
