@@ -4,6 +4,7 @@
 
 #include "database/address/addressrules.h"
 #include "database/address/vcardexchange.h"
+#include "modules/carddavsettings.h"
 #include "database/dataset/sqlquery.h"
 #include "database/dbmod/dbcmd.h"
 #include "database/dbmod/dbstate.h"
@@ -74,7 +75,8 @@ TAddrForm::TAddrForm(QWidget *parent)
     for (const auto &[name, caption] :
          {std::pair{"mnVCardExport", "vCard exportieren…"}, std::pair{"mnVCardImport", "vCard importieren…"},
           std::pair{"mnLetter", "Brief…"}, std::pair{"mnSerialLetter", "Serienbrief…"},
-          std::pair{"mnLabels", "Etiketten…"}, std::pair{"mnLetterSettings", "Briefeinstellungen…"}}) {
+          std::pair{"mnLabels", "Etiketten…"}, std::pair{"mnLetterSettings", "Briefeinstellungen…"},
+          std::pair{"mnCardDavSettings", "CardDAV-Einstellungen…"}, std::pair{"mnCardDavSync", "Synchronisieren"}}) {
         QAction *entry = tools->addAction(QString::fromUtf8(caption));
         entry->setObjectName(QLatin1String(name));
         connect(entry, &QAction::triggered, this, Guarded([this, name = QLatin1String(name)] {
@@ -408,6 +410,8 @@ QString TAddrForm::AddrNaviFunc(TDBNavi *navigator, const QString &command)
         {QStringLiteral("serialletter"), &TAddrForm::mnSerialLetterClick},
         {QStringLiteral("labels"), &TAddrForm::mnLabelsClick},
         {QStringLiteral("lettersettings"), &TAddrForm::mnLetterSettingsClick},
+        {QStringLiteral("carddavsettings"), &TAddrForm::mnCardDavSettingsClick},
+        {QStringLiteral("carddavsync"), &TAddrForm::mnCardDavSyncClick},
     };
     auto *form = qobject_cast<TAddrForm *>(formOf(navigator));
     if (form && commands.contains(command)) {
@@ -419,6 +423,18 @@ QString TAddrForm::AddrNaviFunc(TDBNavi *navigator, const QString &command)
         return QString();
     }
     return ListNaviFunc(navigator, command);
+}
+
+void TAddrForm::mnCardDavSettingsClick()
+{
+    CardDavSettingsDialog::edit();
+}
+
+void TAddrForm::mnCardDavSyncClick()
+{
+    if (table().state() != DataSet::State::Browse)
+        table().post();
+    CardDavSettingsDialog::synchronise(table());
 }
 
 void TAddrForm::mnLetterClick()

@@ -51,6 +51,9 @@ public:
     void mnVCardImportClick();
     // "Brief…", "Serienbrief…", "Etiketten…", "Briefeinstellungen…": see
     // AddressLetters.
+    // "CardDAV-Einstellungen…" and "Synchronisieren": see CardDavSettingsDialog.
+    void mnCardDavSettingsClick();
+    void mnCardDavSyncClick();
     void mnLetterClick();
     void mnSerialLetterClick();
     void mnLabelsClick();

@@ -159,6 +159,15 @@ bool needsExactCopy(const QString &field, const QVariant &value)
 
 } // namespace
 
+const QStringList &AddressCard::propertyNames()
+{
+    static const QStringList names{u"BEGIN"_s, u"END"_s,   u"VERSION"_s, u"PRODID"_s, u"N"_s,    u"FN"_s,
+                                   u"ORG"_s,   u"TITLE"_s, u"ADR"_s,     u"TEL"_s,    u"EMAIL"_s, u"URL"_s,
+                                   u"BDAY"_s,  u"NOTE"_s,  u"LANG"_s,    u"PHOTO"_s,  u"CATEGORIES"_s, u"UID"_s,
+                                   Exact};
+    return names;
+}
+
 void AddressCard::write(VCardWriter &writer, DataSet &dataSet, const TelTypes &telTypes)
 {
     const auto text = [&](const char *field) { return textOf(dataSet, QLatin1String(field)); };
@@ -687,4 +696,63 @@ AddressCard::TelTypes AddressCard::telTypesOf(const QString &text)
             types.insert(part.left(equals), part.mid(equals + 1));
     }
     return types;
+}
+
+namespace {
+
+bool isEmptyValue(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.userType()) {
+    case QMetaType::QString:
+        return value.toString().isEmpty();
+    case QMetaType::QByteArray:
+        return value.toByteArray().isEmpty();
+    case QMetaType::Bool:
+        return !value.toBool();
+    default:
+        return false;
+    }
+}
+
+// Whether the card's value says what the field holds already.
+bool holds(const Field &field, const AddressCard::Value &card)
+{
+    const QVariant current = field.value();
+    // An exact value tells a null apart; a standard one counts null, an
+    // empty text and false as one.
+    const auto empty = [&](const QVariant &value) { return card.exact ? value.isNull() : isEmptyValue(value); };
+    if (empty(current) || empty(card.value))
+        return empty(current) == empty(card.value);
+    try {
+        return field.convert(card.value) == current;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool AddressCard::apply(const FieldIndex &fields, const QList<Value> &values)
+{
+    bool changed = false;
+    for (const Value &value : values) {
+        Field *field = fields.find(value.field);
+        if (field && !holds(*field, value)) {
+            field->setValue(value.value);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool AddressCard::apply(DataSet &dataSet, const QList<Value> &values)
+{
+    return apply(FieldIndex(dataSet), values);
+}
+
+QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSet)
+{
+    return read(card, FieldIndex(dataSet)).values;
 }

@@ -20,38 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isEmptyValue(const QVariant &value)
-{
-    if (value.isNull())
-        return true;
-    switch (value.userType()) {
-    case QMetaType::QString:
-        return value.toString().isEmpty();
-    case QMetaType::QByteArray:
-        return value.toByteArray().isEmpty();
-    case QMetaType::Bool:
-        return !value.toBool();
-    default:
-        return false;
-    }
-}
-
-// Whether the card's value says what the field holds already.
-bool holds(const Field &field, const AddressCard::Value &card)
-{
-    const QVariant current = field.value();
-    // An exact value tells a null apart; a standard one counts null, an
-    // empty text and false as one.
-    const auto empty = [&](const QVariant &value) { return card.exact ? value.isNull() : isEmptyValue(value); };
-    if (empty(current) || empty(card.value))
-        return empty(current) == empty(card.value);
-    try {
-        return field.convert(card.value) == current;
-    } catch (const DatabaseError &) {
-        return false;
-    }
-}
-
 Engine *engineOf(DataSet &dataSet)
 {
     auto *table = qobject_cast<SqlTable *>(&dataSet);
@@ -78,11 +46,7 @@ bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const VCard 
     else
         dataSet.append();
     try {
-        for (const AddressCard::Value &value : std::as_const(reading.values)) {
-            Field *field = fields.find(value.field);
-            if (!holds(*field, value))
-                field->setValue(value.value);
-        }
+        AddressCard::apply(fields, reading.values);
         dataSet.post();
     } catch (...) {
         dataSet.cancel();

@@ -3,6 +3,9 @@
 #include "database/adolib/adolib.h"
 #include "database/address/addressrules.h"
 #include "database/address/vcardexchange.h"
+#include "database/carddav/carddavbook.h"
+#include "database/carddav/carddavsync.h"
+#include "database/carddav/davclient.h"
 #include "database/schema/schemas.h"
 #include "database/schema/schematext.h"
 #include "database/dataset/sqltable.h"
@@ -28,9 +31,14 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextStream>
+#include <QUrl>
+
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -55,7 +63,8 @@ const char *const Usage =
     "  velmora-db vcard-export VERBINDUNG DATEI.vcf [--filter TEXT]\n"
     "  velmora-db vcard-import VERBINDUNG DATEI.vcf\n"
     "  velmora-db letter VERBINDUNG DATEI.pdf|DATEI.rtf [--filter TEXT] [--template VORLAGE.rtf]\n"
-    "  velmora-db labels VERBINDUNG DATEI.pdf --sheet 3474|L7163 [--filter TEXT] [--start N]\n";
+    "  velmora-db labels VERBINDUNG DATEI.pdf --sheet 3474|L7163 [--filter TEXT] [--start N]\n"
+    "  velmora-db carddav-sync VERBINDUNG URL [--user NAME] [--conflicts local|server|both]\n";
 
 struct Options
 {
@@ -71,6 +80,8 @@ struct Options
     QString templateFile;
     QString sheet;
     QString start;
+    QString user;
+    QString conflicts;
     bool whole = false;
     QString error;
 };
@@ -90,6 +101,8 @@ Options parseOptions(const QStringList &arguments)
                           : argument == u"--template" ? &options.templateFile
                           : argument == u"--sheet"   ? &options.sheet
                           : argument == u"--start"   ? &options.start
+                          : argument == u"--user"    ? &options.user
+                          : argument == u"--conflicts" ? &options.conflicts
                                                      : nullptr;
         if (argument == u"--whole") {
             options.whole = true;
@@ -580,6 +593,64 @@ int labels(const Options &options, QTextStream &out, QTextStream &err)
     });
 }
 
+// The password of a CardDAV login: from VELMORA_CARDDAV_PASSWORD, else a
+// line of standard input, not echoed on a terminal. Never an argument, which
+// every user of the machine could read.
+QString carddavPassword(const QString &user, QTextStream &err)
+{
+    if (qEnvironmentVariableIsSet("VELMORA_CARDDAV_PASSWORD"))
+        return qEnvironmentVariable("VELMORA_CARDDAV_PASSWORD");
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        err << QStringLiteral("Kennwort für %1: ").arg(user) << Qt::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString password = in.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        err << Qt::endl;
+    }
+    return password;
+}
+
+// Two-way sync of the Address table with a CardDAV address book.
+int carddavSync(const Options &options, QTextStream &out, QTextStream &err)
+{
+    static const QMap<QString, CardDavResolution> choices{{QStringLiteral("local"), CardDavResolution::Local},
+                                                          {QStringLiteral("server"), CardDavResolution::Server},
+                                                          {QStringLiteral("both"), CardDavResolution::Both}};
+    if (options.positional.size() != 2 || (!options.conflicts.isEmpty() && !choices.contains(options.conflicts))) {
+        err << Usage;
+        return 2;
+    }
+    const CardDavResolution choice = choices.value(options.conflicts, CardDavResolution::Leave);
+    const QString password = options.user.isEmpty() ? QString() : carddavPassword(options.user, err);
+    return withTable(options.positional.at(0), QStringLiteral("Address"), err, [&](SqlTable &table, TADOLib &lib) {
+        table.setBeforePost([&lib](DataSet &record) { AddressBeforePost(record, lib); });
+        DavClient client(options.user, password);
+        CardDavBook book(client, CardDavBook::discover(client, QUrl(options.positional.at(1))));
+        CardDavSync::Handlers handlers;
+        handlers.conflict = [choice](const CardDavConflict &) { return choice; };
+        const CardDavReport report = CardDavSync(table, book, handlers).run();
+        out << QStringLiteral("Adressbuch: %1").arg(book.url().toDisplayString(QUrl::RemoveUserInfo)) << '\n'
+            << QStringLiteral("Gesendet: %1 neu, %2 geändert").arg(report.sentNew).arg(report.sentChanged) << '\n'
+            << QStringLiteral("Empfangen: %1 neu, %2 geändert").arg(report.receivedNew).arg(report.receivedChanged) << '\n'
+            << QStringLiteral("Gelöscht: %1 hier, %2 auf dem Server").arg(report.deletedHere).arg(report.deletedThere) << '\n'
+            << QStringLiteral("Konflikte gelöst: %1").arg(report.conflictsResolved) << '\n';
+        for (const QString &name : report.conflictsLeft)
+            out << QStringLiteral("Konflikt offen gelassen: %1").arg(name) << '\n';
+        for (const QString &note : report.notes)
+            out << note << '\n';
+        out.flush();
+        return report.conflictsLeft.isEmpty() ? 0 : 1;
+    });
+}
+
 } // namespace
 
 int RunDbCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -606,6 +677,7 @@ int RunDbCommandLine(const QStringList &arguments, QTextStream &out, QTextStream
         {u"vcard-import"_s, vcardImport, {}},
         {u"letter"_s, letter, {u"--filter"_s, u"--template"_s}},
         {u"labels"_s, labels, {u"--filter"_s, u"--sheet"_s, u"--start"_s}},
+        {u"carddav-sync"_s, carddavSync, {u"--user"_s, u"--conflicts"_s}},
     };
     const Options options = parseOptions(arguments.mid(1));
     if (!options.error.isEmpty()) {

@@ -1,3 +1,4 @@
+#include "addressdatabase.h"
 #include "commandlinerun.h"
 #include "pythonreader.h"
 #include "scriptedinteraction.h"
@@ -23,21 +24,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An address database in a real SQLite file, its table checked and numbered
-// as the address book and velmora-db do it.
-class AddressBook
+// The address database of these tests.
+class AddressBook : public AddressDatabase
 {
 public:
-    explicit AddressBook(const QString &file)
-    {
-        CreateJetDatabase(file);
-        m_lib.DBCom = AddressSchema();
-        m_lib.ADOOpen(&m_connection, file);
-        m_lib.CreateAllTables();
-        table = std::make_unique<SqlTable>(m_connection.engine(), u"Address"_s);
-        table->setBeforePost([this](DataSet &record) { AddressBeforePost(record, m_lib); });
-        table->open();
-    }
+    using AddressDatabase::AddressDatabase;
 
     // Posts a new record with values by field name.
     void add(const QVariantMap &values)
@@ -48,33 +39,12 @@ public:
         table->post();
     }
 
-    // Every field but Id of every record, by AddrId.
-    QMap<QString, QVariantMap> records()
-    {
-        QMap<QString, QVariantMap> all;
-        for (table->first(); !table->eof(); table->next()) {
-            QVariantMap record;
-            for (int i = 0; i < table->fieldCount(); ++i) {
-                if (table->field(i)->name() != u"Id")
-                    record.insert(table->field(i)->name(), table->field(i)->value());
-            }
-            all.insert(record.value(u"AddrId"_s).toString(), record);
-        }
-        return all;
-    }
-
     // A change behind the table's back, as another program makes it.
     void exec(const QString &sql)
     {
-        m_connection.engine()->exec(sql);
+        engine().exec(sql);
         table->refresh();
     }
-
-    std::unique_ptr<SqlTable> table;
-
-private:
-    TADOLib m_lib;
-    Connection m_connection;
 };
 
 QByteArray picture()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Where the CardDAV password is kept: in the desktop's secret store (the
+// Secret Service or KWallet, through QtKeychain) when one answers on the
+// session bus; otherwise only in memory until the program ends, so it is
+// asked once each time the program runs. Never in a file or a log.
+namespace CardDavPassword {
+
+// The password for user at url; empty when none is known.
+QString read(const QString &url, const QString &user);
+// Keeps the password, in the secret store when there is one.
+void store(const QString &url, const QString &user, const QString &password);
+// Where the password is kept, said to the user.
+QString whereKept();
+
+} // namespace CardDavPassword

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// A private Radicale CardDAV server for one test: its own storage folder,
+// an htpasswd file with a fresh password, plain HTTP on a free loopback
+// port (or HTTPS with a throw-away certificate). Stopped on destruction; kill() and start() again keep port and
+// storage, as a server that went down and came back.
+class RadicaleServer
+{
+public:
+    // Https: with a throw-away self-signed certificate.
+    enum class Scheme { Http, Https };
+
+    explicit RadicaleServer(Scheme scheme = Scheme::Http);
+    ~RadicaleServer();
+
+    // The program, empty when Radicale is not installed.
+    static QString program();
+    // Starts it; false, with the reason in error(), when it does not come up.
+    bool start();
+    void kill();
+    // Makes an address book "book" for the user; its URL.
+    QUrl createAddressBook();
+
+    QUrl root() const;
+    const QString &user() const { return m_user; }
+    const QString &password() const { return m_password; }
+    const QString &error() const { return m_error; }
+    // The SHA-256 digest (hex) of the certificate, empty over plain HTTP.
+    const QByteArray &certificateDigest() const { return m_digest; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_user = QStringLiteral("anna");
+    QString m_password;
+    QString m_error;
+    QByteArray m_digest;
+};
+
+// Skips without Radicale on a developer's machine, fails in CI.
+#define VELMORA_REQUIRE_RADICALE(server)                                                         \
+    do {                                                                                         \
+        if (RadicaleServer::program().isEmpty()) {                                               \
+            if (qgetenv("CI") == "true")                                                         \
+                FAIL() << "Radicale is not installed; the CardDAV tests cannot run in CI";       \
+            GTEST_SKIP() << "Radicale is not installed";                                         \
+        }                                                                                        \
+        ASSERT_TRUE((server).start()) << (server).error().toStdString();                        \
+    } while (false)
