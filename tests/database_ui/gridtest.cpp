@@ -64,6 +64,8 @@ TEST(CellTextTest, EachKindOfFieldShowsAsTheGridShowsIt)
         {QDateTime(QDate(2001, 7, 1), QTime(0, 0)), FieldType::DateTime, false,
          QLocale().toString(QDate(2001, 7, 1), QLocale::ShortFormat)},
         {12.5, FieldType::Float, false, QStringLiteral("12.5")},
+        {349.9, FieldType::Currency, false, QStringLiteral("349.90")},
+        {1234.5, FieldType::Currency, false, QStringLiteral("1’234.50")},
         {QVariant(), FieldType::Integer, false, QString()},
     };
     for (const Case &c : cases)
