@@ -358,3 +358,25 @@ TEST(WidgetsLongText, ABoxNeverCutsALoadedValue)
     EXPECT_EQ(edit.text(), stored);
     table->cancel();
 }
+
+// An amount typed wrong is said once: not again when the focus leaves the
+// box, nor when the record posts.
+TEST_F(WidgetsTest, AWrongAmountIsSaidOnce)
+{
+    QWidget window;
+    auto *edit = new TDBEdit(&window);
+    auto *other = new QLineEdit(&window);
+    bind(*edit, "Amount");
+    window.show();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    other->setFocus();
+    QApplication::processEvents();
+    if (table->state() != DataSet::State::Browse)
+        table->post();
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_EQ(answers.messages.at(0).text, QStringLiteral("'abc' ist kein gültiger Wert für das Feld 'Amount'."));
+    EXPECT_DOUBLE_EQ(value("Amount").toDouble(), 12.5);
+}
