@@ -13,7 +13,9 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QInputDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPushButton>
 
@@ -114,6 +116,14 @@ Interaction::Button QtInteraction::message(const QString &text, DialogType type,
     if (added.isEmpty())
         added.append({box.addButton(u"OK"_s, QMessageBox::AcceptRole), Ok});
     box.setDefaultButton(qobject_cast<QPushButton *>(added.first().first));
+    // A short text makes a narrow box, whose title bar then cuts the caption:
+    // the box is at least as wide as the caption and the frame's buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        constexpr int FrameButtons = 120;
+        const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + FrameButtons;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
     for (const auto &[widget, button] : added) {
         if (box.clickedButton() == widget)

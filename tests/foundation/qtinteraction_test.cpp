@@ -1,3 +1,4 @@
+#include "foundation/folders.h"
 #include "foundation/widgets/qtinteraction.h"
 
 #include "qtprinters.h"
@@ -64,6 +65,26 @@ TEST(QtInteraction, GermanCaptionsAndButtons)
         sortedExpected.sort();
         EXPECT_EQ(sortedSeen, sortedExpected);
     }
+}
+
+// A short message under a long caption: the box is wide enough for the
+// caption and the frame's buttons, so the title bar does not cut it.
+TEST(QtInteraction, TheCaptionFitsTheBox)
+{
+    const QString title = ApplicationTitle();
+    SetApplicationTitle(u"Velmora Büro – Adressen, Artikel und Briefe"_s);
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        needed = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100;
+        box->buttons().first()->click();
+    });
+    QtInteraction().message(u"Ja"_s, Type::Custom, Interaction::Ok);
+    SetApplicationTitle(title);
+    EXPECT_GE(width, needed);
 }
 
 // A message raised from a modal tool dialog that stays on top, once no
