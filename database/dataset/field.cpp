@@ -355,3 +355,14 @@ QString localeValueText(const QVariant &value, FieldType type)
         return value.toString();
     }
 }
+
+QString ShownValueText(const QVariant &value, FieldType type)
+{
+    if (type == FieldType::Currency || type == FieldType::BCD) {
+        bool number = false;
+        const double amount = value.toDouble(&number);
+        if (number && !value.isNull())
+            return QLocale().toString(amount, 'f', 2);
+    }
+    return localeValueText(value, type);
+}

@@ -87,6 +87,9 @@ private:
 // The text of a value in the user's locale (numbers with the locale's decimal
 // mark, dates as dd.MM.yyyy with the time when it is not midnight).
 QString localeValueText(const QVariant &value, FieldType type);
+// What a control shows of a value: its text in the user's locale, an amount
+// (currency, BCD) with its two decimals.
+QString ShownValueText(const QVariant &value, FieldType type);
 // The same for the date and time of a stamp in a field of type; a time of
 // day alone (see IsTimeOnly) is its time.
 QString localeDateTimeText(QDate date, QTime time, FieldType type);

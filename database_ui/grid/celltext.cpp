@@ -22,13 +22,6 @@ QString cellText(const QVariant &value, FieldType type, bool memoFirstLine)
         return text.left(text.indexOf(u'\n')).remove(u'\r');
     }
     const QLocale locale;
-    // Amounts as amounts: 349,90, not 349,9.
-    if (type == FieldType::Currency || type == FieldType::BCD) {
-        bool number = false;
-        const double amount = value.toDouble(&number);
-        if (number)
-            return locale.toString(amount, 'f', 2);
-    }
     switch (value.userType()) {
     case QMetaType::QDate:
         return locale.toString(value.toDate(), QLocale::ShortFormat);
@@ -41,6 +34,6 @@ QString cellText(const QVariant &value, FieldType type, bool memoFirstLine)
         return locale.toString(stamp, QLocale::ShortFormat);
     }
     default:
-        return localeValueText(value, type);
+        return ShownValueText(value, type);
     }
 }

@@ -22,7 +22,7 @@ void TDBEdit::showValue()
         updateGeometry();
     }
     setMaxLength(m_link.maxLength());
-    setText(field ? field->displayText() : QString());
+    setText(field ? ShownValueText(field->value(), field->type()) : QString());
     setReadOnly(!m_link.canEdit());
     m_refused.clear();
     m_before = m_link.value();

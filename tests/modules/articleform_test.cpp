@@ -8,6 +8,7 @@
 #include "database/schema/schemas.h"
 #include "database_ui/navigator/tdbnavi.h"
 #include "database_ui/search/tdbsearchform.h"
+#include "database_ui/widgets/tdbedit.h"
 #include "foundation/folders.h"
 #include "foundation/settings.h"
 #include "modules/articleform.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -204,4 +206,18 @@ TEST(OfficeConnectionTest, TheOfficeDatabaseGoesToTheServerOfTheSetting)
     Connection other;
     reader.ADOOpen(&other, server.connection());
     EXPECT_EQ(reader.getRecCt(QStringLiteral("Article")), 1);
+}
+
+// A price is shown as an amount, with its two decimals.
+TEST_P(ArticleFormTest, PricesShowTheirTwoDecimals)
+{
+    table().append();
+    set("ArticleNo", QStringLiteral("A-7"));
+    set("Title", QStringLiteral("Bürostuhl"));
+    set("Price", 349.9);
+    ASSERT_EQ(postError(), QString());
+    const QString shown = QLocale().toString(349.9, 'f', 2);
+    auto *price = form.findChild<TDBEdit *>(QStringLiteral("edPrice"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->text(), shown);
 }
