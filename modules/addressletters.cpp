@@ -1,6 +1,7 @@
 #include "modules/addressletters.h"
 
 #include "database/dataset/dataset.h"
+#include "database/dataset/field.h"
 #include "database/engines/engine.h"
 #include "database/letters/labelsheet.h"
 #include "database/letters/letteraddress.h"
@@ -25,6 +26,16 @@
 #include <QTextDocument>
 
 namespace {
+
+// A record's text as part of a file name: a slash or a leading dot from the
+// data would lead the file out of the documents folder.
+QString fileNamePart(const QString &text)
+{
+    QString part;
+    for (const QChar c : text)
+        part.append(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u' ' ? c : u'_');
+    return part;
+}
 
 // A file name that does not exist yet: "Brief 1042 2027-01-03.rtf", then
 // "… (2).rtf" and so on.
@@ -187,11 +198,12 @@ void AddressLetters::letter()
         m_addresses.post();
     SerialLetter letters(templateRtf(), sender(), QDate::currentDate(), subject());
     const std::unique_ptr<QTextDocument> document = letters.letter(m_addresses);
-    const QString addrId = m_addresses.findField(QStringLiteral("AddrId"))
-                               ? m_addresses.findField(QStringLiteral("AddrId"))->value().toString()
-                               : QString();
-    const QString file = freshFileName(DocFolder(), QStringLiteral("Brief %1 %2").arg(addrId, QDate::currentDate().toString(Qt::ISODate)).simplified(),
-                                       QStringLiteral(".rtf"));
+    const Field *addrId = m_addresses.findField(QStringLiteral("AddrId"));
+    const QString file = freshFileName(
+        DocFolder(),
+        QStringLiteral("Brief %1 %2").arg(fileNamePart(addrId ? addrId->value().toString() : QString()),
+                                          QDate::currentDate().toString(Qt::ISODate)).simplified(),
+        QStringLiteral(".rtf"));
     SaveFile(file, RtfWriter::write(*document));
     sayUnknownPlaceholders(letters.unknownPlaceholders());
     if (m_openDocument)

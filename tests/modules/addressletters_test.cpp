@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
@@ -95,6 +96,18 @@ TEST_P(AddressLettersTest, TheLetterButtonWritesALetterToTheCurrentAddressAndDoc
     ASSERT_EQ(opened.size(), 2);
     EXPECT_NE(opened.at(0), opened.at(1));
     EXPECT_TRUE(contents(opened.first()).contains("Ihre Bestellung"));
+}
+
+TEST_P(AddressLettersTest, AnAddressNumberNeverLeadsTheLetterOutOfTheDocumentsFolder)
+{
+    ASSERT_TRUE(form->table().locate(u"Name"_s, u"Müller"_s));
+    form->table().edit();
+    form->table().fieldByName(u"AddrId"_s)->setValue(u"../../x"_s);
+    form->table().post();
+    answers.inputAnswers.enqueue(QString());
+    QTest::mouseClick(form->SearchForm()->findChild<QToolButton *>(u"btLetter"_s), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1) << qPrintable(answers.lastText());
+    EXPECT_EQ(QFileInfo(opened.first()).absolutePath(), QFileInfo(documents.path()).absoluteFilePath());
 }
 
 TEST_P(AddressLettersTest, SerialLetterAndLabelsOfTheListLeaveTheCursorAndAskBeforeReplacing)
