@@ -104,8 +104,8 @@ bool TWebHost::ensureRunning()
     const bool started = start();
     m_starting = false;
     const QList<QPair<qint32, QString>> waiting = std::exchange(m_waiting, {});
-    for (const auto &[command, text] : waiting) {
-        if (started)
+    if (started) {
+        for (const auto &[command, text] : waiting)
             send(command, text);
     }
     return started;
@@ -120,16 +120,17 @@ bool TWebHost::start()
         return false;
     }
     const QString title = WebCommand::windowTitle(QCoreApplication::applicationPid());
-    auto *process = new QProcess(this);
+    // The program may end while its window is awaited in an event loop.
+    const QPointer<QProcess> process = new QProcess(this);
     process->setProgram(m_program);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("Velmora_Portable"), QString::number(qMax(0, PortableMode())));
     process->setProcessEnvironment(environment);
     process->setArguments({QStringLiteral("--window-name"), title});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    connect(process, &QProcess::finished, this, [this, process] {
-        process->deleteLater();
-        if (process == m_process)
+    connect(process, &QProcess::finished, this, [this, ended = process.data()] {
+        ended->deleteLater();
+        if (ended == m_process)
             programEnded();
     });
     m_process = process;
@@ -141,6 +142,8 @@ bool TWebHost::start()
         return false;
     }
     const WId window = waitForTopLevelWindow(WindowSpec(WebCommand::windowClass(), title), WindowPolls, WindowPollMs);
+    if (!process || process != m_process)
+        return false;   // it ended meanwhile, which was said
     if (!window || !m_dock->dock(window)) {
         const QString text = QStringLiteral("Die Webseite zeigt kein Fenster; das Programm %1 wird beendet.").arg(m_program);
         m_process = nullptr;
@@ -152,7 +155,16 @@ bool TWebHost::start()
     m_notice->hide();
     m_dock->fit();
     // The links are the launcher's, as its settings have them.
-    return SendCopyData(window, WebCommand::LinkList, defaultLinkList().join(u'\n')) != 0;
+    if (!SendCopyData(window, WebCommand::LinkList, defaultLinkList().join(u'\n')))
+        sayUnanswered();
+    return true;
+}
+
+void TWebHost::sayUnanswered()
+{
+    const QString problem = QStringLiteral("Die Webseite antwortet nicht.");
+    showNotice(problem);
+    ShowMsg(problem, QStringLiteral("w"));
 }
 
 void TWebHost::programEnded()
@@ -176,9 +188,7 @@ bool TWebHost::send(qint32 command, const QString &text)
         return false;
     if (SendCopyData(m_dock->window(), command, text))
         return true;
-    const QString problem = QStringLiteral("Die Webseite antwortet nicht.");
-    showNotice(problem);
-    ShowMsg(problem, QStringLiteral("w"));
+    sayUnanswered();
     return false;
 }
 
@@ -194,14 +204,4 @@ void TWebHost::HomePageRequest()
 {
     if (m_dock->window())
         send(WebCommand::Home, SiteAddresses::homepage());
-}
-
-void TWebHost::AddLinkList(const QStringList &lines)
-{
-    send(WebCommand::LinkList, lines.join(u'\n'));
-}
-
-void TWebHost::print()
-{
-    send(WebCommand::Print, QString());
 }

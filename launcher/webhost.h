@@ -29,8 +29,6 @@ public:
     // Goes to url (noRef as TWebForm::go), starting the program when needed.
     void go(const QString &url);
     void HomePageRequest();
-    void AddLinkList(const QStringList &lines);
-    void print();
 
     // The docked window of the web program, 0 while none runs.
     WId webWindow() const;
@@ -48,6 +46,7 @@ private:
     // Sends a WebCommand; false when the program does not answer, which was said.
     bool send(qint32 command, const QString &text);
     void programEnded();
+    void sayUnanswered();
     void showNotice(const QString &text);
 
     QString m_program;

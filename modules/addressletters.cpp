@@ -17,6 +17,7 @@
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
 #include "foundation/savefile.h"
+#include "foundation/savefiledialog.h"
 
 #include <QDate>
 #include <QFile>
@@ -47,49 +48,6 @@ QString freshFileName(const QString &folder, const QString &base, const QString 
     return name;
 }
 
-// The target of a save dialog with the extension of the chosen filter when
-// the user typed none; an existing file is replaced only after a yes.
-QString saveTarget(Interaction::FileDialog dialog, const QStringList &suffixes)
-{
-    QString chosenFilter;
-    dialog.selectedFilter = &chosenFilter;
-    dialog.confirmOverwrite = false;
-    QString fileName = interaction().saveFileName(dialog);
-    if (fileName.isEmpty())
-        return {};
-    if (!suffixes.contains(QFileInfo(fileName).suffix().toLower())) {
-        QString suffix = suffixes.first();
-        for (const QString &candidate : suffixes) {
-            if (chosenFilter.contains(QStringLiteral("*.") + candidate))
-                suffix = candidate;
-        }
-        fileName += u'.' + suffix;
-    }
-    if (QFileInfo::exists(fileName)
-        && !AskYesNo(QStringLiteral("Die Datei %1 gibt es schon. Ersetzen?").arg(fileName)))
-        return {};
-    return fileName;
-}
-
-// Runs work over every address of the list and puts the cursor back on the
-// address it stood on.
-template<typename Work>
-auto keepingCursor(DataSet &addresses, Work work)
-{
-    const DataSet::Bookmark current = addresses.bookmark();
-    struct Restore
-    {
-        DataSet &addresses;
-        const DataSet::Bookmark &bookmark;
-        ~Restore()
-        {
-            if (addresses.bookmarkValid(bookmark))
-                addresses.gotoBookmark(bookmark);
-        }
-    } restore{addresses, current};
-    return work();
-}
-
 // Where a serial letter or labels go: the printer the user picked, or a file.
 struct Destination
 {
@@ -100,7 +58,7 @@ struct Destination
 // Asks whether to print, then for the printer or the file (with the
 // extension of the chosen filter); false when the user cancelled.
 bool chooseDestination(Destination &destination, const QString &what, const QString &caption,
-                       const QString &fileName, const QString &filter, const QStringList &suffixes)
+                       const QString &fileName, const QString &filter)
 {
     const Interaction::Button answer =
         MsgDialog(QStringLiteral("%1 drucken? Mit \"Nein\" wird als Datei gespeichert.").arg(what),
@@ -114,7 +72,7 @@ bool chooseDestination(Destination &destination, const QString &what, const QStr
     dialog.folder = DocFolder();
     dialog.fileName = fileName;
     dialog.filter = filter;
-    destination.file = saveTarget(dialog, suffixes);
+    destination.file = AskSaveFileName(dialog);
     return !destination.file.isEmpty();
 }
 
@@ -220,22 +178,24 @@ void AddressLetters::serialLetter()
         m_addresses.post();
     Destination destination;
     if (!chooseDestination(destination, QStringLiteral("Den Serienbrief"), QStringLiteral("Serienbrief speichern"),
-                           QStringLiteral("Serienbrief.pdf"), QStringLiteral("PDF-Dokument (*.pdf);;RTF-Dokument (*.rtf)"),
-                           {QStringLiteral("pdf"), QStringLiteral("rtf")}))
+                           QStringLiteral("Serienbrief.pdf"), QStringLiteral("PDF-Dokument (*.pdf);;RTF-Dokument (*.rtf)")))
         return;
     const QString &file = destination.file;
     SerialLetter letters(templateRtf(), sender(), QDate::currentDate(), subject());
     TfrmWait wait;
     wait.Show(QStringLiteral("Serienbrief wird erstellt…"));
-    const std::unique_ptr<QTextDocument> document = keepingCursor(m_addresses, [&] {
-        return letters.letters(m_addresses, [&wait](int done, int total) {
+    std::unique_ptr<QTextDocument> document;
+    {
+        const RecordKept place(m_addresses);
+        const ControlsDisabled quiet(m_addresses);
+        document = letters.letters(m_addresses, [&wait](int done, int total) {
             wait.pb->setMaximum(total);
             wait.pb->setValue(done);
             if (done % 20 == 0)
                 wait.ShowFormOnTimer();
             return !wait.Terminated();
         });
-    });
+    }
     if (!document) {
         wait.Close();
         ShowMsg(QStringLiteral("Der Serienbrief wurde abgebrochen; es wurde nichts gespeichert."));
@@ -287,15 +247,16 @@ void AddressLetters::labels()
     }
     Destination destination;
     if (!chooseDestination(destination, QStringLiteral("Die Etiketten"), QStringLiteral("Etiketten speichern"),
-                           QStringLiteral("Etiketten.pdf"), QStringLiteral("PDF-Dokument (*.pdf)"), {QStringLiteral("pdf")}))
+                           QStringLiteral("Etiketten.pdf"), QStringLiteral("PDF-Dokument (*.pdf)")))
         return;
     const QString home = sender().country;
-    const QList<QStringList> addresses = keepingCursor(m_addresses, [&] {
-        QList<QStringList> lines;
+    QList<QStringList> addresses;
+    {
+        const RecordKept place(m_addresses);
+        const ControlsDisabled quiet(m_addresses);
         for (m_addresses.first(); !m_addresses.eof(); m_addresses.next())
-            lines.append(LetterAddress::fromRecord(m_addresses).lines(home));
-        return lines;
-    });
+            addresses.append(LetterAddress::fromRecord(m_addresses).lines(home));
+    }
     if (destination.file.isEmpty()) {
         LabelOutput::print(addresses, *sheet, start, destination.printer);
         return;

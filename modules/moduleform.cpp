@@ -31,6 +31,7 @@
 #include <QShowEvent>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QSplitterHandle>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,7 +67,9 @@ TModuleForm::TModuleForm(const QString &newCaption, const QString &pictureField,
     recordLayout->setContentsMargins(0, 0, 0, 0);
     m_split->setStretchFactor(0, 1);
     m_split->setStretchFactor(1, 0);
-    connect(m_split, &QSplitter::splitterMoved, this, &TModuleForm::saveSplit);
+    // Kept when the line is let go, not on every step of the drag: each save
+    // writes the ini file through to the disk.
+    m_split->handle(1)->installEventFilter(this);
 
     m_toolBar = new QWidget(record);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
@@ -376,6 +379,13 @@ void TModuleForm::saveSplit()
     } catch (const VelmoraError &) {
         // A place that cannot be kept is no reason to stop the user dragging.
     }
+}
+
+bool TModuleForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_split->handle(1) && event->type() == QEvent::MouseButtonRelease)
+        saveSplit();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TModuleForm::restoreSplit()

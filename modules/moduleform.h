@@ -64,6 +64,7 @@ public:
     QWidget *page(const QString &caption) const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // newCaption names the new-record button; pictureField the field the
     // picture page edits; keepListBound whether closing the list leaves it
     // bound to the table; listName and searchFields configure the list.

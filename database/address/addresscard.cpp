@@ -746,13 +746,3 @@ bool AddressCard::apply(const FieldIndex &fields, const QList<Value> &values)
     }
     return changed;
 }
-
-bool AddressCard::apply(DataSet &dataSet, const QList<Value> &values)
-{
-    return apply(FieldIndex(dataSet), values);
-}
-
-QList<AddressCard::Value> AddressCard::values(const VCard &card, DataSet &dataSet)
-{
-    return read(card, FieldIndex(dataSet)).values;
-}

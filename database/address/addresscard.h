@@ -79,12 +79,9 @@ void write(VCardWriter &writer, DataSet &dataSet, const TelTypes &telTypes = {})
 // number as it is). A text longer than its field goes whole into the note,
 // under its property's name, and is listed among the skipped.
 Reading read(const VCard &card, const FieldIndex &fields);
-// What read() gives the fields of dataSet, for a single card.
-QList<Value> values(const VCard &card, DataSet &dataSet);
 // Sets the fields of the record being edited to values, leaving those that
 // say the same already; whether any changed.
 bool apply(const FieldIndex &fields, const QList<Value> &values);
-bool apply(DataSet &dataSet, const QList<Value> &values);
 // The names of the properties write() may write (upper case); the others
 // of another program's card belong to no field.
 const QStringList &propertyNames();

@@ -28,7 +28,8 @@ void CardDavLinks::createTables()
     const QString cardType = m_engine.dialect() == EngineDialect::MySql ? u"longblob"_s : u"blob"_s;
     if (!m_engine.hasTable(u"CardDavLink"_s))
         m_engine.exec(u"create table CardDavLink (Book varchar(255) not null, AddressId integer not null, "
-                      u"Href varchar(255) not null, ETag varchar(255), Hash varchar(40), Card %1)"_s.arg(cardType));
+                      u"Href varchar(255) not null, ETag varchar(255), Hash varchar(40), Card %1, "
+                      u"primary key (Book, Href))"_s.arg(cardType));
     if (!m_engine.hasTable(u"CardDavBook"_s))
         m_engine.exec(u"create table CardDavBook (Book varchar(255) not null primary key, SyncToken varchar(255), "
                       u"DeletionsAsked integer)"_s);

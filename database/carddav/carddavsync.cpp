@@ -14,6 +14,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -53,7 +54,7 @@ class CardDavSync::Run
 {
 public:
     Run(CardDavSync &sync)
-        : m_table(sync.m_addresses), m_book(sync.m_book), m_handlers(sync.m_handlers),
+        : m_table(sync.m_addresses), m_fields(sync.m_addresses), m_book(sync.m_book), m_handlers(sync.m_handlers),
           m_links(*sync.m_addresses.engine(), sync.m_book.url().toString(QUrl::RemoveUserInfo))
     {
     }
@@ -63,6 +64,14 @@ public:
         const ControlsDisabled quiet(m_table);
         if (m_table.state() != DataSet::State::Browse)
             m_table.post();
+        // Every address takes part: one the list's filter hides is no deletion.
+        const bool filtered = m_table.isFiltered();
+        if (filtered)
+            m_table.setFiltered(false);
+        const auto refilter = qScopeGuard([&] {
+            if (filtered)
+                m_table.setFiltered(true);
+        });
         readLocal();
         QList<CardDavEntry> entries;
         QStringList removed;
@@ -222,16 +231,21 @@ private:
     // own where the card's UID is none (another program's, too long).
     QList<AddressCard::Value> valuesFor(const VCard &card, qint64 id)
     {
-        QList<AddressCard::Value> values = AddressCard::values(card, m_table);
+        AddressCard::Reading reading = AddressCard::read(card, m_fields);
+        // What no field could hold is said, as the vCard import says it.
+        for (const AddressCard::Skip &skip : std::as_const(reading.skipped))
+            m_report.notes.append(skip.message);
+        QList<AddressCard::Value> &values = reading.values;
         values.removeIf([&](const AddressCard::Value &value) {
             if (value.field != u"AddrId")
                 return false;
             if (value.value.toString().isEmpty())
                 return id != 0;
-            const auto holder = m_table.engine()->query(u"select Id from Address where AddrId = ?"_s, {value.value});
+            const auto holder = m_table.engine()->query(
+                u"select Id from %1 where AddrId = ?"_s.arg(m_table.engine()->quoteName(u"Address"_s)), {value.value});
             return holder->next() && holder->value(0).toLongLong() != id;
         });
-        return values;
+        return std::move(reading.values);
     }
 
     void locate(qint64 id)
@@ -247,7 +261,7 @@ private:
         m_table.edit();
         bool changes = false;
         try {
-            changes = AddressCard::apply(m_table, values);
+            changes = AddressCard::apply(m_fields, values);
         } catch (...) {
             m_table.cancel();
             throw;
@@ -259,7 +273,7 @@ private:
     void post(const QList<AddressCard::Value> &values)
     {
         try {
-            AddressCard::apply(m_table, values);
+            AddressCard::apply(m_fields, values);
             m_table.post();
         } catch (...) {
             m_table.cancel();
@@ -429,6 +443,7 @@ private:
     }
 
     SqlTable &m_table;
+    const AddressCard::FieldIndex m_fields;   // of m_table, looked up once for every card
     CardDavBook &m_book;
     const Handlers &m_handlers;
     CardDavLinks m_links;

@@ -28,8 +28,9 @@ RecordKept::~RecordKept()
         return;
     try {
         m_dataSet.gotoBookmark(m_mark);
-    } catch (const DatabaseError &) {
-        // The work's own failure is what the user hears of.
+    } catch (...) {
+        // The work's own failure is what the user hears of; a destructor
+        // must not throw (a slot on the move may raise any error).
     }
 }
 

@@ -386,7 +386,7 @@ int SqlTable::findRow(const QVector<int> &fieldIndexes, const QVariantList &valu
             conditions.append(substring + column + QLatin1String(", 1, ?) = ") + mark);
             // SQL Server counts UTF-16 units, the others characters.
             const QString text = value.toString();
-            parameters.append(sqlServer ? text.size() : QStringView(text).toUcs4().size());
+            parameters.append(sqlServer ? text.size() : characterCount(text));
         } else {
             conditions.append(column + QLatin1String(" = ") + mark);
         }

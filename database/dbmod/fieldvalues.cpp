@@ -3,6 +3,7 @@
 #include "database/dataset/dataset.h"
 #include "database/dbmod/blobs.h"
 #include "database/dbmod/dbcmd.h"
+#include "database/dbmod/dbstate.h"
 #include "foundation/texts.h"
 
 #include <QLocale>
@@ -182,13 +183,19 @@ bool PutFieldValue(DataSet *dataSet, const QString &field, const QVariant &value
     const QString letter = FieldTypeLetter(dataSet, field);
     if (!TakesText(letter)) {
         if (reason)
-            *reason = QStringLiteral("Das Feld '%1' nimmt keinen Wert.").arg(field);
+            *reason = QStringLiteral("Das Feld '%1' nimmt keinen Wert.")
+                          .arg(FieldBySpec(dataSet, field) ? FieldBySpec(dataSet, field)->name() : field);
         return false;
     }
     try {
         const bool typed = !value.isNull() && keepsTypedValue(letter, value);
-        if (!DBCmd(dataSet, QStringLiteral("edit"), DBErrSilent))
+        if (!DBCmd(dataSet, QStringLiteral("edit"), DBErrSilent)) {
+            // A record that cannot be edited takes no value: say why, so that
+            // a caller that reads the reason never counts it as changed.
+            if (reason)
+                *reason = LastDBError().isEmpty() ? QStringLiteral("Der Datensatz kann nicht geändert werden.") : LastDBError();
             return false;
+        }
         if (typed) {
             FieldBySpec(dataSet, field)->setValue(value);
             return true;

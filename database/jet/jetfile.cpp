@@ -29,7 +29,9 @@ QString readerProgram()
         if (program.isExecutable())
             return program.filePath();
     }
-    return name;
+    // Never a program of that name from PATH: it would get the user's file.
+    throw DatabaseError(QStringLiteral("Das Leseprogramm %1 für Jet-Dateien fehlt (gesucht in %2).")
+                            .arg(name, folders.join(QStringLiteral(", "))));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <cstdio>
@@ -72,6 +73,9 @@ void keepOriginal(const QString &file, const QString &original)
 {
     const QString folder = QFileInfo(file).absolutePath();
     if (::link(QFile::encodeName(file).constData(), QFile::encodeName(original).constData()) != 0) {
+        // A "<name>.jet" that came meanwhile is not replaced unasked.
+        if (errno == EEXIST)
+            throw DatabaseError(QStringLiteral("Die Datei \"%1\" gibt es schon; \"%2\" wird nicht übernommen.").arg(original, file));
         const QString copy = temporaryName(original);
         QFile::remove(copy);
         if (!QFile::copy(file, copy) || !flushToDisk(copy)

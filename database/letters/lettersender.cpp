@@ -2,23 +2,10 @@
 
 #include "database/engines/engine.h"
 
-namespace {
-
-bool hasTable(Engine &engine, const QString &name)
-{
-    for (const QString &table : engine.tableNames()) {
-        if (table.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 LetterSender ReadLetterSender(Engine &engine)
 {
     LetterSender sender;
-    if (hasTable(engine, QStringLiteral("Company"))) {
+    if (engine.hasTable(QStringLiteral("Company"))) {
         auto company = engine.query(QStringLiteral("select Name, Description, Header from Company order by Id"));
         if (company->next()) {
             sender.name = company->value(0).toString().trimmed();
@@ -26,7 +13,7 @@ LetterSender ReadLetterSender(Engine &engine)
             sender.letterhead = QImage::fromData(company->value(2).toByteArray());
         }
     }
-    if (hasTable(engine, QStringLiteral("Ini"))) {
+    if (engine.hasTable(QStringLiteral("Ini"))) {
         auto ini = engine.query(QStringLiteral("select Name, Value from Ini where Name in (?, ?)"),
                                 {QStringLiteral("Briefort"), QStringLiteral("Briefland")});
         while (ini->next()) {

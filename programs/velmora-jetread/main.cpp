@@ -13,7 +13,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
+    // Unbuffered: the parent's stall clock should measure libmdb, not a buffer.
+    if (!out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered))
         return 2;
     const int code = RunJetReader(arguments, out);
     out.close();

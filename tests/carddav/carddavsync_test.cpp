@@ -348,6 +348,22 @@ TEST_F(CardDavSyncTest, DeletionsAreMirroredAfterOneQuestion)
     EXPECT_EQ(there->value(u"GRAF0002"_s, u"City"_s), u"Chur"_s);
 }
 
+// The list of the address book may be filtered by a search: the addresses
+// it hides are no deletions, on the server or here.
+TEST_F(CardDavSyncTest, AFilteredListSyncsEveryAddress)
+{
+    here->generate(4, u"Huber"_s);
+    here->sync(server);
+    here->table->setFilterText(u"AddrId = 'HUBER0000'"_s);
+    here->table->setFiltered(true);
+    ASSERT_EQ(here->table->recordCount(), 1);
+    const CardDavReport report = here->sync(server);
+    EXPECT_EQ(report.deletedThere, 0);
+    EXPECT_EQ(serverCards().size(), 4);
+    EXPECT_TRUE(here->table->isFiltered());
+    EXPECT_EQ(here->table->recordCount(), 1);
+}
+
 TEST_F(CardDavSyncTest, ASyncBrokenOffContinuesWithoutDuplicates)
 {
     here->generate(200, u"Frei"_s);

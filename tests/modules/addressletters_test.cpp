@@ -130,7 +130,7 @@ TEST_P(AddressLettersTest, SerialLetterAndLabelsOfTheListLeaveTheCursorAndAskBef
     answers.buttonAnswers.enqueue(Interaction::No);
     entry("mnSerialLetter")->trigger();
     EXPECT_EQ(QFileInfo(pdf).size(), 10);
-    EXPECT_TRUE(answers.messages.last().text.contains(u"Ersetzen?"_s));
+    EXPECT_TRUE(answers.messages.last().text.startsWith(u"Ueberschreiben"_s)) << qPrintable(answers.lastText());
 
     answers.inputAnswers.enqueue(u"L7163"_s);
     answers.inputAnswers.enqueue(u"3"_s);

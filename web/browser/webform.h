@@ -52,7 +52,6 @@ public:
     QString statusText() const;
     QAction *backAction() const { return m_back; }
     QAction *forwardAction() const { return m_forward; }
-    QAction *printAction() const { return m_print; }
     // The web view, started when it is first needed.
     QWebEngineView *web();
 

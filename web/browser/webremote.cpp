@@ -6,12 +6,11 @@
 #include "web/browser/webform.h"
 #include "web/rules/webcommands.h"
 
-#include <QAction>
 
 WebRemote::WebRemote(TWebForm *form)
     : QObject(form), m_form(form), m_receiver(new MessageReceiver(form, this))
 {
-    m_receiver->setHandled({WindowMessage::CopyData, WindowMessage::HomePage});
+    m_receiver->setHandled({WindowMessage::CopyData});
     connect(m_receiver, &MessageReceiver::messageReceived, this,
             Guarded<const WindowMessage &, const QString &>(
                 [this](const WindowMessage &message, const QString &text) { handle(message, text); }));
@@ -21,10 +20,6 @@ void WebRemote::handle(const WindowMessage &message, const QString &text)
 {
     if (!m_form)
         return;
-    if (message.message == WindowMessage::HomePage) {
-        m_form->HomePageRequest();
-        return;
-    }
     switch (message.wParam) {
     case WebCommand::Go:
         m_form->go(text, 1);
@@ -34,9 +29,6 @@ void WebRemote::handle(const WindowMessage &message, const QString &text)
         break;
     case WebCommand::Home:
         m_form->HomePageRequest(text);
-        break;
-    case WebCommand::Print:
-        m_form->printAction()->trigger();
         break;
     default:
         break;

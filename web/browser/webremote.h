@@ -8,8 +8,8 @@ class TWebForm;
 struct WindowMessage;
 
 // Lets the launcher steer the web page of this program through its window:
-// the go-home request, and the copy-data texts of WebCommand (an address,
-// the link list, print).
+// the copy-data texts of WebCommand (an address, the link list, the
+// homepage).
 class WebRemote : public QObject
 {
     Q_OBJECT

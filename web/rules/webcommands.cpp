@@ -9,8 +9,3 @@ QString WebCommand::windowTitle(qint64 launcherProcess)
 {
     return QStringLiteral("Velmora Web %1").arg(launcherProcess);
 }
-
-QString WebCommand::windowSpecification(qint64 launcherProcess)
-{
-    return u'@' + windowClass() + u':' + windowTitle(launcherProcess);
-}

@@ -11,15 +11,12 @@ namespace WebCommand {
 
 constexpr qint32 Go = 1;         // the address to go to
 constexpr qint32 LinkList = 2;   // the link bar's lines, one a line, in place of its own
-constexpr qint32 Print = 3;      // prints the page shown; no text
-constexpr qint32 Home = 4;       // the launcher's homepage, to go to as the go-home request does
+constexpr qint32 Home = 3;       // the launcher's homepage, to go to as the go-home request does
 
 // The web program's window: the class part of its WM_CLASS and its title,
 // which carries the launcher's process id, so that each launcher docks the
 // web program it started.
 QString windowClass();
 QString windowTitle(qint64 launcherProcess);
-// The launcher's notation of that window, "@Class:Title".
-QString windowSpecification(qint64 launcherProcess);
 
 } // namespace WebCommand
