@@ -328,13 +328,19 @@ JetTableCopy JetMigration::copy(const QString &table, const JetProgress &progres
 void JetMigration::dropUnfinished()
 {
     Engine *engine = m_target.ADOCon->engine();
-    engine->exec(QStringLiteral("create table if not exists %1 (TableName varchar(200))").arg(UnfinishedTable));
+    // Plain statements with a check first: not every server knows "if exists".
+    if (!engine->hasTable(UnfinishedTable)) {
+        engine->exec(QStringLiteral("create table %1 (TableName varchar(200))").arg(UnfinishedTable));
+        return;
+    }
     QStringList left;
     const auto names = engine->query(QStringLiteral("select TableName from %1").arg(UnfinishedTable));
     while (names->next())
         left.append(names->value(0).toString());
-    for (const QString &table : left)
-        engine->exec(QStringLiteral("drop table if exists ") + engine->quoteName(table));
+    for (const QString &table : left) {
+        if (engine->hasTable(table))
+            engine->exec(QStringLiteral("drop table ") + engine->quoteName(table));
+    }
     engine->exec(QStringLiteral("delete from %1").arg(UnfinishedTable));
 }
 
