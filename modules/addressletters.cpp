@@ -141,11 +141,9 @@ QByteArray AddressLetters::templateRtf() const
     return file.readAll();
 }
 
-QString AddressLetters::subject() const
+bool AddressLetters::askSubject(QString &subject) const
 {
-    QString text;
-    interaction().inputText(QStringLiteral("Brief"), QStringLiteral("Betreff:"), text);
-    return text;
+    return interaction().inputText(QStringLiteral("Brief"), QStringLiteral("Betreff:"), subject);
 }
 
 void AddressLetters::letter()
@@ -154,7 +152,10 @@ void AddressLetters::letter()
         return;
     if (m_addresses.state() != DataSet::State::Browse)
         m_addresses.post();
-    SerialLetter letters(templateRtf(), sender(), QDate::currentDate(), subject());
+    QString subject;
+    if (!askSubject(subject))
+        return;
+    SerialLetter letters(templateRtf(), sender(), QDate::currentDate(), subject);
     const std::unique_ptr<QTextDocument> document = letters.letter(m_addresses);
     const Field *addrId = m_addresses.findField(QStringLiteral("AddrId"));
     const QString file = freshFileName(
@@ -181,7 +182,10 @@ void AddressLetters::serialLetter()
                            QStringLiteral("Serienbrief.pdf"), QStringLiteral("PDF-Dokument (*.pdf);;RTF-Dokument (*.rtf)")))
         return;
     const QString &file = destination.file;
-    SerialLetter letters(templateRtf(), sender(), QDate::currentDate(), subject());
+    QString subject;
+    if (!askSubject(subject))
+        return;
+    SerialLetter letters(templateRtf(), sender(), QDate::currentDate(), subject);
     TfrmWait wait;
     wait.Show(QStringLiteral("Serienbrief wird erstellt…"));
     std::unique_ptr<QTextDocument> document;

@@ -36,7 +36,7 @@ private:
     static Engine &senderDatabase();
     LetterSender sender() const;
     QByteArray templateRtf() const;
-    QString subject() const;
+    bool askSubject(QString &subject) const;
 
     DataSet &m_addresses;
     std::function<void(const QString &)> m_openDocument;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -91,11 +92,18 @@ TEST_P(AddressLettersTest, TheLetterButtonWritesALetterToTheCurrentAddressAndDoc
     EXPECT_TRUE(contents(documents.filePath(u"Brief.rtf"_s)).startsWith("{\\rtf1"));
 
     // A second letter gets a file of its own; nothing is replaced.
-    answers.inputAnswers.enqueue(QString());
+    answers.inputAnswers.enqueue(u""_s);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_NE(opened.at(0), opened.at(1));
     EXPECT_TRUE(contents(opened.first()).contains("Ihre Bestellung"));
+
+    // "Abbrechen" at the subject writes no letter at all.
+    const int files = QDir(documents.path()).count();
+    answers.inputAnswers.enqueue(QString());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(QDir(documents.path()).count(), files);
 }
 
 TEST_P(AddressLettersTest, AnAddressNumberNeverLeadsTheLetterOutOfTheDocumentsFolder)
@@ -104,7 +112,7 @@ TEST_P(AddressLettersTest, AnAddressNumberNeverLeadsTheLetterOutOfTheDocumentsFo
     form->table().edit();
     form->table().fieldByName(u"AddrId"_s)->setValue(u"../../x"_s);
     form->table().post();
-    answers.inputAnswers.enqueue(QString());
+    answers.inputAnswers.enqueue(u""_s);
     QTest::mouseClick(form->SearchForm()->findChild<QToolButton *>(u"btLetter"_s), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1) << qPrintable(answers.lastText());
     EXPECT_EQ(QFileInfo(opened.first()).absolutePath(), QFileInfo(documents.path()).absoluteFilePath());
