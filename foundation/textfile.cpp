@@ -22,19 +22,6 @@ constexpr char16_t upperControlRange[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int windows1252Byte(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    static const QHash<char16_t, int> reverse = [] {
-        QHash<char16_t, int> map;
-        for (int i = 0; i < 32; ++i)
-            map.insert(upperControlRange[i], 0x80 + i);
-        return map;
-    }();
-    return reverse.value(c, -1);
-}
-
 TextEncoding &writeEncoding()
 {
     static TextEncoding encoding = TextEncoding::Windows1252;
@@ -114,10 +101,28 @@ TextFormat KeepFormatFor(const TextFormat &original, const QString &text)
 bool IsWindows1252Encodable(const QString &text)
 {
     for (const QChar c : text) {
-        if (windows1252Byte(c.unicode()) < 0)
+        if (Windows1252Byte(c.unicode()) < 0)
             return false;
     }
     return true;
+}
+
+QChar Windows1252Char(uchar byte)
+{
+    return QChar((byte >= 0x80 && byte < 0xA0) ? upperControlRange[byte - 0x80] : char16_t(byte));
+}
+
+int Windows1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    static const QHash<char16_t, int> reverse = [] {
+        QHash<char16_t, int> map;
+        for (int i = 0; i < 32; ++i)
+            map.insert(upperControlRange[i], 0x80 + i);
+        return map;
+    }();
+    return reverse.value(c, -1);
 }
 
 QString DecodeWindows1252(const QByteArray &bytes)
@@ -125,10 +130,8 @@ QString DecodeWindows1252(const QByteArray &bytes)
     QString text;
     text.resize(bytes.size());
     QChar *out = text.data();
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        *out++ = QChar((b >= 0x80 && b < 0xA0) ? upperControlRange[b - 0x80] : char16_t(b));
-    }
+    for (const char ch : bytes)
+        *out++ = Windows1252Char(static_cast<unsigned char>(ch));
     return text;
 }
 
@@ -152,7 +155,7 @@ char *EncodeWindows1252(QStringView text, char *out)
             *out++ = char(u);
             continue;
         }
-        const int b = windows1252Byte(u);
+        const int b = Windows1252Byte(u);
         *out++ = b < 0 ? '?' : char(b);
     }
     return out;
@@ -179,7 +182,7 @@ bool AppendWindows1252(QByteArrayView utf8, QByteArray &out)
             code = (code << 6) | (in[i] & 0x3F);
         }
         valid = valid && code >= (length == 2 ? 0x80u : 0x800u);
-        const int byte = valid ? windows1252Byte(char16_t(code)) : -1;
+        const int byte = valid ? Windows1252Byte(char16_t(code)) : -1;
         if (byte < 0) {
             out.truncate(start);
             return false;

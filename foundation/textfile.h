@@ -37,6 +37,10 @@ TextFormat WriteFormatFor(const QString &text);
 TextFormat KeepFormatFor(const TextFormat &original, const QString &text);
 
 bool IsWindows1252Encodable(const QString &text);
+// One byte of the page as a character, and a character's byte (-1 when the
+// page has none). The five unassigned bytes stand for the C1 controls.
+QChar Windows1252Char(uchar byte);
+int Windows1252Byte(char16_t c);
 QString DecodeWindows1252(const QByteArray &bytes);
 // Whether every byte is 7-bit ASCII, the same text in every encoding here.
 bool IsAscii(QByteArrayView bytes);

@@ -1,24 +1,10 @@
 #include "formats/rtf/rtfcodepage.h"
 
+#include "foundation/textfile.h"
+
 #include <QStringDecoder>
 
 namespace {
-
-// Windows-1252 positions 0x80..0x9F; the rest of the page is Latin-1.
-// Unassigned positions map to themselves, as Windows does.
-constexpr char16_t Ansi80[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QChar ansiChar(uchar b)
-{
-    if (b >= 0x80 && b < 0xA0)
-        return QChar(Ansi80[b - 0x80]);
-    return QChar(b);
-}
 
 const char *codecName(int codePage)
 {
@@ -95,20 +81,13 @@ int RtfCodePage::fromCharset(int charset)
 
 bool RtfCodePage::encodesInAnsi(QChar c, char &byte)
 {
+    // The C1 controls in the page's holes are not written as text.
     const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-        byte = char(u);
-        return true;
-    }
-    for (int i = 0; i < 32; ++i) {
-        // The self-mapped holes of the table are control characters, which
-        // are not written as text.
-        if (Ansi80[i] == u && u >= 0x100) {
-            byte = char(0x80 + i);
-            return true;
-        }
-    }
-    return false;
+    const int b = Windows1252Byte(u);
+    if (b < 0 || (u >= 0x80 && u < 0xA0))
+        return false;
+    byte = char(b);
+    return true;
 }
 
 QStringDecoder *RtfCodePage::decoderFor(int codePage)
@@ -139,6 +118,6 @@ QString RtfCodePage::decode(const QByteArray &bytes, int codePage)
     QString text;
     text.reserve(bytes.size());
     for (const char b : bytes)
-        text.append(ansiChar(uchar(b)));
+        text.append(Windows1252Char(uchar(b)));
     return text;
 }
