@@ -124,17 +124,16 @@ QStringList JetMigration::tables(const QStringList &asked) const
     return chosen;
 }
 
-JetMigration::Plan JetMigration::plan(const QString &table)
+JetMigration::Plan JetMigration::plan(const JetTable &source)
 {
     Engine *engine = m_target.ADOCon ? m_target.ADOCon->engine() : nullptr;
     if (!engine)
         throw DatabaseError(QStringLiteral("Keine Zieldatenbank geöffnet."));
     const auto refuse = [&](const QString &what) {
-        return DatabaseError(QStringLiteral("Tabelle \"%1\": %2 Nichts übernommen.").arg(table, what));
+        return DatabaseError(QStringLiteral("Tabelle \"%1\": %2 Nichts übernommen.").arg(source.name(), what));
     };
-    const std::unique_ptr<JetTable> source = m_source.table(table);
     Plan plan;
-    plan.table = source->name();
+    plan.table = source.name();
     const QStringList schemaTables = SchemaText::section(m_target.DBCom, QStringLiteral("Tables"));
     for (const QString &line : schemaTables) {
         if (line.trimmed().compare(plan.table, Qt::CaseInsensitive) == 0) {
@@ -168,7 +167,7 @@ JetMigration::Plan JetMigration::plan(const QString &table)
         }
     }
 
-    for (const JetColumn &column : source->columns()) {
+    for (const JetColumn &column : source.columns()) {
         const auto field = [&](const QString &why) {
             return refuse(QStringLiteral("Das Feld \"%1\" (%2) %3.").arg(column.name, column.typeName, why));
         };
@@ -197,7 +196,7 @@ JetMigration::Plan JetMigration::plan(const QString &table)
 void JetMigration::check(const QStringList &tables)
 {
     for (const QString &table : tables)
-        plan(table);
+        plan(*m_source.table(table));
 }
 
 void JetMigration::checkRecord(const Plan &plan, const QVariantList &row, qint64 record)
@@ -230,9 +229,9 @@ void JetMigration::checkRecord(const Plan &plan, const QVariantList &row, qint64
 
 JetTableCopy JetMigration::copy(const QString &table, const JetProgress &progress)
 {
-    const Plan plan = this->plan(table);
+    const std::unique_ptr<JetTable> source = m_source.table(table);
+    const Plan plan = this->plan(*source);
     Engine *engine = m_target.ADOCon->engine();
-    std::unique_ptr<JetTable> source = m_source.table(table);
 
     const bool server = engine->dialect() != EngineDialect::Sqlite;
     bool created = false;

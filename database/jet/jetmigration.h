@@ -8,6 +8,7 @@
 #include <functional>
 
 class JetFile;
+class JetTable;
 class TADOLib;
 
 // What the copy of one table did.
@@ -55,7 +56,7 @@ public:
 
 private:
     struct Plan;
-    Plan plan(const QString &table);
+    Plan plan(const JetTable &source);
     // Raises for a value of record number record that its field cannot hold.
     static void checkRecord(const Plan &plan, const QVariantList &row, qint64 record);
     // On a server: drops the tables an unfinished run made.
