@@ -1,6 +1,7 @@
 #include "database/dataset/rowstore.h"
 
 #include "database/dataset/valuecompare.h"
+#include "database/engines/germansortkey.h"
 
 #include <algorithm>
 
@@ -29,16 +30,35 @@ void RowStore::arrange(const RecordFilter *filter, const QVector<DataSet::SortKe
     }
     if (keys.isEmpty())
         return;
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](qint64 a, qint64 b) {
-        const QVector<QVariant> &left = m_records.find(a).value();
-        const QVector<QVariant> &right = m_records.find(b).value();
+    // Texts sort by their German key, as the SQL engines order them; made
+    // once a row rather than once a comparison.
+    struct Arranged
+    {
+        qint64 id;
+        QVector<QVariant> keys;
+    };
+    QVector<Arranged> arranged;
+    arranged.reserve(m_rows.size());
+    for (const qint64 id : std::as_const(m_rows)) {
+        const QVector<QVariant> &values = m_records.find(id).value();
+        Arranged row{id, {}};
+        row.keys.reserve(keys.size());
         for (const DataSet::SortKey &key : keys) {
-            const int order = compareValues(left.at(key.field), right.at(key.field));
+            const QVariant &value = values.at(key.field);
+            row.keys.append(value.userType() == QMetaType::QString ? QVariant(GermanSortKey(value.toString())) : value);
+        }
+        arranged.append(std::move(row));
+    }
+    std::stable_sort(arranged.begin(), arranged.end(), [&](const Arranged &left, const Arranged &right) {
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const int order = compareValues(left.keys.at(i), right.keys.at(i));
             if (order != 0)
-                return key.descending ? order > 0 : order < 0;
+                return keys.at(i).descending ? order > 0 : order < 0;
         }
         return false;
     });
+    for (qsizetype i = 0; i < arranged.size(); ++i)
+        m_rows[i] = arranged.at(i).id;
 }
 
 int RowStore::insert(int before, const QVector<QVariant> &values)

@@ -163,6 +163,22 @@ void QtSqlEngine::open()
         throw DatabaseError(
             QStringLiteral("Die Verbindung zur Datenbank \"%1\" kann nicht hergestellt werden: %2").arg(displayName(), message));
     }
+    if (m_settings.dialect == EngineDialect::PostgreSql)
+        m_icuGerman = query(QStringLiteral("select 1 from pg_collation where collname = 'de-x-icu'"))->next();
+}
+
+QString QtSqlEngine::sortExpression(const QString &expr) const
+{
+    if (!m_icuGerman)
+        return Engine::sortExpression(expr);
+    // There is no telephone-book collation by name; the dictionary one
+    // orders as a telephone book does once umlauts and "ß" are spelt out.
+    QString spelt = QStringLiteral("lower((%1) collate \"de-x-icu\")").arg(expr);
+    for (const char *const pair : {"äae", "öoe", "üue", "ßss"}) {
+        const QString letters = QString::fromUtf8(pair);
+        spelt = QStringLiteral("replace(%1, '%2', '%3')").arg(spelt, letters.left(1), letters.mid(1));
+    }
+    return spelt + QStringLiteral(" collate \"de-x-icu\"");
 }
 
 void QtSqlEngine::close()

@@ -43,6 +43,8 @@ public:
     void rollback() override;
     bool inTransaction() const override { return m_inTransaction; }
 
+    QString sortExpression(const QString &expr) const override;
+
 private:
     QString cleaned(const QString &message) const;
     QSqlDatabase checkedDatabase() const;
@@ -53,4 +55,6 @@ private:
     QString m_connectionName;
     QVariant m_lastInsertId;
     bool m_inTransaction = false;
+    // PostgreSQL built with ICU has its German order.
+    bool m_icuGerman = false;
 };

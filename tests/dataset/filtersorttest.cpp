@@ -85,6 +85,16 @@ TEST_P(FilterSortTest, SortOrdersAndKeepsTheCurrentRecord)
     EXPECT_EQ(table->sortFields(), QStringLiteral("Active;Amount DESC"));
 }
 
+// Every kind orders texts as a German telephone book: "Ä" as "Ae", "Ü" as "Ue".
+TEST_P(FilterSortTest, TextsSortInGermanOrderOnEveryKind)
+{
+    table->setSortFields(QStringLiteral("Name"));
+    EXPECT_EQ(names(*table), (QStringList{QStringLiteral("Äbi"), QStringLiteral("Bauer"), QStringLiteral("meier"),
+                                          QStringLiteral("Müller"), QStringLiteral("Özdemir")}));
+    table->setSortFields(QStringLiteral("Name DESC"));
+    EXPECT_EQ(names(*table).first(), QStringLiteral("Özdemir"));
+}
+
 TEST_P(FilterSortTest, NewRecordOutsideTheFilterStaysUntilRefresh)
 {
     table->setFiltered(true);
