@@ -301,8 +301,8 @@ QString SqlTable::unchangedCondition(int row, const QVector<QVariant> &read, con
             m_keyset->invalidate();
             throw recordChangedError();
         }
-        condition += QLatin1String(" AND ") + m_engine->storedValueMatch(m_engine->quoteName(field(i)->name()), stored.at(i));
-        parameters.append(stored.at(i));
+        condition += QLatin1String(" AND ")
+            + m_engine->storedValueMatch(m_engine->quoteName(field(i)->name()), stored.at(i), parameters);
     }
     return condition;
 }

@@ -81,8 +81,9 @@ QString Engine::quoteName(const QString &name) const
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QString Engine::storedValueMatch(const QString &quotedColumn, const QVariant &stored) const
+QString Engine::storedValueMatch(const QString &quotedColumn, const QVariant &stored, QVariantList &parameters) const
 {
+    parameters.append(stored);
     const bool text = stored.userType() == QMetaType::QString;
     switch (dialect()) {
     case EngineDialect::Sqlite:
@@ -93,6 +94,12 @@ QString Engine::storedValueMatch(const QString &quotedColumn, const QVariant &st
         if (text)
             return QStringLiteral("CAST(CONVERT(%1 USING utf8mb4) AS BINARY) <=> CAST(CONVERT(? USING utf8mb4) AS BINARY)")
                 .arg(quotedColumn);
+        // A FLOAT comes back in its six digits, which no double equals; as
+        // text both read the same. A DOUBLE's text is exact, so it adds nothing.
+        if (stored.userType() == QMetaType::Double) {
+            parameters.append(stored);
+            return QStringLiteral("(%1 <=> ? OR CAST(%1 AS CHAR) = CAST(? AS CHAR))").arg(quotedColumn);
+        }
         return quotedColumn + QStringLiteral(" <=> ?");
     case EngineDialect::PostgreSql:
     case EngineDialect::Firebird:

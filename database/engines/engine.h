@@ -124,11 +124,11 @@ public:
 
     // A table or column name quoted for this dialect.
     QString quoteName(const QString &name) const;
-    // A condition, with one "?" for stored, that holds while column still
-    // holds stored exactly as this engine gave it back (null included): the
-    // check of a compare-and-set update. Texts compare byte for byte, so a
-    // change of letter case or of trailing blanks counts.
-    QString storedValueMatch(const QString &quotedColumn, const QVariant &stored) const;
+    // A condition that holds while column still holds stored exactly as
+    // this engine gave it back (null included), its values appended to
+    // parameters: the check of a compare-and-set update. Texts compare byte
+    // for byte, so a change of letter case or of trailing blanks counts.
+    QString storedValueMatch(const QString &quotedColumn, const QVariant &stored, QVariantList &parameters) const;
     // An SQL expression comparing texts without regard to letter case,
     // umlauts included: the folded form of expr.
     virtual QString foldExpression(const QString &expr) const;

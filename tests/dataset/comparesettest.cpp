@@ -42,6 +42,8 @@ QList<TypeCase> typeCases()
          QStringLiteral("Zeile 1\r\nZeile 2 ")},
         {"Empty", "varchar(30)", "varchar(30)", "varchar(30)", QVariant(), QStringLiteral("x"), QString(QLatin1String(""))},
         {"Amount", "double", "double", "double precision", 0.1, 2.5, std::nextafter(0.1, 1.0)},
+        // Single precision, which MariaDB hands back in its six digits.
+        {"Ratio", "float", "float", "real", 0.1, 2.5, 0.1001},
         {"Price", "currency", "decimal(19,4)", "numeric(19,4)", 12.3456, 1.0, 12.3457},
         {"Count", "integer", "int(11)", "integer", qint64(41), qint64(42), qint64(43)},
         {"Born", "date", "date", "date", day, QDate(2021, 1, 1), day.addDays(1)},
