@@ -21,12 +21,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QLatin1String Exact("X-VELMORA");
+const QString Exact = u"X-VELMORA"_s;
 // Names our own cards: they hold the whole record.
 constexpr QLatin1String ProductId("-//Brakkow//Velmora//DE");
-constexpr QLatin1String FieldParameter("FIELD");
+const QString FieldParameter = u"FIELD"_s;
 // Marks a TEL that is not the number its types would make it.
-constexpr QLatin1String TelParameter("X-VELMORA-FIELD");
+const QString TelParameter = u"X-VELMORA-FIELD"_s;
 
 // Fields a card never carries: Id, the record's number in its own database,
 // and Pw, a password, which must not leave the database in a file that
@@ -252,8 +252,14 @@ AddressCard::Skip skipped(const VCardProperty &property, const QString &what)
 
 bool isBase64(const VCardProperty &property)
 {
-    const QStringList encoding = property.parameter(u"ENCODING"_s);
-    return encoding.contains(u"b"_s, Qt::CaseInsensitive) || encoding.contains(u"BASE64"_s, Qt::CaseInsensitive);
+    const QString encoding = u"ENCODING"_s;
+    return property.hasParameter(encoding, u"b") || property.hasParameter(encoding, u"BASE64");
+}
+
+// The value of a text, shared where it holds no escape.
+QString unescaped(const QString &value, bool legacy)
+{
+    return value.contains(u'\\') ? VCardUnescaped(value, legacy) : value;
 }
 
 // Pads are not counted: other readers take a value with one "=" too many.
@@ -328,11 +334,11 @@ QVariant exactValue(const VCardProperty &property, const Field &field, bool lega
     // Written as 3.0 has it (ENCODING=b) before cards of ours were 4.0 throughout.
     if (isBase64(property))
         return bytesFor(base64Of(property, property.value));
-    if (property.parameter(u"VALUE"_s).contains(u"uri"_s, Qt::CaseInsensitive)) {
+    if (property.hasParameter(u"VALUE"_s, u"uri")) {
         if (const std::optional<QByteArray> bytes = dataUriBytes(property, property.value))
             return bytesFor(*bytes);
     }
-    const QString text = VCardUnescaped(property.value, legacy);
+    const QString text = unescaped(property.value, legacy);
     const auto refuse = [&] {
         return skipped(property, u"\"%1\" ist kein gültiger Wert für das Feld '%2', nicht übernommen."_s.arg(text, field.name()));
     };
@@ -398,70 +404,82 @@ bool sameTypes(const QString &types, const char *fieldTypes)
 // is taken is said, and types no field would give are kept.
 void addPhones(const VCard &card, AddressCard::Reading &reading)
 {
-    const QList<const VCardProperty *> numbers = card.all(u"TEL"_s);
-    if (numbers.isEmpty())
-        return;
-    QMap<QString, const VCardProperty *> phones{
-        {u"Phone"_s, nullptr}, {u"PhoneDirect"_s, nullptr}, {u"Mobile"_s, nullptr}, {u"Fax"_s, nullptr}};
-    QList<const VCardProperty *> voice;
-    QList<const VCardProperty *> left;
-    const auto number = [&](const VCardProperty *property) {
-        QString text = VCardUnescaped(property->value, card.isLegacy()).trimmed();
+    // The numbers by their place in TelFields.
+    enum { Phone, PhoneDirect, Mobile, Fax };
+    QList<std::pair<const VCardProperty *, QString>> numbers;
+    for (const VCardProperty &property : card.properties) {
+        if (property.name != u"TEL")
+            continue;
+        QString text = unescaped(property.value, card.isLegacy()).trimmed();
         if (text.startsWith(u"tel:"_s, Qt::CaseInsensitive))
             text = text.mid(4);
-        return text;
-    };
-    const auto place = [&](const QString &field, const VCardProperty *property) {
-        if (!phones.value(field))
-            phones[field] = property;
-        else
-            left.append(property);
-    };
-    for (const VCardProperty *property : numbers) {
-        if (number(property).isEmpty())
-            continue;
-        const QString marked = property->parameter(TelParameter).value(0);
-        if (phones.contains(marked))
-            place(marked, property);
-        else if (property->hasType(u"fax"_s))
-            place(u"Fax"_s, property);
-        else if (property->hasType(u"cell"_s))
-            place(u"Mobile"_s, property);
-        else
-            voice.append(property);
+        numbers.append({&property, text});
     }
-    std::stable_partition(voice.begin(), voice.end(), [](const VCardProperty *p) { return p->hasType(u"work"_s); });
-    std::stable_partition(voice.begin(), voice.end(), [](const VCardProperty *p) { return p->isPreferred(); });
-    for (const VCardProperty *property : std::as_const(voice))
-        place(phones.value(u"Phone"_s) ? u"PhoneDirect"_s : u"Phone"_s, property);
-    for (const TelField &tel : TelFields) {
+    if (numbers.isEmpty())
+        return;
+    qsizetype phones[std::size(TelFields)] = {-1, -1, -1, -1};
+    QList<qsizetype> voice;
+    QList<qsizetype> left;
+    const auto place = [&](int field, qsizetype number) {
+        if (phones[field] < 0)
+            phones[field] = number;
+        else
+            left.append(number);
+    };
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const VCardProperty *property = numbers.at(i).first;
+        if (numbers.at(i).second.isEmpty())
+            continue;
+        const QString marked = property->firstParameter(TelParameter);
+        const auto field = std::find_if(std::begin(TelFields), std::end(TelFields),
+                                        [&](const TelField &tel) { return marked == QLatin1String(tel.field); });
+        if (field != std::end(TelFields))
+            place(int(field - std::begin(TelFields)), i);
+        else if (property->hasType(u"fax"_s))
+            place(Fax, i);
+        else if (property->hasType(u"cell"_s))
+            place(Mobile, i);
+        else
+            voice.append(i);
+    }
+    std::stable_partition(voice.begin(), voice.end(), [&](qsizetype i) { return numbers.at(i).first->hasType(u"work"_s); });
+    std::stable_partition(voice.begin(), voice.end(), [&](qsizetype i) { return numbers.at(i).first->isPreferred(); });
+    for (const qsizetype i : std::as_const(voice))
+        place(phones[Phone] >= 0 ? PhoneDirect : Phone, i);
+    for (size_t slot = 0; slot < std::size(TelFields); ++slot) {
+        const TelField &tel = TelFields[slot];
         const QString field = QLatin1String(tel.field);
-        const VCardProperty *property = phones.value(field);
-        reading.values.append({field, property ? QVariant(number(property)) : QVariant()});
-        if (property && !sameTypes(typesOf(*property), tel.types))
+        if (phones[slot] < 0) {
+            reading.values.append({field, QVariant()});
+            continue;
+        }
+        const auto &[property, number] = numbers.at(phones[slot]);
+        reading.values.append({field, number});
+        if (!sameTypes(typesOf(*property), tel.types))
             reading.telTypes.insert(field, typesOf(*property));
     }
-    for (const VCardProperty *property : std::as_const(left))
-        reading.skipped.append(
-            skipped(*property, u"Die Telefonnummer %1 findet kein freies Feld mehr, nicht übernommen."_s.arg(number(property))));
+    for (const qsizetype i : std::as_const(left))
+        reading.skipped.append(skipped(*numbers.at(i).first,
+                                       u"Die Telefonnummer %1 findet kein freies Feld mehr, nicht übernommen."_s.arg(numbers.at(i).second)));
 }
 
 // The property of that name of the type wanted, else the preferred, else
 // the first.
 const VCardProperty *chosen(const VCard &card, const QString &name, const QString &type = QString())
 {
-    const QList<const VCardProperty *> all = card.all(name);
-    if (!type.isEmpty()) {
-        for (const VCardProperty *property : all) {
-            if (property->hasType(type))
-                return property;
-        }
+    const VCardProperty *first = nullptr;
+    const VCardProperty *preferred = nullptr;
+    for (const VCardProperty &property : card.properties) {
+        if (property.name != name)
+            continue;
+        if (!type.isEmpty() && property.hasType(type))
+            return &property;
+        if (!first)
+            first = &property;
+        if (!preferred && property.isPreferred())
+            preferred = &property;
     }
-    for (const VCardProperty *property : all) {
-        if (property->isPreferred())
-            return property;
-    }
-    return all.value(0);
+    return preferred ? preferred : first;
 }
 
 // Name and first name of N; without a family name there, the formatted name
@@ -476,7 +494,7 @@ void addNames(const VCard &card, const QString &company, AddressCard::Reading &r
     QString name = parts.value(0).trimmed();
     QString firstname = parts.value(1).trimmed();
     if (name.isEmpty() && fn) {
-        QString formatted = VCardUnescaped(fn->value, legacy).trimmed();
+        QString formatted = unescaped(fn->value, legacy).trimmed();
         if (formatted == company)
             formatted.clear();
         if (!firstname.isEmpty() && formatted.startsWith(firstname + u' '))
@@ -550,7 +568,19 @@ AddressCard::FieldIndex::FieldIndex(DataSet &dataSet)
         m_exact.insert(field->name(), field);
         m_folded.insert(field->name().toLower(), field);
         m_all.append(field);
+        m_standard.append(standardFields().contains(field->name(), Qt::CaseInsensitive));
+        m_carried.append(!isNotCarried(field->name()));
     }
+}
+
+bool AddressCard::FieldIndex::isStandard(const Field &field) const
+{
+    return m_standard.at(field.index());
+}
+
+bool AddressCard::FieldIndex::isCarried(const Field &field) const
+{
+    return m_carried.at(field.index());
 }
 
 Field *AddressCard::FieldIndex::find(const QString &name) const
@@ -566,11 +596,12 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
     const bool legacy = card.isLegacy();
     Reading reading;
     QList<Value> &values = reading.values;
+    values.reserve(fields.all().size() + 8);
     const auto textValue = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
-    const auto text = [&](const VCardProperty *property) { return VCardUnescaped(property->value, legacy); };
-    const auto setText = [&](const char *name, const char *field) {
-        if (const VCardProperty *property = chosen(card, QLatin1String(name)))
-            values.append({QLatin1String(field), textValue(text(property))});
+    const auto text = [&](const VCardProperty *property) { return unescaped(property->value, legacy); };
+    const auto setText = [&](const QString &name, const QString &field) {
+        if (const VCardProperty *property = chosen(card, name))
+            values.append({field, textValue(text(property))});
     };
     // A value no field takes leaves the field as the card found it.
     const auto taking = [&](auto &&take) {
@@ -589,20 +620,21 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
         values.append({u"Company"_s, textValue(company)});
     }
     addNames(card, company, reading);
-    setText("TITLE", "Title");
+    setText(u"TITLE"_s, u"Title"_s);
     if (const VCardProperty *adr = chosen(card, u"ADR"_s, u"work"_s)) {
         const QStringList parts = VCardComponents(adr->value, u';', legacy);
-        const std::pair<int, const char *> places[] = {{1, "Address1"}, {2, "Address2"}, {3, "City"}, {5, "Zip"}, {6, "Country"}};
+        const std::pair<int, QString> places[] = {
+            {1, u"Address1"_s}, {2, u"Address2"_s}, {3, u"City"_s}, {5, u"Zip"_s}, {6, u"Country"_s}};
         for (const auto &[index, field] : places)
-            values.append({QLatin1String(field), textValue(parts.value(index))});
+            values.append({field, textValue(parts.value(index))});
     }
     addPhones(card, reading);
-    setText("EMAIL", "EMail");
-    setText("URL", "Url");
+    setText(u"EMAIL"_s, u"EMail"_s);
+    setText(u"URL"_s, u"Url"_s);
     if (const VCardProperty *bday = card.property(u"BDAY"_s))
         taking([&] { values.append({u"Birthday"_s, birthdayOf(*bday, text(bday))}); });
-    setText("NOTE", "Note");
-    setText("LANG", "Language");
+    setText(u"NOTE"_s, u"Note"_s);
+    setText(u"LANG"_s, u"Language"_s);
     if (const VCardProperty *photo = card.property(u"PHOTO"_s)) {
         taking([&] {
             const QVariant picture = pictureOf(*photo);
@@ -633,10 +665,12 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
             reading.foreignUid = addrId;
     }
 
-    for (const VCardProperty *property : card.all(Exact)) {
-        const QString name = property->parameter(FieldParameter).value(0);
-        const Field *field = fields.find(name);
-        if (!field || isNotCarried(name))
+    for (const VCardProperty &each : card.properties) {
+        if (each.name != Exact)
+            continue;
+        const VCardProperty *property = &each;
+        const Field *field = fields.find(property->firstParameter(FieldParameter));
+        if (!field || !fields.isCarried(*field))
             continue;
         QVariant exact;
         try {
@@ -645,7 +679,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
             reading.skipped.append(skip);
             continue;
         }
-        if (!standardFields().contains(field->name(), Qt::CaseInsensitive)) {
+        if (!fields.isStandard(*field)) {
             values.append({field->name(), exact, true});
             continue;
         }
@@ -668,11 +702,11 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
     // A card of ours holds every field that has a value: the others are empty.
     const VCardProperty *product = card.property(u"PRODID"_s);
     if (product && product->value == ProductId) {
-        QSet<const Field *> given;
+        QVector<bool> given(fields.all().size());
         for (const Value &value : std::as_const(values))
-            given.insert(fields.find(value.field));
+            given[fields.find(value.field)->index()] = true;
         for (const Field *field : fields.all()) {
-            if (!given.contains(field) && !isNotCarried(field->name()))
+            if (!given.at(field->index()) && fields.isCarried(*field))
                 values.append({field->name(), QVariant(), true});
         }
     }
@@ -716,10 +750,9 @@ bool isEmptyValue(const QVariant &value)
     }
 }
 
-// Whether the card's value says what the field holds already.
-bool holds(const Field &field, const AddressCard::Value &card)
+// Whether the card's value says what the field holds already (current).
+bool holds(const Field &field, const QVariant &current, const AddressCard::Value &card)
 {
-    const QVariant current = field.value();
     // An exact value tells a null apart; a standard one counts null, an
     // empty text and false as one.
     const auto empty = [&](const QVariant &value) { return card.exact ? value.isNull() : isEmptyValue(value); };
@@ -739,10 +772,22 @@ bool AddressCard::apply(const FieldIndex &fields, const QList<Value> &values)
     bool changed = false;
     for (const Value &value : values) {
         Field *field = fields.find(value.field);
-        if (field && !holds(*field, value)) {
+        if (field && !holds(*field, field->value(), value)) {
             field->setValue(value.value);
             changed = true;
         }
     }
     return changed;
+}
+
+void AddressCard::fill(const FieldIndex &fields, const QList<Value> &values, QVector<QVariant> &record)
+{
+    for (const Value &value : values) {
+        const Field *field = fields.find(value.field);
+        if (!field)
+            continue;
+        QVariant &current = record[field->index()];
+        if (!holds(*field, current, value))
+            current = field->convert(value.value);
+    }
 }

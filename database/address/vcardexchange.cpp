@@ -41,16 +41,20 @@ bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const VCard 
     if (addrId.isEmpty() && !reading.foreignUid.isEmpty())
         addrId = links.addrIdOf(reading.foreignUid);
     const bool update = !addrId.isEmpty() && dataSet.locate(u"AddrId"_s, addrId);
-    if (update)
+    if (update) {
         dataSet.edit();
-    else
-        dataSet.append();
-    try {
-        AddressCard::apply(fields, reading.values);
-        dataSet.post();
-    } catch (...) {
-        dataSet.cancel();
-        throw;
+        try {
+            AddressCard::apply(fields, reading.values);
+            dataSet.post();
+        } catch (...) {
+            dataSet.cancel();
+            throw;
+        }
+    } else {
+        // As the file import adds: the record as a whole, not read back.
+        QVector<QVariant> record = dataSet.newRecordValues();
+        AddressCard::fill(fields, reading.values, record);
+        dataSet.addRecord(record, true);
     }
     if (const Field *stored = fields.find(u"AddrId"_s))
         links.remember(stored->value().toString(), reading.foreignUid, reading.telTypes, update);
