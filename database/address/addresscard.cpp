@@ -11,7 +11,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <optional>
@@ -324,6 +324,31 @@ QDate birthdayOf(const VCardProperty &property, const QString &text)
     throw skipped(property, u"Das Geburtsdatum \"%1\" ist kein Datum mit Jahr, Monat und Tag, nicht übernommen."_s.arg(text));
 }
 
+// A date and time as cards of ours write it ("2019-03-02T16:56:00.000")
+// taken apart directly, every other form by Qt's ISO reader.
+QDateTime isoDateTime(const QString &text)
+{
+    static constexpr char Form[] = "dddd-dd-ddTdd:dd:dd.ddd";
+    const auto number = [&](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i)
+            value = value * 10 + (text.at(i).unicode() - '0');
+        return value;
+    };
+    bool plain = text.size() == qsizetype(sizeof(Form) - 1);
+    for (qsizetype i = 0; plain && i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        plain = Form[i] == 'd' ? c >= u'0' && c <= u'9' : c == char16_t(Form[i]);
+    }
+    if (plain) {
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
 // The value of an exact property for field.
 QVariant exactValue(const VCardProperty &property, const Field &field, bool legacy)
 {
@@ -355,7 +380,7 @@ QVariant exactValue(const VCardProperty &property, const Field &field, bool lega
         return time;
     }
     if (isDateTimeType(type)) {
-        const QDateTime stamp = QDateTime::fromString(text, Qt::ISODateWithMs);
+        const QDateTime stamp = isoDateTime(text);
         if (!stamp.isValid())
             throw refuse();
         return stamp;
@@ -377,10 +402,14 @@ QVariant exactValue(const VCardProperty &property, const Field &field, bool lega
 QString typesOf(const VCardProperty &property)
 {
     QStringList types;
-    for (const QString &type : property.parameter(u"TYPE"_s)) {
-        const QString word = type.trimmed().toLower();
-        if (!word.isEmpty() && word != u"pref" && !types.contains(word))
-            types.append(word);
+    for (const VCardProperty::Parameter &parameter : property.parameters) {
+        if (parameter.name != u"TYPE")
+            continue;
+        for (const QStringView type : QStringView(parameter.value).tokenize(u',')) {
+            const QString word = type.trimmed().toString().toLower();
+            if (!word.isEmpty() && word != u"pref" && !types.contains(word))
+                types.append(word);
+        }
     }
     return types.join(u',');
 }
@@ -389,13 +418,17 @@ QString typesOf(const VCardProperty &property)
 // without "voice", as our own cards and most programs write it.
 bool sameTypes(const QString &types, const char *fieldTypes)
 {
-    const auto words = [](const QString &text) {
-        QStringList list = text.split(u',', Qt::SkipEmptyParts);
-        list.removeAll(u"voice"_s);
+    const auto words = [](QStringView text) {
+        QVarLengthArray<QStringView, 8> list;
+        for (const QStringView word : text.tokenize(u',', Qt::SkipEmptyParts)) {
+            if (word != u"voice")
+                list.append(word);
+        }
         std::sort(list.begin(), list.end());
         return list;
     };
-    return words(types) == words(QLatin1String(fieldTypes));
+    const QString field = QLatin1String(fieldTypes);
+    return words(types) == words(field);
 }
 
 // The numbers of the TEL properties: one marked for its field goes there,
@@ -455,8 +488,9 @@ void addPhones(const VCard &card, AddressCard::Reading &reading)
         }
         const auto &[property, number] = numbers.at(phones[slot]);
         reading.values.append({field, number});
-        if (!sameTypes(typesOf(*property), tel.types))
-            reading.telTypes.insert(field, typesOf(*property));
+        const QString types = typesOf(*property);
+        if (!sameTypes(types, tel.types))
+            reading.telTypes.insert(field, types);
     }
     for (const qsizetype i : std::as_const(left))
         reading.skipped.append(skipped(*numbers.at(i).first,
@@ -566,6 +600,7 @@ AddressCard::FieldIndex::FieldIndex(DataSet &dataSet)
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
         Field *field = dataSet.field(i);
         m_exact.insert(field->name(), field);
+        m_nameTexts.append(QStringView(m_exact.constFind(field->name()).key()));
         m_folded.insert(field->name().toLower(), field);
         m_all.append(field);
         m_standard.append(standardFields().contains(field->name(), Qt::CaseInsensitive));
@@ -585,7 +620,13 @@ bool AddressCard::FieldIndex::isCarried(const Field &field) const
 
 Field *AddressCard::FieldIndex::find(const QString &name) const
 {
-    // Nearly every name comes spelt as the field is.
+    // A field's own name, as read() hands them on, is known by its text's place.
+    const auto named = std::find_if(m_nameTexts.cbegin(), m_nameTexts.cend(), [&](QStringView text) {
+        return text.data() == name.constData() && text.size() == name.size();
+    });
+    if (named != m_nameTexts.cend())
+        return m_all.at(named - m_nameTexts.cbegin());
+    // Nearly every other name comes spelt as the field is.
     if (Field *field = m_exact.value(name))
         return field;
     return m_folded.value(name.toLower());
@@ -686,7 +727,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
         // Taken only while the standard property says what it would of it:
         // another program may have changed that and left the copy.
         const auto standard = std::find_if(values.begin(), values.end(), [&](const Value &value) {
-            return value.field.compare(field->name(), Qt::CaseInsensitive) == 0;
+            return value.field.size() == field->name().size() && value.field.compare(field->name(), Qt::CaseInsensitive) == 0;
         });
         const QVariant said = standard != values.end() ? standard->value : isFlag(field->name()) ? QVariant(false) : QVariant();
         if (standardView(field->name(), exact) != said)
@@ -696,7 +737,14 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
         else
             values.append({field->name(), exact, true});
     }
-    values.erase(std::remove_if(values.begin(), values.end(), [&](const Value &value) { return !fields.find(value.field); }),
+    // Named as the field is named, each is found fastest from here on.
+    values.erase(std::remove_if(values.begin(), values.end(),
+                                [&](Value &value) {
+                                    const Field *field = fields.find(value.field);
+                                    if (field)
+                                        value.field = field->name();
+                                    return !field;
+                                }),
                  values.end());
     keepLongTextsInNote(reading, fields, card.line);
     // A card of ours holds every field that has a value: the others are empty.

@@ -70,6 +70,7 @@ public:
     bool isCarried(const Field &field) const;
 
 private:
+    QList<QStringView> m_nameTexts;   // the text of each field's name, as m_all
     QHash<QString, Field *> m_exact;
     QHash<QString, Field *> m_folded;   // by the lower-case name
     QList<Field *> m_all;

@@ -13,6 +13,7 @@
 #include "foundation/atomicfile.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -27,9 +28,10 @@ Engine *engineOf(DataSet &dataSet)
 }
 
 // Stores one card; true when it updated a record. What no field took goes
-// to skipped.
+// to skipped. While the dataset showed no record before the run, added
+// holds the hashes of the AddrIds it stored: no other can be located.
 bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const VCard &card, VCardLinks &links,
-           QList<AddressCard::Skip> &skipped)
+           QSet<size_t> *added, QList<AddressCard::Skip> &skipped)
 {
     AddressCard::Reading reading = AddressCard::read(card, fields);
     skipped = std::move(reading.skipped);
@@ -40,7 +42,8 @@ bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const VCard 
     }
     if (addrId.isEmpty() && !reading.foreignUid.isEmpty())
         addrId = links.addrIdOf(reading.foreignUid);
-    const bool update = !addrId.isEmpty() && dataSet.locate(u"AddrId"_s, addrId);
+    const bool locatable = !addrId.isEmpty() && (!added || added->contains(qHash(addrId)));
+    const bool update = locatable && dataSet.locate(u"AddrId"_s, addrId);
     if (update) {
         dataSet.edit();
         try {
@@ -56,8 +59,12 @@ bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const VCard 
         AddressCard::fill(fields, reading.values, record);
         dataSet.addRecord(record, true);
     }
-    if (const Field *stored = fields.find(u"AddrId"_s))
-        links.remember(stored->value().toString(), reading.foreignUid, reading.telTypes, update);
+    if (const Field *stored = fields.find(u"AddrId"_s)) {
+        const QString number = stored->value().toString();
+        links.remember(number, reading.foreignUid, reading.telTypes, update);
+        if (added)
+            added->insert(qHash(number));
+    }
     return update;
 }
 
@@ -117,6 +124,8 @@ VCardImportCount VCardImport(DataSet &dataSet, const QString &file, ExportProgre
         errors.clear();
     };
     const AddressCard::FieldIndex fields(dataSet);
+    QSet<size_t> added;
+    QSet<size_t> *const addedOnly = dataSet.isEmpty() ? &added : nullptr;
     BulkWrite batch(&dataSet);
     const RecordKept place(dataSet);
     const ControlsDisabled quiet(dataSet);
@@ -136,7 +145,7 @@ VCardImportCount VCardImport(DataSet &dataSet, const QString &file, ExportProgre
         ++done;
         QList<AddressCard::Skip> skipped;
         try {
-            if (store(dataSet, fields, card, links, skipped))
+            if (store(dataSet, fields, card, links, addedOnly, skipped))
                 ++count.updated;
             else
                 ++count.added;

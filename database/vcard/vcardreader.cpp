@@ -76,6 +76,8 @@ constexpr qsizetype ChunkSize = 1 << 16;
 // Words longer than this seldom repeat and are not kept for handing out again.
 constexpr qsizetype KeptWordLength = 48;
 constexpr qsizetype KeptWords = 1024;
+constexpr qsizetype KeptHeadLength = 96;
+constexpr qsizetype KeptHeads = 1024;
 
 // As DecodeText reads a value; plain ASCII and UTF-8, nearly every value,
 // without decoding it twice.
@@ -379,17 +381,26 @@ bool VCardReader::parse(QByteArrayView text, int number, VCardProperty &property
         error = QStringLiteral("Der Zeile fehlt der Doppelpunkt vor dem Wert.");
         return false;
     }
-    bool named = false;
-    splitOutsideQuotes(text.first(colon), ';', [&](QByteArrayView part) {
-        if (named)
-            takeParameter(part, property);
-        else
-            named = takeName(part, property, error);
-        return named;
-    });
-    if (!named) {
-        skip = true;
-        return false;
+    // Cards repeat their lines' names and parameters: each is taken apart once.
+    const QByteArrayView head = text.first(colon);
+    const auto kept = m_heads.constFind(QByteArray::fromRawData(head.data(), head.size()));
+    if (kept != m_heads.cend()) {
+        property = *kept;
+    } else {
+        bool named = false;
+        splitOutsideQuotes(head, ';', [&](QByteArrayView part) {
+            if (named)
+                takeParameter(part, property);
+            else
+                named = takeName(part, property, error);
+            return named;
+        });
+        if (!named) {
+            skip = true;
+            return false;
+        }
+        if (head.size() <= KeptHeadLength && m_heads.size() < KeptHeads)
+            m_heads.insert(head.toByteArray(), property);
     }
     property.line = number;
 

@@ -85,6 +85,7 @@ private:
     bool m_atEnd = false;
     QHash<QByteArray, QString> m_words;
     QHash<QByteArray, QString> m_upperWords;
+    QHash<QByteArray, VCardProperty> m_heads;   // by what stands before the colon
 
     QList<VCard> m_cards;
     QList<Error> m_errors;
