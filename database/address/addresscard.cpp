@@ -569,7 +569,7 @@ void keepLongTextsInNote(AddressCard::Reading &reading, const AddressCard::Field
     const Field *noteField = fields.find(u"Note"_s);
     QStringList lines;
     for (AddressCard::Value &value : reading.values) {
-        const Field *field = fields.find(value.field);
+        const Field *field = fields.find(value);
         if (!field || field == noteField || field->fits(value.value))
             continue;
         const QString text = u"%1 %2: %3"_s.arg(propertyOf(field->name()), field->name(), value.value.toString());
@@ -581,9 +581,8 @@ void keepLongTextsInNote(AddressCard::Reading &reading, const AddressCard::Field
     }
     if (lines.isEmpty() || !noteField)
         return;
-    const auto note = std::find_if(reading.values.begin(), reading.values.end(), [&](const AddressCard::Value &value) {
-        return fields.find(value.field) == noteField;
-    });
+    const auto note = std::find_if(reading.values.begin(), reading.values.end(),
+                                   [&](const AddressCard::Value &value) { return fields.find(value) == noteField; });
     if (note == reading.values.end()) {
         reading.values.append({noteField->name(), lines.join(u'\n')});
         return;
@@ -600,7 +599,6 @@ AddressCard::FieldIndex::FieldIndex(DataSet &dataSet)
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
         Field *field = dataSet.field(i);
         m_exact.insert(field->name(), field);
-        m_nameTexts.append(QStringView(m_exact.constFind(field->name()).key()));
         m_folded.insert(field->name().toLower(), field);
         m_all.append(field);
         m_standard.append(standardFields().contains(field->name(), Qt::CaseInsensitive));
@@ -618,15 +616,14 @@ bool AddressCard::FieldIndex::isCarried(const Field &field) const
     return m_carried.at(field.index());
 }
 
+Field *AddressCard::FieldIndex::find(const Value &value) const
+{
+    return value.target ? value.target : find(value.field);
+}
+
 Field *AddressCard::FieldIndex::find(const QString &name) const
 {
-    // A field's own name, as read() hands them on, is known by its text's place.
-    const auto named = std::find_if(m_nameTexts.cbegin(), m_nameTexts.cend(), [&](QStringView text) {
-        return text.data() == name.constData() && text.size() == name.size();
-    });
-    if (named != m_nameTexts.cend())
-        return m_all.at(named - m_nameTexts.cbegin());
-    // Nearly every other name comes spelt as the field is.
+    // Nearly every name comes spelt as the field is.
     if (Field *field = m_exact.value(name))
         return field;
     return m_folded.value(name.toLower());
@@ -737,13 +734,10 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
         else
             values.append({field->name(), exact, true});
     }
-    // Named as the field is named, each is found fastest from here on.
     values.erase(std::remove_if(values.begin(), values.end(),
                                 [&](Value &value) {
-                                    const Field *field = fields.find(value.field);
-                                    if (field)
-                                        value.field = field->name();
-                                    return !field;
+                                    value.target = fields.find(value.field);
+                                    return !value.target;
                                 }),
                  values.end());
     keepLongTextsInNote(reading, fields, card.line);
@@ -752,10 +746,10 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
     if (product && product->value == ProductId) {
         QVector<bool> given(fields.all().size());
         for (const Value &value : std::as_const(values))
-            given[fields.find(value.field)->index()] = true;
-        for (const Field *field : fields.all()) {
+            given[fields.find(value)->index()] = true;
+        for (Field *field : fields.all()) {
             if (!given.at(field->index()) && fields.isCarried(*field))
-                values.append({field->name(), QVariant(), true});
+                values.append({field->name(), QVariant(), true, field});
         }
     }
     return reading;
@@ -819,7 +813,7 @@ bool AddressCard::apply(const FieldIndex &fields, const QList<Value> &values)
 {
     bool changed = false;
     for (const Value &value : values) {
-        Field *field = fields.find(value.field);
+        Field *field = fields.find(value);
         if (field && !holds(*field, field->value(), value)) {
             field->setValue(value.value);
             changed = true;
@@ -831,7 +825,7 @@ bool AddressCard::apply(const FieldIndex &fields, const QList<Value> &values)
 void AddressCard::fill(const FieldIndex &fields, const QList<Value> &values, QVector<QVariant> &record)
 {
     for (const Value &value : values) {
-        const Field *field = fields.find(value.field);
+        const Field *field = fields.find(value);
         if (!field)
             continue;
         QVariant &current = record[field->index()];

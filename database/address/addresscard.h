@@ -31,6 +31,9 @@ struct Value
     // standard value counts them as one, so it changes no field that only
     // differs so.
     bool exact = false;
+    // The field of that name, where read() found it already: valid with
+    // the FieldIndex it was given.
+    Field *target = nullptr;
 };
 
 // The TYPE values a number came with where they are not the ones its field
@@ -63,6 +66,7 @@ class FieldIndex
 public:
     explicit FieldIndex(DataSet &dataSet);
     Field *find(const QString &name) const;
+    Field *find(const Value &value) const;
     const QList<Field *> &all() const { return m_all; }
     // Whether the standard properties carry field, and whether a card
     // carries it at all (not the record's number or a password).
@@ -70,7 +74,6 @@ public:
     bool isCarried(const Field &field) const;
 
 private:
-    QList<QStringView> m_nameTexts;   // the text of each field's name, as m_all
     QHash<QString, Field *> m_exact;
     QHash<QString, Field *> m_folded;   // by the lower-case name
     QList<Field *> m_all;

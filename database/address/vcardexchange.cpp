@@ -1,6 +1,7 @@
 #include "database/address/vcardexchange.h"
 
 #include "database/address/addresscard.h"
+#include "database/address/cardreadahead.h"
 #include "database/address/vcardlinks.h"
 #include "database/dataset/dataset.h"
 #include "database/dataset/sqltable.h"
@@ -27,14 +28,11 @@ Engine *engineOf(DataSet &dataSet)
     return table ? table->engine() : nullptr;
 }
 
-// Stores one card; true when it updated a record. What no field took goes
-// to skipped. While the dataset showed no record before the run, added
+// Stores what one card gives; true when it updated a record. While the dataset showed no record before the run, added
 // holds the hashes of the AddrIds it stored: no other can be located.
-bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const VCard &card, VCardLinks &links,
-           QSet<size_t> *added, QList<AddressCard::Skip> &skipped)
+bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const AddressCard::Reading &reading,
+           VCardLinks &links, QSet<size_t> *added)
 {
-    AddressCard::Reading reading = AddressCard::read(card, fields);
-    skipped = std::move(reading.skipped);
     QString addrId;
     for (const AddressCard::Value &value : std::as_const(reading.values)) {
         if (value.field == u"AddrId")
@@ -110,14 +108,11 @@ VCardImportCount VCardImport(DataSet &dataSet, const QString &file, ExportProgre
         throw DatabaseError(u"Die Datei \"%1\" kann nicht gelesen werden (%2)."_s.arg(file, in.errorString()));
     if (dataSet.state() != DataSet::State::Browse)
         dataSet.post();
-    VCardReader reader(in);
     VCardLinks links(engineOf(dataSet));
     VCardImportCount count;
     // Told in the order of the file, whether reading or storing failed.
     QList<std::pair<int, QString>> errors;
     const auto tell = [&] {
-        for (const VCardReader::Error &error : reader.takeErrors())
-            errors.append({error.line, u"Zeile %1: %2"_s.arg(error.line).arg(error.message)});
         std::stable_sort(errors.begin(), errors.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         for (const auto &error : std::as_const(errors))
             DBErrorList().append(error.second);
@@ -129,12 +124,17 @@ VCardImportCount VCardImport(DataSet &dataSet, const QString &file, ExportProgre
     BulkWrite batch(&dataSet);
     const RecordKept place(dataSet);
     const ControlsDisabled quiet(dataSet);
+    CardReadAhead cards(in, fields);
     // The cards are read as they come, so their number is not known ahead.
     if (progress)
         progress->started(0);
     int done = 0;
-    VCard card;
-    while (reader.next(card)) {
+    for (;;) {
+        CardReadAhead::Card card = cards.next();
+        for (const VCardReader::Error &error : std::as_const(card.errors))
+            errors.append({error.line, u"Zeile %1: %2"_s.arg(error.line).arg(error.message)});
+        if (card.last)
+            break;
         if (progress && done > 0 && done % ExportProgress::CheckEvery == 0) {
             progress->advanced(done);
             if (progress->aborted()) {
@@ -143,14 +143,13 @@ VCardImportCount VCardImport(DataSet &dataSet, const QString &file, ExportProgre
             }
         }
         ++done;
-        QList<AddressCard::Skip> skipped;
         try {
-            if (store(dataSet, fields, card, links, addedOnly, skipped))
+            if (store(dataSet, fields, card.reading, links, addedOnly))
                 ++count.updated;
             else
                 ++count.added;
             batch.written();
-            for (const AddressCard::Skip &skip : std::as_const(skipped))
+            for (const AddressCard::Skip &skip : std::as_const(card.reading.skipped))
                 errors.append({skip.line, skip.message});
         } catch (const DatabaseError &error) {
             errors.append({card.line, u"Karte ab Zeile %1: %2"_s.arg(card.line).arg(error.message())});

@@ -50,7 +50,11 @@ bool VCardProperty::hasParameter(const QString &name, QStringView value) const
 bool VCardProperty::hasType(const QString &type) const
 {
     return anyValue(parameters, QStringLiteral("TYPE"),
-                    [&](QStringView part) { return part.trimmed().compare(type, Qt::CaseInsensitive) == 0; });
+                    [&](QStringView part) {
+                        part = part.trimmed();
+                        // Letter case aside, texts of other lengths never compare equal.
+                        return part.size() == type.size() && part.compare(type, Qt::CaseInsensitive) == 0;
+                    });
 }
 
 bool VCardProperty::isPreferred() const

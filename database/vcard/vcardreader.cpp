@@ -45,9 +45,9 @@ void splitOutsideQuotes(QByteArrayView text, char separator, Take take)
     take(text.sliced(start));
 }
 
-bool sameWord(QByteArrayView text, const char *word)
+bool sameWord(QByteArrayView text, QByteArrayView word)
 {
-    return text.compare(word, Qt::CaseInsensitive) == 0;
+    return text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
 }
 
 int hexValue(char c)
