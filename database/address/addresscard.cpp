@@ -703,10 +703,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
             reading.foreignUid = addrId;
     }
 
-    for (const VCardProperty &each : card.properties) {
-        if (each.name != Exact)
-            continue;
-        const VCardProperty *property = &each;
+    for (const VCardProperty *property : card.all(Exact)) {
         const Field *field = fields.find(property->firstParameter(FieldParameter));
         if (!field || !fields.isCarried(*field))
             continue;

@@ -28,8 +28,9 @@ Engine *engineOf(DataSet &dataSet)
     return table ? table->engine() : nullptr;
 }
 
-// Stores what one card gives; true when it updated a record. While the dataset showed no record before the run, added
-// holds the hashes of the AddrIds it stored: no other can be located.
+// Stores what one card gives; true when it updated a record. While the
+// dataset showed no record before the run, added holds the hashes of the
+// AddrIds the run stored: no other number can be located.
 bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const AddressCard::Reading &reading,
            VCardLinks &links, QSet<size_t> *added)
 {
@@ -55,7 +56,12 @@ bool store(DataSet &dataSet, const AddressCard::FieldIndex &fields, const Addres
         // As the file import adds: the record as a whole, not read back.
         QVector<QVariant> record = dataSet.newRecordValues();
         AddressCard::fill(fields, reading.values, record);
-        dataSet.addRecord(record, true);
+        try {
+            dataSet.addRecord(record, true);
+        } catch (...) {
+            dataSet.cancel();
+            throw;
+        }
     }
     if (const Field *stored = fields.find(u"AddrId"_s)) {
         const QString number = stored->value().toString();
