@@ -11,7 +11,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <optional>
@@ -21,12 +21,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QLatin1String Exact("X-VELMORA");
+const QString Exact = u"X-VELMORA"_s;
 // Names our own cards: they hold the whole record.
 constexpr QLatin1String ProductId("-//Brakkow//Velmora//DE");
-constexpr QLatin1String FieldParameter("FIELD");
+const QString FieldParameter = u"FIELD"_s;
 // Marks a TEL that is not the number its types would make it.
-constexpr QLatin1String TelParameter("X-VELMORA-FIELD");
+const QString TelParameter = u"X-VELMORA-FIELD"_s;
 
 // Fields a card never carries: Id, the record's number in its own database,
 // and Pw, a password, which must not leave the database in a file that
@@ -252,8 +252,14 @@ AddressCard::Skip skipped(const VCardProperty &property, const QString &what)
 
 bool isBase64(const VCardProperty &property)
 {
-    const QStringList encoding = property.parameter(u"ENCODING"_s);
-    return encoding.contains(u"b"_s, Qt::CaseInsensitive) || encoding.contains(u"BASE64"_s, Qt::CaseInsensitive);
+    const QString encoding = u"ENCODING"_s;
+    return property.hasParameter(encoding, u"b") || property.hasParameter(encoding, u"BASE64");
+}
+
+// The value of a text, shared where it holds no escape.
+QString unescaped(const QString &value, bool legacy)
+{
+    return value.contains(u'\\') ? VCardUnescaped(value, legacy) : value;
 }
 
 // Pads are not counted: other readers take a value with one "=" too many.
@@ -318,6 +324,31 @@ QDate birthdayOf(const VCardProperty &property, const QString &text)
     throw skipped(property, u"Das Geburtsdatum \"%1\" ist kein Datum mit Jahr, Monat und Tag, nicht übernommen."_s.arg(text));
 }
 
+// A date and time as cards of ours write it ("2019-03-02T16:56:00.000")
+// taken apart directly, every other form by Qt's ISO reader.
+QDateTime isoDateTime(const QString &text)
+{
+    static constexpr char Form[] = "dddd-dd-ddTdd:dd:dd.ddd";
+    const auto number = [&](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i)
+            value = value * 10 + (text.at(i).unicode() - '0');
+        return value;
+    };
+    bool plain = text.size() == qsizetype(sizeof(Form) - 1);
+    for (qsizetype i = 0; plain && i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        plain = Form[i] == 'd' ? c >= u'0' && c <= u'9' : c == char16_t(Form[i]);
+    }
+    if (plain) {
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
 // The value of an exact property for field.
 QVariant exactValue(const VCardProperty &property, const Field &field, bool legacy)
 {
@@ -328,11 +359,11 @@ QVariant exactValue(const VCardProperty &property, const Field &field, bool lega
     // Written as 3.0 has it (ENCODING=b) before cards of ours were 4.0 throughout.
     if (isBase64(property))
         return bytesFor(base64Of(property, property.value));
-    if (property.parameter(u"VALUE"_s).contains(u"uri"_s, Qt::CaseInsensitive)) {
+    if (property.hasParameter(u"VALUE"_s, u"uri")) {
         if (const std::optional<QByteArray> bytes = dataUriBytes(property, property.value))
             return bytesFor(*bytes);
     }
-    const QString text = VCardUnescaped(property.value, legacy);
+    const QString text = unescaped(property.value, legacy);
     const auto refuse = [&] {
         return skipped(property, u"\"%1\" ist kein gültiger Wert für das Feld '%2', nicht übernommen."_s.arg(text, field.name()));
     };
@@ -349,7 +380,7 @@ QVariant exactValue(const VCardProperty &property, const Field &field, bool lega
         return time;
     }
     if (isDateTimeType(type)) {
-        const QDateTime stamp = QDateTime::fromString(text, Qt::ISODateWithMs);
+        const QDateTime stamp = isoDateTime(text);
         if (!stamp.isValid())
             throw refuse();
         return stamp;
@@ -371,10 +402,14 @@ QVariant exactValue(const VCardProperty &property, const Field &field, bool lega
 QString typesOf(const VCardProperty &property)
 {
     QStringList types;
-    for (const QString &type : property.parameter(u"TYPE"_s)) {
-        const QString word = type.trimmed().toLower();
-        if (!word.isEmpty() && word != u"pref" && !types.contains(word))
-            types.append(word);
+    for (const VCardProperty::Parameter &parameter : property.parameters) {
+        if (parameter.name != u"TYPE")
+            continue;
+        for (const QStringView type : QStringView(parameter.value).tokenize(u',')) {
+            const QString word = type.trimmed().toString().toLower();
+            if (!word.isEmpty() && word != u"pref" && !types.contains(word))
+                types.append(word);
+        }
     }
     return types.join(u',');
 }
@@ -383,13 +418,17 @@ QString typesOf(const VCardProperty &property)
 // without "voice", as our own cards and most programs write it.
 bool sameTypes(const QString &types, const char *fieldTypes)
 {
-    const auto words = [](const QString &text) {
-        QStringList list = text.split(u',', Qt::SkipEmptyParts);
-        list.removeAll(u"voice"_s);
+    const auto words = [](QStringView text) {
+        QVarLengthArray<QStringView, 8> list;
+        for (const QStringView word : text.tokenize(u',', Qt::SkipEmptyParts)) {
+            if (word != u"voice")
+                list.append(word);
+        }
         std::sort(list.begin(), list.end());
         return list;
     };
-    return words(types) == words(QLatin1String(fieldTypes));
+    const QString field = QLatin1String(fieldTypes);
+    return words(types) == words(field);
 }
 
 // The numbers of the TEL properties: one marked for its field goes there,
@@ -398,70 +437,83 @@ bool sameTypes(const QString &types, const char *fieldTypes)
 // is taken is said, and types no field would give are kept.
 void addPhones(const VCard &card, AddressCard::Reading &reading)
 {
-    const QList<const VCardProperty *> numbers = card.all(u"TEL"_s);
-    if (numbers.isEmpty())
-        return;
-    QMap<QString, const VCardProperty *> phones{
-        {u"Phone"_s, nullptr}, {u"PhoneDirect"_s, nullptr}, {u"Mobile"_s, nullptr}, {u"Fax"_s, nullptr}};
-    QList<const VCardProperty *> voice;
-    QList<const VCardProperty *> left;
-    const auto number = [&](const VCardProperty *property) {
-        QString text = VCardUnescaped(property->value, card.isLegacy()).trimmed();
+    // The numbers by their place in TelFields.
+    enum { Phone, PhoneDirect, Mobile, Fax };
+    QList<std::pair<const VCardProperty *, QString>> numbers;
+    for (const VCardProperty &property : card.properties) {
+        if (property.name != u"TEL")
+            continue;
+        QString text = unescaped(property.value, card.isLegacy()).trimmed();
         if (text.startsWith(u"tel:"_s, Qt::CaseInsensitive))
             text = text.mid(4);
-        return text;
-    };
-    const auto place = [&](const QString &field, const VCardProperty *property) {
-        if (!phones.value(field))
-            phones[field] = property;
+        numbers.append({&property, text});
+    }
+    if (numbers.isEmpty())
+        return;
+    qsizetype phones[std::size(TelFields)] = {-1, -1, -1, -1};
+    QList<qsizetype> voice;
+    QList<qsizetype> left;
+    const auto place = [&](int field, qsizetype number) {
+        if (phones[field] < 0)
+            phones[field] = number;
         else
-            left.append(property);
+            left.append(number);
     };
-    for (const VCardProperty *property : numbers) {
-        if (number(property).isEmpty())
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const VCardProperty *property = numbers.at(i).first;
+        if (numbers.at(i).second.isEmpty())
             continue;
-        const QString marked = property->parameter(TelParameter).value(0);
-        if (phones.contains(marked))
-            place(marked, property);
+        const QString marked = property->firstParameter(TelParameter);
+        const auto field = std::find_if(std::begin(TelFields), std::end(TelFields),
+                                        [&](const TelField &tel) { return marked == QLatin1String(tel.field); });
+        if (field != std::end(TelFields))
+            place(int(field - std::begin(TelFields)), i);
         else if (property->hasType(u"fax"_s))
-            place(u"Fax"_s, property);
+            place(Fax, i);
         else if (property->hasType(u"cell"_s))
-            place(u"Mobile"_s, property);
+            place(Mobile, i);
         else
-            voice.append(property);
+            voice.append(i);
     }
-    std::stable_partition(voice.begin(), voice.end(), [](const VCardProperty *p) { return p->hasType(u"work"_s); });
-    std::stable_partition(voice.begin(), voice.end(), [](const VCardProperty *p) { return p->isPreferred(); });
-    for (const VCardProperty *property : std::as_const(voice))
-        place(phones.value(u"Phone"_s) ? u"PhoneDirect"_s : u"Phone"_s, property);
-    for (const TelField &tel : TelFields) {
+    std::stable_partition(voice.begin(), voice.end(), [&](qsizetype i) { return numbers.at(i).first->hasType(u"work"_s); });
+    std::stable_partition(voice.begin(), voice.end(), [&](qsizetype i) { return numbers.at(i).first->isPreferred(); });
+    for (const qsizetype i : std::as_const(voice))
+        place(phones[Phone] >= 0 ? PhoneDirect : Phone, i);
+    for (size_t slot = 0; slot < std::size(TelFields); ++slot) {
+        const TelField &tel = TelFields[slot];
         const QString field = QLatin1String(tel.field);
-        const VCardProperty *property = phones.value(field);
-        reading.values.append({field, property ? QVariant(number(property)) : QVariant()});
-        if (property && !sameTypes(typesOf(*property), tel.types))
-            reading.telTypes.insert(field, typesOf(*property));
+        if (phones[slot] < 0) {
+            reading.values.append({field, QVariant()});
+            continue;
+        }
+        const auto &[property, number] = numbers.at(phones[slot]);
+        reading.values.append({field, number});
+        const QString types = typesOf(*property);
+        if (!sameTypes(types, tel.types))
+            reading.telTypes.insert(field, types);
     }
-    for (const VCardProperty *property : std::as_const(left))
-        reading.skipped.append(
-            skipped(*property, u"Die Telefonnummer %1 findet kein freies Feld mehr, nicht übernommen."_s.arg(number(property))));
+    for (const qsizetype i : std::as_const(left))
+        reading.skipped.append(skipped(*numbers.at(i).first,
+                                       u"Die Telefonnummer %1 findet kein freies Feld mehr, nicht übernommen."_s.arg(numbers.at(i).second)));
 }
 
 // The property of that name of the type wanted, else the preferred, else
 // the first.
 const VCardProperty *chosen(const VCard &card, const QString &name, const QString &type = QString())
 {
-    const QList<const VCardProperty *> all = card.all(name);
-    if (!type.isEmpty()) {
-        for (const VCardProperty *property : all) {
-            if (property->hasType(type))
-                return property;
-        }
+    const VCardProperty *first = nullptr;
+    const VCardProperty *preferred = nullptr;
+    for (const VCardProperty &property : card.properties) {
+        if (property.name != name)
+            continue;
+        if (!type.isEmpty() && property.hasType(type))
+            return &property;
+        if (!first)
+            first = &property;
+        if (!preferred && property.isPreferred())
+            preferred = &property;
     }
-    for (const VCardProperty *property : all) {
-        if (property->isPreferred())
-            return property;
-    }
-    return all.value(0);
+    return preferred ? preferred : first;
 }
 
 // Name and first name of N; without a family name there, the formatted name
@@ -476,7 +528,7 @@ void addNames(const VCard &card, const QString &company, AddressCard::Reading &r
     QString name = parts.value(0).trimmed();
     QString firstname = parts.value(1).trimmed();
     if (name.isEmpty() && fn) {
-        QString formatted = VCardUnescaped(fn->value, legacy).trimmed();
+        QString formatted = unescaped(fn->value, legacy).trimmed();
         if (formatted == company)
             formatted.clear();
         if (!firstname.isEmpty() && formatted.startsWith(firstname + u' '))
@@ -517,7 +569,7 @@ void keepLongTextsInNote(AddressCard::Reading &reading, const AddressCard::Field
     const Field *noteField = fields.find(u"Note"_s);
     QStringList lines;
     for (AddressCard::Value &value : reading.values) {
-        const Field *field = fields.find(value.field);
+        const Field *field = fields.find(value);
         if (!field || field == noteField || field->fits(value.value))
             continue;
         const QString text = u"%1 %2: %3"_s.arg(propertyOf(field->name()), field->name(), value.value.toString());
@@ -529,9 +581,8 @@ void keepLongTextsInNote(AddressCard::Reading &reading, const AddressCard::Field
     }
     if (lines.isEmpty() || !noteField)
         return;
-    const auto note = std::find_if(reading.values.begin(), reading.values.end(), [&](const AddressCard::Value &value) {
-        return fields.find(value.field) == noteField;
-    });
+    const auto note = std::find_if(reading.values.begin(), reading.values.end(),
+                                   [&](const AddressCard::Value &value) { return fields.find(value) == noteField; });
     if (note == reading.values.end()) {
         reading.values.append({noteField->name(), lines.join(u'\n')});
         return;
@@ -550,7 +601,24 @@ AddressCard::FieldIndex::FieldIndex(DataSet &dataSet)
         m_exact.insert(field->name(), field);
         m_folded.insert(field->name().toLower(), field);
         m_all.append(field);
+        m_standard.append(standardFields().contains(field->name(), Qt::CaseInsensitive));
+        m_carried.append(!isNotCarried(field->name()));
     }
+}
+
+bool AddressCard::FieldIndex::isStandard(const Field &field) const
+{
+    return m_standard.at(field.index());
+}
+
+bool AddressCard::FieldIndex::isCarried(const Field &field) const
+{
+    return m_carried.at(field.index());
+}
+
+Field *AddressCard::FieldIndex::find(const Value &value) const
+{
+    return value.target ? value.target : find(value.field);
 }
 
 Field *AddressCard::FieldIndex::find(const QString &name) const
@@ -566,11 +634,12 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
     const bool legacy = card.isLegacy();
     Reading reading;
     QList<Value> &values = reading.values;
+    values.reserve(fields.all().size() + 8);
     const auto textValue = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
-    const auto text = [&](const VCardProperty *property) { return VCardUnescaped(property->value, legacy); };
-    const auto setText = [&](const char *name, const char *field) {
-        if (const VCardProperty *property = chosen(card, QLatin1String(name)))
-            values.append({QLatin1String(field), textValue(text(property))});
+    const auto text = [&](const VCardProperty *property) { return unescaped(property->value, legacy); };
+    const auto setText = [&](const QString &name, const QString &field) {
+        if (const VCardProperty *property = chosen(card, name))
+            values.append({field, textValue(text(property))});
     };
     // A value no field takes leaves the field as the card found it.
     const auto taking = [&](auto &&take) {
@@ -589,20 +658,21 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
         values.append({u"Company"_s, textValue(company)});
     }
     addNames(card, company, reading);
-    setText("TITLE", "Title");
+    setText(u"TITLE"_s, u"Title"_s);
     if (const VCardProperty *adr = chosen(card, u"ADR"_s, u"work"_s)) {
         const QStringList parts = VCardComponents(adr->value, u';', legacy);
-        const std::pair<int, const char *> places[] = {{1, "Address1"}, {2, "Address2"}, {3, "City"}, {5, "Zip"}, {6, "Country"}};
+        const std::pair<int, QString> places[] = {
+            {1, u"Address1"_s}, {2, u"Address2"_s}, {3, u"City"_s}, {5, u"Zip"_s}, {6, u"Country"_s}};
         for (const auto &[index, field] : places)
-            values.append({QLatin1String(field), textValue(parts.value(index))});
+            values.append({field, textValue(parts.value(index))});
     }
     addPhones(card, reading);
-    setText("EMAIL", "EMail");
-    setText("URL", "Url");
+    setText(u"EMAIL"_s, u"EMail"_s);
+    setText(u"URL"_s, u"Url"_s);
     if (const VCardProperty *bday = card.property(u"BDAY"_s))
         taking([&] { values.append({u"Birthday"_s, birthdayOf(*bday, text(bday))}); });
-    setText("NOTE", "Note");
-    setText("LANG", "Language");
+    setText(u"NOTE"_s, u"Note"_s);
+    setText(u"LANG"_s, u"Language"_s);
     if (const VCardProperty *photo = card.property(u"PHOTO"_s)) {
         taking([&] {
             const QVariant picture = pictureOf(*photo);
@@ -634,9 +704,8 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
     }
 
     for (const VCardProperty *property : card.all(Exact)) {
-        const QString name = property->parameter(FieldParameter).value(0);
-        const Field *field = fields.find(name);
-        if (!field || isNotCarried(name))
+        const Field *field = fields.find(property->firstParameter(FieldParameter));
+        if (!field || !fields.isCarried(*field))
             continue;
         QVariant exact;
         try {
@@ -645,14 +714,14 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
             reading.skipped.append(skip);
             continue;
         }
-        if (!standardFields().contains(field->name(), Qt::CaseInsensitive)) {
+        if (!fields.isStandard(*field)) {
             values.append({field->name(), exact, true});
             continue;
         }
         // Taken only while the standard property says what it would of it:
         // another program may have changed that and left the copy.
         const auto standard = std::find_if(values.begin(), values.end(), [&](const Value &value) {
-            return value.field.compare(field->name(), Qt::CaseInsensitive) == 0;
+            return value.field.size() == field->name().size() && value.field.compare(field->name(), Qt::CaseInsensitive) == 0;
         });
         const QVariant said = standard != values.end() ? standard->value : isFlag(field->name()) ? QVariant(false) : QVariant();
         if (standardView(field->name(), exact) != said)
@@ -662,18 +731,22 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
         else
             values.append({field->name(), exact, true});
     }
-    values.erase(std::remove_if(values.begin(), values.end(), [&](const Value &value) { return !fields.find(value.field); }),
+    values.erase(std::remove_if(values.begin(), values.end(),
+                                [&](Value &value) {
+                                    value.target = fields.find(value.field);
+                                    return !value.target;
+                                }),
                  values.end());
     keepLongTextsInNote(reading, fields, card.line);
     // A card of ours holds every field that has a value: the others are empty.
     const VCardProperty *product = card.property(u"PRODID"_s);
     if (product && product->value == ProductId) {
-        QSet<const Field *> given;
+        QVector<bool> given(fields.all().size());
         for (const Value &value : std::as_const(values))
-            given.insert(fields.find(value.field));
-        for (const Field *field : fields.all()) {
-            if (!given.contains(field) && !isNotCarried(field->name()))
-                values.append({field->name(), QVariant(), true});
+            given[fields.find(value)->index()] = true;
+        for (Field *field : fields.all()) {
+            if (!given.at(field->index()) && fields.isCarried(*field))
+                values.append({field->name(), QVariant(), true, field});
         }
     }
     return reading;
@@ -716,10 +789,9 @@ bool isEmptyValue(const QVariant &value)
     }
 }
 
-// Whether the card's value says what the field holds already.
-bool holds(const Field &field, const AddressCard::Value &card)
+// Whether the card's value says what the field holds already (current).
+bool holds(const Field &field, const QVariant &current, const AddressCard::Value &card)
 {
-    const QVariant current = field.value();
     // An exact value tells a null apart; a standard one counts null, an
     // empty text and false as one.
     const auto empty = [&](const QVariant &value) { return card.exact ? value.isNull() : isEmptyValue(value); };
@@ -738,11 +810,23 @@ bool AddressCard::apply(const FieldIndex &fields, const QList<Value> &values)
 {
     bool changed = false;
     for (const Value &value : values) {
-        Field *field = fields.find(value.field);
-        if (field && !holds(*field, value)) {
+        Field *field = fields.find(value);
+        if (field && !holds(*field, field->value(), value)) {
             field->setValue(value.value);
             changed = true;
         }
     }
     return changed;
+}
+
+void AddressCard::fill(const FieldIndex &fields, const QList<Value> &values, QVector<QVariant> &record)
+{
+    for (const Value &value : values) {
+        const Field *field = fields.find(value);
+        if (!field)
+            continue;
+        QVariant &current = record[field->index()];
+        if (!holds(*field, current, value))
+            current = field->convert(value.value);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 class DataSet;
 class Field;
@@ -30,6 +31,9 @@ struct Value
     // standard value counts them as one, so it changes no field that only
     // differs so.
     bool exact = false;
+    // The field of that name, where read() found it already: valid with
+    // the FieldIndex it was given.
+    Field *target = nullptr;
 };
 
 // The TYPE values a number came with where they are not the ones its field
@@ -62,12 +66,19 @@ class FieldIndex
 public:
     explicit FieldIndex(DataSet &dataSet);
     Field *find(const QString &name) const;
+    Field *find(const Value &value) const;
     const QList<Field *> &all() const { return m_all; }
+    // Whether the standard properties carry field, and whether a card
+    // carries it at all (not the record's number or a password).
+    bool isStandard(const Field &field) const;
+    bool isCarried(const Field &field) const;
 
 private:
     QHash<QString, Field *> m_exact;
     QHash<QString, Field *> m_folded;   // by the lower-case name
     QList<Field *> m_all;
+    QVector<bool> m_standard;   // by the field's index
+    QVector<bool> m_carried;
 };
 
 // The card of the current record of dataSet, a table of the address schema;
@@ -82,6 +93,9 @@ Reading read(const VCard &card, const FieldIndex &fields);
 // Sets the fields of the record being edited to values, leaving those that
 // say the same already; whether any changed.
 bool apply(const FieldIndex &fields, const QList<Value> &values);
+// The same on record, the values of a new record in field order, for
+// DataSet::addRecord; raises DatabaseError for a value its field refuses.
+void fill(const FieldIndex &fields, const QList<Value> &values, QVector<QVariant> &record);
 // The names of the properties write() may write (upper case); the others
 // of another program's card belong to no field.
 const QStringList &propertyNames();

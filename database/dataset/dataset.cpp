@@ -93,6 +93,11 @@ Field *DataSet::field(int index) const
 Field *DataSet::findField(const QString &name) const
 {
     const QString wanted = name.trimmed();
+    // Nearly every name comes spelt as the field is, which compares fastest.
+    for (const std::unique_ptr<Field> &field : m_fields) {
+        if (field->name() == wanted)
+            return field.get();
+    }
     for (const std::unique_ptr<Field> &field : m_fields) {
         if (field->name().compare(wanted, Qt::CaseInsensitive) == 0)
             return field.get();
@@ -271,6 +276,10 @@ bool DataSet::gotoBookmark(const Bookmark &bookmark)
 
 static QStringList splitNames(const QString &names)
 {
+    if (!names.contains(u';') && !names.contains(u',')) {
+        const QString name = names.trimmed();
+        return name.isEmpty() ? QStringList() : QStringList{name};
+    }
     static const QRegularExpression separators(QStringLiteral("[;,]"));
     QStringList result;
     for (const QString &name : names.split(separators, Qt::SkipEmptyParts)) {

@@ -18,7 +18,7 @@ public:
 
     DataSet *dataSet() const { return m_dataSet; }
     int index() const { return m_index; }
-    QString name() const { return m_name; }
+    const QString &name() const { return m_name; }
     FieldType type() const { return m_type; }
     QString typeName() const { return fieldTypeName(m_type); }
     int size() const { return m_size; }

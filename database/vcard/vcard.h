@@ -8,10 +8,12 @@
 // quoted-printable and its character set, but still escaped as written.
 struct VCardProperty
 {
+    // One value of a parameter as written between commas ("TYPE=work,voice"
+    // gives two), its quotes taken off.
     struct Parameter
     {
         QString name;   // upper case; "TYPE" for the bare words of version 2.1
-        QStringList values;
+        QString value;
     };
 
     QString group;
@@ -22,6 +24,10 @@ struct VCardProperty
 
     // Every value of the parameters of that name, split at commas.
     QStringList parameter(const QString &name) const;
+    // The first of them; empty when there is none.
+    QString firstParameter(const QString &name) const;
+    // Whether one of them is value, without regard to letter case.
+    bool hasParameter(const QString &name, QStringView value) const;
     // Whether TYPE holds type, in either spelling ("TYPE=work,voice" or
     // "TYPE=WORK;TYPE=VOICE") and without regard to letter case.
     bool hasType(const QString &type) const;

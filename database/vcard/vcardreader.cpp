@@ -17,27 +17,37 @@ bool isNameCharacter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-bool isName(const QByteArray &name)
+bool isName(QByteArrayView name)
 {
     return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), isNameCharacter);
 }
 
-// Splits at separator outside double quotes.
-QList<QByteArray> splitOutsideQuotes(const QByteArray &text, char separator)
+bool isBreak(char c)
 {
-    QList<QByteArray> parts;
+    return c == '\r' || c == '\n';
+}
+
+// Calls take(part) for each part of text between separators outside double quotes.
+template <typename Take>
+void splitOutsideQuotes(QByteArrayView text, char separator, Take take)
+{
     bool quoted = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == '"')
             quoted = !quoted;
         else if (text.at(i) == separator && !quoted) {
-            parts.append(text.mid(start, i - start));
+            if (!take(text.sliced(start, i - start)))
+                return;
             start = i + 1;
         }
     }
-    parts.append(text.mid(start));
-    return parts;
+    take(text.sliced(start));
+}
+
+bool sameWord(QByteArrayView text, QByteArrayView word)
+{
+    return text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
 }
 
 int hexValue(char c)
@@ -47,7 +57,7 @@ int hexValue(char c)
 
 // Soft line breaks are gone with the unfolding; an "=" not followed by two
 // hexadecimal digits stays as it is.
-QByteArray quotedPrintableDecoded(const QByteArray &text)
+QByteArray quotedPrintableDecoded(QByteArrayView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
@@ -63,25 +73,33 @@ QByteArray quotedPrintableDecoded(const QByteArray &text)
 }
 
 constexpr qsizetype ChunkSize = 1 << 16;
+// Words longer than this seldom repeat and are not kept for handing out again.
+constexpr qsizetype KeptWordLength = 48;
+constexpr qsizetype KeptWords = 1024;
+constexpr qsizetype KeptHeadLength = 96;
+constexpr qsizetype KeptHeads = 1024;
+
+// As DecodeText reads a value; plain ASCII and UTF-8, nearly every value,
+// without decoding it twice.
+QString valueText(QByteArrayView bytes)
+{
+    if (IsAscii(bytes))
+        return QString::fromLatin1(bytes);
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder(bytes);
+        if (!decoder.hasError())
+            return text;
+    }
+    return DecodeText(QByteArray::fromRawData(bytes.data(), bytes.size()));
+}
+
+QString upperWord(QByteArrayView text)
+{
+    return QString::fromUtf8(text).toUpper();
+}
 
 } // namespace
-
-qsizetype VCardReader::Line::valueStart()
-{
-    for (; colon < 0 && scanned < text.size(); ++scanned) {
-        if (text.at(scanned) == '"')
-            quoted = !quoted;
-        else if (text.at(scanned) == ':' && !quoted)
-            colon = scanned;
-    }
-    return colon;
-}
-
-bool VCardReader::Line::isQuotedPrintable()
-{
-    const qsizetype start = valueStart();
-    return start > 0 && QByteArrayView(text).first(start).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
-}
 
 VCardReader::VCardReader(QIODevice &device)
     : m_device(&device)
@@ -107,83 +125,111 @@ QList<VCardReader::Error> VCardReader::takeErrors()
     return std::exchange(m_errors, {});
 }
 
-bool VCardReader::refill()
+bool VCardReader::holds(qsizetype offset)
 {
-    if (m_atEnd)
-        return false;
-    m_chunk = m_device->read(ChunkSize);
-    m_at = 0;
-    m_atEnd = m_chunk.isEmpty();
-    return !m_atEnd;
-}
-
-// A line ends at CR LF, LF or CR alone.
-bool VCardReader::readPhysical(QByteArray &line)
-{
-    line.clear();
-    bool any = false;
-    for (;;) {
-        if (m_at >= m_chunk.size() && !refill())
-            return any;
-        any = true;
-        const char *begin = m_chunk.constData() + m_at;
-        const char *end = m_chunk.constData() + m_chunk.size();
-        const char *stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
-        line.append(begin, stop - begin);
-        m_at += stop - begin;
-        if (stop == end)
-            continue;
-        ++m_at;
-        if (*stop == '\r') {
-            if (m_at >= m_chunk.size())
-                refill();
-            if (m_at < m_chunk.size() && m_chunk.at(m_at) == '\n')
-                ++m_at;
-        }
-        return true;
+    while (m_lineStart + offset >= m_buffer.size()) {
+        if (m_atEnd)
+            return false;
+        m_buffer.remove(0, m_lineStart);
+        m_lineStart = 0;
+        // At least as much as is held already: a long line takes few reads.
+        const qsizetype held = m_buffer.size();
+        const qsizetype wanted = std::max(ChunkSize, held);
+        m_buffer.resize(held + wanted);
+        const qint64 got = m_device->read(m_buffer.data() + held, wanted);
+        m_buffer.resize(held + std::max<qint64>(got, 0));
+        m_atEnd = got <= 0;
     }
+    return true;
 }
 
-bool VCardReader::readLogical(Line &line)
+QByteArrayView VCardReader::piece(qsizetype from, qsizetype to) const
+{
+    return QByteArrayView(m_buffer).sliced(m_lineStart + from, to - from);
+}
+
+bool VCardReader::unfoldedIsQuotedPrintable()
+{
+    for (; m_colon < 0 && m_headScanned < m_unfolded.size(); ++m_headScanned) {
+        if (m_unfolded.at(m_headScanned) == '"')
+            m_headQuoted = !m_headQuoted;
+        else if (m_unfolded.at(m_headScanned) == ':' && !m_headQuoted)
+            m_colon = m_headScanned;
+    }
+    return m_colon > 0 && m_unfolded.first(m_colon).toUpper().contains("QUOTED-PRINTABLE");
+}
+
+// A line ends at CR LF, LF or CR alone. The line is handed out from the
+// buffer where it is one physical line, as nearly every line is.
+bool VCardReader::readLogical(QByteArrayView &text, int &number)
 {
     if (!m_started) {
         m_started = true;
-        m_haveLookahead = readPhysical(m_lookahead);
-        if (m_haveLookahead) {
-            ++m_number;
-            if (m_lookahead.startsWith("\xEF\xBB\xBF"))
-                m_lookahead.remove(0, 3);
-        }
+        if (holds(2) && piece(0, 3) == "\xEF\xBB\xBF")
+            m_lineStart += 3;
     }
-    if (!m_haveLookahead)
+    if (!holds(0))
         return false;
-    line = Line();
-    line.text = std::move(m_lookahead);
-    line.number = m_number;
+    number = ++m_number;
     const bool legacy = m_inCard && m_card.isLegacy();
-    QByteArray physical;
-    while ((m_haveLookahead = readPhysical(physical))) {
-        ++m_number;
-        if (line.text.endsWith('=') && line.isQuotedPrintable()) {
+    m_unfolded.resize(0);
+    m_headScanned = 0;
+    m_colon = -1;
+    m_headQuoted = false;
+    bool unfolded = false;
+    qsizetype from = 0;   // the part of the line not yet in m_unfolded
+    qsizetype end = 0;
+    qsizetype next = 0;
+    for (;;) {
+        for (;;) {
+            const char *data = m_buffer.constData() + m_lineStart;
+            const qsizetype size = m_buffer.size() - m_lineStart;
+            end = std::find_if(data + end, data + size, isBreak) - data;
+            if (end < size || !holds(end))
+                break;
+        }
+        next = end;
+        if (holds(next) && at(next++) == '\r' && holds(next) && at(next) == '\n')
+            ++next;
+        if (!holds(next))
+            break;
+        const bool equals = end > from ? at(end - 1) == '=' : m_unfolded.endsWith('=');
+        if (equals) {
+            m_unfolded += piece(from, end);
+            from = end;
+            unfolded = true;
+        }
+        if (equals && unfoldedIsQuotedPrintable()) {
             // A soft line break: what follows, blanks included, goes on the value.
-            line.text.chop(1);
-            line.text += physical;
-        } else if (!physical.isEmpty() && (physical.at(0) == ' ' || physical.at(0) == '\t')) {
+            m_unfolded.chop(1);
+            from = next;
+        } else if (at(next) == ' ' || at(next) == '\t') {
             // Version 2.1 folds before the blank, which then belongs to the value.
-            line.text += legacy ? QByteArrayView(physical) : QByteArrayView(physical).sliced(1);
+            m_unfolded += piece(from, end);
+            unfolded = true;
+            from = legacy ? next : next + 1;
         } else {
-            m_lookahead = std::move(physical);
             break;
         }
+        end = from;
+        ++m_number;
     }
+    if (unfolded) {
+        m_unfolded += piece(from, end);
+        text = m_unfolded;
+    } else {
+        text = piece(0, end);
+    }
+    m_lineStart += next;
     return true;
 }
 
 bool VCardReader::next(VCard &card)
 {
-    Line line;
-    while (!m_ready && readLogical(line))
-        readLine(line);
+    QByteArrayView line;
+    int number = 0;
+    while (!m_ready && readLogical(line, number))
+        readLine(line, number);
     if (!m_ready) {
         if (m_inCard && !m_broken)
             fail(m_card.line, QStringLiteral("Die Karte endet nicht mit END:VCARD."));
@@ -211,31 +257,30 @@ void VCardReader::endCard()
     m_broken = false;
 }
 
-void VCardReader::readLine(Line &line)
+void VCardReader::readLine(QByteArrayView text, int number)
 {
-    const QByteArrayView trimmed = QByteArrayView(line.text).trimmed();
+    const QByteArrayView trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return;
-    // Only a short line can be BEGIN or END; a long value is not copied for it.
-    const QByteArray word = trimmed.size() <= 16 ? trimmed.toByteArray().toUpper() : QByteArray();
-    if (word == "BEGIN:VCARD") {
+    if (sameWord(trimmed, "BEGIN:VCARD")) {
         if (m_inCard && !m_broken)
             fail(m_card.line, QStringLiteral("Die Karte endet nicht mit END:VCARD."));
         m_broken = false;
         m_inCard = true;
         m_strayReported = false;
         m_card = VCard();
-        m_card.line = line.number;
+        m_card.line = number;
         m_card.version = QStringLiteral("3.0");
+        m_card.properties.reserve(32);
         return;
     }
     if (!m_inCard) {
         if (!m_strayReported)
-            m_errors.append(Error{line.number, QStringLiteral("Der Text steht außerhalb einer Karte (BEGIN:VCARD fehlt).")});
+            m_errors.append(Error{number, QStringLiteral("Der Text steht außerhalb einer Karte (BEGIN:VCARD fehlt).")});
         m_strayReported = true;
         return;
     }
-    if (word == "END:VCARD") {
+    if (sameWord(trimmed, "END:VCARD")) {
         endCard();
         return;
     }
@@ -244,94 +289,145 @@ void VCardReader::readLine(Line &line)
     VCardProperty property;
     QString error;
     bool skip = false;
-    if (!parse(line, property, error, skip)) {
+    if (!parse(text, number, property, error, skip)) {
         if (skip)
-            m_errors.append(Error{line.number, error});
+            m_errors.append(Error{number, error});
         else
-            fail(line.number, error);
+            fail(number, error);
         return;
     }
     if (property.name == u"VERSION") {
         const QString version = property.value.trimmed();
         if (version != u"2.1" && version != u"3.0" && version != u"4.0") {
-            fail(line.number, QStringLiteral("Die vCard-Version \"%1\" wird nicht unterstützt (nur 2.1, 3.0 und 4.0).")
+            fail(number, QStringLiteral("Die vCard-Version \"%1\" wird nicht unterstützt (nur 2.1, 3.0 und 4.0).")
                                   .arg(version));
             return;
         }
         m_card.version = version;
         return;
     }
-    m_card.properties.append(property);
+    m_card.properties.append(std::move(property));
 }
 
-bool VCardReader::parse(Line &line, VCardProperty &property, QString &error, bool &skip) const
+QString VCardReader::word(QByteArrayView text, bool upper)
 {
-    const qsizetype colon = line.valueStart();
+    if (text.size() > KeptWordLength)
+        return upper ? upperWord(text) : QString::fromUtf8(text);
+    QHash<QByteArray, QString> &kept = upper ? m_upperWords : m_words;
+    const auto found = kept.constFind(QByteArray::fromRawData(text.data(), text.size()));
+    if (found != kept.cend())
+        return *found;
+    const QString made = upper ? upperWord(text) : QString::fromUtf8(text);
+    if (kept.size() < KeptWords)
+        kept.insert(text.toByteArray(), made);
+    return made;
+}
+
+bool VCardReader::takeName(QByteArrayView text, VCardProperty &property, QString &error)
+{
+    QByteArrayView name = text.trimmed();
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot >= 0) {
+        const QByteArrayView group = name.first(dot);
+        name = name.sliced(dot + 1);
+        if (!isName(group)) {
+            error = QStringLiteral("Die Gruppe \"%1\" ist kein gültiger Name, die Zeile nicht übernommen.")
+                        .arg(QString::fromUtf8(text));
+            return false;
+        }
+        property.group = word(group);
+    }
+    if (!isName(name)) {
+        error = QStringLiteral("\"%1\" ist kein gültiger Eigenschaftsname, die Zeile nicht übernommen.")
+                    .arg(QString::fromUtf8(text));
+        return false;
+    }
+    property.name = word(name, true);
+    return true;
+}
+
+void VCardReader::takeParameter(QByteArrayView text, VCardProperty &property)
+{
+    const qsizetype equals = text.indexOf('=');
+    if (equals < 0) {
+        const QByteArrayView bare = text.trimmed();
+        // Version 2.1 names encodings and types by their bare words.
+        const bool encoding = sameWord(bare, "QUOTED-PRINTABLE") || sameWord(bare, "BASE64") || sameWord(bare, "8BIT")
+            || sameWord(bare, "7BIT");
+        property.parameters.append({encoding ? QStringLiteral("ENCODING") : QStringLiteral("TYPE"), word(bare)});
+        return;
+    }
+    const QString name = word(text.first(equals).trimmed(), true);
+    splitOutsideQuotes(text.sliced(equals + 1), ',', [&](QByteArrayView value) {
+        value = value.trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.sliced(1, value.size() - 2);
+        property.parameters.append({name, word(value)});
+        return true;
+    });
+}
+
+bool VCardReader::parse(QByteArrayView text, int number, VCardProperty &property, QString &error, bool &skip)
+{
+    qsizetype colon = -1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size() && colon < 0; ++i) {
+        if (text.at(i) == '"')
+            quoted = !quoted;
+        else if (text.at(i) == ':' && !quoted)
+            colon = i;
+    }
     if (colon < 0) {
         error = QStringLiteral("Der Zeile fehlt der Doppelpunkt vor dem Wert.");
         return false;
     }
-    const QList<QByteArray> head = splitOutsideQuotes(line.text.left(colon), ';');
-    QByteArray name = head.first().trimmed();
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot >= 0) {
-        property.group = QString::fromLatin1(name.left(dot));
-        name = name.mid(dot + 1);
-        if (!isName(property.group.toLatin1())) {
-            error = QStringLiteral("Die Gruppe \"%1\" ist kein gültiger Name, die Zeile nicht übernommen.")
-                        .arg(QString::fromUtf8(head.first()));
+    // Cards repeat their lines' names and parameters: each is taken apart once.
+    const QByteArrayView head = text.first(colon);
+    const auto kept = m_heads.constFind(QByteArray::fromRawData(head.data(), head.size()));
+    if (kept != m_heads.cend()) {
+        property = *kept;
+    } else {
+        bool named = false;
+        splitOutsideQuotes(head, ';', [&](QByteArrayView part) {
+            if (named)
+                takeParameter(part, property);
+            else
+                named = takeName(part, property, error);
+            return named;
+        });
+        if (!named) {
             skip = true;
             return false;
         }
+        if (head.size() <= KeptHeadLength && m_heads.size() < KeptHeads)
+            m_heads.insert(head.toByteArray(), property);
     }
-    if (!isName(name)) {
-        error = QStringLiteral("\"%1\" ist kein gültiger Eigenschaftsname, die Zeile nicht übernommen.")
-                    .arg(QString::fromUtf8(head.first()));
-        skip = true;
+    property.line = number;
+
+    const auto given = [&](QLatin1String name) {
+        return std::any_of(property.parameters.cbegin(), property.parameters.cend(),
+                           [&](const VCardProperty::Parameter &parameter) { return parameter.name == name; });
+    };
+    QByteArray decoded;
+    QByteArrayView value = text.sliced(colon + 1);
+    if (property.hasParameter(QStringLiteral("ENCODING"), u"QUOTED-PRINTABLE")) {
+        decoded = quotedPrintableDecoded(value);
+        value = decoded;
+    }
+    if (!given(QLatin1String("CHARSET"))) {
+        property.value = valueText(value);
+        return true;
+    }
+    const QStringList charset = property.parameter(QStringLiteral("CHARSET"));
+    QStringDecoder decoder(charset.first().trimmed().toLatin1().constData());
+    if (!decoder.isValid()) {
+        error = QStringLiteral("Den Zeichensatz \"%1\" kennt das Programm nicht.").arg(charset.first());
         return false;
     }
-    property.name = QString::fromLatin1(name).toUpper();
-    property.line = line.number;
-    for (qsizetype i = 1; i < head.size(); ++i) {
-        const QByteArray &text = head.at(i);
-        const qsizetype equals = text.indexOf('=');
-        VCardProperty::Parameter parameter;
-        if (equals < 0) {
-            const QByteArray bare = text.trimmed().toUpper();
-            // Version 2.1 names encodings and types by their bare words.
-            const bool encoding = bare == "QUOTED-PRINTABLE" || bare == "BASE64" || bare == "8BIT" || bare == "7BIT";
-            parameter.name = encoding ? QStringLiteral("ENCODING") : QStringLiteral("TYPE");
-            parameter.values.append(QString::fromUtf8(text.trimmed()));
-        } else {
-            parameter.name = QString::fromUtf8(text.left(equals).trimmed()).toUpper();
-            for (QByteArray value : splitOutsideQuotes(text.mid(equals + 1), ',')) {
-                value = value.trimmed();
-                if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-                    value = value.mid(1, value.size() - 2);
-                parameter.values.append(QString::fromUtf8(value));
-            }
-        }
-        property.parameters.append(parameter);
-    }
-
-    QByteArray value = line.text.mid(colon + 1);
-    const QStringList encoding = property.parameter(QStringLiteral("ENCODING"));
-    if (encoding.contains(QStringLiteral("QUOTED-PRINTABLE"), Qt::CaseInsensitive))
-        value = quotedPrintableDecoded(value);
-    const QStringList charset = property.parameter(QStringLiteral("CHARSET"));
-    if (charset.isEmpty()) {
-        property.value = DecodeText(value);
-    } else {
-        QStringDecoder decoder(charset.first().trimmed().toLatin1().constData());
-        if (!decoder.isValid()) {
-            error = QStringLiteral("Den Zeichensatz \"%1\" kennt das Programm nicht.").arg(charset.first());
-            return false;
-        }
-        property.value = decoder.decode(value);
-        if (decoder.hasError()) {
-            error = QStringLiteral("Der Wert ist kein Text im Zeichensatz \"%1\".").arg(charset.first());
-            return false;
-        }
+    property.value = decoder.decode(value);
+    if (decoder.hasError()) {
+        error = QStringLiteral("Der Wert ist kein Text im Zeichensatz \"%1\".").arg(charset.first());
+        return false;
     }
     return true;
 }

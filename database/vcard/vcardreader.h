@@ -3,6 +3,8 @@
 #include "database/vcard/vcard.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -46,39 +48,44 @@ public:
     const QList<Error> &errors() const { return m_errors; }
 
 private:
-    // A logical line, its value's start found as the text grows.
-    struct Line
-    {
-        QByteArray text;
-        int number = 0;
-        qsizetype scanned = 0;
-        qsizetype colon = -1;
-        bool quoted = false;
-
-        qsizetype valueStart();
-        bool isQuotedPrintable();
-    };
-
-    bool refill();
-    bool readPhysical(QByteArray &line);
-    bool readLogical(Line &line);
-    void readLine(Line &line);
+    // Whether the buffer holds the byte at offset from the start of the line
+    // being read, reading on when it does not; false at the end of the file.
+    bool holds(qsizetype offset);
+    char at(qsizetype offset) const { return m_buffer.at(m_lineStart + offset); }
+    QByteArrayView piece(qsizetype from, qsizetype to) const;
+    // The next logical line, unfolded; valid until the next call.
+    bool readLogical(QByteArrayView &text, int &number);
+    // Whether the line unfolded so far names the quoted-printable encoding
+    // before its value.
+    bool unfoldedIsQuotedPrintable();
+    void readLine(QByteArrayView text, int number);
     // The property of a content line; false, with the reason in error, for
     // one that cannot be read. skip tells a line to leave out from one that
     // breaks its card.
-    bool parse(Line &line, VCardProperty &property, QString &error, bool &skip) const;
+    bool parse(QByteArrayView text, int number, VCardProperty &property, QString &error, bool &skip);
+    bool takeName(QByteArrayView text, VCardProperty &property, QString &error);
+    void takeParameter(QByteArrayView text, VCardProperty &property);
+    // text as a QString (upper case with upper), the same one handed out
+    // again for the names and parameter values every card repeats.
+    QString word(QByteArrayView text, bool upper = false);
     void fail(int line, const QString &message);
     void endCard();
 
     std::unique_ptr<QIODevice> m_owned;
     QIODevice *m_device;
-    QByteArray m_chunk;
-    qsizetype m_at = 0;
+    // The file from the line being read on; what comes before is done with.
+    QByteArray m_buffer;
+    qsizetype m_lineStart = 0;
+    QByteArray m_unfolded;   // a logical line of several physical ones
+    qsizetype m_headScanned = 0;   // how far m_unfolded was searched for its colon
+    qsizetype m_colon = -1;
+    bool m_headQuoted = false;
     int m_number = 0;
     bool m_started = false;
     bool m_atEnd = false;
-    QByteArray m_lookahead;   // the physical line after the logical one
-    bool m_haveLookahead = false;
+    QHash<QByteArray, QString> m_words;
+    QHash<QByteArray, QString> m_upperWords;
+    QHash<QByteArray, VCardProperty> m_heads;   // by what stands before the colon
 
     QList<VCard> m_cards;
     QList<Error> m_errors;

@@ -24,28 +24,30 @@ QString VCardEscaped(const QString &text)
 
 QString VCardUnescaped(QStringView value, bool legacy)
 {
+    qsizetype escape = value.indexOf(u'\\');
+    if (escape < 0)
+        return value.toString();
     QString text;
     text.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != u'\\' || i + 1 == value.size()) {
-            text += c;
-            continue;
-        }
-        const QChar next = value.at(i + 1);
+    qsizetype done = 0;
+    for (; escape >= 0 && escape + 1 < value.size(); escape = value.indexOf(u'\\', done)) {
+        text += value.sliced(done, escape - done);
+        const QChar next = value.at(escape + 1);
         // Other writers escape marks RFC 6350 leaves alone ("\"", "\:", "\'"):
         // before any mark the backslash is an escape, before a letter or digit
         // it is the text's own (a path's "C:\x").
         if (legacy ? next == u';' : next.unicode() < 128 && !next.isLetterOrNumber() && !next.isSpace()) {
             text += next;
-            ++i;
+            done = escape + 2;
         } else if (!legacy && (next == u'n' || next == u'N')) {
             text += u'\n';
-            ++i;
+            done = escape + 2;
         } else {
-            text += c;
+            text += u'\\';
+            done = escape + 1;
         }
     }
+    text += value.sliced(done);
     return text;
 }
 

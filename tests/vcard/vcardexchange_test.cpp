@@ -3,12 +3,14 @@
 #include "pythonreader.h"
 #include "scriptedinteraction.h"
 
+#include "database/address/addresscard.h"
 #include "database/address/addressrules.h"
 #include "database/address/vcardexchange.h"
 #include "database/adolib/adolib.h"
 #include "database/dataset/sqltable.h"
 #include "database/dbmod/dbstate.h"
 #include "database/schema/schemas.h"
+#include "database/vcard/vcardreader.h"
 
 #include <gtest/gtest.h>
 
@@ -563,6 +565,45 @@ TEST_F(VCardExchange, OtherProgramsCardsGiveTheirFields)
         const VCardImportCount again = VCardImport(*book.table, file);
         EXPECT_EQ(again.updated, withUid);
         EXPECT_EQ(book.table->recordCount(), 2 * c.cards - withUid);
+    }
+}
+
+TEST_F(VCardExchange, ANewRecordAddedWholeHoldsWhatPostingItFieldByFieldStored)
+{
+    AddressBook a(path("a.mdb"));
+    a.add(fullAddress());
+    a.add({{u"Name"_s, u"Ölz"_s}, {u"PhoneDirect"_s, u"031 1"_s}, {u"Note"_s, u"a\nb"_s}, {u"Rating"_s, 0}});
+    ASSERT_EQ(VCardExport(*a.table, path("a.vcf"), true), 2);
+    QByteArray cards;
+    const QString data = qEnvironmentVariable("VELMORA_TEST_DATA");
+    const QStringList files{path("a.vcf"), data + u"/ezvcard-rfc6350-example.vcf"_s, data + u"/ezvcard-outlook-2003.vcf"_s,
+                            data + u"/ezvcard-gmail-single2.vcf"_s, data + u"/vobject-radicale-1587.vcf"_s};
+    for (const QString &file : files) {
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
+        cards += in.readAll();
+    }
+    write("all.vcf", cards);
+    AddressBook added(path("added.mdb"));
+    EXPECT_EQ(VCardImport(*added.table, path("all.vcf")).added, 6);
+    // The way of every card before: the record appended, each field set, posted.
+    AddressBook posted(path("posted.mdb"));
+    const AddressCard::FieldIndex fields(*posted.table);
+    const VCardReader reader(cards);
+    for (const VCard &card : reader.cards()) {
+        posted.table->append();
+        AddressCard::apply(fields, AddressCard::read(card, fields).values);
+        posted.table->post();
+    }
+    const QMap<QString, QVariantMap> whole = added.records();
+    const QMap<QString, QVariantMap> byField = posted.records();
+    ASSERT_EQ(whole.keys(), byField.keys());
+    for (const QString &addrId : byField.keys()) {
+        for (auto it = byField.value(addrId).cbegin(); it != byField.value(addrId).cend(); ++it) {
+            const QVariant value = whole.value(addrId).value(it.key());
+            EXPECT_EQ(value, it.value()) << addrId.toStdString() << " " << it.key().toStdString();
+            EXPECT_EQ(value.userType(), it.value().userType()) << addrId.toStdString() << " " << it.key().toStdString();
+        }
     }
 }
 
