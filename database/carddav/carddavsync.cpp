@@ -17,6 +17,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 // What a sync keeps of each record: a few dozen bytes, so a million
@@ -328,7 +330,7 @@ private:
         case CardDavResolution::Both:
             if (!sendOver(id, fetched.href, fetched.etag, fetched.data))
                 return;
-            sendNew(addRecord(card, nullptr));
+            sendNew({addRecord(card, nullptr)});
             break;
         }
         ++m_report.conflictsResolved;
@@ -356,18 +358,6 @@ private:
         return true;
     }
 
-    void sendNew(qint64 id)
-    {
-        const QByteArray local = cardOf(id).first;
-        const QString href = m_book.newHref();
-        const QByteArray card = CardForServer(local);
-        const CardDavBook::Written written = m_book.put(href, card, {});
-        if (!written.done)
-            throw VelmoraError(u"Der Server hat die neue Karte %1 abgelehnt, weil es sie schon gibt."_s.arg(href));
-        m_links.store({id, href, written.etag, hashOf(local), card});
-        ++m_report.sentNew;
-    }
-
     void mirrorDeletions(const QStringList &removed)
     {
         QList<CardDavLink> here;    // cards gone from the server, records unchanged
@@ -387,7 +377,7 @@ private:
                 m_links.forget(href);
                 m_report.notes.append(
                     u"Die auf dem Server gelöschte Adresse %1 wurde hier geändert und ist wieder auf dem Server."_s.arg(cardOf(gone.addressId).second));
-                sendNew(gone.addressId);
+                sendNew({gone.addressId});
             }
             step();
         }
@@ -429,17 +419,44 @@ private:
     void sendLocal()
     {
         const QList<qint64> ids = m_local.keys();
+        QList<qint64> fresh;
         for (qint64 id : ids) {
             if (m_handled.contains(id))
                 continue;
             if (const CardDavLink *link = m_links.ofAddress(id)) {
                 if (link->hash != m_local.value(id).hash && sendOver(id, link->href, link->etag, link->card))
                     ++m_report.sentChanged;
+                step();
             } else {
-                sendNew(id);
+                fresh.append(id);
+                if (fresh.size() == UploadBatch)
+                    sendNew(std::exchange(fresh, {}));
             }
-            step();
         }
+        sendNew(fresh);
+    }
+
+    // New cards of records go a batch at a time, several requests at once,
+    // each linked as soon as the server has it.
+    static constexpr int UploadBatch = 10 * DavClient::Parallel;
+
+    void sendNew(const QList<qint64> &ids)
+    {
+        QList<CardDavBook::Upload> uploads;
+        QList<QByteArray> hashes;
+        for (qint64 id : ids) {
+            const QByteArray local = cardOf(id).first;
+            hashes.append(hashOf(local));
+            uploads.append({m_book.newHref(), CardForServer(local), {}});
+        }
+        m_book.putAll(uploads, [&](qsizetype index, const CardDavBook::Written &written) {
+            const CardDavBook::Upload &upload = uploads.at(index);
+            if (!written.done)
+                throw VelmoraError(u"Der Server hat die neue Karte %1 abgelehnt, weil es sie schon gibt."_s.arg(upload.href));
+            m_links.store({ids.at(index), upload.href, written.etag, hashes.at(index), upload.card});
+            ++m_report.sentNew;
+            step();
+        });
     }
 
     SqlTable &m_table;

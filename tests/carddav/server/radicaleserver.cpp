@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-RadicaleServer::RadicaleServer(Scheme scheme)
+RadicaleServer::RadicaleServer(Scheme scheme, Storage storage) : m_storage(storage)
 {
     for (int i = 0; i < 20; ++i)
         m_password.append(QChar(u'a' + QRandomGenerator::global()->bounded(26)));
@@ -61,7 +61,22 @@ QString RadicaleServer::program()
 bool RadicaleServer::start()
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(program(), {u"-C"_s, m_dir.filePath(u"config"_s)});
+    const QString config = m_dir.filePath(u"config"_s);
+    if (m_storage == Storage::Synced) {
+        m_process.start(program(), {u"-C"_s, config});
+    } else {
+        // Radicale's own interpreter, named by its program's first line.
+        QFile script(program());
+        script.open(QIODevice::ReadOnly);
+        const QString python = QString::fromUtf8(script.readLine().mid(2).trimmed());
+        m_process.start(python, {u"-c"_s,
+                                 u"import sys\n"
+                                 "from radicale import config, server\n"
+                                 "configuration = config.load([(sys.argv[1], False)])\n"
+                                 "configuration.update({'storage': {'_filesystem_fsync': 'False'}}, 'benchmark', privileged=True)\n"
+                                 "server.serve(configuration)\n"_s,
+                                 config});
+    }
     if (!m_process.waitForStarted()) {
         m_error = u"Radicale does not start: "_s + m_process.errorString();
         return false;
@@ -92,6 +107,11 @@ void RadicaleServer::kill()
 QUrl RadicaleServer::root() const
 {
     return QUrl(u"%1://127.0.0.1:%2/"_s.arg(m_digest.isEmpty() ? u"http"_s : u"https"_s).arg(m_port));
+}
+
+QString RadicaleServer::addressBookFolder() const
+{
+    return m_dir.filePath(u"collections/collection-root/%1/book"_s.arg(m_user));
 }
 
 QUrl RadicaleServer::createAddressBook()

@@ -15,7 +15,11 @@ public:
     // Https: with a throw-away self-signed certificate.
     enum class Scheme { Http, Https };
 
-    explicit RadicaleServer(Scheme scheme = Scheme::Http);
+    // Unsynced: without an fsync for every item written, for a throw-away
+    // benchmark server (Radicale takes that setting only from its caller).
+    enum class Storage { Synced, Unsynced };
+
+    explicit RadicaleServer(Scheme scheme = Scheme::Http, Storage storage = Storage::Synced);
     ~RadicaleServer();
 
     // The program, empty when Radicale is not installed.
@@ -25,6 +29,10 @@ public:
     void kill();
     // Makes an address book "book" for the user; its URL.
     QUrl createAddressBook();
+    // The folder of that address book in Radicale's storage, one file a card.
+    QString addressBookFolder() const;
+    // The process, for its CPU time; 0 when it does not run.
+    qint64 processId() const { return m_process.processId(); }
 
     QUrl root() const;
     const QString &user() const { return m_user; }
@@ -35,6 +43,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    Storage m_storage;
     QProcess m_process;
     quint16 m_port = 0;
     QString m_user = QStringLiteral("anna");
