@@ -14,7 +14,7 @@ packages=(
     qt6-image-formats-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation2 xdg-utils
     # tests
     sqlite3 mdbtools xvfb x11-apps x11-utils xterm openbox poppler-utils python3-openpyxl python3-vobject
-    mariadb-server mariadb-client postgresql postgresql-client radicale
+    mariadb-server mariadb-client postgresql postgresql-client radicale lighttpd curl
     clang libclang-rt-14-dev
     desktop-file-utils appstream strace dpkg-dev file
 )

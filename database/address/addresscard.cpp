@@ -438,6 +438,8 @@ void addPhones(const VCard &card, AddressCard::Reading &reading)
         const QString field = QLatin1String(tel.field);
         const VCardProperty *property = phones.value(field);
         reading.values.append({field, property ? QVariant(number(property)) : QVariant()});
+        if (property)
+            reading.sources.insert(field, property);
         if (property && !sameTypes(typesOf(*property), tel.types))
             reading.telTypes.insert(field, typesOf(*property));
     }
@@ -490,8 +492,11 @@ void addNames(const VCard &card, const QString &company, AddressCard::Reading &r
     const auto textValue = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
     if (n || !name.isEmpty())
         reading.values.append({u"Name"_s, textValue(name)});
-    if (n)
+    if (n) {
         reading.values.append({u"Firstname"_s, textValue(firstname)});
+        reading.sources.insert(u"Name"_s, n);
+        reading.sources.insert(u"Firstname"_s, n);
+    }
     // Without TITLE the name's prefix ("Dr.") is the nearest to a salutation.
     if (n && !card.property(u"TITLE"_s) && !parts.value(3).isEmpty())
         reading.values.append({u"Title"_s, parts.value(3)});
@@ -569,8 +574,10 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
     const auto textValue = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
     const auto text = [&](const VCardProperty *property) { return VCardUnescaped(property->value, legacy); };
     const auto setText = [&](const char *name, const char *field) {
-        if (const VCardProperty *property = chosen(card, QLatin1String(name)))
+        if (const VCardProperty *property = chosen(card, QLatin1String(name))) {
             values.append({QLatin1String(field), textValue(text(property))});
+            reading.sources.insert(QLatin1String(field), property);
+        }
     };
     // A value no field takes leaves the field as the card found it.
     const auto taking = [&](auto &&take) {
@@ -587,27 +594,35 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
         units.removeAll(QString());
         company = units.join(u", "_s);
         values.append({u"Company"_s, textValue(company)});
+        reading.sources.insert(u"Company"_s, org);
     }
     addNames(card, company, reading);
     setText("TITLE", "Title");
     if (const VCardProperty *adr = chosen(card, u"ADR"_s, u"work"_s)) {
         const QStringList parts = VCardComponents(adr->value, u';', legacy);
         const std::pair<int, const char *> places[] = {{1, "Address1"}, {2, "Address2"}, {3, "City"}, {5, "Zip"}, {6, "Country"}};
-        for (const auto &[index, field] : places)
+        for (const auto &[index, field] : places) {
             values.append({QLatin1String(field), textValue(parts.value(index))});
+            reading.sources.insert(QLatin1String(field), adr);
+        }
     }
     addPhones(card, reading);
     setText("EMAIL", "EMail");
     setText("URL", "Url");
     if (const VCardProperty *bday = card.property(u"BDAY"_s))
-        taking([&] { values.append({u"Birthday"_s, birthdayOf(*bday, text(bday))}); });
+        taking([&] {
+            values.append({u"Birthday"_s, birthdayOf(*bday, text(bday))});
+            reading.sources.insert(u"Birthday"_s, bday);
+        });
     setText("NOTE", "Note");
     setText("LANG", "Language");
     if (const VCardProperty *photo = card.property(u"PHOTO"_s)) {
         taking([&] {
             const QVariant picture = pictureOf(*photo);
-            if (!picture.isNull())
+            if (!picture.isNull()) {
                 values.append({u"Picture"_s, picture});
+                reading.sources.insert(u"Picture"_s, photo);
+            }
         });
     }
     const QList<const VCardProperty *> categoryLists = card.all(u"CATEGORIES"_s);

@@ -9,6 +9,7 @@
 #include "database/engines/databaseerror.h"
 #include "database/engines/engine.h"
 #include "database/vcard/vcardreader.h"
+#include "database/vcard/vcardtext.h"
 #include "database/vcard/vcardwriter.h"
 #include "foundation/error.h"
 
@@ -26,7 +27,6 @@ using namespace Qt::StringLiterals;
 struct CardDavSync::Local
 {
     QByteArray hash;
-    QString addrId;
 };
 
 namespace {
@@ -101,14 +101,14 @@ private:
     void readLocal()
     {
         for (m_table.first(); !m_table.eof(); m_table.next())
-            remember();
+            m_byAddrId.insert(textOf(m_table, "AddrId"), remember());
     }
 
     // Notes the hash of the current record's card; its Id.
     qint64 remember()
     {
         const qint64 id = m_table.fieldByName(u"Id"_s)->value().toLongLong();
-        m_local.insert(id, {hashOf(currentCard()), textOf(m_table, "AddrId")});
+        m_local.insert(id, {hashOf(currentCard())});
         return id;
     }
 
@@ -219,11 +219,13 @@ private:
     qint64 unlinkedRecord(const VCard &card) const
     {
         const VCardProperty *uid = card.property(u"UID"_s);
-        if (!uid || uid->value.isEmpty())
+        // As the mapping reads it: unescaped, without blanks around it.
+        const QString addrId = uid ? VCardUnescaped(uid->value, card.isLegacy()).trimmed() : QString();
+        if (addrId.isEmpty())
             return 0;
-        for (auto it = m_local.cbegin(); it != m_local.cend(); ++it) {
-            if (it->addrId == uid->value && !m_links.ofAddress(it.key()) && !m_handled.contains(it.key()))
-                return it.key();
+        for (auto it = m_byAddrId.constFind(addrId); it != m_byAddrId.cend() && it.key() == addrId; ++it) {
+            if (!m_links.ofAddress(*it) && !m_handled.contains(*it) && m_local.contains(*it))
+                return *it;
         }
         return 0;
     }
@@ -347,7 +349,7 @@ private:
     bool sendOver(qint64 id, const QString &href, const QByteArray &etag, const QByteArray &server)
     {
         const auto [local, name] = cardOf(id);
-        const QByteArray card = CardForServer(local, server);
+        const QByteArray card = CardForServer(local, server, m_fields);
         const CardDavBook::Written written = m_book.put(href, card, etag);
         if (!written.done) {
             // Changed on the server since it was listed: the next sync compares.
@@ -466,6 +468,7 @@ private:
     CardDavLinks m_links;
     CardDavReport m_report;
     QHash<qint64, Local> m_local;
+    QMultiHash<QString, qint64> m_byAddrId;   // the records as the sync began
     QSet<qint64> m_handled;   // records this sync dealt with already
     int m_done = 0;
     int m_total = 0;
