@@ -20,6 +20,7 @@ namespace {
 
 constexpr int MaxRedirects = 5;
 constexpr const char *LoginTried = "velmoraLoginTried";
+constexpr const char *LoginRefused = "velmoraLoginRefused";
 constexpr const char *SslProblems = "velmoraSslProblems";
 constexpr const char *SslDigest = "velmoraSslDigest";
 
@@ -44,11 +45,16 @@ DavClient::DavClient(QString user, QString password, int timeoutMs)
     : m_user(std::move(user)), m_password(std::move(password)), m_timeoutMs(timeoutMs)
 {
     // A second question for the same request means the server refused the
-    // login; answering it again would only loop.
+    // login: the request stops there, since answering again would only loop.
     QObject::connect(&m_manager, &QNetworkAccessManager::authenticationRequired, &m_manager,
                      [this](QNetworkReply *reply, QAuthenticator *authenticator) {
-                         if (m_user.isEmpty() || reply->property(LoginTried).toBool())
+                         if (m_user.isEmpty())
                              return;
+                         if (reply->property(LoginTried).toBool()) {
+                             reply->setProperty(LoginRefused, true);
+                             reply->abort();
+                             return;
+                         }
                          reply->setProperty(LoginTried, true);
                          authenticator->setUser(m_user);
                          authenticator->setPassword(m_password);
@@ -178,7 +184,7 @@ DavReply DavClient::answerOf(QNetworkReply &reply, const QUrl &url)
     DavReply answer;
     answer.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.url = url;
-    if (answer.status == 401)
+    if (answer.status == 401 || reply.property(LoginRefused).toBool())
         throw VelmoraError(m_user.isEmpty()
                                ? u"Der Server %1 verlangt eine Anmeldung; es ist kein Benutzer eingestellt."_s.arg(host)
                                : u"Der Server %1 hat die Anmeldung als \"%2\" abgelehnt (Benutzer oder Kennwort falsch)."_s

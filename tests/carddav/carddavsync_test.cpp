@@ -1,5 +1,6 @@
 #include "addressdatabase.h"
 #include "commandlinerun.h"
+#include "digestproxy.h"
 #include "qtprinters.h"
 #include "radicaleserver.h"
 #include "testserver.h"
@@ -74,7 +75,12 @@ public:
     CardDavReport sync(RadicaleServer &server, CardDavSync::Handlers handlers = {})
     {
         DavClient client(server.user(), server.password());
-        CardDavBook book(client, CardDavBook::discover(client, server.root()));
+        return sync(client, CardDavBook::discover(client, server.root()), std::move(handlers));
+    }
+
+    CardDavReport sync(DavClient &client, const QUrl &url, CardDavSync::Handlers handlers = {})
+    {
+        CardDavBook book(client, url);
         return CardDavSync(*table, book, std::move(handlers)).run();
     }
 };
@@ -203,6 +209,41 @@ TEST(CardDavHttpsTest, AnUntrustedCertificateStopsUntilThatOneIsAccepted)
     EXPECT_THROW(CardDavBook::discover(client, server.root()), DavCertificateError);
     client.setAcceptedCertificate(server.certificateDigest());
     EXPECT_EQ(CardDavBook::discover(client, server.root()), book);
+}
+
+// Radicale speaks only Basic: lighttpd in front of it asks for a Digest
+// login, and the cards go through it both ways.
+TEST(CardDavDigestTest, ADigestLoginThroughAWebServerInFrontSyncsBothWays)
+{
+    RadicaleServer radicale(RadicaleServer::Scheme::Http, RadicaleServer::Storage::Synced, RadicaleServer::Login::ByProxy);
+    VELMORA_REQUIRE_RADICALE(radicale);
+    if (DigestProxy::program().isEmpty()) {
+        if (qgetenv("CI") == "true")
+            FAIL() << "lighttpd is not installed; the Digest test cannot run in CI";
+        GTEST_SKIP() << "lighttpd is not installed";
+    }
+    const QUrl direct = radicale.createAddressBook();
+    DigestProxy proxy(radicale);
+    ASSERT_TRUE(proxy.start()) << proxy.error().toStdString();
+    const QUrl book = proxy.root().resolved(QUrl(direct.path()));
+
+    DavClient wrong(radicale.user(), u"falsch"_s);
+    try {
+        CardDavBook(wrong, book).list();
+        FAIL() << "a wrong password was taken";
+    } catch (const VelmoraError &error) {
+        EXPECT_TRUE(error.message().contains(u"Anmeldung als \"anna\" abgelehnt"_s)) << error.what();
+    }
+    QTemporaryDir dir;
+    Addresses here(dir.filePath(u"here.mdb"_s));
+    Addresses there(dir.filePath(u"there.mdb"_s));
+    here.generate(40, u"Digest"_s);
+    DavClient client(radicale.user(), proxy.password());
+    EXPECT_EQ(here.sync(client, book).sentNew, 40);
+    EXPECT_EQ(there.sync(client, book).receivedNew, 40);
+    EXPECT_EQ(difference(there.records(), here.records()), QString());
+    DavClient behind(radicale.user(), radicale.password());
+    EXPECT_EQ(CardDavBook(behind, direct).list().size(), 40);
 }
 
 TEST_F(CardDavSyncTest, FirstSyncOfAThousandAddressesGoesEachWayAndTheNextDoesNothing)

@@ -19,7 +19,11 @@ public:
     // benchmark server (Radicale takes that setting only from its caller).
     enum class Storage { Synced, Unsynced };
 
-    explicit RadicaleServer(Scheme scheme = Scheme::Http, Storage storage = Storage::Synced);
+    // ByProxy: no login of its own; a web server in front does it (see
+    // DigestProxy), and every request that reaches Radicale may do all.
+    enum class Login { Own, ByProxy };
+
+    explicit RadicaleServer(Scheme scheme = Scheme::Http, Storage storage = Storage::Synced, Login login = Login::Own);
     ~RadicaleServer();
 
     // The program, empty when Radicale is not installed.
@@ -35,6 +39,7 @@ public:
     qint64 processId() const { return m_process.processId(); }
 
     QUrl root() const;
+    quint16 port() const { return m_port; }
     const QString &user() const { return m_user; }
     const QString &password() const { return m_password; }
     const QString &error() const { return m_error; }
@@ -51,6 +56,11 @@ private:
     QString m_error;
     QByteArray m_digest;
 };
+
+// What the private servers share: a fresh password of 20 letters and a
+// free loopback port.
+QString FreshPassword();
+quint16 FreeLoopbackPort();
 
 // Skips without Radicale on a developer's machine, fails in CI.
 #define VELMORA_REQUIRE_RADICALE(server)                                                         \
