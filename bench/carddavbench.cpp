@@ -82,9 +82,14 @@ Cost measured(const RadicaleServer &server, const std::function<void()> &work)
     return cost;
 }
 
+// A figure below zero was not measured.
 void print(const char *what, const Cost &cost)
 {
-    std::printf("%s %9.2f s %9.2f s %9.2f s\n", benchLabel(what).constData(), cost.wall, cost.ours, cost.server);
+    const auto figure = [](double seconds) {
+        return seconds < 0 ? QByteArray("          –") : QByteArray::number(seconds, 'f', 2).rightJustified(9) + " s";
+    };
+    std::printf("%s %s %s %s\n", benchLabel(what).constData(), figure(cost.wall).constData(), figure(cost.ours).constData(),
+                figure(cost.server).constData());
     std::fflush(stdout);
 }
 
@@ -207,12 +212,13 @@ int main(int argc, char **argv)
 
         std::printf("%s %11s %11s %11s\n", benchLabel("").constData(), "Zeit", "unsere CPU", "Radicale");
         QDir(folder.filePath(u"curl"_s)).mkpath(u"."_s);
+        const double theirStart = processCpuSeconds(theirs.processId());
         CurlUploads curl(upCards, theirs, theirBook, QDir(folder.filePath(u"curl"_s)));
         CardDavReport report;
         const Cost sent = measured(ours, [&] { report = sync(up, ours); });
         if (report.sentNew != uploads)
             throw VelmoraError(u"%1 statt %2 Karten gesendet"_s.arg(report.sentNew).arg(uploads));
-        const Cost curlCost{curl.wall(), 0, 0};
+        const Cost curlCost{curl.wall(), -1, processCpuSeconds(theirs.processId()) - theirStart};
         std::printf("%d Karten hinauf\n", uploads);
         print("  erster Abgleich, 6 Anfragen zugleich", sent);
         print("  curl, eine nach der anderen", curlCost);
@@ -230,7 +236,8 @@ int main(int argc, char **argv)
         if (!started(filled))
             return 1;
         {
-            DavClient client(filled.user(), filled.password());
+            // Radicale reads every card first, which takes longer than a request may.
+            DavClient client(filled.user(), filled.password(), 3600000);
             CardDavBook(client, CardDavBook::discover(client, filled.root())).list();
         }
         CreateAddressDatabase(down);

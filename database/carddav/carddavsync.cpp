@@ -50,6 +50,28 @@ QString nameOf(DataSet &table)
     return person.isEmpty() ? company : u"%1 (%2)"_s.arg(person, company);
 }
 
+// Each record and link is committed as it is done, but while the sync
+// runs a commit need not wait for the disk; at its end what was written is
+// synced (SQLite's log in its "normal" mode, which a crash leaves whole).
+class DiskWaitsDeferred
+{
+public:
+    explicit DiskWaitsDeferred(Engine &engine) : m_engine(engine) { m_engine.setBulkWrite(true); }
+    ~DiskWaitsDeferred()
+    {
+        try {
+            m_engine.setBulkWrite(false);
+        } catch (const DatabaseError &) {
+            // Committed already; the disk catches up with the next checkpoint.
+        }
+    }
+    DiskWaitsDeferred(const DiskWaitsDeferred &) = delete;
+    DiskWaitsDeferred &operator=(const DiskWaitsDeferred &) = delete;
+
+private:
+    Engine &m_engine;
+};
+
 } // namespace
 
 class CardDavSync::Run
@@ -64,6 +86,7 @@ public:
     CardDavReport go()
     {
         const ControlsDisabled quiet(m_table);
+        const DiskWaitsDeferred deferred(*m_table.engine());
         if (m_table.state() != DataSet::State::Browse)
             m_table.post();
         // Every address takes part: one the list's filter hides is no deletion.
@@ -107,7 +130,7 @@ private:
     // Notes the hash of the current record's card; its Id.
     qint64 remember()
     {
-        const qint64 id = m_table.fieldByName(u"Id"_s)->value().toLongLong();
+        const qint64 id = currentId();
         m_local.insert(id, {hashOf(currentCard())});
         return id;
     }
@@ -252,8 +275,16 @@ private:
         return std::move(reading.values);
     }
 
+    qint64 currentId() { return m_table.fieldByName(u"Id"_s)->value().toLongLong(); }
+
+    // The record id made current: by its key where the table's key is Id,
+    // as it is in the address schema, else by a search.
     void locate(qint64 id)
     {
+        if (!m_table.eof() && currentId() == id)
+            return;
+        if (m_table.gotoBookmark(QVariant(id)) && currentId() == id)
+            return;
         if (!m_table.locate(u"Id"_s, id))
             throw VelmoraError(u"Die Adresse mit der Nummer %1 ist während des Abgleichs verschwunden."_s.arg(id));
     }
@@ -302,7 +333,7 @@ private:
         const QList<AddressCard::Value> values = valuesFor(card, 0);
         m_table.append();
         post(values);
-        const qint64 id = m_table.fieldByName(u"Id"_s)->value().toLongLong();
+        const qint64 id = currentId();
         locate(id);
         remember();
         m_handled.insert(id);
