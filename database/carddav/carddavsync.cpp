@@ -1,6 +1,7 @@
 #include "database/carddav/carddavsync.h"
 
 #include "database/address/addresscard.h"
+#include "database/address/vcardlinks.h"
 #include "database/carddav/carddavbook.h"
 #include "database/carddav/carddavlinks.h"
 #include "database/carddav/cardmerge.h"
@@ -79,7 +80,8 @@ class CardDavSync::Run
 public:
     Run(CardDavSync &sync)
         : m_table(sync.m_addresses), m_fields(sync.m_addresses), m_book(sync.m_book), m_handlers(sync.m_handlers),
-          m_links(*sync.m_addresses.engine(), sync.m_book.url().toString(QUrl::RemoveUserInfo))
+          m_links(*sync.m_addresses.engine(), sync.m_book.url().toString(QUrl::RemoveUserInfo)),
+          m_telTypes(VCardLinks(sync.m_addresses.engine()).telTypes())
     {
     }
 
@@ -135,10 +137,11 @@ private:
         return id;
     }
 
+    // With the types the vCard import kept for its numbers ("home").
     QByteArray currentCard()
     {
         VCardWriter writer;
-        AddressCard::write(writer, m_table);
+        AddressCard::write(writer, m_table, m_telTypes.value(textOf(m_table, "AddrId")));
         return writer.data();
     }
 
@@ -497,6 +500,7 @@ private:
     CardDavBook &m_book;
     const Handlers &m_handlers;
     CardDavLinks m_links;
+    const QHash<QString, AddressCard::TelTypes> m_telTypes;   // by AddrId
     CardDavReport m_report;
     QHash<qint64, Local> m_local;
     QMultiHash<QString, qint64> m_byAddrId;   // the records as the sync began

@@ -567,8 +567,9 @@ const QByteArray RichCard = "BEGIN:VCARD\r\n"
 // The unfolded line of card that holds text, empty when none does.
 QByteArray lineWith(const QByteArray &card, const QByteArray &text)
 {
+    // An XML reader gives the card's line ends as LF.
     QByteArray unfolded = card;
-    unfolded.replace("\r\n ", "");
+    unfolded.replace("\r\n", "\n").replace("\n ", "");
     for (const QByteArray &line : unfolded.split('\n')) {
         if (line.contains(text))
             return line.trimmed();
@@ -613,6 +614,26 @@ TEST_F(CardDavSyncTest, ALocalEditChangesOnlyWhatTheFieldsHoldOfTheServersCard)
     Addresses third(dir.filePath(u"third.mdb"_s));
     EXPECT_EQ(third.sync(server).receivedNew, 1);
     EXPECT_EQ(difference(third.records(), here->records()), QString());
+}
+
+// A number the vCard import took with types no field gives goes to the
+// server with them.
+TEST_F(CardDavSyncTest, NumbersKeepTheTypesTheImportTookThemWith)
+{
+    const QString file = dir.filePath(u"home.vcf"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Tanner;Ruth;;;\r\nTEL;TYPE=HOME,VOICE:+41 44 777 77 77\r\nUID:TANNER1\r\nEND:VCARD\r\n");
+    out.close();
+    VCardImport(*here->table, file);
+    ASSERT_EQ(here->value(u"TANNER1"_s, u"Phone"_s), u"+41 44 777 77 77"_s);
+    EXPECT_EQ(here->sync(server).sentNew, 1);
+    DavClient davClient = client();
+    const QList<CardDavCard> cards = CardDavBook(davClient, bookUrl).fetch({serverCards().first().href});
+    ASSERT_EQ(cards.size(), 1);
+    const QByteArray phone = lineWith(cards.first().data, "+41 44 777 77 77");
+    EXPECT_TRUE(phone.toUpper().contains("HOME") && !phone.toUpper().contains("WORK")) << phone.toStdString();
+    EXPECT_EQ(here->sync(server).sentChanged, 0);
 }
 
 // A record's card on the server that no link names, as after a sync broken
