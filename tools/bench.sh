@@ -18,7 +18,8 @@ for bench in address filter export locate grid search addrform rtf letter vcard;
 done
 build-bench/bench/migrate_bench
 echo
-# Against private Radicale servers; their uploads grow with the square of the cards.
+# Against private Radicale servers, whose uploads grow with the square of the
+# cards: 10,000 take some 50 minutes.
 build-bench/bench/carddav_bench 10000 "$folder"
 echo
 # The launcher's start needs an X display of its own for the memory figure.
