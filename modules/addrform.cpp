@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
 #include <QHash>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -258,6 +259,9 @@ bool TAddrForm::OpenDB(const QString &, const QString &)
     table().setEngine(ADOCon.engine());
     table().open();
     dataSource().setDataSet(&table());
+    // Once the page is up, so that the addresses show behind the wait dialog.
+    if (table().isActive() && CardDavSettingsDialog::syncsAtStart())
+        QTimer::singleShot(0, this, Guarded([this] { mnCardDavSyncClick(); }));
     return table().isActive();
 }
 
@@ -432,8 +436,6 @@ void TAddrForm::mnCardDavSettingsClick()
 
 void TAddrForm::mnCardDavSyncClick()
 {
-    if (table().state() != DataSet::State::Browse)
-        table().post();
     CardDavSettingsDialog::synchronise(table());
 }
 

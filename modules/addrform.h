@@ -33,7 +33,8 @@ public:
 
     // Opens the database, made with its tables when missing. An
     // "Address.mdb" that is a Jet file of an earlier installation is taken
-    // over when the user says yes to the question asked once.
+    // over when the user says yes to the question asked once. Syncs with
+    // the CardDAV address book once it shows, when the settings say so.
     bool OpenDB(const QString &com = {}, const QString &param = {}) override;
     bool CloseDB() override;
     // "addr": the address beside the pages; "tab": the address as the first page.

@@ -2,8 +2,13 @@
 
 #include <QEventLoop>
 #include <QHash>
+#include <QTimer>
 
 #include <qt6keychain/keychain.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +22,7 @@ struct Store
     bool available = false;
     QString problem;   // why there is none, when it said so
     QHash<QString, QString> inMemory;
+    int timeoutMs = 30000;
 };
 
 Store &kept()
@@ -42,19 +48,38 @@ bool mayAsk()
     return state.available;
 }
 
-// Runs a job to its end; false, noting why, when there is no store.
-bool finish(QKeychain::Job &job)
+// Runs job, made with new, to its end and hands it to done; false, noting
+// why, when there is no store or it does not answer in time. A job that
+// does not answer is left to delete itself whenever it ends.
+bool finish(QKeychain::Job *job, const std::function<void(QKeychain::Job &)> &done = {})
 {
-    job.setAutoDelete(false);
+    job->setAutoDelete(false);
+    bool ended = false;
     QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-    if (job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::OtherError) {
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QTimer::singleShot(kept().timeoutMs, &loop, &QEventLoop::quit);
+    job->start();
+    if (!ended)
+        loop.exec();
+    if (!ended) {
+        job->setAutoDelete(true);
         kept().available = false;
-        kept().problem = job.errorString();
+        const int seconds = (kept().timeoutMs + 999) / 1000;
+        kept().problem = seconds == 1 ? u"keine Antwort innerhalb einer Sekunde"_s
+                                      : u"keine Antwort innerhalb von %1 Sekunden"_s.arg(seconds);
         return false;
     }
+    const std::unique_ptr<QKeychain::Job> owner(job);
+    if (job->error() == QKeychain::NoBackendAvailable || job->error() == QKeychain::OtherError) {
+        kept().available = false;
+        kept().problem = job->errorString();
+        return false;
+    }
+    if (done)
+        done(*job);
     return true;
 }
 
@@ -65,12 +90,17 @@ QString CardDavPassword::read(const QString &url, const QString &user)
     const QString key = keyOf(url, user);
     if (kept().inMemory.contains(key) || !mayAsk())
         return kept().inMemory.value(key);
-    QKeychain::ReadPasswordJob job(Service);
-    job.setKey(key);
-    if (!finish(job) || job.error() != QKeychain::NoError)
+    auto *job = new QKeychain::ReadPasswordJob(Service);
+    job->setKey(key);
+    std::optional<QString> password;
+    finish(job, [&](QKeychain::Job &done) {
+        if (done.error() == QKeychain::NoError)
+            password = static_cast<QKeychain::ReadPasswordJob &>(done).textData();
+    });
+    if (!password)
         return {};
-    kept().inMemory.insert(key, job.textData());
-    return job.textData();
+    kept().inMemory.insert(key, *password);
+    return *password;
 }
 
 void CardDavPassword::store(const QString &url, const QString &user, const QString &password)
@@ -79,10 +109,15 @@ void CardDavPassword::store(const QString &url, const QString &user, const QStri
     kept().inMemory.insert(key, password);
     if (!mayAsk())
         return;
-    QKeychain::WritePasswordJob job(Service);
-    job.setKey(key);
-    job.setTextData(password);
+    auto *job = new QKeychain::WritePasswordJob(Service);
+    job->setKey(key);
+    job->setTextData(password);
     finish(job);
+}
+
+void CardDavPassword::setTimeout(int milliseconds)
+{
+    kept().timeoutMs = milliseconds;
 }
 
 QString CardDavPassword::whereKept()

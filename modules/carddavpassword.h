@@ -12,6 +12,10 @@ namespace CardDavPassword {
 QString read(const QString &url, const QString &user);
 // Keeps the password, in the secret store when there is one.
 void store(const QString &url, const QString &user, const QString &password);
+// How long the secret store may take to answer, 30 s by default: it may
+// first ask the user to unlock it. One that does not answer in time counts
+// as none, and the password is asked for.
+void setTimeout(int milliseconds);
 // Where the password is kept, said to the user.
 QString whereKept();
 

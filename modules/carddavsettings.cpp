@@ -7,18 +7,18 @@
 #include "database/carddav/davclient.h"
 #include "database/dataset/sqltable.h"
 #include "database_ui/wait/frmwait.h"
+#include "database_ui/wait/waitprogress.h"
 #include "foundation/error.h"
 #include "foundation/interaction.h"
 #include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/widgets/guarded.h"
 
-#include <QCoreApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -29,6 +29,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Section = u"CardDAV"_s;
+const QString SyncAtStartKey = u"SyncAtStart"_s;
 
 QString readable(const QByteArray &card)
 {
@@ -135,6 +136,10 @@ CardDavSettingsDialog::CardDavSettingsDialog(QWidget *parent) : QDialog(parent)
     m_result->setObjectName(u"lbResult"_s);
     m_result->setWordWrap(true);
     layout->addRow(test, m_result);
+    m_syncAtStart = new QCheckBox(u"Beim Öffnen des Adressbuchs abgleichen"_s, this);
+    m_syncAtStart->setObjectName(u"cbSyncAtStart"_s);
+    m_syncAtStart->setChecked(syncsAtStart());
+    layout->addRow(m_syncAtStart);
     connect(test, &QPushButton::clicked, this, Guarded([this] { testConnection(); }));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(u"OK"_s);
@@ -164,6 +169,7 @@ bool CardDavSettingsDialog::edit()
     const QString user = dialog.m_user->text().trimmed();
     WriteIniValue(Section, u"Url"_s, url);
     WriteIniValue(Section, u"User"_s, user);
+    WriteIniValue(Section, SyncAtStartKey, dialog.m_syncAtStart->isChecked() ? u"1"_s : u"0"_s);
     CardDavPassword::store(url, user, dialog.m_password->text());
     return true;
 }
@@ -180,22 +186,21 @@ void CardDavSettingsDialog::synchronise(SqlTable &table)
     TfrmWait wait;
     wait.setBackgroundModeAvailable(false);
     wait.Show(u"Die Adressen werden abgeglichen …"_s);
+    wait.ShowFormOnTimer();
+    WaitProgress progress(wait);
     DavClient client(ReadIniValue(Section, u"User"_s), password());
-    client.setCancelled([&wait] {
-        QCoreApplication::processEvents();
-        return wait.Terminated();
-    });
+    client.setCancelled([&progress] { return progress.aborted(); });
     CardDavSync::Handlers handlers;
     handlers.conflict = askConflict;
     handlers.confirmDeletions = askDeletions;
-    handlers.progress = [&wait](int done, int total) {
-        wait.pb->setMaximum(total);
-        wait.pb->setValue(done);
-        QCoreApplication::processEvents();
-        return !wait.Terminated();
+    handlers.progress = [&progress](int done, int total) {
+        progress.started(total);
+        progress.advanced(done);
+        return !progress.aborted();
     };
     CardDavReport report;
     try {
+        const RecordKept place(table);
         CardDavBook book(client, discover(client, QUrl(ReadIniValue(Section, u"Url"_s))));
         report = CardDavSync(table, book, handlers).run();
     } catch (...) {
@@ -206,4 +211,9 @@ void CardDavSettingsDialog::synchronise(SqlTable &table)
     wait.Close();
     table.refresh();
     ShowMsg(summary(report), report.conflictsLeft.isEmpty() ? u"i"_s : u"w"_s);
+}
+
+bool CardDavSettingsDialog::syncsAtStart()
+{
+    return ReadIniValue(Section, SyncAtStartKey) == u"1";
 }

@@ -13,8 +13,8 @@ packages=(
     libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-psql libqt6sql6-odbc
     qt6-image-formats-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation2 xdg-utils
     # tests
-    sqlite3 mdbtools xvfb x11-apps x11-utils xterm openbox poppler-utils python3-openpyxl python3-vobject
-    mariadb-server mariadb-client postgresql postgresql-client radicale
+    sqlite3 mdbtools xvfb x11-apps x11-utils xterm openbox poppler-utils python3-openpyxl python3-vobject python3-dbus dbus-daemon
+    mariadb-server mariadb-client postgresql postgresql-client radicale lighttpd curl
     clang libclang-rt-14-dev
     desktop-file-utils appstream strace dpkg-dev file
 )

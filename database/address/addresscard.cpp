@@ -488,6 +488,7 @@ void addPhones(const VCard &card, AddressCard::Reading &reading)
         }
         const auto &[property, number] = numbers.at(phones[slot]);
         reading.values.append({field, number});
+        reading.sources.insert(field, property);
         const QString types = typesOf(*property);
         if (!sameTypes(types, tel.types))
             reading.telTypes.insert(field, types);
@@ -542,8 +543,11 @@ void addNames(const VCard &card, const QString &company, AddressCard::Reading &r
     const auto textValue = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
     if (n || !name.isEmpty())
         reading.values.append({u"Name"_s, textValue(name)});
-    if (n)
+    if (n) {
         reading.values.append({u"Firstname"_s, textValue(firstname)});
+        reading.sources.insert(u"Name"_s, n);
+        reading.sources.insert(u"Firstname"_s, n);
+    }
     // Without TITLE the name's prefix ("Dr.") is the nearest to a salutation.
     if (n && !card.property(u"TITLE"_s) && !parts.value(3).isEmpty())
         reading.values.append({u"Title"_s, parts.value(3)});
@@ -638,8 +642,10 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
     const auto textValue = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
     const auto text = [&](const VCardProperty *property) { return unescaped(property->value, legacy); };
     const auto setText = [&](const QString &name, const QString &field) {
-        if (const VCardProperty *property = chosen(card, name))
+        if (const VCardProperty *property = chosen(card, name)) {
             values.append({field, textValue(text(property))});
+            reading.sources.insert(field, property);
+        }
     };
     // A value no field takes leaves the field as the card found it.
     const auto taking = [&](auto &&take) {
@@ -656,6 +662,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
         units.removeAll(QString());
         company = units.join(u", "_s);
         values.append({u"Company"_s, textValue(company)});
+        reading.sources.insert(u"Company"_s, org);
     }
     addNames(card, company, reading);
     setText(u"TITLE"_s, u"Title"_s);
@@ -663,21 +670,28 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
         const QStringList parts = VCardComponents(adr->value, u';', legacy);
         const std::pair<int, QString> places[] = {
             {1, u"Address1"_s}, {2, u"Address2"_s}, {3, u"City"_s}, {5, u"Zip"_s}, {6, u"Country"_s}};
-        for (const auto &[index, field] : places)
+        for (const auto &[index, field] : places) {
             values.append({field, textValue(parts.value(index))});
+            reading.sources.insert(field, adr);
+        }
     }
     addPhones(card, reading);
     setText(u"EMAIL"_s, u"EMail"_s);
     setText(u"URL"_s, u"Url"_s);
     if (const VCardProperty *bday = card.property(u"BDAY"_s))
-        taking([&] { values.append({u"Birthday"_s, birthdayOf(*bday, text(bday))}); });
+        taking([&] {
+            values.append({u"Birthday"_s, birthdayOf(*bday, text(bday))});
+            reading.sources.insert(u"Birthday"_s, bday);
+        });
     setText(u"NOTE"_s, u"Note"_s);
     setText(u"LANG"_s, u"Language"_s);
     if (const VCardProperty *photo = card.property(u"PHOTO"_s)) {
         taking([&] {
             const QVariant picture = pictureOf(*photo);
-            if (!picture.isNull())
+            if (!picture.isNull()) {
                 values.append({u"Picture"_s, picture});
+                reading.sources.insert(u"Picture"_s, photo);
+            }
         });
     }
     const QList<const VCardProperty *> categoryLists = card.all(u"CATEGORIES"_s);

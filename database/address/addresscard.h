@@ -12,6 +12,7 @@ class DataSet;
 class Field;
 class VCardWriter;
 struct VCard;
+struct VCardProperty;
 
 // An address record as a vCard and back. The card carries the address in
 // the standard properties (N, FN, ORG, TITLE, ADR, TEL, EMAIL, URL, BDAY,
@@ -57,6 +58,9 @@ struct Reading
     // Another program's UID that is no address number (longer than AddrId).
     QString foreignUid;
     TelTypes telTypes;
+    // The standard property each field was read from (N, ORG, TITLE, ADR,
+    // TEL, EMAIL, URL, BDAY, NOTE, LANG, PHOTO), pointing into the card read.
+    QHash<QString, const VCardProperty *> sources;
 };
 
 // The fields of a dataset by name, letter case aside, looked up once for a

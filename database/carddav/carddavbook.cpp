@@ -194,16 +194,34 @@ QList<CardDavCard> CardDavBook::fetch(const QStringList &hrefs)
     return cards;
 }
 
-CardDavBook::Written CardDavBook::put(const QString &href, const QByteArray &card, const QByteArray &etag)
+DavRequest CardDavBook::putRequest(const Upload &upload) const
 {
     DavClient::Headers headers{{"Content-Type", "text/vcard; charset=utf-8"}};
-    headers.append(etag.isEmpty() ? std::pair(QByteArray("If-None-Match"), QByteArray("*"))
-                                  : std::pair(QByteArray("If-Match"), etag));
-    const DavReply reply = m_client.send("PUT", urlOf(href), card, headers);
+    headers.append(upload.etag.isEmpty() ? std::pair(QByteArray("If-None-Match"), QByteArray("*"))
+                                         : std::pair(QByteArray("If-Match"), upload.etag));
+    return {"PUT", urlOf(upload.href), upload.card, headers};
+}
+
+CardDavBook::Written CardDavBook::writtenOf(const DavReply &reply, const QString &href)
+{
     if (reply.status == 412)
         return {};
     expect(reply, {200, 201, 204}, u"Speichern von %1"_s.arg(href));
     return {true, reply.etag};
+}
+
+CardDavBook::Written CardDavBook::put(const QString &href, const QByteArray &card, const QByteArray &etag)
+{
+    const DavRequest request = putRequest({href, card, etag});
+    return writtenOf(m_client.send(request.method, request.url, request.body, request.headers), href);
+}
+
+void CardDavBook::putAll(const QList<Upload> &uploads, const std::function<void(qsizetype, const Written &)> &done)
+{
+    QList<DavRequest> requests;
+    for (const Upload &upload : uploads)
+        requests.append(putRequest(upload));
+    m_client.sendAll(requests, [&](qsizetype index, const DavReply &reply) { done(index, writtenOf(reply, uploads.at(index).href)); });
 }
 
 bool CardDavBook::remove(const QString &href, const QByteArray &etag)

@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class DavClient;
+struct DavReply;
+struct DavRequest;
 
 // A card's place in the address book: its href (the path, percent-encoded,
 // as every answer of the server is normalised to) and its ETag.
@@ -67,6 +70,15 @@ public:
     // Stores card at href: as a new card when etag is empty (If-None-Match),
     // else only over the version etag names (If-Match).
     Written put(const QString &href, const QByteArray &card, const QByteArray &etag);
+    struct Upload
+    {
+        QString href;
+        QByteArray card;
+        QByteArray etag;
+    };
+    // Stores the cards as put() does, several at a time; done gets each
+    // upload's index and result as it comes and may raise, which stops the rest.
+    void putAll(const QList<Upload> &uploads, const std::function<void(qsizetype, const Written &)> &done);
     // Deletes the card when it is still the version etag names; true when it
     // is gone (also when it was already).
     bool remove(const QString &href, const QByteArray &etag);
@@ -74,6 +86,8 @@ public:
     QString newHref() const;
 
 private:
+    DavRequest putRequest(const Upload &upload) const;
+    static Written writtenOf(const DavReply &reply, const QString &href);
     QString normalised(const QString &href) const;
     QUrl urlOf(const QString &href) const;
 

@@ -1,6 +1,7 @@
 #include "database/carddav/carddavsync.h"
 
 #include "database/address/addresscard.h"
+#include "database/address/vcardlinks.h"
 #include "database/carddav/carddavbook.h"
 #include "database/carddav/carddavlinks.h"
 #include "database/carddav/cardmerge.h"
@@ -9,6 +10,7 @@
 #include "database/engines/databaseerror.h"
 #include "database/engines/engine.h"
 #include "database/vcard/vcardreader.h"
+#include "database/vcard/vcardtext.h"
 #include "database/vcard/vcardwriter.h"
 #include "foundation/error.h"
 
@@ -17,6 +19,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 // What a sync keeps of each record: a few dozen bytes, so a million
@@ -24,7 +28,6 @@ using namespace Qt::StringLiterals;
 struct CardDavSync::Local
 {
     QByteArray hash;
-    QString addrId;
 };
 
 namespace {
@@ -48,6 +51,28 @@ QString nameOf(DataSet &table)
     return person.isEmpty() ? company : u"%1 (%2)"_s.arg(person, company);
 }
 
+// Each record and link is committed as it is done, but while the sync
+// runs a commit need not wait for the disk; at its end what was written is
+// synced (SQLite's log in its "normal" mode, which a crash leaves whole).
+class DiskWaitsDeferred
+{
+public:
+    explicit DiskWaitsDeferred(Engine &engine) : m_engine(engine) { m_engine.setBulkWrite(true); }
+    ~DiskWaitsDeferred()
+    {
+        try {
+            m_engine.setBulkWrite(false);
+        } catch (const DatabaseError &) {
+            // Committed already; the disk catches up with the next checkpoint.
+        }
+    }
+    DiskWaitsDeferred(const DiskWaitsDeferred &) = delete;
+    DiskWaitsDeferred &operator=(const DiskWaitsDeferred &) = delete;
+
+private:
+    Engine &m_engine;
+};
+
 } // namespace
 
 class CardDavSync::Run
@@ -55,13 +80,15 @@ class CardDavSync::Run
 public:
     Run(CardDavSync &sync)
         : m_table(sync.m_addresses), m_fields(sync.m_addresses), m_book(sync.m_book), m_handlers(sync.m_handlers),
-          m_links(*sync.m_addresses.engine(), sync.m_book.url().toString(QUrl::RemoveUserInfo))
+          m_links(*sync.m_addresses.engine(), sync.m_book.url().toString(QUrl::RemoveUserInfo)),
+          m_telTypes(VCardLinks(sync.m_addresses.engine()).telTypes())
     {
     }
 
     CardDavReport go()
     {
         const ControlsDisabled quiet(m_table);
+        const DiskWaitsDeferred deferred(*m_table.engine());
         if (m_table.state() != DataSet::State::Browse)
             m_table.post();
         // Every address takes part: one the list's filter hides is no deletion.
@@ -99,21 +126,22 @@ private:
     void readLocal()
     {
         for (m_table.first(); !m_table.eof(); m_table.next())
-            remember();
+            m_byAddrId.insert(textOf(m_table, "AddrId"), remember());
     }
 
     // Notes the hash of the current record's card; its Id.
     qint64 remember()
     {
-        const qint64 id = m_table.fieldByName(u"Id"_s)->value().toLongLong();
-        m_local.insert(id, {hashOf(currentCard()), textOf(m_table, "AddrId")});
+        const qint64 id = currentId();
+        m_local.insert(id, {hashOf(currentCard())});
         return id;
     }
 
+    // With the types the vCard import kept for its numbers ("home").
     QByteArray currentCard()
     {
         VCardWriter writer;
-        AddressCard::write(writer, m_table);
+        AddressCard::write(writer, m_table, m_telTypes.value(textOf(m_table, "AddrId")));
         return writer.data();
     }
 
@@ -217,11 +245,13 @@ private:
     qint64 unlinkedRecord(const VCard &card) const
     {
         const VCardProperty *uid = card.property(u"UID"_s);
-        if (!uid || uid->value.isEmpty())
+        // As the mapping reads it: unescaped, without blanks around it.
+        const QString addrId = uid ? VCardUnescaped(uid->value, card.isLegacy()).trimmed() : QString();
+        if (addrId.isEmpty())
             return 0;
-        for (auto it = m_local.cbegin(); it != m_local.cend(); ++it) {
-            if (it->addrId == uid->value && !m_links.ofAddress(it.key()) && !m_handled.contains(it.key()))
-                return it.key();
+        for (auto it = m_byAddrId.constFind(addrId); it != m_byAddrId.cend() && it.key() == addrId; ++it) {
+            if (!m_links.ofAddress(*it) && !m_handled.contains(*it) && m_local.contains(*it))
+                return *it;
         }
         return 0;
     }
@@ -248,8 +278,16 @@ private:
         return std::move(reading.values);
     }
 
+    qint64 currentId() { return m_table.fieldByName(u"Id"_s)->value().toLongLong(); }
+
+    // The record id made current: by its key where the table's key is Id,
+    // as it is in the address schema, else by a search.
     void locate(qint64 id)
     {
+        if (!m_table.eof() && currentId() == id)
+            return;
+        if (m_table.gotoBookmark(QVariant(id)) && currentId() == id)
+            return;
         if (!m_table.locate(u"Id"_s, id))
             throw VelmoraError(u"Die Adresse mit der Nummer %1 ist während des Abgleichs verschwunden."_s.arg(id));
     }
@@ -298,7 +336,7 @@ private:
         const QList<AddressCard::Value> values = valuesFor(card, 0);
         m_table.append();
         post(values);
-        const qint64 id = m_table.fieldByName(u"Id"_s)->value().toLongLong();
+        const qint64 id = currentId();
         locate(id);
         remember();
         m_handled.insert(id);
@@ -328,7 +366,7 @@ private:
         case CardDavResolution::Both:
             if (!sendOver(id, fetched.href, fetched.etag, fetched.data))
                 return;
-            sendNew(addRecord(card, nullptr));
+            sendNew({addRecord(card, nullptr)});
             break;
         }
         ++m_report.conflictsResolved;
@@ -345,7 +383,7 @@ private:
     bool sendOver(qint64 id, const QString &href, const QByteArray &etag, const QByteArray &server)
     {
         const auto [local, name] = cardOf(id);
-        const QByteArray card = CardForServer(local, server);
+        const QByteArray card = CardForServer(local, server, m_fields);
         const CardDavBook::Written written = m_book.put(href, card, etag);
         if (!written.done) {
             // Changed on the server since it was listed: the next sync compares.
@@ -354,18 +392,6 @@ private:
         }
         m_links.store({id, href, written.etag, hashOf(local), card});
         return true;
-    }
-
-    void sendNew(qint64 id)
-    {
-        const QByteArray local = cardOf(id).first;
-        const QString href = m_book.newHref();
-        const QByteArray card = CardForServer(local);
-        const CardDavBook::Written written = m_book.put(href, card, {});
-        if (!written.done)
-            throw VelmoraError(u"Der Server hat die neue Karte %1 abgelehnt, weil es sie schon gibt."_s.arg(href));
-        m_links.store({id, href, written.etag, hashOf(local), card});
-        ++m_report.sentNew;
     }
 
     void mirrorDeletions(const QStringList &removed)
@@ -387,7 +413,7 @@ private:
                 m_links.forget(href);
                 m_report.notes.append(
                     u"Die auf dem Server gelöschte Adresse %1 wurde hier geändert und ist wieder auf dem Server."_s.arg(cardOf(gone.addressId).second));
-                sendNew(gone.addressId);
+                sendNew({gone.addressId});
             }
             step();
         }
@@ -429,17 +455,44 @@ private:
     void sendLocal()
     {
         const QList<qint64> ids = m_local.keys();
+        QList<qint64> fresh;
         for (qint64 id : ids) {
             if (m_handled.contains(id))
                 continue;
             if (const CardDavLink *link = m_links.ofAddress(id)) {
                 if (link->hash != m_local.value(id).hash && sendOver(id, link->href, link->etag, link->card))
                     ++m_report.sentChanged;
+                step();
             } else {
-                sendNew(id);
+                fresh.append(id);
+                if (fresh.size() == UploadBatch)
+                    sendNew(std::exchange(fresh, {}));
             }
-            step();
         }
+        sendNew(fresh);
+    }
+
+    // New cards of records go a batch at a time, several requests at once,
+    // each linked as soon as the server has it.
+    static constexpr int UploadBatch = 10 * DavClient::Parallel;
+
+    void sendNew(const QList<qint64> &ids)
+    {
+        QList<CardDavBook::Upload> uploads;
+        QList<QByteArray> hashes;
+        for (qint64 id : ids) {
+            const QByteArray local = cardOf(id).first;
+            hashes.append(hashOf(local));
+            uploads.append({m_book.newHref(), CardForServer(local), {}});
+        }
+        m_book.putAll(uploads, [&](qsizetype index, const CardDavBook::Written &written) {
+            const CardDavBook::Upload &upload = uploads.at(index);
+            if (!written.done)
+                throw VelmoraError(u"Der Server hat die neue Karte %1 abgelehnt, weil es sie schon gibt."_s.arg(upload.href));
+            m_links.store({ids.at(index), upload.href, written.etag, hashes.at(index), upload.card});
+            ++m_report.sentNew;
+            step();
+        });
     }
 
     SqlTable &m_table;
@@ -447,8 +500,10 @@ private:
     CardDavBook &m_book;
     const Handlers &m_handlers;
     CardDavLinks m_links;
+    const QHash<QString, AddressCard::TelTypes> m_telTypes;   // by AddrId
     CardDavReport m_report;
     QHash<qint64, Local> m_local;
+    QMultiHash<QString, qint64> m_byAddrId;   // the records as the sync began
     QSet<qint64> m_handled;   // records this sync dealt with already
     int m_done = 0;
     int m_total = 0;

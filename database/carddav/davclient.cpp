@@ -10,7 +10,9 @@
 #include <QSslError>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int MaxRedirects = 5;
 constexpr const char *LoginTried = "velmoraLoginTried";
+constexpr const char *LoginRefused = "velmoraLoginRefused";
 constexpr const char *SslProblems = "velmoraSslProblems";
 constexpr const char *SslDigest = "velmoraSslDigest";
 
@@ -42,11 +45,16 @@ DavClient::DavClient(QString user, QString password, int timeoutMs)
     : m_user(std::move(user)), m_password(std::move(password)), m_timeoutMs(timeoutMs)
 {
     // A second question for the same request means the server refused the
-    // login; answering it again would only loop.
+    // login: the request stops there, since answering again would only loop.
     QObject::connect(&m_manager, &QNetworkAccessManager::authenticationRequired, &m_manager,
                      [this](QNetworkReply *reply, QAuthenticator *authenticator) {
-                         if (m_user.isEmpty() || reply->property(LoginTried).toBool())
+                         if (m_user.isEmpty())
                              return;
+                         if (reply->property(LoginTried).toBool()) {
+                             reply->setProperty(LoginRefused, true);
+                             reply->abort();
+                             return;
+                         }
                          reply->setProperty(LoginTried, true);
                          authenticator->setUser(m_user);
                          authenticator->setPassword(m_password);
@@ -69,21 +77,56 @@ DavClient::DavClient(QString user, QString password, int timeoutMs)
 
 DavReply DavClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers)
 {
-    QUrl target = url;
-    for (int hop = 0;; ++hop) {
-        DavReply reply = sendOnce(method, target, body, headers);
+    const DavRequest request{method, url, body, headers};
+    return followed(request, sendOnce(method, url, body, headers), 0);
+}
+
+// The answer at the end of reply's redirects.
+DavReply DavClient::followed(const DavRequest &request, DavReply reply, int hop)
+{
+    QUrl target = request.url;
+    for (;; ++hop) {
         if (!isRedirect(reply.status) || !reply.redirect.isValid())
             return reply;
         if (hop == MaxRedirects)
-            throw VelmoraError(u"Der Server %1 leitet zu oft weiter."_s.arg(hostOf(url)));
+            throw VelmoraError(u"Der Server %1 leitet zu oft weiter."_s.arg(hostOf(request.url)));
         if (target.scheme() == u"https" && reply.redirect.scheme() != u"https")
             throw VelmoraError(u"Der Server %1 leitet von einer verschlüsselten zu einer unverschlüsselten Adresse weiter; "
                                u"das wird nicht befolgt."_s.arg(hostOf(target)));
         target = reply.redirect;
+        reply = sendOnce(request.method, target, request.body, request.headers);
     }
 }
 
-DavReply DavClient::sendOnce(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers)
+void DavClient::sendAll(const QList<DavRequest> &requests, const std::function<void(qsizetype, const DavReply &)> &done)
+{
+    // Deleting a reply that runs stops it.
+    std::vector<std::pair<qsizetype, std::unique_ptr<QNetworkReply>>> running;
+    qsizetype next = 0;
+    while (next < requests.size() || !running.empty()) {
+        while (running.size() < Parallel && next < requests.size()) {
+            const DavRequest &request = requests.at(next);
+            running.emplace_back(next, start(request.method, request.url, request.body, request.headers));
+            ++next;
+        }
+        QList<QNetworkReply *> replies;
+        for (const auto &[index, reply] : running)
+            replies.append(reply.get());
+        waitForAny(replies);
+        for (auto it = running.begin(); it != running.end();) {
+            if (!it->second->isFinished()) {
+                ++it;
+                continue;
+            }
+            const qsizetype index = it->first;
+            const std::unique_ptr<QNetworkReply> reply = std::move(it->second);
+            it = running.erase(it);
+            done(index, followed(requests.at(index), answerOf(*reply, requests.at(index).url), 0));
+        }
+    }
+}
+
+QNetworkReply *DavClient::start(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers)
 {
     if (m_cancelled && m_cancelled())
         throw VelmoraError(DavCancelledMessage());
@@ -94,43 +137,60 @@ DavReply DavClient::sendOnce(const QByteArray &method, const QUrl &url, const QB
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/xml; charset=utf-8"));
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    QNetworkReply *reply = m_manager.sendCustomRequest(request, method, body);
-    const std::unique_ptr<QNetworkReply> owner(reply);
+    return m_manager.sendCustomRequest(request, method, body);
+}
+
+void DavClient::waitForAny(const QList<QNetworkReply *> &replies)
+{
+    if (std::any_of(replies.cbegin(), replies.cend(), [](const QNetworkReply *reply) { return reply->isFinished(); }))
+        return;
     bool cancelled = false;
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    for (QNetworkReply *reply : replies)
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer poll;
     if (m_cancelled) {
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
             if (m_cancelled()) {
                 cancelled = true;
-                reply->abort();
+                loop.quit();
             }
         });
         poll.start(100);
     }
-    if (!reply->isFinished())
-        loop.exec();
-    poll.stop();
-
-    if (cancelled)
+    loop.exec();
+    if (cancelled) {
+        for (QNetworkReply *reply : replies)
+            reply->abort();
         throw VelmoraError(DavCancelledMessage());
+    }
+}
+
+DavReply DavClient::sendOnce(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers)
+{
+    const std::unique_ptr<QNetworkReply> reply(start(method, url, body, headers));
+    waitForAny({reply.get()});
+    return answerOf(*reply, url);
+}
+
+DavReply DavClient::answerOf(QNetworkReply &reply, const QUrl &url)
+{
     const QString host = hostOf(url);
-    const QString ssl = reply->property(SslProblems).toString();
+    const QString ssl = reply.property(SslProblems).toString();
     if (!ssl.isEmpty())
         throw DavCertificateError(u"Das Zertifikat des Servers %1 ist nicht vertrauenswürdig (%2). Der Abgleich wurde beendet."_s
                                       .arg(host, ssl),
-                                  host, reply->property(SslDigest).toByteArray());
+                                  host, reply.property(SslDigest).toByteArray());
     DavReply answer;
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.url = url;
-    if (answer.status == 401)
+    if (answer.status == 401 || reply.property(LoginRefused).toBool())
         throw VelmoraError(m_user.isEmpty()
                                ? u"Der Server %1 verlangt eine Anmeldung; es ist kein Benutzer eingestellt."_s.arg(host)
                                : u"Der Server %1 hat die Anmeldung als \"%2\" abgelehnt (Benutzer oder Kennwort falsch)."_s
                                      .arg(host, m_user));
     if (answer.status == 0) {
-        switch (reply->error()) {
+        switch (reply.error()) {
         case QNetworkReply::OperationCanceledError:
         case QNetworkReply::TimeoutError:
         {
@@ -143,12 +203,12 @@ DavReply DavClient::sendOnce(const QByteArray &method, const QUrl &url, const QB
         case QNetworkReply::HostNotFoundError:
             throw VelmoraError(u"Den Server %1 gibt es nicht."_s.arg(host));
         default:
-            throw VelmoraError(u"Die Verbindung zum Server %1 ist gescheitert (%2)."_s.arg(host, reply->errorString()));
+            throw VelmoraError(u"Die Verbindung zum Server %1 ist gescheitert (%2)."_s.arg(host, reply.errorString()));
         }
     }
-    answer.body = reply->readAll();
-    answer.etag = reply->rawHeader("ETag");
-    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    answer.body = reply.readAll();
+    answer.etag = reply.rawHeader("ETag");
+    const QUrl location = reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     if (location.isValid())
         answer.redirect = url.resolved(location);
     return answer;

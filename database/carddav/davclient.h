@@ -13,6 +13,15 @@
 
 class QNetworkReply;
 
+// One request to a WebDAV server.
+struct DavRequest
+{
+    QByteArray method;
+    QUrl url;
+    QByteArray body;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+};
+
 // One answer of a WebDAV server.
 struct DavReply
 {
@@ -36,8 +45,16 @@ public:
 
     DavClient(QString user, QString password, int timeoutMs = 30000);
 
+    // At most this many requests run at once, each on a connection of its
+    // own, as Qt Network opens no more to one server.
+    static constexpr int Parallel = 6;
+
     DavReply send(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
                   const Headers &headers = {});
+    // Sends every request, Parallel at a time, and hands each answer to done
+    // as it comes (with the request's index), outside Qt's signal handling:
+    // done may raise, which stops the requests still running.
+    void sendAll(const QList<DavRequest> &requests, const std::function<void(qsizetype, const DavReply &)> &done);
     // Asked while waiting; true stops the request with "Abgebrochen".
     void setCancelled(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
     // The certificate the user accepted once, by its SHA-256 digest (hex):
@@ -46,6 +63,11 @@ public:
 
 private:
     DavReply sendOnce(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers);
+    DavReply followed(const DavRequest &request, DavReply reply, int hop);
+    QNetworkReply *start(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers);
+    // Runs the event loop until one of replies has finished; raises when cancelled.
+    void waitForAny(const QList<QNetworkReply *> &replies);
+    DavReply answerOf(QNetworkReply &reply, const QUrl &url);
 
     QNetworkAccessManager m_manager;
     QString m_user;

@@ -1,5 +1,6 @@
 #include "addressdatabase.h"
 #include "commandlinerun.h"
+#include "digestproxy.h"
 #include "qtprinters.h"
 #include "radicaleserver.h"
 #include "testserver.h"
@@ -74,7 +75,12 @@ public:
     CardDavReport sync(RadicaleServer &server, CardDavSync::Handlers handlers = {})
     {
         DavClient client(server.user(), server.password());
-        CardDavBook book(client, CardDavBook::discover(client, server.root()));
+        return sync(client, CardDavBook::discover(client, server.root()), std::move(handlers));
+    }
+
+    CardDavReport sync(DavClient &client, const QUrl &url, CardDavSync::Handlers handlers = {})
+    {
+        CardDavBook book(client, url);
         return CardDavSync(*table, book, std::move(handlers)).run();
     }
 };
@@ -203,6 +209,41 @@ TEST(CardDavHttpsTest, AnUntrustedCertificateStopsUntilThatOneIsAccepted)
     EXPECT_THROW(CardDavBook::discover(client, server.root()), DavCertificateError);
     client.setAcceptedCertificate(server.certificateDigest());
     EXPECT_EQ(CardDavBook::discover(client, server.root()), book);
+}
+
+// Radicale speaks only Basic: lighttpd in front of it asks for a Digest
+// login, and the cards go through it both ways.
+TEST(CardDavDigestTest, ADigestLoginThroughAWebServerInFrontSyncsBothWays)
+{
+    RadicaleServer radicale(RadicaleServer::Scheme::Http, RadicaleServer::Storage::Synced, RadicaleServer::Login::ByProxy);
+    VELMORA_REQUIRE_RADICALE(radicale);
+    if (DigestProxy::program().isEmpty()) {
+        if (qgetenv("CI") == "true")
+            FAIL() << "lighttpd is not installed; the Digest test cannot run in CI";
+        GTEST_SKIP() << "lighttpd is not installed";
+    }
+    const QUrl direct = radicale.createAddressBook();
+    DigestProxy proxy(radicale);
+    ASSERT_TRUE(proxy.start()) << proxy.error().toStdString();
+    const QUrl book = proxy.root().resolved(QUrl(direct.path()));
+
+    DavClient wrong(radicale.user(), u"falsch"_s);
+    try {
+        CardDavBook(wrong, book).list();
+        FAIL() << "a wrong password was taken";
+    } catch (const VelmoraError &error) {
+        EXPECT_TRUE(error.message().contains(u"Anmeldung als \"anna\" abgelehnt"_s)) << error.what();
+    }
+    QTemporaryDir dir;
+    Addresses here(dir.filePath(u"here.mdb"_s));
+    Addresses there(dir.filePath(u"there.mdb"_s));
+    here.generate(40, u"Digest"_s);
+    DavClient client(radicale.user(), proxy.password());
+    EXPECT_EQ(here.sync(client, book).sentNew, 40);
+    EXPECT_EQ(there.sync(client, book).receivedNew, 40);
+    EXPECT_EQ(difference(there.records(), here.records()), QString());
+    DavClient behind(radicale.user(), radicale.password());
+    EXPECT_EQ(CardDavBook(behind, direct).list().size(), 40);
 }
 
 TEST_F(CardDavSyncTest, FirstSyncOfAThousandAddressesGoesEachWayAndTheNextDoesNothing)
@@ -500,6 +541,126 @@ TEST_F(CardDavSyncTest, AnotherClientsCardsAreReadWithTheMappingsRules)
     const CardDavReport received = third.sync(server);
     EXPECT_EQ(received.receivedNew, 1) << qPrintable(received.notes.join(u'\n'));
     EXPECT_EQ(difference(third.records(), here->records()), QString());
+}
+
+// A phone's card with more than the fields hold: a second mail address, a
+// fifth number, a home address beside the work one, a category of its own.
+const QByteArray RichCard = "BEGIN:VCARD\r\n"
+                            "VERSION:3.0\r\n"
+                            "PRODID:-//Example//Phone 12//EN\r\n"
+                            "N:Egli;Vreni;;;\r\n"
+                            "FN:Vreni Egli\r\n"
+                            "item1.EMAIL;type=INTERNET;type=pref:vreni@egli.ch\r\n"
+                            "EMAIL;type=INTERNET;type=HOME:vreni.privat@example.org\r\n"
+                            "TEL;type=HOME;type=VOICE;type=pref:+41 44 111 11 11\r\n"
+                            "TEL;type=WORK;type=VOICE:+41 44 222 22 22\r\n"
+                            "TEL;type=CELL:+41 79 333 33 33\r\n"
+                            "TEL;type=WORK;type=FAX:+41 44 444 44 44\r\n"
+                            "TEL;type=WORK;type=VOICE:+41 44 555 55 55\r\n"
+                            "item2.ADR;type=WORK:;;Bahnhofstrasse 1;Zürich;;8001;Schweiz\r\n"
+                            "item2.X-ABLabel:Büro\r\n"
+                            "ADR;type=HOME:;;Seeweg 3;Küsnacht;;8700;Schweiz\r\n"
+                            "CATEGORIES:Familie,Kunde\r\n"
+                            "UID:0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9\r\n"
+                            "END:VCARD\r\n";
+
+// The unfolded line of card that holds text, empty when none does.
+QByteArray lineWith(const QByteArray &card, const QByteArray &text)
+{
+    // An XML reader gives the card's line ends as LF.
+    QByteArray unfolded = card;
+    unfolded.replace("\r\n", "\n").replace("\n ", "");
+    for (const QByteArray &line : unfolded.split('\n')) {
+        if (line.contains(text))
+            return line.trimmed();
+    }
+    return {};
+}
+
+TEST_F(CardDavSyncTest, ALocalEditChangesOnlyWhatTheFieldsHoldOfTheServersCard)
+{
+    DavClient davClient = client();
+    CardDavBook book(davClient, bookUrl);
+    const QString href = book.newHref();
+    ASSERT_TRUE(book.put(href, RichCard, {}).done);
+    EXPECT_EQ(here->sync(server).receivedNew, 1);
+    const QString addrId = here->records().firstKey();
+    ASSERT_EQ(here->value(addrId, u"Phone"_s), u"+41 44 111 11 11"_s);
+    here->set(addrId, u"City"_s, u"Winterthur"_s);
+    here->set(addrId, u"Phone"_s, u"+41 44 111 11 12"_s);
+    here->set(addrId, u"Fax"_s, QVariant());
+    EXPECT_EQ(here->sync(server).sentChanged, 1);
+
+    const QList<CardDavCard> cards = book.fetch({href});
+    ASSERT_EQ(cards.size(), 1);
+    const QByteArray &card = cards.first().data;
+    const std::string shown = card.toStdString();
+    // Radicale writes the cards again in its own spelling (TYPE=WORK,VOICE).
+    for (const char *kept : {"vreni.privat@example.org", "+41 44 555 55 55", "+41 79 333 33 33", "item2.X-ABLabel:Büro",
+                             "Familie", "UID:0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"})
+        EXPECT_TRUE(card.toLower().contains(QByteArray(kept).toLower())) << kept << "\n" << shown;
+    EXPECT_TRUE(lineWith(card, ";;Seeweg 3;Küsnacht;;8700;Schweiz").toUpper().contains("TYPE=HOME")) << shown;
+    EXPECT_FALSE(card.contains("+41 44 444 44 44")) << "the number emptied here stayed\n" << shown;
+    // The changed properties keep their group and types.
+    const QByteArray address = lineWith(card, "Winterthur");
+    EXPECT_TRUE(address.startsWith("item2.ADR;") && address.endsWith(":;;Bahnhofstrasse 1;Winterthur;;8001;Schweiz"))
+        << address.toStdString();
+    const QByteArray phone = lineWith(card, "+41 44 111 11 12");
+    EXPECT_TRUE(phone.startsWith("TEL;") && phone.toUpper().contains("HOME") && !phone.toUpper().contains("WORK"))
+        << phone.toStdString();
+    EXPECT_EQ(card.count("\nTEL"), 4) << shown;
+    EXPECT_EQ(card.count("EMAIL"), 2) << shown;
+
+    Addresses third(dir.filePath(u"third.mdb"_s));
+    EXPECT_EQ(third.sync(server).receivedNew, 1);
+    EXPECT_EQ(difference(third.records(), here->records()), QString());
+}
+
+// A number the vCard import took with types no field gives goes to the
+// server with them.
+TEST_F(CardDavSyncTest, NumbersKeepTheTypesTheImportTookThemWith)
+{
+    const QString file = dir.filePath(u"home.vcf"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Tanner;Ruth;;;\r\nTEL;TYPE=HOME,VOICE:+41 44 777 77 77\r\nUID:TANNER1\r\nEND:VCARD\r\n");
+    out.close();
+    VCardImport(*here->table, file);
+    ASSERT_EQ(here->value(u"TANNER1"_s, u"Phone"_s), u"+41 44 777 77 77"_s);
+    EXPECT_EQ(here->sync(server).sentNew, 1);
+    DavClient davClient = client();
+    const QList<CardDavCard> cards = CardDavBook(davClient, bookUrl).fetch({serverCards().first().href});
+    ASSERT_EQ(cards.size(), 1);
+    const QByteArray phone = lineWith(cards.first().data, "+41 44 777 77 77");
+    EXPECT_TRUE(phone.toUpper().contains("HOME") && !phone.toUpper().contains("WORK")) << phone.toStdString();
+    EXPECT_EQ(here->sync(server).sentChanged, 0);
+}
+
+// A record's card on the server that no link names, as after a sync broken
+// off between writing the card and noting it, is the same address, whatever
+// its UID escapes.
+TEST_F(CardDavSyncTest, ACardOfAnUnlinkedRecordIsTheSameAddressWhateverItsUidEscapes)
+{
+    here->generate(3, u"Zaugg"_s);
+    for (const auto &[from, to] : {std::pair(u"ZAUGG0001"_s, u"ZAUGG,1"_s), std::pair(u"ZAUGG0002"_s, u"ZAUGG;2\\"_s)})
+        here->engine().exec(u"update Address set AddrId = ? where AddrId = ?"_s, {to, from});
+    here->table->refresh();
+    const QString file = dir.filePath(u"here.vcf"_s);
+    VCardExport(*here->table, file, true);
+    QFile exported(file);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    DavClient davClient = client();
+    CardDavBook book(davClient, bookUrl);
+    const QByteArray all = exported.readAll();
+    int put = 0;
+    for (qsizetype from = 0, at = 0; (at = all.indexOf("END:VCARD\r\n", from)) >= 0; from = at + 11, ++put)
+        ASSERT_TRUE(book.put(book.newHref(), all.mid(from, at + 11 - from), {}).done);
+    ASSERT_EQ(put, 3);
+    const CardDavReport report = here->sync(server);
+    EXPECT_EQ(report.receivedNew, 0);
+    EXPECT_EQ(report.sentNew, 0);
+    EXPECT_EQ(here->count(), 3);
+    EXPECT_EQ(serverCards().size(), 3);
 }
 
 TEST_F(CardDavSyncTest, TheCommandLineSyncsWithThePasswordFromTheEnvironment)

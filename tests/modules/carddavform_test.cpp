@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,30 @@ TEST_F(CardDavFormTest, TheToolsMenuSyncsAfterTheSettingsAndAsksAboutConflictsAn
     sync(*here);
     EXPECT_TRUE(answers.buttonAnswers.isEmpty());
     EXPECT_FALSE(here->table().locate(u"Name"_s, u"Vogt"_s));
+}
+
+TEST_F(CardDavFormTest, WithTheSettingTheAddressBookSyncsOnceItHasOpened)
+{
+    for (const QString &name : {u"Gerber"_s, u"Vogt"_s, u"Zbinden"_s})
+        add(*here, name);
+    answers.dialogAnswer = [&](QDialog &dialog) {
+        CardDavSettingsDialog *settings = typeSettings(dialog, server);
+        EXPECT_FALSE(settings->syncAtStartBox()->isChecked());
+        QTest::keyClick(settings->syncAtStartBox(), Qt::Key_Space);
+        return Interaction::Ok;
+    };
+    // The address the user is on stays the current one.
+    ASSERT_TRUE(here->table().locate(u"Name"_s, u"Vogt"_s));
+    sync(*here);
+    EXPECT_TRUE(answers.lastText().contains(u"Gesendet: 3 neu, 0 geändert."_s)) << qPrintable(answers.lastText());
+    EXPECT_EQ(here->table().fieldByName(u"Name"_s)->value().toString(), u"Vogt"_s);
+
+    // The page opens first; the sync follows with the events.
+    const std::unique_ptr<TAddrForm> later = openForm(u"later.mdb"_s);
+    EXPECT_EQ(later->table().recordCount(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later->table().recordCount() == 3; }, 60000));
+    EXPECT_TRUE(answers.lastText().contains(u"Empfangen: 3 neu, 0 geändert."_s)) << qPrintable(answers.lastText());
+    EXPECT_EQ(answers.dialogCaptions.size(), 1) << "asked for the settings again";
 }
 
 // A self-signed certificate is shown with its fingerprint; trusted once,

@@ -15,7 +15,15 @@ public:
     // Https: with a throw-away self-signed certificate.
     enum class Scheme { Http, Https };
 
-    explicit RadicaleServer(Scheme scheme = Scheme::Http);
+    // Unsynced: without an fsync for every item written, for a throw-away
+    // benchmark server (Radicale takes that setting only from its caller).
+    enum class Storage { Synced, Unsynced };
+
+    // ByProxy: no login of its own; a web server in front does it (see
+    // DigestProxy), and every request that reaches Radicale may do all.
+    enum class Login { Own, ByProxy };
+
+    explicit RadicaleServer(Scheme scheme = Scheme::Http, Storage storage = Storage::Synced, Login login = Login::Own);
     ~RadicaleServer();
 
     // The program, empty when Radicale is not installed.
@@ -25,8 +33,13 @@ public:
     void kill();
     // Makes an address book "book" for the user; its URL.
     QUrl createAddressBook();
+    // The folder of that address book in Radicale's storage, one file a card.
+    QString addressBookFolder() const;
+    // The process, for its CPU time; 0 when it does not run.
+    qint64 processId() const { return m_process.processId(); }
 
     QUrl root() const;
+    quint16 port() const { return m_port; }
     const QString &user() const { return m_user; }
     const QString &password() const { return m_password; }
     const QString &error() const { return m_error; }
@@ -35,6 +48,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    Storage m_storage;
     QProcess m_process;
     quint16 m_port = 0;
     QString m_user = QStringLiteral("anna");
@@ -42,6 +56,11 @@ private:
     QString m_error;
     QByteArray m_digest;
 };
+
+// What the private servers share: a fresh password of 20 letters and a
+// free loopback port.
+QString FreshPassword();
+quint16 FreeLoopbackPort();
 
 // Skips without Radicale on a developer's machine, fails in CI.
 #define VELMORA_REQUIRE_RADICALE(server)                                                         \
