@@ -93,6 +93,18 @@ Field *DataSet::field(int index) const
 Field *DataSet::findField(const QString &name) const
 {
     const QString wanted = name.trimmed();
+    // Hooks look fields up by name for every record an import posts; the
+    // first field of each folded name answers, checked as the scan compares.
+    if (m_fieldsByName.isEmpty()) {
+        for (const std::unique_ptr<Field> &field : m_fields) {
+            const QString folded = field->name().toCaseFolded();
+            if (!m_fieldsByName.contains(folded))
+                m_fieldsByName.insert(folded, field->index());
+        }
+    }
+    const auto found = m_fieldsByName.constFind(wanted.toCaseFolded());
+    if (found != m_fieldsByName.constEnd() && m_fields[size_t(*found)]->name().compare(wanted, Qt::CaseInsensitive) == 0)
+        return m_fields[size_t(*found)].get();
     for (const std::unique_ptr<Field> &field : m_fields) {
         if (field->name().compare(wanted, Qt::CaseInsensitive) == 0)
             return field.get();
@@ -766,6 +778,7 @@ Field *DataSet::addField(const QString &name, FieldType type, int size)
         field = std::make_unique<Field>(this, static_cast<int>(index), name, type, size);
     }
     m_fields.push_back(std::move(field));
+    m_fieldsByName.clear();
     return m_fields.back().get();
 }
 
@@ -773,6 +786,7 @@ void DataSet::clearFields()
 {
     m_closedFields = std::move(m_fields);
     m_fields.clear();
+    m_fieldsByName.clear();
 }
 
 void DataSet::requireActive() const
