@@ -90,23 +90,58 @@ Field *DataSet::field(int index) const
     return index >= 0 && index < fieldCount() ? m_fields[static_cast<size_t>(index)].get() : nullptr;
 }
 
+// A hash of name that letter case does not change, built without a copy:
+// names are looked up by the thousand.
+static size_t foldedNameHash(QStringView name)
+{
+    size_t hash = 0;
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode();
+        const char16_t folded = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32)
+                                : unit < 128               ? unit
+                                                           : c.toCaseFolded().unicode();
+        hash = hash * 31 + folded;
+    }
+    return hash;
+}
+
+// Whether two names are the same but for letter case, as QString compares
+// them; letters of ASCII are compared here, which costs a tenth.
+static bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (x >= 128 || y >= 128)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        x = x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x;
+        y = y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 Field *DataSet::findField(const QString &name) const
 {
-    const QString wanted = name.trimmed();
+    const QStringView wanted = QStringView(name).trimmed();
     // Hooks look fields up by name for every record an import posts; the
-    // first field of each folded name answers, checked as the scan compares.
+    // first field of each hash answers, checked as the scan compares, and
+    // any other name is scanned for.
     if (m_fieldsByName.isEmpty()) {
         for (const std::unique_ptr<Field> &field : m_fields) {
-            const QString folded = field->name().toCaseFolded();
-            if (!m_fieldsByName.contains(folded))
-                m_fieldsByName.insert(folded, field->index());
+            const size_t hash = foldedNameHash(field->name());
+            if (!m_fieldsByName.contains(hash))
+                m_fieldsByName.insert(hash, field->index());
         }
     }
-    const auto found = m_fieldsByName.constFind(wanted.toCaseFolded());
-    if (found != m_fieldsByName.constEnd() && m_fields[size_t(*found)]->name().compare(wanted, Qt::CaseInsensitive) == 0)
+    const auto found = m_fieldsByName.constFind(foldedNameHash(wanted));
+    if (found != m_fieldsByName.constEnd() && sameName(m_fields[size_t(*found)]->name(), wanted))
         return m_fields[size_t(*found)].get();
     for (const std::unique_ptr<Field> &field : m_fields) {
-        if (field->name().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (QStringView(field->name()).compare(wanted, Qt::CaseInsensitive) == 0)
             return field.get();
     }
     return nullptr;

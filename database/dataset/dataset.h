@@ -311,7 +311,7 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<std::unique_ptr<Field>> m_closedFields;   // the fields of the last open, for reuse
-    mutable QHash<QString, int> m_fieldsByName;   // by case-folded name, made on first use
+    mutable QHash<size_t, int> m_fieldsByName;   // by a hash of the folded name, made on first use
     State m_state = State::Inactive;
     bool m_bof = true;
     bool m_eof = true;

@@ -6,7 +6,6 @@
 #include "foundation/textfile.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -44,8 +43,21 @@ bool SaveLinesAs(const QStringList &lines)
 
 QStringList TextLines(const QString &text)
 {
-    static const QRegularExpression lineEnd(u"\r\n|\n|\r"_s);
-    return text.split(lineEnd);
+    // By hand: a regular expression costs more than importing the lines.
+    QStringList lines;
+    const QStringView view(text);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QChar c = view.at(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(view.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < view.size() && view.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(view.sliced(start).toString());
+    return lines;
 }
 
 void ShowSaved(const QString &fileName)
