@@ -197,7 +197,9 @@ std::optional<QDate> digitDate(QStringView text)
 std::optional<QTime> digitTime(QStringView text)
 {
     const qsizetype size = text.size();
-    const qsizetype colon = text.indexOf(u':');
+    qsizetype colon = 0;
+    while (colon < size && text.at(colon) != u':')
+        ++colon;
     if (colon < 1 || colon > 2 || (size != colon + 3 && size != colon + 6))
         return std::nullopt;
     int parts[3] = {0, 0, 0};

@@ -45,19 +45,18 @@ QStringList TextLines(const QString &text)
 {
     // By hand: a regular expression costs more than importing the lines.
     QStringList lines;
-    const QStringView view(text);
+    const auto *data = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype size = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const QChar c = view.at(i);
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines.append(view.sliced(start, i - start).toString());
-        if (c == u'\r' && i + 1 < view.size() && view.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
+    for (;;) {
+        qsizetype end = start;
+        while (end < size && data[end] != u'\n' && data[end] != u'\r')
+            ++end;
+        lines.append(text.sliced(start, end - start));
+        if (end == size)
+            return lines;
+        start = end + (data[end] == u'\r' && end + 1 < size && data[end + 1] == u'\n' ? 2 : 1);
     }
-    lines.append(view.sliced(start).toString());
-    return lines;
 }
 
 void ShowSaved(const QString &fileName)
