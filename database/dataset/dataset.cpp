@@ -574,7 +574,9 @@ void DataSet::checkRequiredFields(const QVector<QVariant> &values) const
         if (!field->isRequired() || field->type() == FieldType::AutoInc)
             continue;
         const QVariant &value = values.at(field->index());
-        if (value.isNull() || !value.isValid() || value.toString().isEmpty())
+        const bool empty = value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData())->isEmpty()
+                                                                : value.toString().isEmpty();
+        if (value.isNull() || !value.isValid() || empty)
             throw DatabaseError(QStringLiteral("Das Feld '%1' muss einen Wert haben.").arg(field->displayName()));
     }
 }

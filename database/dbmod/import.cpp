@@ -117,7 +117,8 @@ bool LineImporter::start(const QString &firstLine)
             // Fields that PutFieldValue does not store into stay out.
             const QString letter = FieldTypeLetter(m_dataSet, spec);
             if (TakesText(letter))
-                m_columns.append({position, spec, field, letter.at(0)});
+                m_columns.append({position, spec, field, letter.at(0),
+                                  letter == u"s"_s && isStringType(field->type())});
         }
     }
     if (m_columns.isEmpty()) {
@@ -229,6 +230,11 @@ void LineImporter::store()
             const QStringView text = m_record.value(column.position);
             if (text.isEmpty()) {
                 record[field->index()] = QVariant();
+                continue;
+            }
+            // What TextFieldValue and the field's conversion make of it.
+            if (column.text && !text.startsWith(u'"')) {
+                record[field->index()] = text.toString();
                 continue;
             }
             QVariant value = fieldValue(column, text);

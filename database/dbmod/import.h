@@ -45,6 +45,7 @@ private:
         QString spec;   // the field's index, as the value routines name it
         Field *field;
         QChar letter;   // the type letter, one PutFieldValue stores into
+        bool text;      // a text field, which stores a text as it stands
     };
     struct Line
     {
