@@ -85,11 +85,6 @@ void DataSet::close()
     notifyDataChanged();
 }
 
-Field *DataSet::field(int index) const
-{
-    return index >= 0 && index < fieldCount() ? m_fields[static_cast<size_t>(index)].get() : nullptr;
-}
-
 // A hash of name that letter case does not change, built without a copy:
 // names are looked up by the thousand.
 static size_t foldedNameHash(QStringView name)

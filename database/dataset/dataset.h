@@ -69,7 +69,11 @@ public:
 
     // Fields
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
-    Field *field(int index) const;
+    // Inline: imports ask for every field of every record.
+    Field *field(int index) const
+    {
+        return index >= 0 && index < fieldCount() ? m_fields[static_cast<size_t>(index)].get() : nullptr;
+    }
     Field *findField(const QString &name) const;   // without regard to case; null when missing
     Field *fieldByName(const QString &name) const; // raises DatabaseError when missing
     QStringList fieldNames() const;
