@@ -262,6 +262,9 @@ QVariant LineImporter::fieldValue(const Column &column, QStringView text)
         const char16_t letter = column.letter.unicode();
         if (letter != u'b' && letter != u'd' && letter != u'm' && letter != u'x')
             return text.toString();
+        // A yes or no keeps nothing of its text, which need not be copied.
+        if (letter == u'b')
+            return TextFieldValue(column.letter, QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), text.size()));
         QDate date;
         QTime time;
         if (column.letter == u'd' && ReadDigitDateTime(text, date, time) == DigitDateTimeForm::Digits) {
