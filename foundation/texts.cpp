@@ -197,7 +197,9 @@ std::optional<QDate> digitDate(QStringView text)
 std::optional<QTime> digitTime(QStringView text)
 {
     const qsizetype size = text.size();
-    const qsizetype colon = text.indexOf(u':');
+    qsizetype colon = 0;
+    while (colon < size && text.at(colon) != u':')
+        ++colon;
     if (colon < 1 || colon > 2 || (size != colon + 3 && size != colon + 6))
         return std::nullopt;
     int parts[3] = {0, 0, 0};
@@ -763,32 +765,60 @@ QTime StrToTimeLoose(const QString &text)
     return localeTime(ItemAt(text, u" "_s, 2));
 }
 
+DigitDateTimeForm ReadDigitDateTime(QStringView text, QDate &date, QTime &time)
+{
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return DigitDateTimeForm::None;
+    // Searched by hand: the library call costs more than the dozen characters.
+    qsizetype blank = -1;
+    for (qsizetype i = 0; i < text.size() && blank < 0; ++i) {
+        if (text.at(i) == u' ')
+            blank = i;
+    }
+    const std::optional<QDate> read = digitDate(text.left(blank < 0 ? text.size() : blank));
+    if (!read)
+        return DigitDateTimeForm::None;
+    date = *read;
+    time = QTime(0, 0);
+    if (blank < 0)
+        return DigitDateTimeForm::Digits;
+    const std::optional<QTime> readTime = digitTime(text.mid(blank + 1));
+    if (!readTime)
+        return DigitDateTimeForm::OtherTime;
+    time = *readTime;
+    return DigitDateTimeForm::Digits;
+}
+
 QDateTime StrToDateTimeLoose(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
     const qsizetype blank = trimmed.indexOf(u' ');
-    const QStringView datePart = QStringView(trimmed).left(blank < 0 ? trimmed.size() : blank);
-    if (const std::optional<QDate> date = digitDate(datePart)) {
-        if (!date->isValid())
+    QDate date;
+    QTime time;
+    switch (ReadDigitDateTime(trimmed, date, time)) {
+    case DigitDateTimeForm::Digits:
+        return date.isValid() ? QDateTime(date, time) : QDateTime();
+    case DigitDateTimeForm::OtherTime:
+        if (!date.isValid())
             return {};
-        if (blank < 0)
-            return QDateTime(*date, QTime(0, 0));
-        if (const std::optional<QTime> time = digitTime(QStringView(trimmed).mid(blank + 1)))
-            return QDateTime(*date, *time);
-        const QTime time = StrToTimeLoose(trimmed.mid(blank + 1).trimmed());
-        return QDateTime(*date, time.isValid() ? time : QTime(0, 0));
+        break;
+    case DigitDateTimeForm::None:
+        break;
     }
-    const QLocale locale;
-    const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
-    const QDateTime parsed = locale.toDateTime(trimmed, format);
-    if (parsed.isValid())
-        return QDateTime(applyCenturyWindow(parsed.date(), format), parsed.time());
-    const QDate date = localeDate(blank < 0 ? trimmed : trimmed.left(blank));
-    if (!date.isValid())
-        return {};
-    const QTime time = blank < 0 ? QTime(0, 0) : StrToTimeLoose(trimmed.mid(blank + 1).trimmed());
+    // A date of digits with a time of another form keeps its date.
+    if (!date.isValid()) {
+        const QLocale locale;
+        const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
+        const QDateTime parsed = locale.toDateTime(trimmed, format);
+        if (parsed.isValid())
+            return QDateTime(applyCenturyWindow(parsed.date(), format), parsed.time());
+        date = localeDate(blank < 0 ? trimmed : trimmed.left(blank));
+        if (!date.isValid())
+            return {};
+    }
+    time = blank < 0 ? QTime(0, 0) : StrToTimeLoose(trimmed.mid(blank + 1).trimmed());
     return QDateTime(date, time.isValid() ? time : QTime(0, 0));
 }
 

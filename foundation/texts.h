@@ -115,6 +115,13 @@ QString FormatAmountText(const QString &text);
 QDate StrToDateLoose(const QString &text);
 QTime StrToTimeLoose(const QString &text);
 QDateTime StrToDateTimeLoose(const QString &text);
+// How StrToDateTimeLoose reads a text (no blank around it): a date in
+// digits alone or followed by one blank and "H:mm" or "H:mm:ss" (Digits,
+// date and time read, midnight without a time), a date in digits with a
+// time of another form after the blank (OtherTime, date read), or neither
+// (None). The date read is invalid when its digits name no day.
+enum class DigitDateTimeForm { None, Digits, OtherTime };
+DigitDateTimeForm ReadDigitDateTime(QStringView text, QDate &date, QTime &time);
 // Text of a value; empty for null and for values without a text form.
 QString VarToStrSafe(const QVariant &value);
 

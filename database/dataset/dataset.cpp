@@ -85,21 +85,65 @@ void DataSet::close()
     notifyDataChanged();
 }
 
-Field *DataSet::field(int index) const
+// A hash of name that letter case does not change, built without a copy:
+// names are looked up by the thousand.
+static size_t foldedNameHash(QStringView name)
 {
-    return index >= 0 && index < fieldCount() ? m_fields[static_cast<size_t>(index)].get() : nullptr;
+    size_t hash = 0;
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode();
+        const char16_t folded = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32)
+                                : unit < 128               ? unit
+                                                           : c.toCaseFolded().unicode();
+        hash = hash * 31 + folded;
+    }
+    return hash;
+}
+
+// Whether two names are the same but for letter case, as QString compares
+// them; letters of ASCII are compared here, which costs a tenth.
+static bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (x >= 128 || y >= 128)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        x = x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x;
+        y = y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y;
+        if (x != y)
+            return false;
+    }
+    return true;
 }
 
 Field *DataSet::findField(const QString &name) const
 {
-    const QString wanted = name.trimmed();
-    // Nearly every name comes spelt as the field is, which compares fastest.
+    const QStringView wanted = QStringView(name).trimmed();
+    // Hooks look fields up by name for every record an import posts; the
+    // first field of each hash answers when spelt as asked, and any other
+    // name is scanned for, the spelling as asked first.
+    if (m_fieldsByName.isEmpty()) {
+        for (const std::unique_ptr<Field> &field : m_fields) {
+            const size_t hash = foldedNameHash(field->name());
+            if (!m_fieldsByName.contains(hash))
+                m_fieldsByName.insert(hash, field->index());
+        }
+    }
+    const auto found = m_fieldsByName.constFind(foldedNameHash(wanted));
+    Field *hashed = found != m_fieldsByName.constEnd() ? m_fields[size_t(*found)].get() : nullptr;
+    if (hashed && hashed->name() == wanted)
+        return hashed;
     for (const std::unique_ptr<Field> &field : m_fields) {
         if (field->name() == wanted)
             return field.get();
     }
+    if (hashed && sameName(hashed->name(), wanted))
+        return hashed;
     for (const std::unique_ptr<Field> &field : m_fields) {
-        if (field->name().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (QStringView(field->name()).compare(wanted, Qt::CaseInsensitive) == 0)
             return field.get();
     }
     return nullptr;
@@ -536,7 +580,9 @@ void DataSet::checkRequiredFields(const QVector<QVariant> &values) const
         if (!field->isRequired() || field->type() == FieldType::AutoInc)
             continue;
         const QVariant &value = values.at(field->index());
-        if (value.isNull() || !value.isValid() || value.toString().isEmpty())
+        const bool empty = value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData())->isEmpty()
+                                                                : value.toString().isEmpty();
+        if (value.isNull() || !value.isValid() || empty)
             throw DatabaseError(QStringLiteral("Das Feld '%1' muss einen Wert haben.").arg(field->displayName()));
     }
 }
@@ -775,6 +821,7 @@ Field *DataSet::addField(const QString &name, FieldType type, int size)
         field = std::make_unique<Field>(this, static_cast<int>(index), name, type, size);
     }
     m_fields.push_back(std::move(field));
+    m_fieldsByName.clear();
     return m_fields.back().get();
 }
 
@@ -782,6 +829,7 @@ void DataSet::clearFields()
 {
     m_closedFields = std::move(m_fields);
     m_fields.clear();
+    m_fieldsByName.clear();
 }
 
 void DataSet::requireActive() const

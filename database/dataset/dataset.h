@@ -69,7 +69,11 @@ public:
 
     // Fields
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
-    Field *field(int index) const;
+    // Inline: imports ask for every field of every record.
+    Field *field(int index) const
+    {
+        return index >= 0 && index < fieldCount() ? m_fields[static_cast<size_t>(index)].get() : nullptr;
+    }
     Field *findField(const QString &name) const;   // without regard to case; null when missing
     Field *fieldByName(const QString &name) const; // raises DatabaseError when missing
     QStringList fieldNames() const;
@@ -311,6 +315,7 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<std::unique_ptr<Field>> m_closedFields;   // the fields of the last open, for reuse
+    mutable QHash<size_t, int> m_fieldsByName;   // by a hash of the folded name, made on first use
     State m_state = State::Inactive;
     bool m_bof = true;
     bool m_eof = true;

@@ -217,7 +217,7 @@ bool Field::fits(const QVariant &value) const
 {
     if (m_size <= 0 || !isStringType(m_type) || value.userType() != QMetaType::QString)
         return true;
-    const QString text = value.toString();
+    const QString &text = *static_cast<const QString *>(value.constData());
     return text.size() <= m_size || characterCount(text) <= m_size;
 }
 

@@ -33,7 +33,7 @@ QStringView DelimitedRecord::value(qsizetype i) const
 
 qsizetype DelimitedRecord::separatorFrom(QStringView text, qsizetype at) const
 {
-    // A one-character separator, the common case, is searched for faster.
+    // A one-character separator is searched for faster.
     if (m_separator.size() == 1)
         return text.indexOf(m_separator.at(0), at);
     return text.indexOf(QStringView(m_separator), at);
@@ -51,6 +51,18 @@ bool DelimitedRecord::parse()
                 m_open = true;
                 m_openStart = at++;
                 m_openEscaped = false;
+            } else if (m_separator.size() == 1) {
+                // Values as they stand, the common case, go at a character a step.
+                const char16_t separator = m_separator.at(0).unicode();
+                const char16_t *data = text.utf16();
+                qsizetype end = at;
+                while (end < size && data[end] != separator)
+                    ++end;
+                m_values.append({at, end - at, -1, false});
+                if (end == size)
+                    break;
+                at = end + 1;
+                continue;
             } else {
                 const qsizetype end = separatorFrom(text, at);
                 m_values.append({at, (end < 0 ? size : end) - at, -1, false});

@@ -117,7 +117,8 @@ bool LineImporter::start(const QString &firstLine)
             // Fields that PutFieldValue does not store into stay out.
             const QString letter = FieldTypeLetter(m_dataSet, spec);
             if (TakesText(letter))
-                m_columns.append({position, spec, field, letter.at(0)});
+                m_columns.append({position, spec, field, letter.at(0),
+                                  letter == u"s"_s && isStringType(field->type())});
         }
     }
     if (m_columns.isEmpty()) {
@@ -231,10 +232,12 @@ void LineImporter::store()
                 record[field->index()] = QVariant();
                 continue;
             }
-            // A memo in quotes holds its line breaks as they are, and no marks.
-            QVariant value = column.letter == u'm' && m_record.quoted(column.position)
-                ? QVariant(text.toString())
-                : TextFieldValue(column.letter, fieldText(m_record, column.position));
+            // What TextFieldValue and the field's conversion make of it.
+            if (column.text && !text.startsWith(u'"')) {
+                record[field->index()] = text.toString();
+                continue;
+            }
+            QVariant value = fieldValue(column, text);
             // A text that reads as no date goes to the field as it stands,
             // which refuses it: taken as none, the field would be cleared.
             if (value.isNull())
@@ -246,6 +249,30 @@ void LineImporter::store()
     } catch (const DatabaseError &error) {
         reject(error.message(), m_record.text());
     }
+}
+
+QVariant LineImporter::fieldValue(const Column &column, QStringView text)
+{
+    // A memo in quotes holds its line breaks as they are, and no marks.
+    if (column.letter == u'm' && m_record.quoted(column.position))
+        return text.toString();
+    // Without a quote in front, TextFieldValue takes most texts as they stand
+    // and reads dates in digits as StrToDateTimeLoose does, made here once a day.
+    if (!text.startsWith(u'"')) {
+        const char16_t letter = column.letter.unicode();
+        if (letter != u'b' && letter != u'd' && letter != u'm' && letter != u'x')
+            return text.toString();
+        // A yes or no keeps nothing of its text, which need not be copied.
+        if (letter == u'b')
+            return TextFieldValue(column.letter, QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), text.size()));
+        QDate date;
+        QTime time;
+        if (column.letter == u'd' && ReadDigitDateTime(text, date, time) == DigitDateTimeForm::Digits) {
+            const QDateTime stamp = date.isValid() ? m_dates.dateTime(date, time) : QDateTime();
+            return stamp.isValid() ? QVariant(stamp) : QVariant();
+        }
+    }
+    return TextFieldValue(column.letter, fieldText(m_record, column.position));
 }
 
 bool LineImporter::storeUnposted()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/dbmod/delimitedrecord.h"
+#include "foundation/localdatetimes.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,7 @@ private:
         QString spec;   // the field's index, as the value routines name it
         Field *field;
         QChar letter;   // the type letter, one PutFieldValue stores into
+        bool text;      // a text field, which stores a text as it stands
     };
     struct Line
     {
@@ -56,6 +58,8 @@ private:
     bool hasSurplus() const;
     // Posts the record read, or lists it when the dataset refuses it.
     void store();
+    // The value TextFieldValue makes of the text of a column's value.
+    QVariant fieldValue(const Column &column, QStringView text);
     // The one record an import without posting leaves for the user; false.
     bool storeUnposted();
     void reject(const QString &message, const QString &text);
@@ -74,6 +78,7 @@ private:
     QList<Line> m_openLines;   // the lines of the open record
     bool m_append = true;   // "new" appends rather than inserts
     QVector<Column> m_columns;
+    LocalDateTimes m_dates;
     int m_posted = 0;
 };
 

@@ -92,24 +92,28 @@ QString sqliteMessage(sqlite3 *db)
 
 // The ISO text SQLite keeps for a date, time or stamp. Written by hand:
 // QDateTime::toString would cost more than the insert of a whole record.
-QByteArray isoText(const QVariant &value)
+// The ISO text of a date, time or both into out (24 bytes), its end; null
+// for a year beyond four digits, which goes as Qt writes it.
+char *putIsoText(char *out, const QVariant &value)
 {
     const int type = value.typeId();
     const QDateTime stamp = type == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
     const QDate date = type == QMetaType::QDate ? value.toDate() : stamp.date();
     const QTime time = type == QMetaType::QTime ? value.toTime() : stamp.time();
-    if (type != QMetaType::QTime && (date.year() < 1 || date.year() > 9999))
-        return value.toString().toUtf8();
-    char buffer[24];
-    char *out = buffer;
     if (type != QMetaType::QTime) {
-        out = PutDigits(out, date.year(), 4);
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        date.getDate(&year, &month, &day);
+        if (year < 1 || year > 9999)
+            return nullptr;
+        out = PutDigits(out, year, 4);
         *out++ = '-';
-        out = PutDigits(out, date.month(), 2);
+        out = PutDigits(out, month, 2);
         *out++ = '-';
-        out = PutDigits(out, date.day(), 2);
+        out = PutDigits(out, day, 2);
         if (type == QMetaType::QDate)
-            return QByteArray(buffer, out - buffer);
+            return out;
         *out++ = ' ';
     }
     out = PutDigits(out, time.hour(), 2);
@@ -121,7 +125,14 @@ QByteArray isoText(const QVariant &value)
         *out++ = '.';
         out = PutDigits(out, time.msec(), 3);
     }
-    return QByteArray(buffer, out - buffer);
+    return out;
+}
+
+constexpr qsizetype IsoTextSpace = 24;
+
+bool isDateOrTime(int type)
+{
+    return type == QMetaType::QDate || type == QMetaType::QTime || type == QMetaType::QDateTime;
 }
 
 // Binds value; texts and bytes are copied by SQLite when copy is set, else
@@ -165,9 +176,14 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value, bool co
     case QMetaType::QDate:
     case QMetaType::QTime:
     case QMetaType::QDateTime: {
-        const QByteArray text = isoText(value);
-        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+        char text[IsoTextSpace];
+        const char *end = putIsoText(text, value);
+        if (!end) {
+            const QByteArray written = value.toString().toUtf8();
+            return sqlite3_bind_text64(statement, index, written.constData(), sqlite3_uint64(written.size()),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        return sqlite3_bind_text64(statement, index, text, sqlite3_uint64(end - text), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     case QMetaType::QString: {
         const auto *text = static_cast<const QString *>(value.constData());
@@ -250,8 +266,11 @@ int runStatement(sqlite3_stmt *statement, const QVariantList &params, int bound,
     QStringEncoder utf8(QStringEncoder::Utf8);
     qsizetype space = 0;
     for (int i = bound; i < bound + count; ++i) {
-        if (params.at(i).typeId() == QMetaType::QString)
+        const int type = params.at(i).typeId();
+        if (type == QMetaType::QString)
             space += utf8.requiredSpace(static_cast<const QString *>(params.at(i).constData())->size());
+        else if (isDateOrTime(type))
+            space += IsoTextSpace;
     }
     thread_local QByteArray texts;
     if (texts.size() < space)
@@ -265,6 +284,9 @@ int runStatement(sqlite3_stmt *statement, const QVariantList &params, int bound,
         bool null = false;
         if (value.typeId() == QMetaType::QString) {
             char *end = utf8.appendToBuffer(out, *static_cast<const QString *>(value.constData()));
+            rc = sqlite3_bind_text64(statement, i, out, sqlite3_uint64(end - out), SQLITE_STATIC, SQLITE_UTF8);
+            out = end;
+        } else if (char *end = isDateOrTime(value.typeId()) ? putIsoText(out, value) : nullptr) {
             rc = sqlite3_bind_text64(statement, i, out, sqlite3_uint64(end - out), SQLITE_STATIC, SQLITE_UTF8);
             out = end;
         } else {

@@ -6,7 +6,6 @@
 #include "foundation/textfile.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -44,8 +43,20 @@ bool SaveLinesAs(const QStringList &lines)
 
 QStringList TextLines(const QString &text)
 {
-    static const QRegularExpression lineEnd(u"\r\n|\n|\r"_s);
-    return text.split(lineEnd);
+    // By hand: a regular expression costs more than importing the lines.
+    QStringList lines;
+    const auto *data = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < size && data[end] != u'\n' && data[end] != u'\r')
+            ++end;
+        lines.append(text.sliced(start, end - start));
+        if (end == size)
+            return lines;
+        start = end + (data[end] == u'\r' && end + 1 < size && data[end + 1] == u'\n' ? 2 : 1);
+    }
 }
 
 void ShowSaved(const QString &fileName)

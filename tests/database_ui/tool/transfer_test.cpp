@@ -7,6 +7,7 @@
 #include "database_ui/tool/dbtool.h"
 #include "database_ui/tool/dbtoolform.h"
 #include "database_ui/tool/dokpage.h"
+#include "database_ui/tool/pagefiles.h"
 #include "database_ui/tool/selfieldpage.h"
 #include "database_ui/tool/selfieldspage.h"
 
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -263,4 +265,15 @@ TEST_F(Transfer, SpreadsheetExportOfATooLongTextIsSaidFromTheNavigator)
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", temporaryFolder);
+}
+
+// The import dialog's file is split at every line end as the expression
+// CR LF | LF | CR splits it, empty lines and a last empty one included.
+TEST(TextLines, SplitAsTheLineEndExpressionSplits)
+{
+    const QString texts[] = {u""_s, u"a"_s, u"a\r\nb"_s, u"a\nb\rc\r\n"_s, u"\r\r\n\n\r"_s,
+                             u"x\n\r\ny\r"_s, u"ä;ö\r\n\r\nü"_s};
+    static const QRegularExpression lineEnd(u"\r\n|\n|\r"_s);
+    for (const QString &text : texts)
+        EXPECT_EQ(TextLines(text), text.split(lineEnd)) << text.toStdString();
 }
