@@ -187,8 +187,20 @@ QVariant Field::convert(const QVariant &value) const
             dateTime = StrToDateTimeLoose(trimmed);
             if (!dateTime.isValid())
                 dateTime = QDateTime::fromString(trimmed, Qt::ISODate);
+            QDate date;
+            QTime time;
+            const bool dated = ReadDigitDateTime(trimmed, date, time) != DigitDateTimeForm::None && date.isValid();
+            // A day whose clock skips the time (its midnight, where summer
+            // time begins at 0:00) is still a day; a time the clock skips is
+            // no time of it, and the date must not go for the time alone.
+            if (!dateTime.isValid() && dated) {
+                if (m_type == FieldType::Date)
+                    return date;
+                throw DatabaseError(QStringLiteral("Die Zeit \"%1\" gibt es wegen der Zeitumstellung nicht (Feld '%2').")
+                                        .arg(trimmed, m_name));
+            }
             if (!dateTime.isValid()) {
-                const QTime time = StrToTimeLoose(trimmed);
+                time = StrToTimeLoose(trimmed);
                 if (time.isValid())
                     dateTime = QDateTime(QDate(1899, 12, 30), time);
             }

@@ -159,7 +159,9 @@ TEST_F(ImportDifferentialTest, TheImportStoresWhatEveryValueThroughTheFieldStore
     const QStringList rows = stored(u"Imported"_s);
     EXPECT_EQ(rows, stored(u"Reference"_s));
     EXPECT_EQ(listed, refused);
-    EXPECT_GE(rows.size(), 16) << rows.join(u'\n').toStdString();
+    EXPECT_GE(rows.size(), 15) << rows.join(u'\n').toStdString();
+    // A time the clock skips is refused, not stored as the time alone.
+    EXPECT_TRUE(listed.contains(lines.at(2))) << listed.join(u'\n').toStdString();
     // The zone's change is the one the test meant.
     EXPECT_TRUE(rows.join(u'\n').contains(u"'Doppelt'|text|'2024-10-27 02:30:00'"_s)) << rows.join(u'\n').toStdString();
 }
@@ -185,4 +187,22 @@ TEST_F(ImportDifferentialTest, DecadesOfDaysComeOutAsEachValueAlone)
     const QStringList rows = stored(u"Imported"_s);
     EXPECT_EQ(rows.size() + refused.size(), lines.size() - 1);
     EXPECT_EQ(rows, stored(u"Reference"_s));
+}
+
+// Where summer time begins at midnight, the day still is a date, and a time
+// the clock skips is refused with its reason instead of losing its date.
+TEST_F(ImportDifferentialTest, ASkippedMidnightKeepsItsDateAndASkippedTimeIsRefused)
+{
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    const QStringList lines = {u"Name;Stamp;Born"_s, u"Geburtstag;;04.11.2018"_s, u"Mitternacht;04.11.2018 00:30;"_s};
+    SqlTable imported(m_engine.get(), u"Imported"_s);
+    imported.open();
+    EXPECT_EQ(DBImportLines(lines, &imported, QString(), true), 1);
+    const QStringList rows = stored(u"Imported"_s);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.first().startsWith(u"'Geburtstag'|null|NULL|text|'2018-11-04'"_s)) << rows.first().toStdString();
+    ASSERT_EQ(DBErrorList().size(), 2);
+    EXPECT_TRUE(DBErrorList().first().contains(u"Zeitumstellung"_s)) << DBErrorList().first().toStdString();
+    EXPECT_EQ(DBErrorList().at(1), lines.at(2));
 }
