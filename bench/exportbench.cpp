@@ -184,7 +184,7 @@ int main(int argc, char **argv)
             SqlTable addresses(imported.engine(), QStringLiteral("Address"));
             addresses.setBeforePost([&lib](DataSet &record) { AddressBeforePost(record, lib); });
             addresses.open();
-            DBImportLines(TextLines(ReadTextFile(path("velmora.csv"))), &addresses, QString(), true);
+            DBImportFile(&addresses, path("velmora.csv"));
         }));
         checkTarget("import dialog");
     }

@@ -302,14 +302,22 @@ int DBImportLines(const QStringList &lines, DataSet *dataSet, const QString &fie
     });
 }
 
-int DBImportFile(DataSet *dataSet, const QString &fileName)
+QString DBImportFileHeader(const QString &fileName)
+{
+    ImportTextFile file(ExpandPath(fileName));
+    QString line;
+    file.readLine(line);
+    return line;
+}
+
+int DBImportFile(DataSet *dataSet, const QString &fileName, const QString &fields)
 {
     const QString path = ExpandPath(fileName);
     if (fileName.isEmpty() || !QFileInfo(path).isFile())
         return 0;
     ImportTextFile file(path);
     bool header = true;
-    return importLines(dataSet, QString(), true, [&](QString &line, QString &lineEnd) {
+    return importLines(dataSet, fields, true, [&](QString &line, QString &lineEnd) {
         for (;;) {
             const bool read = file.readLine(line);
             lineEnd = file.lineEnd();

@@ -87,6 +87,10 @@ private:
 // posted; 0 for a missing, closed or read-only dataset, and for empty lines
 // or a first line naming no field, whose reason goes to DBErrorList.
 int DBImportLines(const QStringList &lines, DataSet *dataSet, const QString &fields, bool postEach);
-// Imports the text file at ExpandPath(fileName) with all columns, posting
-// each record; 0 when the file is missing.
-int DBImportFile(DataSet *dataSet, const QString &fileName);
+// Imports the text file at ExpandPath(fileName), read line by line, posting
+// each record: all columns, or those fields maps as DBImportLines does;
+// 0 when the file is missing.
+int DBImportFile(DataSet *dataSet, const QString &fileName, const QString &fields = QString());
+// The first line of that file as the import reads it, for choosing its
+// columns' fields; empty when the file is empty.
+QString DBImportFileHeader(const QString &fileName);

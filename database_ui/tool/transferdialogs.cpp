@@ -88,17 +88,18 @@ int RunImportDialog(TdbTool &tool, DataSet *db, const QString &fields)
     const QString fileName = interaction().openFileName(dialog);
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return 0;
-    const QStringList lines = TextLines(ReadTextFile(fileName));
-    if (!tool.selFields(lines.value(0), db, FieldListText(db, fields)))
+    // Read line by line: a file far larger than the memory imports too.
+    const QString header = DBImportFileHeader(fileName);
+    if (!tool.selFields(header, db, FieldListText(db, fields)))
         return 0;
-    if (tool.Fields.split(DetectSeparator(lines.value(0))).join(QString()).isEmpty()) {
+    if (tool.Fields.split(DetectSeparator(header)).join(QString()).isEmpty()) {
         ShowMsg(TranslateText(u"TdbTool.e_no_mapping"_s,
                               u"Keine Spalte der Datei ist einem Feld zugeordnet; es wurde nichts importiert."_s),
                 u"e"_s);
         return 0;
     }
     DBErrorList().clear();
-    const int count = DBImportLines(lines, db, tool.Fields, true);
+    const int count = DBImportFile(db, fileName, tool.Fields);
     ShowMsg(QString(QString::number(count) + u" importiert <- "_s + fileName), u"i"_s);
     if (!DBErrorList().isEmpty())
         tool.Dok(DBErrorList());

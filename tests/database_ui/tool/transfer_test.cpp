@@ -186,6 +186,22 @@ TEST_F(Transfer, ImportMapsTheHeaderAndShowsTheRejectedLines)
     EXPECT_EQ(shownErrors.at(1), u";Olten;4600"_s);
 }
 
+// Each line of a file that another program appended to keeps its own
+// characters: one in UTF-8, one in Windows-1252.
+TEST_F(Transfer, ImportReadsEachLineInTheEncodingItWasWrittenIn)
+{
+    const auto table = addressTable();
+    const QString file = m_dir.filePath(u"gemischt.csv"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("Name;Ort\r\nM\xc3\xbcller;Z\xc3\xbcrich\r\nM\xf6ller;K\xf6ln\r\n");
+    out.close();
+    WhenShown(m_tool, [&] { click(m_tool.tabSelFields->btOk); });
+    m_ui.fileAnswers.enqueue(file);
+    EXPECT_EQ(m_tool.DBImport(table.get(), QString()), 2);
+    EXPECT_EQ(names(*table), (QStringList{u"Müller"_s, u"Möller"_s}));
+}
+
 TEST_F(Transfer, ImportWhoseHeaderMapsNothingIsRefused)
 {
     const auto table = addressTable();
