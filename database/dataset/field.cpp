@@ -281,32 +281,47 @@ QVariant Field::typedValue(const QString &text) const
     return convert(value);
 }
 
-// "dd.MM.yyyy", with " HH:mm:ss" when time is given, written by hand: the
-// general formatter costs more than reading the record for long exports.
-static QString fixedDateText(QDate date, const QTime *time = nullptr)
+// "dd.MM.yyyy", with " HH:mm:ss" when time is given, for the years 1 to
+// 9999, written by hand: the general formatter costs more than reading the
+// record for long exports.
+template <typename Char>
+static Char *putFixedDate(Char *out, int year, int month, int day, const QTime *time)
+{
+    out = PutDigits(out, day, 2);
+    *out++ = Char('.');
+    out = PutDigits(out, month, 2);
+    *out++ = Char('.');
+    out = PutDigits(out, year, 4);
+    if (time) {
+        *out++ = Char(' ');
+        out = PutDigits(out, time->hour(), 2);
+        *out++ = Char(':');
+        out = PutDigits(out, time->minute(), 2);
+        *out++ = Char(':');
+        out = PutDigits(out, time->second(), 2);
+    }
+    return out;
+}
+
+// The text of date and time (or of date alone) where putFixedDate() writes
+// it; nullptr for another year.
+template <typename Char>
+static Char *putFixedDate(Char *out, QDate date, const QTime *time)
 {
     int year = 0;
     int month = 0;
     int day = 0;
     date.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999)
-        return time ? QDateTime(date, *time).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-                    : date.toString(QStringLiteral("dd.MM.yyyy"));
+    return year >= 1 && year <= 9999 ? putFixedDate(out, year, month, day, time) : nullptr;
+}
+
+static QString fixedDateText(QDate date, const QTime *time = nullptr)
+{
     char16_t text[19];
-    char16_t *out = PutDigits(text, day, 2);
-    *out++ = u'.';
-    out = PutDigits(out, month, 2);
-    *out++ = u'.';
-    out = PutDigits(out, year, 4);
-    if (time) {
-        *out++ = u' ';
-        out = PutDigits(out, time->hour(), 2);
-        *out++ = u':';
-        out = PutDigits(out, time->minute(), 2);
-        *out++ = u':';
-        out = PutDigits(out, time->second(), 2);
-    }
-    return QString(reinterpret_cast<const QChar *>(text), out - text);
+    if (const char16_t *end = putFixedDate(text, date, time))
+        return QString(reinterpret_cast<const QChar *>(text), end - text);
+    return time ? QDateTime(date, *time).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                : date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 bool IsTimeOnly(const QDateTime &stamp)
@@ -314,13 +329,41 @@ bool IsTimeOnly(const QDateTime &stamp)
     return stamp.date() == QDate(1899, 12, 30);
 }
 
-QString localeDateTimeText(QDate date, QTime time, FieldType type)
+// What localeDateTimeText() shows of a stamp.
+enum class ShownParts { Time, Date, DateAndTime };
+
+static ShownParts shownParts(QDate date, QTime time, FieldType type)
 {
     if (type == FieldType::Time || (type != FieldType::Date && date == QDate(1899, 12, 30)))
+        return ShownParts::Time;
+    return time == QTime(0, 0) || type == FieldType::Date ? ShownParts::Date : ShownParts::DateAndTime;
+}
+
+QString localeDateTimeText(QDate date, QTime time, FieldType type)
+{
+    switch (shownParts(date, time, type)) {
+    case ShownParts::Time:
         return time.toString(QStringLiteral("HH:mm:ss"));
-    if (time == QTime(0, 0) || type == FieldType::Date)
+    case ShownParts::Date:
         return fixedDateText(date);
+    case ShownParts::DateAndTime:
+        break;
+    }
     return fixedDateText(date, &time);
+}
+
+char *PutLocaleDateTimeText(char *out, QDate date, QTime time, FieldType type)
+{
+    Q_ASSERT(time.isValid());
+    const ShownParts shown = shownParts(date, time, type);
+    if (shown == ShownParts::Time) {
+        out = PutDigits(out, time.hour(), 2);
+        *out++ = ':';
+        out = PutDigits(out, time.minute(), 2);
+        *out++ = ':';
+        return PutDigits(out, time.second(), 2);
+    }
+    return putFixedDate(out, date, shown == ShownParts::DateAndTime ? &time : nullptr);
 }
 
 QString localeValueText(const QVariant &value, FieldType type)

@@ -1,6 +1,7 @@
 #include "database/dbmod/exportfile.h"
 
 #include "database/dataset/dataset.h"
+#include "database/dataset/field.h"
 #include "database/dbmod/exportcolumns.h"
 #include "database/dbmod/exportlines.h"
 #include "database/dbmod/exporttextfile.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <cstring>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +48,81 @@ int writeHtmlPage(DataSet *dataSet, ExportTextFile &file, const QString &fileNam
     sink(u"</body>"_s);
     sink(u"</html>"_s);
     return written;
+}
+
+// An xls cell holds a number, a text as stored, or the value as the user sees it.
+enum class XlsCell { Number, Text, Shown };
+
+// Integers beyond this lose digits in a sheet's doubles.
+constexpr qint64 ExactIntegerLimit = qint64(1) << 53;
+
+// Writes the cell from the value as stored where that alone says what
+// putXlsCell() writes, for the plain values of most tables; false otherwise.
+bool putStoredXlsCell(XlsWriter &xls, int row, int column, XlsCell kind, FieldType type, const ScannedRecord &record,
+                      int place)
+{
+    using Kind = StoredCell::Kind;
+    const StoredCell stored = record.storedCell(place);
+    switch (kind) {
+    case XlsCell::Number:
+        if (stored.kind == Kind::Null) {
+            xls.number(row, column, 0);
+            return true;
+        }
+        if (stored.kind == Kind::Integer && stored.integer > -ExactIntegerLimit && stored.integer < ExactIntegerLimit) {
+            xls.number(row, column, double(stored.integer));
+            return true;
+        }
+        // An integer field reads a fraction otherwise.
+        if (stored.kind == Kind::Real && !isIntegerType(type)) {
+            xls.number(row, column, stored.real);
+            return true;
+        }
+        return false;
+    case XlsCell::Text:
+        if (stored.kind == Kind::Null)
+            return xls.utf8Label(row, column, {});
+        // A line break of CR LF becomes LF below.
+        return stored.kind == Kind::Text
+            && (stored.text.isEmpty() || !std::memchr(stored.text.data(), '\r', size_t(stored.text.size())))
+            && xls.utf8Label(row, column, stored.text);
+    case XlsCell::Shown:
+        if (stored.kind == Kind::Null)
+            return xls.utf8Label(row, column, {});
+        if (type == FieldType::Boolean && stored.kind == Kind::Integer)
+            return xls.utf8Label(row, column, stored.integer != 0 ? "True" : "False");
+        if (isDateTimeType(type)) {
+            QDate date;
+            QTime time;
+            char text[19];
+            const char *end = record.dateTimeParts(place, date, time) ? PutLocaleDateTimeText(text, date, time, type)
+                                                                      : nullptr;
+            return end && xls.utf8Label(row, column, QByteArrayView(text, end - text));
+        }
+        return false;
+    }
+    return false;
+}
+
+void putXlsCell(XlsWriter &xls, int row, int column, XlsCell kind, const ExportColumn &entry,
+                const ScannedRecord &record)
+{
+    if (kind == XlsCell::Number) {
+        // A text another program stored in a number column stays a text,
+        // and so does a whole number a sheet's double cannot hold.
+        const QVariant value = record.value(entry.place);
+        const int type = value.userType();
+        const bool exact = type != QMetaType::LongLong || exactWholeNumber(value.toDouble()) == value.toLongLong();
+        if (value.isNull() || (type != QMetaType::QString && type != QMetaType::QByteArray && exact)) {
+            xls.number(row, column, value.toDouble());
+            return;
+        }
+    }
+    // Texts as they are, other values as the user sees them.
+    QString text = kind == XlsCell::Text ? ExportText(record, entry) : DisplayText(record, entry);
+    if (text.contains(u'\r'))
+        text.replace("\r\n"_L1, "\n"_L1);
+    xls.label(row, column, text);
 }
 
 } // namespace
@@ -99,10 +176,12 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
     QVector<ExportColumn> &columns = exported.columns;
     if (columns.size() > XlsWriter::MaxColumns)
         columns.resize(XlsWriter::MaxColumns);
-    QVector<bool> numeric;
+    QVector<XlsCell> kinds;
     for (const ExportColumn &column : std::as_const(columns)) {
         const QString letter = RawFieldTypeLetter(dataSet, column.spec);
-        numeric.append(letter.size() == 1 && QStringView(u"iafc").contains(letter.at(0)));
+        kinds.append(letter.size() == 1 && QStringView(u"iafc").contains(letter.at(0)) ? XlsCell::Number
+                     : column.isText                                                     ? XlsCell::Text
+                                                                                         : XlsCell::Shown);
     }
 
     AtomicFile stream(fileName);
@@ -121,22 +200,9 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
         ++row;
         for (int column = 0; column < columns.size(); ++column) {
             const ExportColumn &entry = columns.at(column);
-            if (numeric.at(column)) {
-                // A text another program stored in a number column stays a
-                // text, and so does a whole number a sheet's double cannot hold.
-                const QVariant value = record.value(entry.place);
-                const int type = value.userType();
-                const bool exact = type != QMetaType::LongLong || exactWholeNumber(value.toDouble()) == value.toLongLong();
-                if (value.isNull() || (type != QMetaType::QString && type != QMetaType::QByteArray && exact)) {
-                    xls.number(row, column, value.toDouble());
-                    continue;
-                }
-            }
-            // Texts as they are, other values as the user sees them.
-            QString text = entry.isText ? ExportText(record, entry) : DisplayText(record, entry);
-            if (text.contains(u'\r'))
-                text.replace("\r\n"_L1, "\n"_L1);
-            xls.label(row, column, text);
+            const XlsCell kind = kinds.at(column);
+            if (entry.place < 0 || !putStoredXlsCell(xls, row, column, kind, entry.field->type(), record, entry.place))
+                putXlsCell(xls, row, column, kind, entry, record);
         }
         return true;
     });

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -124,11 +125,6 @@ bool isBlank(char c)
 // form: a tag, then the tag's fields.
 enum Tag : char { RawXml, Row, Number, Boolean, Text };
 
-template <typename T>
-void putField(std::string &out, T value)
-{
-    out.append(reinterpret_cast<const char *>(&value), sizeof value);
-}
 
 template <typename T>
 T takeField(const char *&at)
@@ -234,7 +230,7 @@ XlsxBook::XlsxBook(const QString &fileName, const QString &shownName, const QStr
     m_zip->add("xl/_rels/workbook.xml.rels", workbookRelations());
     m_zip->add("xl/styles.xml", styles());
     m_zip->begin("xl/worksheets/sheet1.xml");
-    m_cells.reserve(CellsPerPiece + 65536);
+    m_cells.resize(CellsPerPiece + 65536);
     putXml(std::string(XmlHead) + "<worksheet xmlns=\"" + MainNamespace + "\" xmlns:r=\"" + RelationNamespace
            + "\"><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
              "<sheetFormatPr defaultRowHeight=\"12.75\"/>");
@@ -253,11 +249,37 @@ void XlsxBook::setColumnWidth(int column, int width)
     m_columns += "\" customWidth=\"1\"/>";
 }
 
+char *XlsxBook::room(size_t size)
+{
+    if (m_used + size > m_cells.size())
+        m_cells.resize(std::max(2 * m_cells.size(), m_used + size));
+    return m_cells.data() + m_used;
+}
+
+// The tag and fields of a cell written in one piece: cells come by the
+// million, and every append of a string checks and copies.
+template <typename... T>
+void XlsxBook::putCell(char tag, T... values)
+{
+    constexpr size_t Size = 1 + (sizeof(T) + ...);
+    char *at = room(Size);
+    *at++ = tag;
+    ((std::memcpy(at, &values, sizeof values), at += sizeof values), ...);
+    m_used += Size;
+}
+
+void XlsxBook::putBytes(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    m_used += bytes.size();
+}
+
 void XlsxBook::putXml(const std::string &xml)
 {
-    m_cells += char(RawXml);
-    putField(m_cells, quint32(xml.size()));
-    m_cells += xml;
+    putCell(RawXml, quint32(xml.size()));
+    putBytes(xml);
 }
 
 void XlsxBook::beginSheetData()
@@ -272,39 +294,27 @@ void XlsxBook::beginRow(int row)
 {
     if (!m_inSheetData)
         beginSheetData();
-    if (m_cells.size() >= CellsPerPiece)
+    if (m_used >= CellsPerPiece)
         handOn();
-    m_cells += char(Row);
-    putField(m_cells, qint32(row));
-}
-
-void XlsxBook::beginCell(char tag, int column, Style style)
-{
-    m_cells += tag;
-    putField(m_cells, qint32(column));
-    if (tag != Boolean)
-        putField(m_cells, quint8(style));
+    putCell(Row, qint32(row));
 }
 
 void XlsxBook::number(int column, double value, Style style)
 {
-    beginCell(Number, column, style);
-    putField(m_cells, value);
+    putCell(Number, qint32(column), quint8(style), value);
 }
 
 void XlsxBook::boolean(int column, bool value)
 {
-    beginCell(Boolean, column, Style::Cell);
-    putField(m_cells, quint8(value));
+    putCell(Boolean, qint32(column), quint8(value));
 }
 
 bool XlsxBook::text(int column, QByteArrayView utf8, Style style)
 {
     if (utf8.size() > MaxTextLength && XlsxCellTextLength(utf8) > size_t(MaxTextLength))
         return false;
-    beginCell(Text, column, style);
-    putField(m_cells, quint32(utf8.size()));
-    m_cells.append(utf8.data(), size_t(utf8.size()));
+    putCell(Text, qint32(column), quint8(style), quint32(utf8.size()));
+    putBytes(std::string_view(utf8.data(), size_t(utf8.size())));
     return true;
 }
 
@@ -312,20 +322,22 @@ bool XlsxBook::text(int column, QByteArrayView utf8, Style style)
 // buffer comes back for later rows, as fresh memory costs a page fault a page.
 void XlsxBook::handOn()
 {
+    m_cells.resize(m_used);
     m_zip->write([this, cells = std::move(m_cells)](std::string &xml) mutable {
         sheetXml(cells, xml, m_repairedTexts);
-        cells.clear();
         const std::lock_guard<std::mutex> hold(m_spareLock);
         m_spare.push_back(std::move(cells));
     });
-    const std::lock_guard<std::mutex> hold(m_spareLock);
-    if (m_spare.empty()) {
+    m_used = 0;
+    {
+        const std::lock_guard<std::mutex> hold(m_spareLock);
         m_cells = std::string();
-        m_cells.reserve(CellsPerPiece + 65536);
-    } else {
-        m_cells = std::move(m_spare.back());
-        m_spare.pop_back();
+        if (!m_spare.empty()) {
+            m_cells = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
     }
+    m_cells.resize(std::max(m_cells.capacity(), CellsPerPiece + 65536));
 }
 
 void XlsxBook::close()

@@ -59,7 +59,9 @@ void writeText(XlsxBook &book, int row, int column, QByteArrayView utf8, const Q
 bool serialDate(const QDate &date, const QTime &time, double &serial)
 {
     static const QDate origin(1899, 12, 30);
-    if (!date.isValid() || date < QDate(1900, 3, 1) || date > QDate(9999, 12, 31))
+    static const QDate first(1900, 3, 1);
+    static const QDate last(9999, 12, 31);
+    if (!date.isValid() || date < first || date > last)
         return false;
     serial = double(origin.daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
     return true;
@@ -71,10 +73,47 @@ struct XlsxColumn
     CellKind kind;
 };
 
+// Writes the cell from the value as stored where that alone says what
+// writeCell() writes, for the plain values of most tables; false otherwise.
+bool writeStoredCell(XlsxBook &book, int row, int column, const XlsxColumn &target, const StoredCell &stored)
+{
+    using Kind = StoredCell::Kind;
+    if (stored.kind == Kind::Null)
+        return true;
+    switch (target.kind) {
+    case CellKind::Text:
+        if (stored.kind != Kind::Text)
+            return false;
+        if (!stored.text.isEmpty())
+            writeText(book, row, column, stored.text, target.entry.name);
+        return true;
+    case CellKind::Number:
+    case CellKind::Integer:
+        if (stored.kind == Kind::Integer && stored.integer > -ExactIntegerLimit && stored.integer < ExactIntegerLimit) {
+            book.number(column, double(stored.integer));
+            return true;
+        }
+        // An integer field reads a fraction otherwise.
+        if (stored.kind == Kind::Real && target.kind == CellKind::Number && !isIntegerType(target.entry.field->type())
+            && std::isfinite(stored.real)) {
+            book.number(column, stored.real);
+            return true;
+        }
+        return false;
+    case CellKind::Boolean:
+        if (stored.kind != Kind::Integer)
+            return false;
+        book.boolean(column, stored.integer != 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void writeCell(XlsxBook &book, int row, int column, const XlsxColumn &target, const ScannedRecord &record)
 {
     const ExportColumn &entry = target.entry;
-    if (target.kind == CellKind::Empty)
+    if (target.kind == CellKind::Empty || writeStoredCell(book, row, column, target, record.storedCell(entry.place)))
         return;
     if (target.kind == CellKind::Text) {
         QByteArrayView utf8;

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
-bool Cursor::utf8Text(int column, QByteArrayView &text) const
+StoredCell Cursor::storedCell(int column) const
 {
     Q_UNUSED(column);
-    Q_UNUSED(text);
-    return false;
+    return {};
+}
+
+bool Cursor::utf8Text(int column, QByteArrayView &text) const
+{
+    const StoredCell cell = storedCell(column);
+    if (cell.kind != StoredCell::Kind::Text)
+        return false;
+    text = cell.text;
+    return true;
 }
 
 QStringList Cursor::columnNames() const
