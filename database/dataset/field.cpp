@@ -334,7 +334,9 @@ enum class ShownParts { Time, Date, DateAndTime };
 
 static ShownParts shownParts(QDate date, QTime time, FieldType type)
 {
-    if (type == FieldType::Time || (type != FieldType::Date && date == QDate(1899, 12, 30)))
+    // Made once: counting a date costs more than the rest of the text.
+    static const QDate dayZero(1899, 12, 30);
+    if (type == FieldType::Time || (type != FieldType::Date && date == dayZero))
         return ShownParts::Time;
     return time == QTime(0, 0) || type == FieldType::Date ? ShownParts::Date : ShownParts::DateAndTime;
 }

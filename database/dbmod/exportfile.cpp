@@ -2,6 +2,7 @@
 
 #include "database/dataset/dataset.h"
 #include "database/dataset/field.h"
+#include "database/dataset/storedvalue.h"
 #include "database/dbmod/exportcolumns.h"
 #include "database/dbmod/exportlines.h"
 #include "database/dbmod/exporttextfile.h"
@@ -58,11 +59,9 @@ constexpr qint64 ExactIntegerLimit = qint64(1) << 53;
 
 // Writes the cell from the value as stored where that alone says what
 // putXlsCell() writes, for the plain values of most tables; false otherwise.
-bool putStoredXlsCell(XlsWriter &xls, int row, int column, XlsCell kind, FieldType type, const ScannedRecord &record,
-                      int place)
+bool putStoredXlsCell(XlsWriter &xls, int row, int column, XlsCell kind, FieldType type, const StoredCell &stored)
 {
     using Kind = StoredCell::Kind;
-    const StoredCell stored = record.storedCell(place);
     switch (kind) {
     case XlsCell::Number:
         if (stored.kind == Kind::Null) {
@@ -95,8 +94,9 @@ bool putStoredXlsCell(XlsWriter &xls, int row, int column, XlsCell kind, FieldTy
             QDate date;
             QTime time;
             char text[19];
-            const char *end = record.dateTimeParts(place, date, time) ? PutLocaleDateTimeText(text, date, time, type)
-                                                                      : nullptr;
+            const char *end = stored.kind == Kind::Text && storedDateTimeParts(stored.text, date, time)
+                ? PutLocaleDateTimeText(text, date, time, type)
+                : nullptr;
             return end && xls.utf8Label(row, column, QByteArrayView(text, end - text));
         }
         return false;
@@ -176,12 +176,20 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
     QVector<ExportColumn> &columns = exported.columns;
     if (columns.size() > XlsWriter::MaxColumns)
         columns.resize(XlsWriter::MaxColumns);
-    QVector<XlsCell> kinds;
+    // What the record loop looks at, close together.
+    struct XlsColumn
+    {
+        XlsCell kind;
+        FieldType type;
+        int place;
+    };
+    QVector<XlsColumn> cells;
     for (const ExportColumn &column : std::as_const(columns)) {
         const QString letter = RawFieldTypeLetter(dataSet, column.spec);
-        kinds.append(letter.size() == 1 && QStringView(u"iafc").contains(letter.at(0)) ? XlsCell::Number
-                     : column.isText                                                     ? XlsCell::Text
-                                                                                         : XlsCell::Shown);
+        const XlsCell kind = letter.size() == 1 && QStringView(u"iafc").contains(letter.at(0)) ? XlsCell::Number
+            : column.isText                                                                  ? XlsCell::Text
+                                                                                             : XlsCell::Shown;
+        cells.append({kind, column.field ? column.field->type() : FieldType::Unknown, column.place});
     }
 
     AtomicFile stream(fileName);
@@ -198,11 +206,10 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
             return false;
         }
         ++row;
-        for (int column = 0; column < columns.size(); ++column) {
-            const ExportColumn &entry = columns.at(column);
-            const XlsCell kind = kinds.at(column);
-            if (entry.place < 0 || !putStoredXlsCell(xls, row, column, kind, entry.field->type(), record, entry.place))
-                putXlsCell(xls, row, column, kind, entry, record);
+        for (int column = 0; column < cells.size(); ++column) {
+            const XlsColumn &cell = cells.at(column);
+            if (cell.place < 0 || !putStoredXlsCell(xls, row, column, cell.kind, cell.type, record.storedCell(cell.place)))
+                putXlsCell(xls, row, column, cell.kind, columns.at(column), record);
         }
         return true;
     });

@@ -16,22 +16,20 @@ void put16(char *at, int value)
 
 } // namespace
 
-XlsWriter::XlsWriter(AtomicFile &stream) : m_stream(stream), m_held(size_t(1) << 16, '\0')
+XlsWriter::XlsWriter(AtomicFile &stream) : m_stream(stream), m_held(size_t(2) << 20, '\0')
 {
     static const char bof[] = {0x09, 0x08, 0x08, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00};
     std::memcpy(room(sizeof bof), bof, sizeof bof);
     used(sizeof bof);
 }
 
-char *XlsWriter::room(size_t size)
+char *XlsWriter::handOn(size_t size)
 {
-    if (m_used + size > m_held.size()) {
-        m_stream.write(m_held.data(), qint64(m_used));
-        m_used = 0;
-        if (size > m_held.size())
-            m_held.resize(size);
-    }
-    return m_held.data() + m_used;
+    m_stream.write(m_held.data(), qint64(m_used));
+    m_used = 0;
+    if (size > m_held.size())
+        m_held.resize(size);
+    return m_held.data();
 }
 
 void XlsWriter::putLabelHead(char *record, int row, int column, int size)

@@ -39,13 +39,16 @@ private:
     static constexpr int LabelHeadSize = 12;
 
     // Room for size bytes at the end of what is held; used() takes them.
-    char *room(size_t size);
+    char *room(size_t size) { return m_used + size <= m_held.size() ? m_held.data() + m_used : handOn(size); }
+    // Hands what is held on to the stream, making room for size bytes.
+    char *handOn(size_t size);
     void used(size_t size) { m_used += size; }
     void putLabelHead(char *record, int row, int column, int size);
 
     AtomicFile &m_stream;
     int m_altered = 0;
-    // Records go to the stream a block at a time.
+    // Records go to the stream a block at a time, one larger than the
+    // stream's own buffer, which then passes it on without copying it.
     std::string m_held;
     size_t m_used = 0;
 };

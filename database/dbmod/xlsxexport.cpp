@@ -2,6 +2,7 @@
 
 #include "database/dataset/field.h"
 #include "database/dataset/dataset.h"
+#include "database/dataset/storedvalue.h"
 #include "database/dbmod/exportcolumns.h"
 #include "database/dbmod/exportprogress.h"
 #include "database/dbmod/xlsxbook.h"
@@ -105,6 +106,15 @@ bool writeStoredCell(XlsxBook &book, int row, int column, const XlsxColumn &targ
             return false;
         book.boolean(column, stored.integer != 0);
         return true;
+    case CellKind::Date: {
+        QDate date;
+        QTime time;
+        double serial = 0;
+        if (stored.kind != Kind::Text || !storedDateTimeParts(stored.text, date, time) || !serialDate(date, time, serial))
+            return false;
+        book.number(column, serial, XlsxBook::Style::Date);
+        return true;
+    }
     default:
         return false;
     }
