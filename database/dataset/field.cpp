@@ -303,6 +303,27 @@ static Char *putFixedDate(Char *out, int year, int month, int day, const QTime *
     return out;
 }
 
+// The year, month and day of date, counted here for the years 1 to 9999:
+// the calendar's general arithmetic costs more than the rest of the text.
+static void dateParts(QDate date, int &year, int &month, int &day)
+{
+    // Days from 1 March of the year 0, so that a leap day ends its year.
+    const qint64 days = date.toJulianDay() - 1721120;
+    constexpr qint64 Last = 5373484 - 1721120;   // 31 December 9999
+    if (!date.isValid() || days < 306 || days > Last) {
+        date.getDate(&year, &month, &day);
+        return;
+    }
+    const int era = int(days / 146097);
+    const int dayOfEra = int(days - qint64(era) * 146097);
+    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int shiftedMonth = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    year = era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
+}
+
 // The text of date and time (or of date alone) where putFixedDate() writes
 // it; nullptr for another year.
 template <typename Char>
@@ -311,7 +332,7 @@ static Char *putFixedDate(Char *out, QDate date, const QTime *time)
     int year = 0;
     int month = 0;
     int day = 0;
-    date.getDate(&year, &month, &day);
+    dateParts(date, year, month, day);
     return year >= 1 && year <= 9999 ? putFixedDate(out, year, month, day, time) : nullptr;
 }
 

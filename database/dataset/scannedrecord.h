@@ -27,6 +27,12 @@ public:
         Q_UNUSED(column);
         return {};
     }
+    // storedCell() of count columns from first, into cells: one call a record.
+    virtual void storedCells(int first, int count, StoredCell *cells) const
+    {
+        for (int i = 0; i < count; ++i)
+            cells[i] = storedCell(first + i);
+    }
     // A string or memo value as the UTF-8 the storage keeps, without a
     // QVariant; false when the storage keeps it otherwise (then value()).
     virtual bool utf8Text(int column, QByteArrayView &text) const

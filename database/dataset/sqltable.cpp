@@ -30,6 +30,10 @@ public:
     }
 
     StoredCell storedCell(int column) const override { return m_cursor.storedCell(column + 1); }
+    void storedCells(int first, int count, StoredCell *cells) const override
+    {
+        m_cursor.storedCells(first + 1, count, cells);
+    }
 
     // Read from the stored bytes where they allow, as a QString costs more
     // than the reading.

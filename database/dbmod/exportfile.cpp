@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -79,15 +80,19 @@ bool putStoredXlsCell(XlsWriter &xls, int row, int column, XlsCell kind, FieldTy
         }
         return false;
     case XlsCell::Text:
-        if (stored.kind == Kind::Null)
-            return xls.utf8Label(row, column, {});
+        if (stored.kind == Kind::Null) {
+            xls.emptyLabel(row, column);
+            return true;
+        }
         // A line break of CR LF becomes LF below.
         return stored.kind == Kind::Text
             && (stored.text.isEmpty() || !std::memchr(stored.text.data(), '\r', size_t(stored.text.size())))
             && xls.utf8Label(row, column, stored.text);
     case XlsCell::Shown:
-        if (stored.kind == Kind::Null)
-            return xls.utf8Label(row, column, {});
+        if (stored.kind == Kind::Null) {
+            xls.emptyLabel(row, column);
+            return true;
+        }
         if (type == FieldType::Boolean && stored.kind == Kind::Integer)
             return xls.utf8Label(row, column, stored.integer != 0 ? "True" : "False");
         if (isDateTimeType(type)) {
@@ -200,15 +205,18 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
     constexpr int MaxRecords = XlsWriter::MaxRows - 1;
     int row = 0;
     bool full = false;
+    std::vector<StoredCell> stored(size_t(exported.fieldIndexes.size()));
     VisitExportRecords(dataSet, count, exported.fieldIndexes, [&](const ScannedRecord &record) {
         if (row == MaxRecords) {
             full = true;
             return false;
         }
         ++row;
+        record.storedCells(0, int(stored.size()), stored.data());
         for (int column = 0; column < cells.size(); ++column) {
             const XlsColumn &cell = cells.at(column);
-            if (cell.place < 0 || !putStoredXlsCell(xls, row, column, cell.kind, cell.type, record.storedCell(cell.place)))
+            if (cell.place < 0
+                || !putStoredXlsCell(xls, row, column, cell.kind, cell.type, stored[size_t(cell.place)]))
                 putXlsCell(xls, row, column, cell.kind, columns.at(column), record);
         }
         return true;

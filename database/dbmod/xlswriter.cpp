@@ -14,6 +14,17 @@ void put16(char *at, int value)
     qToLittleEndian<quint16>(static_cast<quint16>(value), at);
 }
 
+void putLabelHead(char *record, int row, int column, int size)
+{
+    Q_ASSERT(row >= 0 && row < XlsWriter::MaxRows && column >= 0 && column < XlsWriter::MaxColumns);
+    put16(record, 0x0204);
+    put16(record + 2, 8 + size);
+    put16(record + 4, row);
+    put16(record + 6, column);
+    put16(record + 8, 0);
+    put16(record + 10, size);
+}
+
 } // namespace
 
 XlsWriter::XlsWriter(AtomicFile &stream) : m_stream(stream), m_held(size_t(2) << 20, '\0')
@@ -30,17 +41,6 @@ char *XlsWriter::handOn(size_t size)
     if (size > m_held.size())
         m_held.resize(size);
     return m_held.data();
-}
-
-void XlsWriter::putLabelHead(char *record, int row, int column, int size)
-{
-    Q_ASSERT(row >= 0 && row < MaxRows && column >= 0 && column < MaxColumns);
-    put16(record, 0x0204);
-    put16(record + 2, 8 + size);
-    put16(record + 4, row);
-    put16(record + 6, column);
-    put16(record + 8, 0);
-    put16(record + 10, size);
 }
 
 void XlsWriter::label(int row, int column, const QString &text)
@@ -69,6 +69,12 @@ bool XlsWriter::utf8Label(int row, int column, QByteArrayView utf8)
     putLabelHead(record, row, column, size);
     used(LabelHeadSize + size_t(size));
     return true;
+}
+
+void XlsWriter::emptyLabel(int row, int column)
+{
+    putLabelHead(room(LabelHeadSize), row, column, 0);
+    used(LabelHeadSize);
 }
 
 void XlsWriter::number(int row, int column, double value)

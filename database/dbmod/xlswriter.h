@@ -30,6 +30,8 @@ public:
     // The same of UTF-8 text, without a QString; false, and nothing written,
     // when it is no valid UTF-8 or holds a character Windows-1252 lacks.
     bool utf8Label(int row, int column, QByteArrayView utf8);
+    // A text cell without text, as most tables hold many.
+    void emptyLabel(int row, int column);
     int alteredTexts() const { return m_altered; }
     void number(int row, int column, double value);
     // Writes the end-of-file record and hands what is held on to the stream.
@@ -43,7 +45,6 @@ private:
     // Hands what is held on to the stream, making room for size bytes.
     char *handOn(size_t size);
     void used(size_t size) { m_used += size; }
-    void putLabelHead(char *record, int row, int column, int size);
 
     AtomicFile &m_stream;
     int m_altered = 0;

@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +23,7 @@ const char *const MainNamespace = "http://schemas.openxmlformats.org/spreadsheet
 const char *const RelationNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // The cell formats of the style part, in the order of XlsxBook::Style.
-const char *const StyleAttribute[] = {"", " s=\"1\"", " s=\"2\"", " s=\"3\"", " s=\"4\""};
+constexpr std::string_view StyleAttribute[] = {"", " s=\"1\"", " s=\"2\"", " s=\"3\"", " s=\"4\""};
 
 std::string contentTypes()
 {
@@ -165,8 +167,11 @@ void appendNumber(std::string &out, T value)
 // Writes the XML of a run of whole rows in the short form.
 void sheetXml(const std::string &cells, std::string &xml, std::atomic<int> &repairedTexts)
 {
+    using namespace std::string_view_literals;
     xml.reserve(cells.size() * 2);
     std::string row;
+    // The columns' names, made once a piece.
+    std::vector<std::string> names;
     const char *at = cells.data();
     const char *const end = at + cells.size();
     while (at < end) {
@@ -177,40 +182,46 @@ void sheetXml(const std::string &cells, std::string &xml, std::atomic<int> &repa
         }
         if (tag == Row) {
             if (!row.empty())
-                xml += "</row>";
+                xml += "</row>"sv;
             row.clear();
             appendNumber(row, takeField<qint32>(at) + 1);
-            xml += "<row r=\"" + row + "\">";
+            xml += "<row r=\""sv;
+            xml += row;
+            xml += "\">"sv;
             continue;
         }
         const auto column = takeField<qint32>(at);
         const auto style = tag == Boolean ? XlsxBook::Style::Cell : XlsxBook::Style(takeField<quint8>(at));
-        xml += "<c r=\"";
-        appendColumnName(xml, column);
+        if (size_t(column) >= names.size())
+            names.resize(size_t(column) + 1);
+        if (names[size_t(column)].empty())
+            appendColumnName(names[size_t(column)], column);
+        xml += "<c r=\""sv;
+        xml += names[size_t(column)];
         xml += row;
         xml += '"';
         xml += StyleAttribute[int(style)];
         switch (tag) {
         case Number:
-            xml += "><v>";
+            xml += "><v>"sv;
             appendNumber(xml, takeField<double>(at));
-            xml += "</v></c>";
+            xml += "</v></c>"sv;
             break;
         case Boolean:
-            xml += takeField<quint8>(at) ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
+            xml += takeField<quint8>(at) ? " t=\"b\"><v>1</v></c>"sv : " t=\"b\"><v>0</v></c>"sv;
             break;
         default: {
             const std::string_view text = takeBytes(at);
             const bool preserve = !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
-            xml += preserve ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+            xml += preserve ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"sv : " t=\"inlineStr\"><is><t>"sv;
             if (AppendXlsxCellText(xml, text))
                 ++repairedTexts;
-            xml += "</t></is></c>";
+            xml += "</t></is></c>"sv;
         }
         }
     }
     if (!row.empty())
-        xml += "</row>";
+        xml += "</row>"sv;
 }
 
 // Cells in the short form handed on at a time, about a piece's worth of XML.

@@ -13,6 +13,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -120,10 +121,11 @@ bool writeStoredCell(XlsxBook &book, int row, int column, const XlsxColumn &targ
     }
 }
 
-void writeCell(XlsxBook &book, int row, int column, const XlsxColumn &target, const ScannedRecord &record)
+void writeCell(XlsxBook &book, int row, int column, const XlsxColumn &target, const ScannedRecord &record,
+               const StoredCell &stored)
 {
     const ExportColumn &entry = target.entry;
-    if (target.kind == CellKind::Empty || writeStoredCell(book, row, column, target, record.storedCell(entry.place)))
+    if (target.kind == CellKind::Empty || writeStoredCell(book, row, column, target, stored))
         return;
     if (target.kind == CellKind::Text) {
         QByteArrayView utf8;
@@ -227,6 +229,7 @@ int DBExportXlsx(DataSet *dataSet, const QString &fileName, const QString &field
         progress->started(qMin(dataSet->recordCount(), MaxRecords));
     int row = 0;
     bool full = false;
+    std::vector<StoredCell> stored(size_t(exported.fieldIndexes.size()));
     VisitExportRecords(dataSet, 0, exported.fieldIndexes, [&](const ScannedRecord &record) {
         if (row == MaxRecords) {
             full = true;
@@ -234,8 +237,11 @@ int DBExportXlsx(DataSet *dataSet, const QString &fileName, const QString &field
         }
         ++row;
         book.beginRow(row);
-        for (int column = 0; column < columns.size(); ++column)
-            writeCell(book, row, column, columns.at(column), record);
+        record.storedCells(0, int(stored.size()), stored.data());
+        for (int column = 0; column < columns.size(); ++column) {
+            const XlsxColumn &target = columns.at(column);
+            writeCell(book, row, column, target, record, stored[size_t(target.entry.place)]);
+        }
         if (!progress)
             return true;
         progress->advanced(row);

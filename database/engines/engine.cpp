@@ -8,6 +8,12 @@ StoredCell Cursor::storedCell(int column) const
     return {};
 }
 
+void Cursor::storedCells(int first, int count, StoredCell *cells) const
+{
+    for (int i = 0; i < count; ++i)
+        cells[i] = storedCell(first + i);
+}
+
 bool Cursor::utf8Text(int column, QByteArrayView &text) const
 {
     const StoredCell cell = storedCell(column);

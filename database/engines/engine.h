@@ -64,6 +64,8 @@ public:
     virtual QVariant value(int column) const = 0;
     // The value as stored; Unread where the engine does not offer it.
     virtual StoredCell storedCell(int column) const;
+    // storedCell() of count columns from first, into cells: one call a row.
+    virtual void storedCells(int first, int count, StoredCell *cells) const;
     // A text value as UTF-8 (storedCell()'s text); false when the value is no
     // text or the engine does not offer it (then value()).
     bool utf8Text(int column, QByteArrayView &text) const;

@@ -95,6 +95,7 @@ TEST(StoredValues, DateBytesReadAsTheirTextReads)
         for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
             ASSERT_TRUE(storedDateTimeParts(QByteArrayView(day.toString(u"yyyy-MM-dd"_s).toLatin1()), date, time));
             ASSERT_EQ(date, day);
+            ASSERT_EQ(localeDateTimeText(day, QTime(0, 0), FieldType::Date), day.toString(u"dd.MM.yyyy"_s));
         }
     }
     ASSERT_TRUE(storedDateTimeParts(QByteArrayView(" 2024-02-29 13:45 "), date, time));
