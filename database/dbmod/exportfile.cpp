@@ -55,9 +55,6 @@ int writeHtmlPage(DataSet *dataSet, ExportTextFile &file, const QString &fileNam
 // An xls cell holds a number, a text as stored, or the value as the user sees it.
 enum class XlsCell { Number, Text, Shown };
 
-// Integers beyond this lose digits in a sheet's doubles.
-constexpr qint64 ExactIntegerLimit = qint64(1) << 53;
-
 // Writes the cell from the value as stored where that alone says what
 // putXlsCell() writes, for the plain values of most tables; false otherwise.
 bool putStoredXlsCell(XlsWriter &xls, int row, int column, XlsCell kind, FieldType type, const StoredCell &stored)
@@ -84,7 +81,7 @@ bool putStoredXlsCell(XlsWriter &xls, int row, int column, XlsCell kind, FieldTy
             xls.emptyLabel(row, column);
             return true;
         }
-        // A line break of CR LF becomes LF below.
+        // A text with a CR goes the way of putXlsCell(), which makes CR LF a LF.
         return stored.kind == Kind::Text
             && (stored.text.isEmpty() || !std::memchr(stored.text.data(), '\r', size_t(stored.text.size())))
             && xls.utf8Label(row, column, stored.text);

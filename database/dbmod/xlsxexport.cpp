@@ -22,8 +22,6 @@ namespace {
 // Row 1 holds the captions.
 constexpr int MaxRecords = XlsxBook::MaxRows - 1;
 constexpr int MaxWidth = 50;
-// Integers beyond this lose digits in a spreadsheet's doubles.
-constexpr qlonglong ExactIntegerLimit = qlonglong(1) << 53;
 
 enum class CellKind { Number, Integer, Date, Time, Boolean, Text, Shown, Empty };
 
