@@ -79,7 +79,7 @@ struct Step
 
 void printStep(const Step &step)
 {
-    std::printf("%s %9.2f s %9.2f s %7.2f %9.1f MB\n", benchLabel(step.what).constData(), step.seconds,
+    std::printf("%s %9.2f s %9.2f s %7.3f %9.1f MB\n", benchLabel(step.what).constData(), step.seconds,
                 step.shellSeconds, step.shellSeconds > 0 ? step.seconds / step.shellSeconds : 0.0,
                 step.growthKiB / 1024.0);
     std::fflush(stdout);

@@ -141,6 +141,7 @@ void AtomicFile::openTemporary()
         m_handle = handle;
         m_temporary = name;
         m_written = 0;
+        m_writeBack.restart();
         if (replaces && ::fchmod(handle, existing.st_mode & 07777) != 0)
             fail(systemError());
         return;
@@ -170,6 +171,7 @@ void AtomicFile::write(const char *bytes, qint64 size)
         if (!writeAll(m_handle, bytes, size))
             fail(systemError());
         m_written += size;
+        m_writeBack.written(m_handle, m_written);
         return;
     }
     // Writers hand over many small pieces; copying them by hand spares
@@ -191,6 +193,7 @@ void AtomicFile::flushBuffer()
         fail(systemError());
     m_written += m_used;
     m_used = 0;
+    m_writeBack.written(m_handle, m_written);
 }
 
 void AtomicFile::restart(const std::function<void(const QByteArray &)> &read)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/writeback.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -51,4 +53,5 @@ private:
     qint64 m_written = 0;   // bytes in the temporary file
     QByteArray m_buffer;    // of the full buffer size; m_used bytes of it are taken
     qint64 m_used = 0;
+    WriteBack m_writeBack;
 };

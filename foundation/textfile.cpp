@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <cstring>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -161,15 +163,22 @@ char *EncodeWindows1252(QStringView text, char *out)
     return out;
 }
 
-bool AppendWindows1252(QByteArrayView utf8, QByteArray &out)
+char *EncodeUtf8AsWindows1252(QByteArrayView utf8, char *out)
 {
-    const qsizetype start = out.size();
     const auto *in = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *end = in + utf8.size();
     while (in < end) {
+        // ASCII, the bulk of most texts, eight bytes at a time.
+        quint64 eight = 0;
+        if (end - in >= 8 && (std::memcpy(&eight, in, 8), (eight & 0x8080808080808080u) == 0)) {
+            std::memcpy(out, &eight, 8);
+            in += 8;
+            out += 8;
+            continue;
+        }
         const unsigned char lead = *in;
         if (lead < 0x80) {
-            out += char(lead);
+            *out++ = char(lead);
             ++in;
             continue;
         }
@@ -183,14 +192,21 @@ bool AppendWindows1252(QByteArrayView utf8, QByteArray &out)
         }
         valid = valid && code >= (length == 2 ? 0x80u : 0x800u);
         const int byte = valid ? Windows1252Byte(char16_t(code)) : -1;
-        if (byte < 0) {
-            out.truncate(start);
-            return false;
-        }
-        out += char(byte);
+        if (byte < 0)
+            return nullptr;
+        *out++ = char(byte);
         in += length;
     }
-    return true;
+    return out;
+}
+
+bool AppendWindows1252(QByteArrayView utf8, QByteArray &out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size());
+    const char *end = EncodeUtf8AsWindows1252(utf8, out.data() + start);
+    out.truncate(end ? end - out.constData() : start);
+    return end != nullptr;
 }
 
 QString DecodeText(const QByteArray &bytes, TextFormat *format)

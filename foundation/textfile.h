@@ -51,6 +51,9 @@ char *EncodeWindows1252(QStringView text, char *out);
 // Appends UTF-8 text to out as Windows-1252; false, with out as it was, when
 // a character has no Windows-1252 byte or the text is no valid UTF-8.
 bool AppendWindows1252(QByteArrayView utf8, QByteArray &out);
+// The same into out, which has room for utf8.size() bytes: the end of what
+// was written, or nullptr.
+char *EncodeUtf8AsWindows1252(QByteArrayView utf8, char *out);
 
 // Decodes file bytes; format (when given) receives the encoding, BOM and the
 // first line end found (CR LF when the text has none). Line ends are kept.

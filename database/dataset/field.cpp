@@ -293,32 +293,68 @@ QVariant Field::typedValue(const QString &text) const
     return convert(value);
 }
 
-// "dd.MM.yyyy", with " HH:mm:ss" when time is given, written by hand: the
-// general formatter costs more than reading the record for long exports.
-static QString fixedDateText(QDate date, const QTime *time = nullptr)
+// "dd.MM.yyyy", with " HH:mm:ss" when time is given, for the years 1 to
+// 9999, written by hand: the general formatter costs more than reading the
+// record for long exports.
+template <typename Char>
+static Char *putFixedDate(Char *out, int year, int month, int day, const QTime *time)
+{
+    out = PutDigits(out, day, 2);
+    *out++ = Char('.');
+    out = PutDigits(out, month, 2);
+    *out++ = Char('.');
+    out = PutDigits(out, year, 4);
+    if (time) {
+        *out++ = Char(' ');
+        out = PutDigits(out, time->hour(), 2);
+        *out++ = Char(':');
+        out = PutDigits(out, time->minute(), 2);
+        *out++ = Char(':');
+        out = PutDigits(out, time->second(), 2);
+    }
+    return out;
+}
+
+// The year, month and day of date, counted here for the years 1 to 9999:
+// the calendar's general arithmetic costs more than the rest of the text.
+static void dateParts(QDate date, int &year, int &month, int &day)
+{
+    // Days from 1 March of the year 0, so that a leap day ends its year.
+    const qint64 days = date.toJulianDay() - 1721120;
+    constexpr qint64 Last = 5373484 - 1721120;   // 31 December 9999
+    if (!date.isValid() || days < 306 || days > Last) {
+        date.getDate(&year, &month, &day);
+        return;
+    }
+    const int era = int(days / 146097);
+    const int dayOfEra = int(days - qint64(era) * 146097);
+    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int shiftedMonth = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    year = era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
+}
+
+// The text of date and time (or of date alone) where putFixedDate() writes
+// it; nullptr for another year.
+template <typename Char>
+static Char *putFixedDate(Char *out, QDate date, const QTime *time)
 {
     int year = 0;
     int month = 0;
     int day = 0;
-    date.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999)
-        return time ? QDateTime(date, *time).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-                    : date.toString(QStringLiteral("dd.MM.yyyy"));
+    dateParts(date, year, month, day);
+    return year >= 1 && year <= 9999 ? putFixedDate(out, year, month, day, time) : nullptr;
+}
+
+static QString fixedDateText(QDate date, const QTime *time = nullptr)
+{
     char16_t text[19];
-    char16_t *out = PutDigits(text, day, 2);
-    *out++ = u'.';
-    out = PutDigits(out, month, 2);
-    *out++ = u'.';
-    out = PutDigits(out, year, 4);
-    if (time) {
-        *out++ = u' ';
-        out = PutDigits(out, time->hour(), 2);
-        *out++ = u':';
-        out = PutDigits(out, time->minute(), 2);
-        *out++ = u':';
-        out = PutDigits(out, time->second(), 2);
-    }
-    return QString(reinterpret_cast<const QChar *>(text), out - text);
+    if (const char16_t *end = putFixedDate(text, date, time))
+        return QString(reinterpret_cast<const QChar *>(text), end - text);
+    return time ? QDateTime(date, *time).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                : date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 bool IsTimeOnly(const QDateTime &stamp)
@@ -326,13 +362,43 @@ bool IsTimeOnly(const QDateTime &stamp)
     return stamp.date() == QDate(1899, 12, 30);
 }
 
+// What localeDateTimeText() shows of a stamp.
+enum class ShownParts { Time, Date, DateAndTime };
+
+static ShownParts shownParts(QDate date, QTime time, FieldType type)
+{
+    // Made once: counting a date costs more than the rest of the text.
+    static const QDate dayZero(1899, 12, 30);
+    if (type == FieldType::Time || (type != FieldType::Date && date == dayZero))
+        return ShownParts::Time;
+    return time == QTime(0, 0) || type == FieldType::Date ? ShownParts::Date : ShownParts::DateAndTime;
+}
+
 QString localeDateTimeText(QDate date, QTime time, FieldType type)
 {
-    if (type == FieldType::Time || (type != FieldType::Date && date == QDate(1899, 12, 30)))
+    switch (shownParts(date, time, type)) {
+    case ShownParts::Time:
         return time.toString(QStringLiteral("HH:mm:ss"));
-    if (time == QTime(0, 0) || type == FieldType::Date)
+    case ShownParts::Date:
         return fixedDateText(date);
+    case ShownParts::DateAndTime:
+        break;
+    }
     return fixedDateText(date, &time);
+}
+
+char *PutLocaleDateTimeText(char *out, QDate date, QTime time, FieldType type)
+{
+    Q_ASSERT(time.isValid());
+    const ShownParts shown = shownParts(date, time, type);
+    if (shown == ShownParts::Time) {
+        out = PutDigits(out, time.hour(), 2);
+        *out++ = ':';
+        out = PutDigits(out, time.minute(), 2);
+        *out++ = ':';
+        return PutDigits(out, time.second(), 2);
+    }
+    return putFixedDate(out, date, shown == ShownParts::DateAndTime ? &time : nullptr);
 }
 
 QString localeValueText(const QVariant &value, FieldType type)

@@ -93,6 +93,9 @@ QString ShownValueText(const QVariant &value, FieldType type);
 // The same for the date and time of a stamp in a field of type; a time of
 // day alone (see IsTimeOnly) is its time.
 QString localeDateTimeText(QDate date, QTime time, FieldType type);
+// The same as ASCII into out (room for 19 bytes), for a valid time, without a
+// QString; returns the end, or nullptr for a year beyond 1 to 9999.
+char *PutLocaleDateTimeText(char *out, QDate date, QTime time, FieldType type);
 // Whether a date-time holds a time of day alone: it falls on 30 December
 // 1899, the day 0 on which Access and the spreadsheets keep times.
 bool IsTimeOnly(const QDateTime &stamp);

@@ -134,6 +134,16 @@ bool KeysetCursor::isKey(int row, const QVariant &key) const
     return m_keys.at(row).toString() == key.toString();
 }
 
+bool KeysetCursor::isKeyOf(int row, const Cursor &cursor) const
+{
+    if (m_integral) {
+        const StoredCell key = cursor.storedCell(0);
+        if (key.kind == StoredCell::Kind::Integer)
+            return key.integer == m_intKeys.at(row);
+    }
+    return isKey(row, cursor.value(0));
+}
+
 int KeysetCursor::rowOfKey(const QVariant &key) const
 {
     if (!key.isValid())

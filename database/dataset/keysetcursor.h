@@ -41,6 +41,9 @@ public:
     // Constant time once the key list is indexed (see RowIndex).
     int rowOfKey(const QVariant &key) const;
     bool isKey(int row, const QVariant &key) const;
+    // Whether the key in the first column of cursor's row is that of row, read
+    // without a QVariant where it is a whole number.
+    bool isKeyOf(int row, const Cursor &cursor) const;
     // The rows of the last load() again in its order, with the key first and
     // then the columns (indexes): one statement to read them all. Rows the
     // key list leaves out (a filter evaluated here, or rows written since)

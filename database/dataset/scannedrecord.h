@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engines/engine.h"
+
 #include <QByteArrayView>
 #include <QDate>
 #include <QTime>
@@ -18,6 +20,19 @@ public:
     // As the storage keeps it, before it is read as the field's type: what
     // a backup saves, so that it comes back exactly as it was stored.
     virtual QVariant storedValue(int column) const { return value(column); }
+    // The same without a QVariant, as the engine keeps it (see
+    // Cursor::storedCell()); Unread when the storage does not offer it.
+    virtual StoredCell storedCell(int column) const
+    {
+        Q_UNUSED(column);
+        return {};
+    }
+    // storedCell() of count columns from first, into cells: one call a record.
+    virtual void storedCells(int first, int count, StoredCell *cells) const
+    {
+        for (int i = 0; i < count; ++i)
+            cells[i] = storedCell(first + i);
+    }
     // A string or memo value as the UTF-8 the storage keeps, without a
     // QVariant; false when the storage keeps it otherwise (then value()).
     virtual bool utf8Text(int column, QByteArrayView &text) const

@@ -1,5 +1,6 @@
 #include "database/dataset/sqltable.h"
 
+#include "database/dataset/field.h"
 #include "database/dataset/keysetcursor.h"
 #include "database/dataset/storedvalue.h"
 #include "database/engines/engine.h"
@@ -28,18 +29,39 @@ public:
         return (isStringType(type) || isMemoType(type)) && m_cursor.utf8Text(column + 1, text);
     }
 
+    StoredCell storedCell(int column) const override { return m_cursor.storedCell(column + 1); }
+    void storedCells(int first, int count, StoredCell *cells) const override
+    {
+        m_cursor.storedCells(first + 1, count, cells);
+    }
+
+    // Read from the stored bytes where they allow, as a QString costs more
+    // than the reading.
     bool localeText(int column, QString &text) const override
     {
         const FieldType type = m_types.at(column);
+        QDate date;
+        QTime time;
+        if (isDateTimeType(type) && storedBytesParts(column, date, time)) {
+            text = localeDateTimeText(date, time, type);
+            return true;
+        }
         return isDateTimeType(type) && storedDateTimeText(m_cursor.value(column + 1), type, text);
     }
 
     bool dateTimeParts(int column, QDate &date, QTime &time) const override
     {
-        return isDateTimeType(m_types.at(column)) && storedDateTimeParts(m_cursor.value(column + 1), date, time);
+        return isDateTimeType(m_types.at(column))
+            && (storedBytesParts(column, date, time) || storedDateTimeParts(m_cursor.value(column + 1), date, time));
     }
 
 private:
+    bool storedBytesParts(int column, QDate &date, QTime &time) const
+    {
+        QByteArrayView text;
+        return m_cursor.utf8Text(column + 1, text) && storedDateTimeParts(text, date, time);
+    }
+
     const Cursor &m_cursor;
     QVector<FieldType> m_types;
 };
@@ -154,7 +176,7 @@ int SqlTable::scanRows(int fromRow, const QVector<int> &fields, const ScanVisito
     const ScannedRow record(*cursor, types);
     int row = 0;
     while (row < rowCount() && cursor->next()) {
-        if (!m_keyset->isKey(row, cursor->value(0)))
+        if (!m_keyset->isKeyOf(row, *cursor))
             continue;
         ++row;
         if (!visit(record))

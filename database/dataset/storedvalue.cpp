@@ -43,8 +43,10 @@ FieldType fieldTypeOfValue(const QVariant &value)
     }
 }
 
-// Digits at [from, from + count) as a number; -1 when any is no digit.
-static int digitsAt(const QString &text, int from, int count)
+// Digits at [from, from + count) as a number; -1 when any is no digit. Text
+// is a QStringView or, for bytes as stored, a QLatin1StringView.
+template <typename Text>
+static int digitsAt(Text text, int from, int count)
 {
     if (from + count > text.size())
         return -1;
@@ -58,30 +60,52 @@ static int digitsAt(const QString &text, int from, int count)
     return value;
 }
 
+// QDate(year, month, day), counted here: the calendar's general arithmetic
+// costs more than reading the rest of a record.
+static QDate gregorianDate(int year, int month, int day)
+{
+    // Years before 1 (-1 where digitsAt() found no digits) go the general way.
+    if (year < 1)
+        return QDate(year, month, day);
+    if (!QDate::isValid(year, month, day))
+        return QDate();
+    // Days from 1 March of the year 0, so that a leap day ends its year.
+    const int shifted = year - (month <= 2 ? 1 : 0);
+    const int era = shifted / 400;
+    const int yearOfEra = shifted - era * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    // The Julian day of 1 March of the year 0 is 1721120.
+    return QDate::fromJulianDay(qint64(era) * 146097 + dayOfEra + 1721120);
+}
+
 // The forms the engines store ("yyyy-MM-dd", with " HH:mm[:ss[.zzz]]" or
 // "T..."), read without the general date parser, which is slow for millions
 // of values; false when the text has another form. time stays invalid
-// without a time part.
-static bool isoParts(const QString &text, QDate &date, QTime &time)
+// without a time part. Every character of an accepted text is checked, so
+// bytes read as Latin-1 pass only when they are the same ASCII text.
+template <typename Text>
+static bool isoParts(Text text, QDate &date, QTime &time)
 {
-    const int size = text.size();
-    if (size < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+    const auto at = [&text](int i) { return text.at(i).unicode(); };
+    const int size = int(text.size());
+    if (size < 10 || at(4) != u'-' || at(7) != u'-')
         return false;
-    date = QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    date = gregorianDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
     if (!date.isValid())
         return false;
     if (size == 10)
         return true;
-    if ((text.at(10) != u' ' && text.at(10) != u'T') || size < 16 || text.at(13) != u':')
+    if ((at(10) != u' ' && at(10) != u'T') || size < 16 || at(13) != u':')
         return false;
     int seconds = 0;
     int milliseconds = 0;
     if (size > 16) {
-        if (text.at(16) != u':' || size < 19)
+        if (at(16) != u':' || size < 19)
             return false;
         seconds = digitsAt(text, 17, 2);
         if (size > 19) {
-            if (text.at(19) != u'.' || size != 23)
+            if (at(19) != u'.' || size != 23)
                 return false;
             milliseconds = digitsAt(text, 20, 3);
         }
@@ -176,7 +200,7 @@ static QVariant dateTimeFromStorage(const QVariant &stored, FieldType type)
         QDate date;
         QTime time;
         // A Date needs no local time stamp, which costs a time zone lookup.
-        if (isoParts(text, date, time)) {
+        if (isoParts(QStringView(text), date, time)) {
             if (type == FieldType::Date)
                 return date;
             dateTime = time.isValid() ? localStamp(date, time) : date.startOfDay();
@@ -221,7 +245,17 @@ QVariant valueFromStorage(const QVariant &stored, FieldType type)
 
 bool storedDateTimeParts(const QVariant &stored, QDate &date, QTime &time)
 {
-    if (stored.userType() != QMetaType::QString || !isoParts(stored.toString().trimmed(), date, time))
+    if (stored.userType() != QMetaType::QString || !isoParts(QStringView(stored.toString().trimmed()), date, time))
+        return false;
+    if (!time.isValid())
+        time = QTime(0, 0);
+    return true;
+}
+
+bool storedDateTimeParts(QByteArrayView utf8, QDate &date, QTime &time)
+{
+    // Blanks beyond ASCII, which the text's trimming takes too, fail here.
+    if (!isoParts(QLatin1StringView(utf8.trimmed()), date, time))
         return false;
     if (!time.isValid())
         time = QTime(0, 0);

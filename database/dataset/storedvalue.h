@@ -21,3 +21,6 @@ QVariant valueFromStorage(const QVariant &stored, FieldType type);
 bool storedDateTimeText(const QVariant &stored, FieldType type, QString &text);
 // The date and wall-clock time (midnight for a bare date) of such a text.
 bool storedDateTimeParts(const QVariant &stored, QDate &date, QTime &time);
+// The same of the text's bytes as stored, without a QString; false also for
+// a form only the text's reading takes (blanks beyond ASCII around it).
+bool storedDateTimeParts(QByteArrayView utf8, QDate &date, QTime &time);

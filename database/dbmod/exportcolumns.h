@@ -26,6 +26,9 @@ struct ExportColumn
     int place = -1;    // its place among the fields an export reads; -1 without a field
 };
 
+// Whole numbers from this on (either sign) lose digits in a spreadsheet's doubles.
+constexpr qint64 ExactIntegerLimit = qint64(1) << 53;
+
 // The columns of fields, with the fields an export reads for them.
 struct ExportColumns
 {

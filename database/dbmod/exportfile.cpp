@@ -1,6 +1,8 @@
 #include "database/dbmod/exportfile.h"
 
 #include "database/dataset/dataset.h"
+#include "database/dataset/field.h"
+#include "database/dataset/storedvalue.h"
 #include "database/dbmod/exportcolumns.h"
 #include "database/dbmod/exportlines.h"
 #include "database/dbmod/exporttextfile.h"
@@ -14,7 +16,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <cstring>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +50,81 @@ int writeHtmlPage(DataSet *dataSet, ExportTextFile &file, const QString &fileNam
     sink(u"</body>"_s);
     sink(u"</html>"_s);
     return written;
+}
+
+// An xls cell holds a number, a text as stored, or the value as the user sees it.
+enum class XlsCell { Number, Text, Shown };
+
+// Writes the cell from the value as stored where that alone says what
+// putXlsCell() writes, for the plain values of most tables; false otherwise.
+bool putStoredXlsCell(XlsWriter &xls, int row, int column, XlsCell kind, FieldType type, const StoredCell &stored)
+{
+    using Kind = StoredCell::Kind;
+    switch (kind) {
+    case XlsCell::Number:
+        if (stored.kind == Kind::Null) {
+            xls.number(row, column, 0);
+            return true;
+        }
+        if (stored.kind == Kind::Integer && stored.integer > -ExactIntegerLimit && stored.integer < ExactIntegerLimit) {
+            xls.number(row, column, double(stored.integer));
+            return true;
+        }
+        // An integer field reads a fraction otherwise.
+        if (stored.kind == Kind::Real && !isIntegerType(type)) {
+            xls.number(row, column, stored.real);
+            return true;
+        }
+        return false;
+    case XlsCell::Text:
+        if (stored.kind == Kind::Null) {
+            xls.emptyLabel(row, column);
+            return true;
+        }
+        // A text with a CR goes the way of putXlsCell(), which makes CR LF a LF.
+        return stored.kind == Kind::Text
+            && (stored.text.isEmpty() || !std::memchr(stored.text.data(), '\r', size_t(stored.text.size())))
+            && xls.utf8Label(row, column, stored.text);
+    case XlsCell::Shown:
+        if (stored.kind == Kind::Null) {
+            xls.emptyLabel(row, column);
+            return true;
+        }
+        if (type == FieldType::Boolean && stored.kind == Kind::Integer)
+            return xls.utf8Label(row, column, stored.integer != 0 ? "True" : "False");
+        if (isDateTimeType(type)) {
+            QDate date;
+            QTime time;
+            char text[19];
+            const char *end = stored.kind == Kind::Text && storedDateTimeParts(stored.text, date, time)
+                ? PutLocaleDateTimeText(text, date, time, type)
+                : nullptr;
+            return end && xls.utf8Label(row, column, QByteArrayView(text, end - text));
+        }
+        return false;
+    }
+    return false;
+}
+
+void putXlsCell(XlsWriter &xls, int row, int column, XlsCell kind, const ExportColumn &entry,
+                const ScannedRecord &record)
+{
+    if (kind == XlsCell::Number) {
+        // A text another program stored in a number column stays a text,
+        // and so does a whole number a sheet's double cannot hold.
+        const QVariant value = record.value(entry.place);
+        const int type = value.userType();
+        const bool exact = type != QMetaType::LongLong || exactWholeNumber(value.toDouble()) == value.toLongLong();
+        if (value.isNull() || (type != QMetaType::QString && type != QMetaType::QByteArray && exact)) {
+            xls.number(row, column, value.toDouble());
+            return;
+        }
+    }
+    // Texts as they are, other values as the user sees them.
+    QString text = kind == XlsCell::Text ? ExportText(record, entry) : DisplayText(record, entry);
+    if (text.contains(u'\r'))
+        text.replace("\r\n"_L1, "\n"_L1);
+    xls.label(row, column, text);
 }
 
 } // namespace
@@ -99,10 +178,20 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
     QVector<ExportColumn> &columns = exported.columns;
     if (columns.size() > XlsWriter::MaxColumns)
         columns.resize(XlsWriter::MaxColumns);
-    QVector<bool> numeric;
+    // What the record loop looks at, close together.
+    struct XlsColumn
+    {
+        XlsCell kind;
+        FieldType type;
+        int place;
+    };
+    QVector<XlsColumn> cells;
     for (const ExportColumn &column : std::as_const(columns)) {
         const QString letter = RawFieldTypeLetter(dataSet, column.spec);
-        numeric.append(letter.size() == 1 && QStringView(u"iafc").contains(letter.at(0)));
+        const XlsCell kind = letter.size() == 1 && QStringView(u"iafc").contains(letter.at(0)) ? XlsCell::Number
+            : column.isText                                                                  ? XlsCell::Text
+                                                                                             : XlsCell::Shown;
+        cells.append({kind, column.field ? column.field->type() : FieldType::Unknown, column.place});
     }
 
     AtomicFile stream(fileName);
@@ -113,30 +202,19 @@ int DBExportXls(DataSet *dataSet, const QString &fileName, const QString &fields
     constexpr int MaxRecords = XlsWriter::MaxRows - 1;
     int row = 0;
     bool full = false;
+    std::vector<StoredCell> stored(size_t(exported.fieldIndexes.size()));
     VisitExportRecords(dataSet, count, exported.fieldIndexes, [&](const ScannedRecord &record) {
         if (row == MaxRecords) {
             full = true;
             return false;
         }
         ++row;
-        for (int column = 0; column < columns.size(); ++column) {
-            const ExportColumn &entry = columns.at(column);
-            if (numeric.at(column)) {
-                // A text another program stored in a number column stays a
-                // text, and so does a whole number a sheet's double cannot hold.
-                const QVariant value = record.value(entry.place);
-                const int type = value.userType();
-                const bool exact = type != QMetaType::LongLong || exactWholeNumber(value.toDouble()) == value.toLongLong();
-                if (value.isNull() || (type != QMetaType::QString && type != QMetaType::QByteArray && exact)) {
-                    xls.number(row, column, value.toDouble());
-                    continue;
-                }
-            }
-            // Texts as they are, other values as the user sees them.
-            QString text = entry.isText ? ExportText(record, entry) : DisplayText(record, entry);
-            if (text.contains(u'\r'))
-                text.replace("\r\n"_L1, "\n"_L1);
-            xls.label(row, column, text);
+        record.storedCells(0, int(stored.size()), stored.data());
+        for (int column = 0; column < cells.size(); ++column) {
+            const XlsColumn &cell = cells.at(column);
+            if (cell.place < 0
+                || !putStoredXlsCell(xls, row, column, cell.kind, cell.type, stored[size_t(cell.place)]))
+                putXlsCell(xls, row, column, cell.kind, columns.at(column), record);
         }
         return true;
     });

@@ -7,9 +7,12 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +23,7 @@ const char *const MainNamespace = "http://schemas.openxmlformats.org/spreadsheet
 const char *const RelationNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // The cell formats of the style part, in the order of XlsxBook::Style.
-const char *const StyleAttribute[] = {"", " s=\"1\"", " s=\"2\"", " s=\"3\"", " s=\"4\""};
+constexpr std::string_view StyleAttribute[] = {"", " s=\"1\"", " s=\"2\"", " s=\"3\"", " s=\"4\""};
 
 std::string contentTypes()
 {
@@ -124,11 +127,6 @@ bool isBlank(char c)
 // form: a tag, then the tag's fields.
 enum Tag : char { RawXml, Row, Number, Boolean, Text };
 
-template <typename T>
-void putField(std::string &out, T value)
-{
-    out.append(reinterpret_cast<const char *>(&value), sizeof value);
-}
 
 template <typename T>
 T takeField(const char *&at)
@@ -169,8 +167,11 @@ void appendNumber(std::string &out, T value)
 // Writes the XML of a run of whole rows in the short form.
 void sheetXml(const std::string &cells, std::string &xml, std::atomic<int> &repairedTexts)
 {
+    using namespace std::string_view_literals;
     xml.reserve(cells.size() * 2);
     std::string row;
+    // The columns' names, made once a piece.
+    std::vector<std::string> names;
     const char *at = cells.data();
     const char *const end = at + cells.size();
     while (at < end) {
@@ -181,40 +182,46 @@ void sheetXml(const std::string &cells, std::string &xml, std::atomic<int> &repa
         }
         if (tag == Row) {
             if (!row.empty())
-                xml += "</row>";
+                xml += "</row>"sv;
             row.clear();
             appendNumber(row, takeField<qint32>(at) + 1);
-            xml += "<row r=\"" + row + "\">";
+            xml += "<row r=\""sv;
+            xml += row;
+            xml += "\">"sv;
             continue;
         }
         const auto column = takeField<qint32>(at);
         const auto style = tag == Boolean ? XlsxBook::Style::Cell : XlsxBook::Style(takeField<quint8>(at));
-        xml += "<c r=\"";
-        appendColumnName(xml, column);
+        if (size_t(column) >= names.size())
+            names.resize(size_t(column) + 1);
+        if (names[size_t(column)].empty())
+            appendColumnName(names[size_t(column)], column);
+        xml += "<c r=\""sv;
+        xml += names[size_t(column)];
         xml += row;
         xml += '"';
         xml += StyleAttribute[int(style)];
         switch (tag) {
         case Number:
-            xml += "><v>";
+            xml += "><v>"sv;
             appendNumber(xml, takeField<double>(at));
-            xml += "</v></c>";
+            xml += "</v></c>"sv;
             break;
         case Boolean:
-            xml += takeField<quint8>(at) ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
+            xml += takeField<quint8>(at) ? " t=\"b\"><v>1</v></c>"sv : " t=\"b\"><v>0</v></c>"sv;
             break;
         default: {
             const std::string_view text = takeBytes(at);
             const bool preserve = !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
-            xml += preserve ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+            xml += preserve ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"sv : " t=\"inlineStr\"><is><t>"sv;
             if (AppendXlsxCellText(xml, text))
                 ++repairedTexts;
-            xml += "</t></is></c>";
+            xml += "</t></is></c>"sv;
         }
         }
     }
     if (!row.empty())
-        xml += "</row>";
+        xml += "</row>"sv;
 }
 
 // Cells in the short form handed on at a time, about a piece's worth of XML.
@@ -234,7 +241,7 @@ XlsxBook::XlsxBook(const QString &fileName, const QString &shownName, const QStr
     m_zip->add("xl/_rels/workbook.xml.rels", workbookRelations());
     m_zip->add("xl/styles.xml", styles());
     m_zip->begin("xl/worksheets/sheet1.xml");
-    m_cells.reserve(CellsPerPiece + 65536);
+    m_cells.resize(CellsPerPiece + 65536);
     putXml(std::string(XmlHead) + "<worksheet xmlns=\"" + MainNamespace + "\" xmlns:r=\"" + RelationNamespace
            + "\"><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
              "<sheetFormatPr defaultRowHeight=\"12.75\"/>");
@@ -253,11 +260,37 @@ void XlsxBook::setColumnWidth(int column, int width)
     m_columns += "\" customWidth=\"1\"/>";
 }
 
+char *XlsxBook::room(size_t size)
+{
+    if (m_used + size > m_cells.size())
+        m_cells.resize(std::max(2 * m_cells.size(), m_used + size));
+    return m_cells.data() + m_used;
+}
+
+// The tag and fields of a cell written in one piece: cells come by the
+// million, and every append of a string checks and copies.
+template <typename... T>
+void XlsxBook::putCell(char tag, T... values)
+{
+    constexpr size_t Size = 1 + (sizeof(T) + ...);
+    char *at = room(Size);
+    *at++ = tag;
+    ((std::memcpy(at, &values, sizeof values), at += sizeof values), ...);
+    m_used += Size;
+}
+
+void XlsxBook::putBytes(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    m_used += bytes.size();
+}
+
 void XlsxBook::putXml(const std::string &xml)
 {
-    m_cells += char(RawXml);
-    putField(m_cells, quint32(xml.size()));
-    m_cells += xml;
+    putCell(RawXml, quint32(xml.size()));
+    putBytes(xml);
 }
 
 void XlsxBook::beginSheetData()
@@ -272,39 +305,27 @@ void XlsxBook::beginRow(int row)
 {
     if (!m_inSheetData)
         beginSheetData();
-    if (m_cells.size() >= CellsPerPiece)
+    if (m_used >= CellsPerPiece)
         handOn();
-    m_cells += char(Row);
-    putField(m_cells, qint32(row));
-}
-
-void XlsxBook::beginCell(char tag, int column, Style style)
-{
-    m_cells += tag;
-    putField(m_cells, qint32(column));
-    if (tag != Boolean)
-        putField(m_cells, quint8(style));
+    putCell(Row, qint32(row));
 }
 
 void XlsxBook::number(int column, double value, Style style)
 {
-    beginCell(Number, column, style);
-    putField(m_cells, value);
+    putCell(Number, qint32(column), quint8(style), value);
 }
 
 void XlsxBook::boolean(int column, bool value)
 {
-    beginCell(Boolean, column, Style::Cell);
-    putField(m_cells, quint8(value));
+    putCell(Boolean, qint32(column), quint8(value));
 }
 
 bool XlsxBook::text(int column, QByteArrayView utf8, Style style)
 {
     if (utf8.size() > MaxTextLength && XlsxCellTextLength(utf8) > size_t(MaxTextLength))
         return false;
-    beginCell(Text, column, style);
-    putField(m_cells, quint32(utf8.size()));
-    m_cells.append(utf8.data(), size_t(utf8.size()));
+    putCell(Text, qint32(column), quint8(style), quint32(utf8.size()));
+    putBytes(std::string_view(utf8.data(), size_t(utf8.size())));
     return true;
 }
 
@@ -312,20 +333,22 @@ bool XlsxBook::text(int column, QByteArrayView utf8, Style style)
 // buffer comes back for later rows, as fresh memory costs a page fault a page.
 void XlsxBook::handOn()
 {
+    m_cells.resize(m_used);
     m_zip->write([this, cells = std::move(m_cells)](std::string &xml) mutable {
         sheetXml(cells, xml, m_repairedTexts);
-        cells.clear();
         const std::lock_guard<std::mutex> hold(m_spareLock);
         m_spare.push_back(std::move(cells));
     });
-    const std::lock_guard<std::mutex> hold(m_spareLock);
-    if (m_spare.empty()) {
+    m_used = 0;
+    {
+        const std::lock_guard<std::mutex> hold(m_spareLock);
         m_cells = std::string();
-        m_cells.reserve(CellsPerPiece + 65536);
-    } else {
-        m_cells = std::move(m_spare.back());
-        m_spare.pop_back();
+        if (!m_spare.empty()) {
+            m_cells = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
     }
+    m_cells.resize(std::max(m_cells.capacity(), CellsPerPiece + 65536));
 }
 
 void XlsxBook::close()

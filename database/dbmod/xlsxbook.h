@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ZipWriter;
@@ -45,8 +46,12 @@ public:
     int repairedTexts() const { return m_repairedTexts; }
 
 private:
+    // Room for size bytes after the cells so far, taken by adding to m_used.
+    char *room(size_t size);
+    template <typename... T>
+    void putCell(char tag, T... values);
+    void putBytes(std::string_view bytes);
     void putXml(const std::string &xml);
-    void beginCell(char tag, int column, Style style);
     void beginSheetData();
     void handOn();
 
@@ -55,7 +60,9 @@ private:
     std::mutex m_spareLock;
     std::vector<std::string> m_spare;
     std::unique_ptr<ZipWriter> m_zip;
+    // The cells in short form, in the first m_used bytes.
     std::string m_cells;
+    size_t m_used = 0;
     std::string m_columns;
     bool m_inSheetData = false;
 };

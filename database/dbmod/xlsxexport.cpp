@@ -2,6 +2,7 @@
 
 #include "database/dataset/field.h"
 #include "database/dataset/dataset.h"
+#include "database/dataset/storedvalue.h"
 #include "database/dbmod/exportcolumns.h"
 #include "database/dbmod/exportprogress.h"
 #include "database/dbmod/xlsxbook.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -20,8 +22,6 @@ namespace {
 // Row 1 holds the captions.
 constexpr int MaxRecords = XlsxBook::MaxRows - 1;
 constexpr int MaxWidth = 50;
-// Integers beyond this lose digits in a spreadsheet's doubles.
-constexpr qlonglong ExactIntegerLimit = qlonglong(1) << 53;
 
 enum class CellKind { Number, Integer, Date, Time, Boolean, Text, Shown, Empty };
 
@@ -59,7 +59,9 @@ void writeText(XlsxBook &book, int row, int column, QByteArrayView utf8, const Q
 bool serialDate(const QDate &date, const QTime &time, double &serial)
 {
     static const QDate origin(1899, 12, 30);
-    if (!date.isValid() || date < QDate(1900, 3, 1) || date > QDate(9999, 12, 31))
+    static const QDate first(1900, 3, 1);
+    static const QDate last(9999, 12, 31);
+    if (!date.isValid() || date < first || date > last)
         return false;
     serial = double(origin.daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
     return true;
@@ -71,10 +73,57 @@ struct XlsxColumn
     CellKind kind;
 };
 
-void writeCell(XlsxBook &book, int row, int column, const XlsxColumn &target, const ScannedRecord &record)
+// Writes the cell from the value as stored where that alone says what
+// writeCell() writes, for the plain values of most tables; false otherwise.
+bool writeStoredCell(XlsxBook &book, int row, int column, const XlsxColumn &target, const StoredCell &stored)
+{
+    using Kind = StoredCell::Kind;
+    if (stored.kind == Kind::Null)
+        return true;
+    switch (target.kind) {
+    case CellKind::Text:
+        if (stored.kind != Kind::Text)
+            return false;
+        if (!stored.text.isEmpty())
+            writeText(book, row, column, stored.text, target.entry.name);
+        return true;
+    case CellKind::Number:
+    case CellKind::Integer:
+        if (stored.kind == Kind::Integer && stored.integer > -ExactIntegerLimit && stored.integer < ExactIntegerLimit) {
+            book.number(column, double(stored.integer));
+            return true;
+        }
+        // An integer field reads a fraction otherwise.
+        if (stored.kind == Kind::Real && target.kind == CellKind::Number && !isIntegerType(target.entry.field->type())
+            && std::isfinite(stored.real)) {
+            book.number(column, stored.real);
+            return true;
+        }
+        return false;
+    case CellKind::Boolean:
+        if (stored.kind != Kind::Integer)
+            return false;
+        book.boolean(column, stored.integer != 0);
+        return true;
+    case CellKind::Date: {
+        QDate date;
+        QTime time;
+        double serial = 0;
+        if (stored.kind != Kind::Text || !storedDateTimeParts(stored.text, date, time) || !serialDate(date, time, serial))
+            return false;
+        book.number(column, serial, XlsxBook::Style::Date);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void writeCell(XlsxBook &book, int row, int column, const XlsxColumn &target, const ScannedRecord &record,
+               const StoredCell &stored)
 {
     const ExportColumn &entry = target.entry;
-    if (target.kind == CellKind::Empty)
+    if (target.kind == CellKind::Empty || writeStoredCell(book, row, column, target, stored))
         return;
     if (target.kind == CellKind::Text) {
         QByteArrayView utf8;
@@ -178,6 +227,7 @@ int DBExportXlsx(DataSet *dataSet, const QString &fileName, const QString &field
         progress->started(qMin(dataSet->recordCount(), MaxRecords));
     int row = 0;
     bool full = false;
+    std::vector<StoredCell> stored(size_t(exported.fieldIndexes.size()));
     VisitExportRecords(dataSet, 0, exported.fieldIndexes, [&](const ScannedRecord &record) {
         if (row == MaxRecords) {
             full = true;
@@ -185,8 +235,11 @@ int DBExportXlsx(DataSet *dataSet, const QString &fileName, const QString &field
         }
         ++row;
         book.beginRow(row);
-        for (int column = 0; column < columns.size(); ++column)
-            writeCell(book, row, column, columns.at(column), record);
+        record.storedCells(0, int(stored.size()), stored.data());
+        for (int column = 0; column < columns.size(); ++column) {
+            const XlsxColumn &target = columns.at(column);
+            writeCell(book, row, column, target, record, stored[size_t(target.entry.place)]);
+        }
         if (!progress)
             return true;
         progress->advanced(row);

@@ -2,11 +2,25 @@
 
 #include <algorithm>
 
-bool Cursor::utf8Text(int column, QByteArrayView &text) const
+StoredCell Cursor::storedCell(int column) const
 {
     Q_UNUSED(column);
-    Q_UNUSED(text);
-    return false;
+    return {};
+}
+
+void Cursor::storedCells(int first, int count, StoredCell *cells) const
+{
+    for (int i = 0; i < count; ++i)
+        cells[i] = storedCell(first + i);
+}
+
+bool Cursor::utf8Text(int column, QByteArrayView &text) const
+{
+    const StoredCell cell = storedCell(column);
+    if (cell.kind != StoredCell::Kind::Text)
+        return false;
+    text = cell.text;
+    return true;
 }
 
 QStringList Cursor::columnNames() const

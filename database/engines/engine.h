@@ -34,6 +34,17 @@ struct ColumnInfo
     int keyPosition = 0;
 };
 
+// A value as the engine keeps it, read without a QVariant by readers of
+// millions of values; its text is valid until the cursor moves on.
+struct StoredCell
+{
+    enum class Kind { Unread, Null, Integer, Real, Text };
+    Kind kind = Kind::Unread;   // Unread: the engine offers no such value (then Cursor::value())
+    qint64 integer = 0;
+    double real = 0;
+    QByteArrayView text;   // the bytes as stored, UTF-8 unless another program wrote others
+};
+
 // A forward cursor over the rows of one statement. It starts before the
 // first row; values are valid after next() returned true.
 //
@@ -51,10 +62,13 @@ public:
     // Advances to the next row; false when none is left.
     virtual bool next() = 0;
     virtual QVariant value(int column) const = 0;
-    // A text value as UTF-8 without a QVariant, for readers of millions of
-    // values; valid until next(). False when the value is no text or the
-    // engine does not offer it (then value()).
-    virtual bool utf8Text(int column, QByteArrayView &text) const;
+    // The value as stored; Unread where the engine does not offer it.
+    virtual StoredCell storedCell(int column) const;
+    // storedCell() of count columns from first, into cells: one call a row.
+    virtual void storedCells(int first, int count, StoredCell *cells) const;
+    // A text value as UTF-8 (storedCell()'s text); false when the value is no
+    // text or the engine does not offer it (then value()).
+    bool utf8Text(int column, QByteArrayView &text) const;
 
     QStringList columnNames() const;
     QVariantList row() const;

@@ -411,6 +411,32 @@ int waitWhileOthersWrite(void *data, int attempt)
     return 1;
 }
 
+StoredCell storedCellOf(sqlite3_stmt *statement, int column)
+{
+    sqlite3_value *value = sqlite3_column_value(statement, column);
+    StoredCell cell;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        cell.kind = StoredCell::Kind::Null;
+        break;
+    case SQLITE_INTEGER:
+        cell.kind = StoredCell::Kind::Integer;
+        cell.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        cell.kind = StoredCell::Kind::Real;
+        cell.real = sqlite3_value_double(value);
+        break;
+    case SQLITE_TEXT:
+        cell.kind = StoredCell::Kind::Text;
+        cell.text = QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        break;
+    default:
+        break;
+    }
+    return cell;
+}
+
 class SqliteCursor final : public Cursor
 {
 public:
@@ -447,13 +473,12 @@ public:
         return infos;
     }
 
-    bool utf8Text(int column, QByteArrayView &text) const override
+    StoredCell storedCell(int column) const override { return storedCellOf(m_statement.get(), column); }
+
+    void storedCells(int first, int count, StoredCell *cells) const override
     {
-        sqlite3_value *value = sqlite3_column_value(m_statement.get(), column);
-        if (sqlite3_value_type(value) != SQLITE_TEXT)
-            return false;
-        text = QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
-        return true;
+        for (int i = 0; i < count; ++i)
+            cells[i] = storedCellOf(m_statement.get(), first + i);
     }
 
     bool next() override

@@ -225,6 +225,7 @@ void ZipWriter::put(std::string_view bytes)
 {
     if (m_file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         fail();
+    m_writeBack.written(int(m_file.handle()), m_file.pos());
 }
 
 void ZipWriter::fail() const

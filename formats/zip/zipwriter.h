@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/writeback.h"
+
 #include <QFile>
 #include <QString>
 
@@ -61,4 +63,5 @@ private:
     quint16 m_date = 0;
     std::vector<Member> m_members;
     std::unique_ptr<ParallelDeflate> m_deflate;
+    WriteBack m_writeBack;
 };

@@ -7,6 +7,8 @@
 
 #include <ctime>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Runs with the local clock of zone, then puts the old one back.
@@ -63,4 +65,41 @@ TEST(StoredValues, ATimeTheLocalClockSkippedIsKeptAsStored)
     EXPECT_EQ(valueFromStorage(QStringLiteral("2019-03-31 02:30:00"), FieldType::Time).toTime(), QTime(2, 30));
     EXPECT_EQ(valueFromStorage(QStringLiteral("2019-03-30 02:30:00"), FieldType::DateTime).toDateTime().timeSpec(),
               Qt::LocalTime);
+}
+
+TEST(StoredValues, DateBytesReadAsTheirTextReads)
+{
+    QStringList texts{u"2019-03-02 16:56:00"_s, u"2019-03-02T16:56:07.120"_s, u"2019-03-02 16:56"_s,
+                      u" 2019-03-02 "_s,        u"2019-03-02\u00A0"_s,       u"2019-02-29"_s,
+                      u"2019-04-31"_s,          u"2019-13-01"_s,             u"2019-00-10"_s,
+                      u"2019-03-00"_s,          u"0000-01-01"_s,             u"0001-01-01"_s,
+                      u"9999-12-31 23:59:59"_s, u"2019-03-02 24:00:00"_s,    u"2019-03-02 16:60:00"_s,
+                      u"2019-03-02 16:56:00.5"_s, u"١٩٩٩-03-02"_s,          u"２０１９-03-02"_s,
+                      u"02.03.2019"_s,          u"10:11:12"_s,               u""_s};
+    for (const QString &text : std::as_const(texts)) {
+        QDate fromText;
+        QTime timeFromText;
+        const bool readsAsText = storedDateTimeParts(QVariant(text), fromText, timeFromText);
+        QDate fromBytes;
+        QTime timeFromBytes;
+        if (!storedDateTimeParts(QByteArrayView(text.toUtf8()), fromBytes, timeFromBytes))
+            continue;   // read from the text then
+        ASSERT_TRUE(readsAsText) << qPrintable(text);
+        EXPECT_EQ(fromBytes, fromText) << qPrintable(text);
+        EXPECT_EQ(timeFromBytes, timeFromText) << qPrintable(text);
+    }
+    QDate date;
+    QTime time;
+    // Every day of years whose leap days and eras differ, as the calendar counts them.
+    for (const int year : {1, 4, 100, 399, 400, 1582, 1899, 1900, 2000, 2023, 2024, 2100, 9999}) {
+        for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
+            ASSERT_TRUE(storedDateTimeParts(QByteArrayView(day.toString(u"yyyy-MM-dd"_s).toLatin1()), date, time));
+            ASSERT_EQ(date, day);
+            ASSERT_EQ(localeDateTimeText(day, QTime(0, 0), FieldType::Date), day.toString(u"dd.MM.yyyy"_s));
+        }
+    }
+    ASSERT_TRUE(storedDateTimeParts(QByteArrayView(" 2024-02-29 13:45 "), date, time));
+    EXPECT_EQ(date, QDate(2024, 2, 29));
+    EXPECT_EQ(time, QTime(13, 45));
+    EXPECT_FALSE(storedDateTimeParts(QByteArrayView("2023-02-29"), date, time));
 }
