@@ -19,8 +19,8 @@ void AddressBeforePost(DataSet &dataSet, TADOLib &lib)
     if (addrId->value().toString().isEmpty())
         addrId->setValue(NextAddrId(dataSet, lib));
     if (dataSet.state() == DataSet::State::Insert) {
-        for (const char *name : {"DateCrea", "DateMut"}) {
-            Field *date = dataSet.fieldByName(QLatin1String(name));
+        for (const QString &name : {QStringLiteral("DateCrea"), QStringLiteral("DateMut")}) {
+            Field *date = dataSet.fieldByName(name);
             if (date->isNull())
                 date->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
         }

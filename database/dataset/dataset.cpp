@@ -439,7 +439,7 @@ void DataSet::insert()
     requireActive();
     checkBrowseMode();
     requireModifiable();
-    startNew(m_row < 0 ? 0 : m_row);
+    startNew(m_row < 0 ? 0 : m_row, newRecordValues());
 }
 
 void DataSet::append()
@@ -447,14 +447,14 @@ void DataSet::append()
     requireActive();
     checkBrowseMode();
     requireModifiable();
-    startNew(rowCount());
+    startNew(rowCount(), newRecordValues());
 }
 
-void DataSet::startNew(int before)
+void DataSet::startNew(int before, QVector<QVariant> values)
 {
     m_rowBeforeInsert = m_row;
     m_insertRow = before;
-    m_buffer = newRecordValues();
+    m_buffer = std::move(values);
     m_gone = false;
     m_changed.fill(false, fieldCount());
     m_modified = false;
@@ -550,8 +550,7 @@ void DataSet::addRecord(const QVector<QVariant> &values, bool append)
     const int before = append ? rowCount() : qMax(m_row, 0);
     if (m_beforePost) {
         // The hook works on the edit buffer.
-        startNew(before);
-        m_buffer = values;
+        startNew(before, values);
         m_changed.fill(true, fieldCount());
         m_modified = true;
         try {

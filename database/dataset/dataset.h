@@ -298,7 +298,7 @@ private:
     void resetCursorToFirst();
     void placeAfterReload(int row);
     void setState(State state);
-    void startNew(int before);
+    void startNew(int before, QVector<QVariant> values);
     // post() of the buffer; a new record is read back unless readBack is false.
     void postBuffer(bool readBack);
     // insertRow() (addRow() without readBack) of the new record, numbered
