@@ -488,7 +488,7 @@ void addPhones(const VCard &card, AddressCard::Reading &reading)
         }
         const auto &[property, number] = numbers.at(phones[slot]);
         reading.values.append({field, number});
-        reading.sources.insert(field, property);
+        reading.noteSource(field, property);
         const QString types = typesOf(*property);
         if (!sameTypes(types, tel.types))
             reading.telTypes.insert(field, types);
@@ -545,8 +545,8 @@ void addNames(const VCard &card, const QString &company, AddressCard::Reading &r
         reading.values.append({u"Name"_s, textValue(name)});
     if (n) {
         reading.values.append({u"Firstname"_s, textValue(firstname)});
-        reading.sources.insert(u"Name"_s, n);
-        reading.sources.insert(u"Firstname"_s, n);
+        reading.noteSource(u"Name"_s, n);
+        reading.noteSource(u"Firstname"_s, n);
     }
     // Without TITLE the name's prefix ("Dr.") is the nearest to a salutation.
     if (n && !card.property(u"TITLE"_s) && !parts.value(3).isEmpty())
@@ -633,10 +633,11 @@ Field *AddressCard::FieldIndex::find(const QString &name) const
     return m_folded.value(name.toLower());
 }
 
-AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fields)
+AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fields, bool noteSources)
 {
     const bool legacy = card.isLegacy();
     Reading reading;
+    reading.notesSources = noteSources;
     QList<Value> &values = reading.values;
     values.reserve(fields.all().size() + 8);
     const auto textValue = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
@@ -644,7 +645,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
     const auto setText = [&](const QString &name, const QString &field) {
         if (const VCardProperty *property = chosen(card, name)) {
             values.append({field, textValue(text(property))});
-            reading.sources.insert(field, property);
+            reading.noteSource(field, property);
         }
     };
     // A value no field takes leaves the field as the card found it.
@@ -662,7 +663,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
         units.removeAll(QString());
         company = units.join(u", "_s);
         values.append({u"Company"_s, textValue(company)});
-        reading.sources.insert(u"Company"_s, org);
+        reading.noteSource(u"Company"_s, org);
     }
     addNames(card, company, reading);
     setText(u"TITLE"_s, u"Title"_s);
@@ -672,7 +673,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
             {1, u"Address1"_s}, {2, u"Address2"_s}, {3, u"City"_s}, {5, u"Zip"_s}, {6, u"Country"_s}};
         for (const auto &[index, field] : places) {
             values.append({field, textValue(parts.value(index))});
-            reading.sources.insert(field, adr);
+            reading.noteSource(field, adr);
         }
     }
     addPhones(card, reading);
@@ -681,7 +682,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
     if (const VCardProperty *bday = card.property(u"BDAY"_s))
         taking([&] {
             values.append({u"Birthday"_s, birthdayOf(*bday, text(bday))});
-            reading.sources.insert(u"Birthday"_s, bday);
+            reading.noteSource(u"Birthday"_s, bday);
         });
     setText(u"NOTE"_s, u"Note"_s);
     setText(u"LANG"_s, u"Language"_s);
@@ -690,7 +691,7 @@ AddressCard::Reading AddressCard::read(const VCard &card, const FieldIndex &fiel
             const QVariant picture = pictureOf(*photo);
             if (!picture.isNull()) {
                 values.append({u"Picture"_s, picture});
-                reading.sources.insert(u"Picture"_s, photo);
+                reading.noteSource(u"Picture"_s, photo);
             }
         });
     }

@@ -59,8 +59,16 @@ struct Reading
     QString foreignUid;
     TelTypes telTypes;
     // The standard property each field was read from (N, ORG, TITLE, ADR,
-    // TEL, EMAIL, URL, BDAY, NOTE, LANG, PHOTO), pointing into the card read.
+    // TEL, EMAIL, URL, BDAY, NOTE, LANG, PHOTO), pointing into the card read;
+    // filled only when read is asked for it.
     QHash<QString, const VCardProperty *> sources;
+    bool notesSources = false;
+
+    void noteSource(const QString &field, const VCardProperty *property)
+    {
+        if (notesSources)
+            sources.insert(field, property);
+    }
 };
 
 // The fields of a dataset by name, letter case aside, looked up once for a
@@ -92,8 +100,10 @@ void write(VCardWriter &writer, DataSet &dataSet, const TelTypes &telTypes = {})
 // gives every field but Id, null where it holds nothing; another program's
 // only those that a property speaks of (a card without TEL leaves every
 // number as it is). A text longer than its field goes whole into the note,
-// under its property's name, and is listed among the skipped.
-Reading read(const VCard &card, const FieldIndex &fields);
+// under its property's name, and is listed among the skipped. With
+// noteSources the reading says which property each field came from, for
+// merging an edit back into the card; an import has no use for it.
+Reading read(const VCard &card, const FieldIndex &fields, bool noteSources = false);
 // Sets the fields of the record being edited to values, leaving those that
 // say the same already; whether any changed.
 bool apply(const FieldIndex &fields, const QList<Value> &values);

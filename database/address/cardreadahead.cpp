@@ -40,8 +40,6 @@ void CardReadAhead::run()
             if (more) {
                 card.line = read.line;
                 card.reading = AddressCard::read(read, m_fields);
-                // They point into the card read, which goes now.
-                card.reading.sources.clear();
             }
             cards.append(std::move(card));
             if (more && cards.size() < Handed)

@@ -164,7 +164,7 @@ QVariant valueOf(const AddressCard::Reading &reading, const QString &field)
 struct ReadCard
 {
     ReadCard(const QByteArray &data, const AddressCard::FieldIndex &fields)
-        : reader(data), card(reader.cards().value(0)), reading(AddressCard::read(card, fields))
+        : reader(data), card(reader.cards().value(0)), reading(AddressCard::read(card, fields, true))
     {
         for (const VCardProperty &property : card.properties)
             byLine.insert(property.line, &property);

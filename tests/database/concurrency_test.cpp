@@ -57,6 +57,16 @@ protected:
         m_connection = m_scratch->connectionString();
     }
 
+    // The address book's own table, as the programs of a test find it.
+    void createAddressTable()
+    {
+        TADOLib lib;
+        lib.DBCom = AddressSchema();
+        Connection connection;
+        lib.ADOOpen(&connection, m_connection);
+        lib.CreateAllTables(QStringLiteral("Address"));
+    }
+
     std::unique_ptr<QProcess> start(const QStringList &arguments)
     {
         auto process = std::make_unique<QProcess>();
@@ -165,13 +175,7 @@ TEST_P(ConcurrencyTest, TwentyProgramsAddAndEditAddressesAtOnce)
 {
     if (HasFatalFailure() || IsSkipped())
         return;
-    {
-        TADOLib lib;
-        lib.DBCom = AddressSchema();
-        Connection connection;
-        lib.ADOOpen(&connection, m_connection);
-        lib.CreateAllTables(QStringLiteral("Address"));
-    }
+    createAddressTable();
     const int seconds = qEnvironmentVariableIsSet("VELMORA_CONCURRENCY_SECONDS")
         ? qEnvironmentVariableIntValue("VELMORA_CONCURRENCY_SECONDS")
         : 6;
@@ -243,13 +247,7 @@ TEST_P(ConcurrencyTest, TwoVCardImportsAtOnceTakeEveryCard)
 {
     if (HasFatalFailure() || IsSkipped())
         return;
-    {
-        TADOLib lib;
-        lib.DBCom = AddressSchema();
-        Connection connection;
-        lib.ADOOpen(&connection, m_connection);
-        lib.CreateAllTables(QStringLiteral("Address"));
-    }
+    createAddressTable();
     constexpr int Cards = 300;
     QStringList files;
     for (const char *program : {"a", "b"}) {
