@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -140,7 +141,12 @@ CardDavSettingsDialog::CardDavSettingsDialog(QWidget *parent) : QDialog(parent)
     m_syncAtStart->setObjectName(u"cbSyncAtStart"_s);
     m_syncAtStart->setChecked(syncsAtStart());
     layout->addRow(m_syncAtStart);
-    connect(test, &QPushButton::clicked, this, Guarded([this] { testConnection(); }));
+    // The test waits in an event loop of its own: no second test meanwhile.
+    connect(test, &QPushButton::clicked, this, Guarded([this, test] {
+        test->setEnabled(false);
+        const auto again = qScopeGuard([test] { test->setEnabled(true); });
+        testConnection();
+    }));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(u"OK"_s);
     buttons->button(QDialogButtonBox::Cancel)->setText(u"Abbrechen"_s);

@@ -1,5 +1,7 @@
 #include "modules/lettersettings.h"
 
+#include "database/dataset/field.h"
+
 #include "database/engines/engine.h"
 #include "database/letters/lettersender.h"
 #include "foundation/interaction.h"
@@ -118,7 +120,7 @@ QString LetterSettingsDialog::tooLong() const
     } fields[] = {{m_name, "Firma", NameLength}, {m_description, "Beschreibung", NameLength},
                   {m_place, "Ort", IniValueLength}, {m_country, "Land", IniValueLength}};
     for (const auto &field : fields) {
-        if (field.edit->text().trimmed().size() > field.length)
+        if (characterCount(field.edit->text().trimmed()) > field.length)
             return QStringLiteral("%1 darf höchstens %2 Zeichen lang sein; nichts wurde gespeichert.")
                 .arg(QString::fromUtf8(field.label))
                 .arg(field.length);

@@ -28,8 +28,8 @@ CardReadAhead::~CardReadAhead()
 
 void CardReadAhead::run()
 {
+    QList<Card> cards;
     try {
-        QList<Card> cards;
         bool more = true;
         while (more) {
             Card card;
@@ -54,7 +54,9 @@ void CardReadAhead::run()
             m_changed.notify_all();
         }
     } catch (...) {
+        // The cards read before the failure are stored before it is raised.
         const std::lock_guard<std::mutex> lock(m_mutex);
+        m_ready.append(std::move(cards));
         m_failure = std::current_exception();
     }
     {

@@ -79,9 +79,9 @@ int VCardExport(DataSet &dataSet, const QString &file, bool all)
     AtomicFile out(file);
     const QHash<QString, AddressCard::TelTypes> telTypes = VCardLinks(engineOf(dataSet)).telTypes();
     int written = 0;
+    const Field *addrId = dataSet.findField(u"AddrId"_s);
     const auto writeCard = [&] {
         VCardWriter writer;
-        const Field *addrId = dataSet.findField(u"AddrId"_s);
         AddressCard::write(writer, dataSet, addrId ? telTypes.value(addrId->value().toString()) : AddressCard::TelTypes());
         out.write(writer.data());
         ++written;
@@ -90,18 +90,10 @@ int VCardExport(DataSet &dataSet, const QString &file, bool all)
         if (!dataSet.isEmpty())
             writeCard();
     } else {
-        const DataSet::Bookmark place = dataSet.bookmark();
-        dataSet.disableControls();
-        try {
-            for (dataSet.first(); !dataSet.eof(); dataSet.next())
-                writeCard();
-        } catch (...) {
-            dataSet.gotoBookmark(place);
-            dataSet.enableControls();
-            throw;
-        }
-        dataSet.gotoBookmark(place);
-        dataSet.enableControls();
+        const RecordKept place(dataSet);
+        const ControlsDisabled quiet(dataSet);
+        for (dataSet.first(); !dataSet.eof(); dataSet.next())
+            writeCard();
     }
     out.commit();
     return written;

@@ -337,7 +337,6 @@ private:
         m_table.append();
         post(values);
         const qint64 id = currentId();
-        locate(id);
         remember();
         m_handled.insert(id);
         if (fetched) {

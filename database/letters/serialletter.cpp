@@ -83,6 +83,7 @@ SerialLetter::SerialLetter(const QByteArray &templateRtf, const LetterSender &se
     if (!RtfReader::isRtf(templateRtf) || !RtfReader().read(templateRtf, m_template.get()))
         throw VelmoraError(QStringLiteral("Die Briefvorlage ist kein lesbares RTF-Dokument."));
     applyPage(m_template.get());
+    m_content = QTextDocumentFragment(m_template.get());
 }
 
 SerialLetter::~SerialLetter() = default;
@@ -126,7 +127,7 @@ void SerialLetter::append(QTextDocument *document, const LetterAddress &address,
         cursor.insertBlock(templateStart.blockFormat(), templateStart.charFormat());
     }
     const int start = cursor.position();
-    cursor.insertFragment(QTextDocumentFragment(m_template.get()));
+    cursor.insertFragment(m_content);
     markLetterStart(document, start, !first);
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QImage>
 #include <QString>
+#include <QTextDocumentFragment>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -56,6 +57,8 @@ private:
     void append(QTextDocument *document, const LetterAddress &address, bool first);
 
     std::unique_ptr<QTextDocument> m_template;
+    // The template's content, taken once for every letter of a series.
+    QTextDocumentFragment m_content;
     LetterSender m_sender;
     QDate m_date;
     QString m_subject;

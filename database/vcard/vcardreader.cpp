@@ -1,5 +1,7 @@
 #include "database/vcard/vcardreader.h"
 
+#include "foundation/error.h"
+#include "foundation/systemtexts.h"
 #include "foundation/textfile.h"
 #include "foundation/texts.h"
 
@@ -137,8 +139,12 @@ bool VCardReader::holds(qsizetype offset)
         const qsizetype wanted = std::max(ChunkSize, held);
         m_buffer.resize(held + wanted);
         const qint64 got = m_device->read(m_buffer.data() + held, wanted);
-        m_buffer.resize(held + std::max<qint64>(got, 0));
-        m_atEnd = got <= 0;
+        // A file that cannot be read on is no file that ends here.
+        if (got < 0)
+            throw VelmoraError(QStringLiteral("Die Datei kann nicht weiter gelesen werden: %1")
+                                   .arg(SystemTextInGerman(m_device->errorString())));
+        m_buffer.resize(held + got);
+        m_atEnd = got == 0;
     }
     return true;
 }

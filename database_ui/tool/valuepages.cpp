@@ -40,6 +40,9 @@ const Field *namedField(DataSet *dataSet, const QString &name)
 // the records that refused it and why.
 void changeAll(DataSet *dataSet, const std::function<int()> &change)
 {
+    // The question before may have outlived the dataset.
+    if (!dataSet)
+        return;
     const int records = dataSet->recordCount();
     DBErrorList().clear();
     const int changed = change();

@@ -174,8 +174,12 @@ bool TDBRtfForm::storeFileContent(Field &target, const QByteArray &bytes)
         } else if (sevenBit) {
             value = QString::fromLatin1(bytes);
         } else {
+            // Written out again, a damaged file would lose what did not read.
             QTextDocument document;
-            RtfReader().read(bytes, &document);
+            if (!RtfReader().read(bytes, &document)) {
+                ShowError(u"Die RTF-Datei ist beschädigt und wurde nicht übernommen."_s);
+                return false;
+            }
             value = QString::fromLatin1(RtfWriter::write(document));
         }
     } else {
