@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         const DavMultiStatus answer = ParseMultiStatus(bytes);
         for (const DavResponse &response : answer.responses) {
-            if ((response.status != 0 && (response.status < 100 || response.status > 599))
-                || qsizetype(response.addressData.size()) > bytes.size())
+            // No size bound for the card: a document's own entities may make it longer.
+            if (response.status != 0 && (response.status < 100 || response.status > 599))
                 abort();
         }
     } catch (const VelmoraError &error) {
